@@ -1,0 +1,30 @@
+#pragma once
+// The library's failures, each with the text the user reads.
+#include "core/Model/Error.h"
+
+namespace zuvo {
+
+class LibraryError : public Error {
+public:
+    enum class Code {
+        notABoardBundle, // argument: the folder's name
+    };
+
+    static LibraryError notABoardBundle(QString folderName)
+    {
+        return LibraryError(Code::notABoardBundle, std::move(folderName));
+    }
+
+    Code code() const { return code_; }
+    const QString& argument() const { return argument_; }
+    QString description() const override;
+
+    bool operator==(const LibraryError& o) const { return code_ == o.code_ && argument_ == o.argument_; }
+
+private:
+    LibraryError(Code code, QString argument) : code_(code), argument_(std::move(argument)) {}
+    Code code_;
+    QString argument_;
+};
+
+} // namespace zuvo
