@@ -7,13 +7,25 @@ namespace zuvo {
 class LibraryError : public Error {
 public:
     enum class Code {
+        bundleMissing,   // argument: the board's title
         notABoardBundle, // argument: the folder's name
+        emptyName,
+        notFound,
+        noTable,
+        notATableCSV,
+        emptyTable,
     };
 
+    static LibraryError bundleMissing(QString title) { return LibraryError(Code::bundleMissing, std::move(title)); }
     static LibraryError notABoardBundle(QString folderName)
     {
         return LibraryError(Code::notABoardBundle, std::move(folderName));
     }
+    static LibraryError emptyName() { return LibraryError(Code::emptyName, {}); }
+    static LibraryError notFound() { return LibraryError(Code::notFound, {}); }
+    static LibraryError noTable() { return LibraryError(Code::noTable, {}); }
+    static LibraryError notATableCSV() { return LibraryError(Code::notATableCSV, {}); }
+    static LibraryError emptyTable() { return LibraryError(Code::emptyTable, {}); }
 
     Code code() const { return code_; }
     const QString& argument() const { return argument_; }

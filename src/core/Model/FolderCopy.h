@@ -1,0 +1,25 @@
+#pragma once
+// Copying and moving folders of the board store. Symbolic links and special files
+// met inside a folder are skipped, never followed, so a copy holds only regular
+// files and folders that lie inside the folder copied.
+#include <QString>
+
+namespace zuvo {
+
+// Copies `from` with everything in it to `to`, which must not exist yet. A
+// folder whose canonical path is `skipFolder` is left out (the copy's own
+// destination when it lies inside the source). Throws FileError; what was
+// copied before a failure stays for the caller to remove.
+void copyFolderTree(const QString& from, const QString& to, const QString& skipFolder = {});
+// Copies one regular file through a temporary file in the target folder that is
+// renamed into place only when complete. Returns false, copying nothing, when a
+// file of that name exists. Throws FileError.
+bool copyFileNoReplace(const QString& from, const QString& to);
+// Renames a file or folder; fails when the target exists. Throws FileError.
+void renameNoReplace(const QString& from, const QString& to);
+// Whether anything, a dangling symbolic link included, is at the path.
+bool pathExists(const QString& path);
+// Removes whatever is at the path (a link itself, not its target). Throws FileError.
+void removePath(const QString& path);
+
+} // namespace zuvo

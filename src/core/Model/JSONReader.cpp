@@ -1,0 +1,17 @@
+#include "core/Model/JSONReader.h"
+
+#include "core/Model/OnDemandReader.h"
+
+namespace zuvo {
+
+JSONValue parseJSON(QByteArrayView bytes)
+{
+    json::OnDemandDocument document(bytes);
+    json::OnDemandReader reader;
+    const JSONPath top;
+    JSONValue value = reader.value(document.root(), top, 0);
+    document.expectEnd();
+    return value;
+}
+
+} // namespace zuvo
