@@ -19,6 +19,9 @@ bool endsCluster(QStringView text, qsizetype index)
 {
     if (index + 1 >= text.size())
         return true;
+    // Nothing below U+0300 attaches to the character before it.
+    if (text[index + 1].unicode() < 0x300 && text[index].unicode() != u'\r')
+        return true;
     // Whether a boundary follows depends only on this character and the next
     // code point, so a window of three code units decides it.
     const QString window = text.sliced(index, std::min<qsizetype>(3, text.size() - index)).toString();

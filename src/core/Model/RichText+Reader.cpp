@@ -107,8 +107,14 @@ void RichText::Parser::feed(const QString& html)
 {
     const QStringView source(html);
     const qsizetype size = source.size();
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, html);
+    // Below U+0300 no code unit extends or prepends to a neighbour, so every
+    // "<", ">" and "&" is a character of its own and the (costly) grapheme
+    // scan can be skipped; most board text takes this path.
+    const bool simple = std::all_of(source.begin(), source.end(), [](QChar c) { return c.unicode() < 0x300; });
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, simple ? QString() : html);
     auto boundaryAt = [&](qsizetype index) {
+        if (simple)
+            return true;
         graphemes.setPosition(index);
         return graphemes.isAtBoundary();
     };
@@ -133,10 +139,13 @@ void RichText::Parser::feed(const QString& html)
     qsizetype pending = 0; // start of ordinary text not yet appended
     qsizetype pos = 0;
     while (pos < size) {
-        graphemes.setPosition(pos);
-        qsizetype next = graphemes.toNextBoundary();
-        if (next <= pos)
-            next = size;
+        qsizetype next = pos + 1;
+        if (!simple) {
+            graphemes.setPosition(pos);
+            next = graphemes.toNextBoundary();
+            if (next <= pos)
+                next = size;
+        }
         const bool single = next == pos + 1;
         if (single && source[pos] == u'<') {
             const qsizetype end = tagEnd(next);
