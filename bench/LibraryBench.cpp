@@ -1,0 +1,139 @@
+// Timings of the library on a large catalogue: the reload that every library
+// action ends with (all rows read into entries, one board.json test per bundle),
+// the query that runs on every keystroke of the search field, and starring a
+// large selection as one transaction.
+#include "core/Library/LibraryQuery.h"
+#include "core/Library/LibraryService.h"
+#include "core/Library/ModelContainer.h"
+#include "core/Library/ModelStoreLibraryRepository.h"
+#include "core/Model/FileBoardStore.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <map>
+#include <memory>
+
+using namespace zuvo;
+
+namespace {
+
+const QStringList kWords{"Plan", "Roadmap", "Sprint", QString::fromUtf8("Caf\u00e9"), "Retro", "board", "Q3",
+                         "Design", QString::fromUtf8("\u00dcbersicht"), "Notes"};
+
+BoardEntry generatedEntry(int n)
+{
+    const QDateTime base = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000, Qt::UTC);
+    BoardEntry e;
+    e.id = QUuid::createUuid();
+    e.title = kWords[n % kWords.size()] + QLatin1Char(' ') + QString::number(n) + QLatin1Char(' ') +
+              kWords[(n / 7) % kWords.size()];
+    e.createdAt = base.addSecs(n);
+    e.modifiedAt = base.addSecs(n * 3 % 10'007);
+    if (n % 3 == 0)
+        e.lastOpenedAt = base.addSecs(n * 5 % 10'009);
+    e.isStarred = n % 11 == 0;
+    if (n % 17 == 0)
+        e.trashedAt = base.addSecs(n);
+    return e;
+}
+
+// A library on disk: the store file with n rows and n bundle folders holding a
+// board.json, made once per size and kept for the whole run.
+struct DiskLibrary {
+    QTemporaryDir dir;
+    std::shared_ptr<ModelStoreLibraryRepository> repository;
+    std::shared_ptr<FileBoardStore> store;
+    std::unique_ptr<LibraryService> service;
+    std::vector<QUuid> ids;
+
+    explicit DiskLibrary(int n)
+    {
+        repository = std::make_shared<ModelStoreLibraryRepository>(
+            makeModelContainer(false, dir.filePath(QStringLiteral("Library.sqlite"))));
+        store = std::make_shared<FileBoardStore>(dir.filePath(QStringLiteral("Boards")));
+        service = std::make_unique<LibraryService>(repository, store);
+        repository->performTransaction([&] {
+            for (int i = 0; i < n; ++i) {
+                const BoardEntry e = generatedEntry(i);
+                repository->saveBoard(e);
+                ids.push_back(e.id);
+                // A minimal bundle; every tenth one lacks its board.json.
+                const QString bundle = store->bundleURL(e.id);
+                QDir().mkpath(bundle);
+                if (i % 10 != 0) {
+                    QFile file(QDir(bundle).filePath(QStringLiteral("board.json")));
+                    if (file.open(QIODevice::WriteOnly))
+                        file.write("{}");
+                }
+            }
+        });
+    }
+
+    static DiskLibrary& sized(int n)
+    {
+        static std::map<int, std::unique_ptr<DiskLibrary>> libraries;
+        auto& library = libraries[n];
+        if (!library)
+            library = std::make_unique<DiskLibrary>(n);
+        return *library;
+    }
+};
+
+void BM_LibraryReload(benchmark::State& state)
+{
+    DiskLibrary& library = DiskLibrary::sized(static_cast<int>(state.range(0)));
+    std::size_t missing = 0;
+    for (auto _ : state) {
+        const std::vector<BoardEntry> boards = library.repository->boards();
+        const std::vector<SpaceEntry> spaces = library.repository->spaces();
+        missing = 0;
+        for (const auto& e : boards)
+            missing += library.store->exists(e.id) ? 0 : 1;
+        benchmark::DoNotOptimize(boards.data());
+        benchmark::DoNotOptimize(spaces.data());
+    }
+    state.counters["missing"] = static_cast<double>(missing);
+}
+BENCHMARK(BM_LibraryReload)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_LibraryQuery(benchmark::State& state)
+{
+    std::vector<BoardEntry> entries;
+    for (int i = 0; i < state.range(0); ++i)
+        entries.push_back(generatedEntry(i));
+    // The slowest choice: a term found in many titles, ordered by name.
+    const LibraryQuery query{LibrarySection::home(), QStringLiteral(" plan "), LibraryFilter::all, LibrarySort::name};
+    std::size_t shown = 0;
+    for (auto _ : state) {
+        const std::vector<BoardEntry> result = query.apply(entries);
+        shown = result.size();
+        benchmark::DoNotOptimize(result.data());
+    }
+    state.counters["shown"] = static_cast<double>(shown);
+}
+BENCHMARK(BM_LibraryQuery)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Starring a selection the way the library window does it (each board read by
+// id and saved), with the whole set in one transaction.
+void BM_StarMany(benchmark::State& state)
+{
+    DiskLibrary& library = DiskLibrary::sized(static_cast<int>(state.range(0)));
+    bool starred = false;
+    for (auto _ : state) {
+        starred = !starred;
+        library.repository->performTransaction([&] {
+            for (const QUuid& id : library.ids) {
+                BoardEntry e = library.service->entry(id);
+                e.isStarred = starred;
+                library.repository->saveBoard(e);
+            }
+        });
+    }
+}
+BENCHMARK(BM_StarMany)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,54 @@
+#include "core/Library/AppEnvironment.h"
+
+#include "core/Library/AppEnvironmentError.h"
+#include "core/Library/ModelStoreItemRepository.h"
+#include "core/Library/ModelStoreLibraryRepository.h"
+#include "core/Model/FileBoardStore.h"
+
+#include <QDir>
+
+namespace zuvo {
+
+namespace {
+
+std::shared_ptr<ModelContainer> openStore(bool inMemory)
+{
+    try {
+        return makeModelContainer(inMemory);
+    } catch (const Error& e) {
+        throw AppEnvironmentError(QStringLiteral("Failed to create ModelContainer: ") + e.description());
+    } catch (const std::exception& e) {
+        throw AppEnvironmentError(QStringLiteral("Failed to create ModelContainer: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+// Not created here: the board store makes it when it first writes a bundle.
+QString boardRoot(bool preview)
+{
+    if (preview)
+        return QDir::temp().filePath(QStringLiteral("ZuvoPreview-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
+    if (auto root = FileBoardStore::defaultRoot())
+        return *root;
+    throw AppEnvironmentError(QStringLiteral("There is no folder for the library's boards."));
+}
+
+} // namespace
+
+AppEnvironment::AppEnvironment(bool preview)
+{
+    auto container = openStore(preview);
+    const QString root = boardRoot(preview);
+    auto itemRepository = std::make_unique<ModelStoreItemRepository>(container);
+    std::shared_ptr<LibraryRepository> repository;
+    try {
+        repository = std::make_shared<ModelStoreLibraryRepository>(container);
+    } catch (const Error& e) {
+        throw AppEnvironmentError(QStringLiteral("Failed to create ModelContainer: ") + e.description());
+    }
+    auto store = std::make_shared<FileBoardStore>(root);
+    modelContainer_ = std::move(container);
+    itemRepository_ = std::move(itemRepository);
+    libraryService_ = std::make_shared<LibraryService>(std::move(repository), std::move(store));
+}
+
+} // namespace zuvo

@@ -1,0 +1,32 @@
+#pragma once
+// The composition root: opens the library store once per process, chooses the
+// board root and wires the repositories, the board store and the library
+// service together. Everything the library does goes through libraryService.
+#include "core/Library/ItemRepository.h"
+#include "core/Library/LibraryService.h"
+#include "core/Library/ModelContainer.h"
+
+#include <memory>
+
+namespace zuvo {
+
+class AppEnvironment final {
+public:
+    // preview: a throw-away library (store in memory, a new temporary board
+    // folder). Otherwise the application's store and "Boards" in its data
+    // folder. Throws AppEnvironmentError; a store that cannot be opened gives
+    // "Failed to create ModelContainer: " and the store's error.
+    explicit AppEnvironment(bool preview = false);
+    AppEnvironment(const AppEnvironment&) = delete;
+    AppEnvironment& operator=(const AppEnvironment&) = delete;
+
+    const std::shared_ptr<ModelContainer>& modelContainer() const { return modelContainer_; }
+    const std::shared_ptr<LibraryService>& libraryService() const { return libraryService_; }
+
+private:
+    std::shared_ptr<ModelContainer> modelContainer_;
+    std::unique_ptr<ItemRepository> itemRepository_;
+    std::shared_ptr<LibraryService> libraryService_;
+};
+
+} // namespace zuvo

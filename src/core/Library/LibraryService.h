@@ -1,0 +1,73 @@
+#pragma once
+// The library operations that change rows together with bundle folders, or that
+// follow rules of their own. A folder is written before the row that refers to
+// it; when an operation that made a new bundle fails afterwards, that bundle is
+// removed again and the first error goes to the caller. Main thread only.
+#include "core/Library/BoardEntry.h"
+#include "core/Library/LibraryClock.h"
+#include "core/Library/LibraryRepository.h"
+#include "core/Library/SpaceEntry.h"
+#include "core/Model/Board.h"
+#include "core/Model/BoardStore.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace zuvo {
+
+class LibraryService {
+public:
+    LibraryService(std::shared_ptr<LibraryRepository> repository, std::shared_ptr<BoardStore> store,
+                   LibraryClock now = defaultNow);
+
+    LibraryRepository& repository() const { return *repository_; }
+    BoardStore& store() const { return *store_; }
+    QDateTime now() const { return now_(); }
+
+    // Trimmed of white space and line breaks at both ends; empty afterwards
+    // throws LibraryError::emptyName.
+    static QString validatedName(const QString& text);
+
+    BoardEntry createBoard(const QString& title, const std::optional<QUuid>& spaceID = std::nullopt);
+    // A new board holding the document's content under the new entry's id and
+    // trimmed title.
+    BoardEntry createBoardFromDocument(const Board& board, const std::optional<QUuid>& spaceID = std::nullopt);
+    // Copies a bundle folder from outside into the library under a new id.
+    BoardEntry addImportedBoard(const QString& folder, const std::optional<QUuid>& spaceID = std::nullopt);
+    // Registers a bundle written by a backup by its Miro board id: the library
+    // copy, when it is still on disk, only gains the image files it lacks;
+    // otherwise the whole bundle is imported anew, in the named space.
+    BoardEntry upsertBackup(const QString& folder, const QString& miroBoardID,
+                            const std::optional<QString>& spaceName);
+    // The first space with that (trimmed) name, made when there is none.
+    QUuid findOrCreateSpace(const QString& name);
+
+    void renameBoard(const QUuid& id, const QString& title);
+    // Throws LibraryError::notFound when there is no such board.
+    BoardEntry entry(const QUuid& id);
+    BoardEntry duplicateBoard(const QUuid& id);
+    // Back out of Trash into the space it left, when that space still exists.
+    void restoreBoard(const QUuid& id);
+    // Removes bundle and row of each board that is still in Trash, in order.
+    void deleteBoardsPermanently(const std::vector<QUuid>& ids);
+
+    SpaceEntry createSpace(const QString& name);
+    void renameSpace(const QUuid& id, const QString& name);
+    // Takes the space's boards out of it (and out of every trashed board's
+    // restore target), then removes the space; all in one transaction.
+    void deleteSpace(const QUuid& id);
+
+private:
+    BoardEntry freshEntry(const QUuid& id, const QString& title, const std::optional<QUuid>& spaceID) const;
+    // Runs writes that make the bundle of a new id and then its row; when they
+    // fail, the bundle is removed and their error rethrown.
+    void writeNewBoard(const QUuid& id, const std::function<void()>& writes);
+
+    std::shared_ptr<LibraryRepository> repository_;
+    std::shared_ptr<BoardStore> store_;
+    LibraryClock now_;
+};
+
+} // namespace zuvo
