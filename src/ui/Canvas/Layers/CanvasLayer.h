@@ -1,0 +1,86 @@
+#pragma once
+// A retained drawing layer, in the manner of a Core Animation layer tree: each
+// layer has bounds, a position of its anchor point in the superlayer, a z
+// position, an affine transform about the anchor, opacity, optional contents
+// image and sublayers. Coordinates are y-down (origin at the top-left of the
+// bounds). Layers are only painted by LayerPainter; setting properties never
+// paints, so a render pass can change many layers and repaint once.
+#include <QColor>
+#include <QImage>
+#include <QPainterPath>
+#include <QPointF>
+#include <QRectF>
+#include <QTransform>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QPainter;
+
+namespace zuvo {
+
+class CanvasLayer : public std::enable_shared_from_this<CanvasLayer> {
+public:
+    enum class ContentsGravity {
+        resize,           // the contents rectangle is stretched to the bounds
+        resizeAspectFill, // fills the bounds keeping the aspect ratio, overflow cut off
+        resizeAspect,     // fits inside the bounds keeping the aspect ratio
+    };
+
+    CanvasLayer() = default;
+    CanvasLayer(const CanvasLayer&) = delete;
+    CanvasLayer& operator=(const CanvasLayer&) = delete;
+    virtual ~CanvasLayer();
+
+    // Geometry.
+    QRectF bounds;                  // local rectangle, usually at (0, 0)
+    QPointF position;               // where the anchor point lies in the superlayer
+    QPointF anchorPoint{0.5, 0.5};  // unit coordinates within the bounds
+    double zPosition = 0;           // drawing order among siblings (stable by insertion)
+    QTransform affineTransform;     // applied about the anchor point
+    double contentsScale = 1;       // backing scale used when caching raster contents
+
+    // Appearance.
+    bool hidden = false;
+    double opacity = 1;
+    std::optional<QColor> backgroundColor;
+    double cornerRadius = 0;
+    bool masksToBounds = false;
+    QImage contents;
+    QRectF contentsRect{0, 0, 1, 1}; // unit rectangle of the contents image, y-down
+    ContentsGravity contentsGravity = ContentsGravity::resize;
+
+    // Shadow cast below the layer: the path (local coordinates) when set, else
+    // the bounds. Opacity 0 means no shadow.
+    double shadowOpacity = 0;
+    double shadowRadius = 3;
+    QPointF shadowOffset{0, 3};
+    QColor shadowColor = Qt::black;
+    std::optional<QPainterPath> shadowPath;
+
+    // The frame in the superlayer's coordinates, ignoring the affine transform;
+    // setting it sets bounds (at the origin) and position.
+    QRectF frame() const;
+    void setFrame(const QRectF& frame);
+
+    // The transform from this layer's local coordinates to its superlayer's.
+    QTransform transformToSuperlayer() const;
+
+    // Tree.
+    CanvasLayer* superlayer() const { return superlayer_; }
+    const std::vector<std::shared_ptr<CanvasLayer>>& sublayers() const { return sublayers_; }
+    void addSublayer(std::shared_ptr<CanvasLayer> layer);
+    void removeFromSuperlayer();
+    void removeAllSublayers();
+
+    // Draws this layer's own content (after background and contents image,
+    // before sublayers), in local coordinates.
+    virtual void drawContent(QPainter& painter) const;
+
+private:
+    CanvasLayer* superlayer_ = nullptr;
+    std::vector<std::shared_ptr<CanvasLayer>> sublayers_;
+};
+
+} // namespace zuvo

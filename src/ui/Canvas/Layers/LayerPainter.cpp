@@ -1,0 +1,121 @@
+#include "ui/Canvas/Layers/LayerPainter.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace zuvo {
+
+namespace {
+
+QRectF aspectRect(const QSizeF& source, const QRectF& box, bool fill)
+{
+    if (source.isEmpty())
+        return box;
+    const double sx = box.width() / source.width();
+    const double sy = box.height() / source.height();
+    const double s = fill ? std::max(sx, sy) : std::min(sx, sy);
+    const QSizeF size(source.width() * s, source.height() * s);
+    return QRectF(box.center().x() - size.width() / 2, box.center().y() - size.height() / 2, size.width(),
+                  size.height());
+}
+
+void drawContents(QPainter& painter, const CanvasLayer& layer)
+{
+    const QImage& image = layer.contents;
+    const QRectF unit = layer.contentsRect;
+    const QRectF source(unit.x() * image.width(), unit.y() * image.height(), unit.width() * image.width(),
+                        unit.height() * image.height());
+    QRectF target = layer.bounds;
+    switch (layer.contentsGravity) {
+    case CanvasLayer::ContentsGravity::resize:
+        break;
+    case CanvasLayer::ContentsGravity::resizeAspectFill:
+        target = aspectRect(source.size(), layer.bounds, true);
+        break;
+    case CanvasLayer::ContentsGravity::resizeAspect:
+        target = aspectRect(source.size(), layer.bounds, false);
+        break;
+    }
+    painter.save();
+    painter.setClipRect(layer.bounds, Qt::IntersectClip);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(target, image, source);
+    painter.restore();
+}
+
+void drawShadow(QPainter& painter, const CanvasLayer& layer)
+{
+    QPainterPath path;
+    if (layer.shadowPath)
+        path = *layer.shadowPath;
+    else
+        path.addRect(layer.bounds);
+    if (path.isEmpty())
+        return;
+    path.translate(layer.shadowOffset);
+    QColor color = layer.shadowColor;
+    // A soft edge from a few widening strokes of falling alpha: cheap and
+    // close enough to a blurred shadow at canvas sizes.
+    const int steps = layer.shadowRadius > 0.5 ? 3 : 1;
+    for (int i = steps; i >= 1; --i) {
+        color.setAlphaF(std::clamp(layer.shadowOpacity / steps, 0.0, 1.0));
+        QPen pen(color, layer.shadowRadius * i / steps * 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        painter.strokePath(path, pen);
+    }
+    color.setAlphaF(std::clamp(layer.shadowOpacity, 0.0, 1.0));
+    painter.fillPath(path, color);
+}
+
+void paintLayer(QPainter& painter, const CanvasLayer& layer)
+{
+    if (layer.hidden || layer.opacity <= 0)
+        return;
+    painter.save();
+    painter.setTransform(layer.transformToSuperlayer(), true);
+    painter.setOpacity(painter.opacity() * layer.opacity);
+
+    if (layer.shadowOpacity > 0)
+        drawShadow(painter, layer);
+
+    if (layer.masksToBounds) {
+        QPainterPath clip;
+        if (layer.cornerRadius > 0)
+            clip.addRoundedRect(layer.bounds, layer.cornerRadius, layer.cornerRadius);
+        else
+            clip.addRect(layer.bounds);
+        painter.setClipPath(clip, Qt::IntersectClip);
+    }
+    if (layer.backgroundColor) {
+        if (layer.cornerRadius > 0) {
+            QPainterPath bg;
+            bg.addRoundedRect(layer.bounds, layer.cornerRadius, layer.cornerRadius);
+            painter.fillPath(bg, *layer.backgroundColor);
+        } else {
+            painter.fillRect(layer.bounds, *layer.backgroundColor);
+        }
+    }
+    if (!layer.contents.isNull())
+        drawContents(painter, layer);
+    layer.drawContent(painter);
+    for (const CanvasLayer* sub : sublayersInDrawingOrder(layer))
+        paintLayer(painter, *sub);
+    painter.restore();
+}
+
+} // namespace
+
+std::vector<const CanvasLayer*> sublayersInDrawingOrder(const CanvasLayer& layer)
+{
+    std::vector<const CanvasLayer*> order;
+    order.reserve(layer.sublayers().size());
+    for (const auto& sub : layer.sublayers())
+        order.push_back(sub.get());
+    std::stable_sort(order.begin(), order.end(),
+                     [](const CanvasLayer* a, const CanvasLayer* b) { return a->zPosition < b->zPosition; });
+    return order;
+}
+
+void paintLayerTree(QPainter& painter, const CanvasLayer& root) { paintLayer(painter, root); }
+
+} // namespace zuvo

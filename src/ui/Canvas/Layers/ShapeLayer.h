@@ -1,0 +1,25 @@
+#pragma once
+// A layer that fills and strokes one path (in local coordinates). A missing
+// fill or stroke colour draws nothing of that part. Fill rule is non-zero
+// winding, so overlapping sub-paths fill as one area.
+#include "ui/Canvas/Layers/CanvasLayer.h"
+
+#include <QVector>
+
+namespace zuvo {
+
+class ShapeLayer : public CanvasLayer {
+public:
+    QPainterPath path;
+    std::optional<QColor> fillColor;
+    std::optional<QColor> strokeColor;
+    double lineWidth = 1;
+    Qt::PenCapStyle lineCap = Qt::FlatCap;
+    Qt::PenJoinStyle lineJoin = Qt::MiterJoin;
+    // Dash lengths in points (not pen widths); empty = solid.
+    QVector<double> dashPattern;
+
+    void drawContent(QPainter& painter) const override;
+};
+
+} // namespace zuvo

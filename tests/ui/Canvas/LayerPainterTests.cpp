@@ -1,0 +1,67 @@
+#include "ui/Canvas/Layers/LayerPainter.h"
+#include "ui/Canvas/Layers/ShapeLayer.h"
+
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+using namespace zuvo;
+
+namespace {
+
+QImage paint(const CanvasLayer& root, QSize size)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    paintLayerTree(painter, root);
+    return image;
+}
+
+std::shared_ptr<ShapeLayer> square(QColor color, QRectF frame, double z)
+{
+    auto layer = std::make_shared<ShapeLayer>();
+    layer->setFrame(frame);
+    layer->path.addRect(layer->bounds);
+    layer->fillColor = color;
+    layer->zPosition = z;
+    return layer;
+}
+
+} // namespace
+
+TEST(LayerPainter, ZPositionOrdersSiblingsAndTiesKeepInsertionOrder)
+{
+    CanvasLayer root;
+    root.setFrame(QRectF(0, 0, 40, 40));
+    root.addSublayer(square(Qt::red, QRectF(0, 0, 20, 20), 5));
+    root.addSublayer(square(Qt::blue, QRectF(0, 0, 20, 20), 1)); // below red despite later insertion
+    root.addSublayer(square(Qt::green, QRectF(20, 20, 20, 20), 0));
+    root.addSublayer(square(Qt::black, QRectF(20, 20, 20, 20), 0)); // same z: later wins
+    const QImage image = paint(root, QSize(40, 40));
+    EXPECT_EQ(image.pixelColor(10, 10), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(30, 30), QColor(Qt::black));
+}
+
+TEST(LayerPainter, AffineTransformTurnsAboutTheAnchor)
+{
+    CanvasLayer root;
+    root.setFrame(QRectF(0, 0, 100, 100));
+    auto bar = square(Qt::red, QRectF(10, 45, 80, 10), 0); // a horizontal bar centred at (50, 50)
+    bar->affineTransform = QTransform().rotate(90);
+    root.addSublayer(bar);
+    const QImage image = paint(root, QSize(100, 100));
+    EXPECT_EQ(image.pixelColor(50, 15), QColor(Qt::red));   // now vertical
+    EXPECT_EQ(image.pixelColor(15, 50), QColor(Qt::white));
+}
+
+TEST(LayerPainter, RemovingFromSuperlayerDetaches)
+{
+    CanvasLayer root;
+    auto child = square(Qt::red, QRectF(0, 0, 10, 10), 0);
+    root.addSublayer(child);
+    ASSERT_EQ(child->superlayer(), &root);
+    child->removeFromSuperlayer();
+    EXPECT_EQ(child->superlayer(), nullptr);
+    EXPECT_TRUE(root.sublayers().empty());
+}
