@@ -21,11 +21,13 @@ using Kind = DecodingError::Kind;
 // Names of required members, one bit each, in the order the record declares them.
 class Required {
 public:
-    // The names are string literals.
+    // At most eight string literals.
     explicit Required(std::initializer_list<const char*> names)
     {
-        for (const char* name : names)
-            names_[count_++] = name;
+        for (const char* name : names) {
+            if (count_ < names_.size())
+                names_[count_++] = name;
+        }
     }
     void seen(unsigned bit) { seen_ |= 1u << bit; }
     void check(const JSONPath& path) const
@@ -63,6 +65,8 @@ PositionCase positionCase(std::string_view key)
 
 class BoardDecoder {
 public:
+    explicit BoardDecoder(std::size_t textLength) : r_(textLength) {}
+
     Board board(od::document& document)
     {
         const JSONPath top;
@@ -104,16 +108,16 @@ private:
         od::array a = r_.array(v, path, depth);
         std::vector<BoardItem> result;
         r_.forEachElement(a, path, [&](od::value& element, const JSONPath& p) {
-            result.push_back(item(element, p, depth + 1));
+            item(element, p, depth + 1, result.emplace_back());
         });
         return result;
     }
 
-    BoardItem item(od::value& v, const JSONPath& path, int depth)
+    // Reads into `it`, which starts out default-constructed.
+    void item(od::value& v, const JSONPath& path, int depth, BoardItem& it)
     {
         od::object o = r_.object(v, path, depth);
         const int inner = depth + 1;
-        BoardItem it;
         Required required{"id", "miroID", "kind", "position", "rotation", "scale", "style", "source"};
         r_.forEachMember(o, path, [&](std::string_view key, od::value& m, const JSONPath& p) {
             if (key == "id") {
@@ -135,7 +139,7 @@ private:
                 it.scale = r_.number(m, p);
                 required.seen(5);
             } else if (key == "style") {
-                it.style = r_.objectValue(m, p, inner);
+                it.style = r_.repeatedObjectValue(m, p, inner);
                 required.seen(6);
             } else if (key == "source") {
                 it.source = r_.value(m, p, inner);
@@ -155,7 +159,6 @@ private:
             }
         });
         required.check(path);
-        return it;
     }
 
     ItemPosition position(od::value& v, const JSONPath& path, int depth)
@@ -372,7 +375,7 @@ private:
 Board decodeBoard(QByteArrayView bytes)
 {
     json::OnDemandDocument document(bytes);
-    BoardDecoder decoder;
+    BoardDecoder decoder(static_cast<std::size_t>(bytes.size()));
     Board board = decoder.board(document.root());
     document.expectEnd();
     return board;

@@ -5,7 +5,6 @@
 
 #include "core/Model/JSONWriter.h"
 
-#include <string>
 
 namespace zuvo {
 
@@ -13,7 +12,8 @@ namespace {
 
 class BoardEncoder {
 public:
-    explicit BoardEncoder(std::string& out) : w_(out) {}
+    explicit BoardEncoder(std::size_t expectedSize) : w_(expectedSize) {}
+    QByteArray finish() { return w_.finish(); }
 
     void board(const Board& b)
     {
@@ -193,12 +193,10 @@ private:
 
 QByteArray encodeBoard(const Board& board)
 {
-    std::string out;
-    // About 600 bytes per item in typical boards; growing is cheap anyway.
-    out.reserve(256 + board.items.size() * 600);
-    BoardEncoder(out).board(board);
-    out += '\n';
-    return QByteArray(out.data(), static_cast<qsizetype>(out.size()));
+    // Typical items take 500 to 1,000 bytes; untouched room costs no memory.
+    BoardEncoder encoder(256 + board.items.size() * 1024);
+    encoder.board(board);
+    return encoder.finish();
 }
 
 } // namespace zuvo

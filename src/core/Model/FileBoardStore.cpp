@@ -83,7 +83,7 @@ QString FileBoardStore::bundleURL(const QUuid& id) const
 
 bool FileBoardStore::exists(const QUuid& id) const
 {
-    return pathExists(QDir(bundleURL(id)).filePath(kBoardFile));
+    return QFileInfo::exists(QDir(bundleURL(id)).filePath(kBoardFile));
 }
 
 void FileBoardStore::create(const QUuid& id, const QString& title)

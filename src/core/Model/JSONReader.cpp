@@ -7,7 +7,7 @@ namespace zuvo {
 JSONValue parseJSON(QByteArrayView bytes)
 {
     json::OnDemandDocument document(bytes);
-    json::OnDemandReader reader;
+    json::OnDemandReader reader(static_cast<std::size_t>(bytes.size()));
     const JSONPath top;
     JSONValue value = reader.value(document.root(), top, 0);
     document.expectEnd();

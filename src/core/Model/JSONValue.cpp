@@ -82,6 +82,14 @@ JSONObject::JSONObject(std::vector<Member> members)
 {
     if (members.empty())
         return;
+    // Readers of sorted files hand members over in order: keep them as they are.
+    const bool ascending = std::adjacent_find(members.begin(), members.end(), [](const Member& a, const Member& b) {
+                               return !(a.first < b.first);
+                           }) == members.end();
+    if (ascending) {
+        storage_ = std::make_shared<const std::vector<Member>>(std::move(members));
+        return;
+    }
     // Sort indexes, not members: sorting the variant-holding pairs in place trips
     // a false maybe-uninitialized warning of g++ 12.
     std::vector<std::size_t> order(members.size());

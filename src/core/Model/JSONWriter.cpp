@@ -2,7 +2,9 @@
 
 #include "core/Model/JSONReader.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 
 namespace zuvo {
@@ -11,104 +13,126 @@ namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
 
-void appendEscapedASCII(std::string& out, char16_t c)
+// The two-character escape of an ASCII character, or none when it needs a hex escape.
+const char* shortEscape(char16_t c)
 {
     switch (c) {
     case u'"':
-        out += "\\\"";
-        return;
+        return "\\\"";
     case u'\\':
-        out += "\\\\";
-        return;
+        return "\\\\";
     case u'/':
-        out += "\\/";
-        return;
+        return "\\/";
     case u'\b':
-        out += "\\b";
-        return;
+        return "\\b";
     case u'\f':
-        out += "\\f";
-        return;
+        return "\\f";
     case u'\n':
-        out += "\\n";
-        return;
+        return "\\n";
     case u'\r':
-        out += "\\r";
-        return;
+        return "\\r";
     case u'\t':
-        out += "\\t";
-        return;
+        return "\\t";
     default:
-        break;
+        return nullptr;
     }
-    if (c < 0x20) {
-        const char escape[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
-        out.append(escape, sizeof escape);
-        return;
-    }
-    out += static_cast<char>(c);
 }
 
 bool needsEscape(char16_t c) { return c < 0x20 || c == u'"' || c == u'\\' || c == u'/'; }
 
-void appendUTF8(std::string& out, char32_t cp)
+char* putUTF8(char* out, char32_t cp)
 {
     if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
+        *out++ = static_cast<char>(0xC0 | (cp >> 6));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
     } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
+        *out++ = static_cast<char>(0xE0 | (cp >> 12));
+        *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
     } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
+        *out++ = static_cast<char>(0xF0 | (cp >> 18));
+        *out++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
     }
-}
-
-void appendQuoted(std::string& out, const QString& s)
-{
-    const char16_t* p = reinterpret_cast<const char16_t*>(s.utf16());
-    const qsizetype n = s.size();
-    out += '"';
-    qsizetype i = 0;
-    while (i < n) {
-        // Runs of plain ASCII are copied at once.
-        qsizetype run = i;
-        while (run < n && p[run] < 0x80 && !needsEscape(p[run]))
-            ++run;
-        if (run > i) {
-            const std::size_t start = out.size();
-            out.resize(start + static_cast<std::size_t>(run - i));
-            for (qsizetype k = i; k < run; ++k)
-                out[start + static_cast<std::size_t>(k - i)] = static_cast<char>(p[k]);
-            i = run;
-            continue;
-        }
-        const char16_t c = p[i++];
-        if (c < 0x80) {
-            appendEscapedASCII(out, c);
-        } else if (c >= 0xD800 && c <= 0xDBFF && i < n && p[i] >= 0xDC00 && p[i] <= 0xDFFF) {
-            const char32_t cp = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(p[i]) - 0xDC00);
-            ++i;
-            appendUTF8(out, cp);
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            appendUTF8(out, 0xFFFD); // a lone surrogate has no UTF-8 form
-        } else {
-            appendUTF8(out, c);
-        }
-    }
-    out += '"';
+    return out;
 }
 
 } // namespace
 
+JSONWriter::JSONWriter(std::size_t expectedSize)
+{
+    buffer_.resize(static_cast<qsizetype>(std::max<std::size_t>(expectedSize, 64)));
+    data_ = buffer_.data();
+}
+
+QByteArray JSONWriter::finish()
+{
+    put('\n');
+    buffer_.resize(static_cast<qsizetype>(used_)); // shrinking keeps the storage
+    data_ = nullptr;
+    used_ = 0;
+    return std::move(buffer_);
+}
+
+char* JSONWriter::room(std::size_t n)
+{
+    const auto size = static_cast<std::size_t>(buffer_.size());
+    if (used_ + n > size) {
+        buffer_.resize(static_cast<qsizetype>(std::max(size * 2, used_ + n)));
+        data_ = buffer_.data();
+    }
+    return data_ + used_;
+}
+
+void JSONWriter::put(std::string_view s)
+{
+    char* out = room(s.size());
+    std::memcpy(out, s.data(), s.size());
+    used_ += s.size();
+}
+
+void JSONWriter::putQuoted(const QString& s)
+{
+    const char16_t* p = reinterpret_cast<const char16_t*>(s.constData());
+    const qsizetype n = s.size();
+    // At most six bytes per UTF-16 unit ("\u001f"), plus the quotes.
+    char* out = room(static_cast<std::size_t>(n) * 6 + 2);
+    *out++ = '"';
+    for (qsizetype i = 0; i < n;) {
+        const char16_t c = p[i++];
+        if (c < 0x80) {
+            if (!needsEscape(c)) {
+                *out++ = static_cast<char>(c);
+            } else if (const char* pair = shortEscape(c)) {
+                *out++ = pair[0];
+                *out++ = pair[1];
+            } else {
+                const char escape[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
+                std::memcpy(out, escape, sizeof escape);
+                out += sizeof escape;
+            }
+        } else if (c >= 0xD800 && c <= 0xDBFF && i < n && p[i] >= 0xDC00 && p[i] <= 0xDFFF) {
+            const char32_t cp = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(p[i]) - 0xDC00);
+            ++i;
+            out = putUTF8(out, cp);
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            out = putUTF8(out, 0xFFFD); // a lone surrogate has no UTF-8 form
+        } else {
+            out = putUTF8(out, c);
+        }
+    }
+    *out++ = '"';
+    commit(out);
+}
+
 void JSONWriter::nextLine()
 {
-    out_ += '\n';
-    out_.append(empty_.size() * 2, ' ');
+    const std::size_t indent = empty_.size() * 2;
+    char* out = room(indent + 1);
+    *out++ = '\n';
+    std::memset(out, ' ', indent);
+    commit(out + indent);
 }
 
 void JSONWriter::open(char bracket, const JSONPath& path)
@@ -116,7 +140,7 @@ void JSONWriter::open(char bracket, const JSONPath& path)
     if (empty_.size() >= static_cast<std::size_t>(kMaxJSONDepth))
         throw EncodingError(path.text(),
                             QStringLiteral("The value is nested deeper than %1 levels.").arg(kMaxJSONDepth));
-    out_ += bracket;
+    put(bracket);
     empty_.push_back(true);
 }
 
@@ -126,7 +150,7 @@ void JSONWriter::close(char bracket)
     empty_.pop_back();
     if (!wasEmpty)
         nextLine();
-    out_ += bracket;
+    put(bracket);
 }
 
 void JSONWriter::beginObject() { open('{', JSONPath()); }
@@ -137,7 +161,7 @@ void JSONWriter::endArray() { close(']'); }
 void JSONWriter::element()
 {
     if (!empty_.back())
-        out_ += ',';
+        put(',');
     empty_.back() = false;
     nextLine();
 }
@@ -145,19 +169,19 @@ void JSONWriter::element()
 void JSONWriter::key(std::string_view asciiKey)
 {
     element();
-    out_ += '"';
-    out_ += asciiKey;
-    out_ += "\" : ";
+    put('"');
+    put(asciiKey);
+    put("\" : ");
 }
 
 void JSONWriter::key(const QString& key)
 {
     element();
-    appendQuoted(out_, key);
-    out_ += " : ";
+    putQuoted(key);
+    put(" : ");
 }
 
-void JSONWriter::string(const QString& s) { appendQuoted(out_, s); }
+void JSONWriter::string(const QString& s) { putQuoted(s); }
 
 void JSONWriter::number(double d, const JSONPath& path)
 {
@@ -166,20 +190,18 @@ void JSONWriter::number(double d, const JSONPath& path)
                                              ? QStringLiteral("The number is not a number (NaN).")
                                              : QStringLiteral("The number is infinite."));
     // Shortest form that reads back to the same double; whole values have no fraction.
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, d);
-    out_.append(buffer, result.ptr);
+    char* out = room(32);
+    commit(std::to_chars(out, out + 32, d).ptr);
 }
 
 void JSONWriter::integer(std::int64_t i)
 {
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, i);
-    out_.append(buffer, result.ptr);
+    char* out = room(24);
+    commit(std::to_chars(out, out + 24, i).ptr);
 }
 
-void JSONWriter::boolean(bool b) { out_ += b ? "true" : "false"; }
-void JSONWriter::null() { out_ += "null"; }
+void JSONWriter::boolean(bool b) { put(b ? "true" : "false"); }
+void JSONWriter::null() { put("null"); }
 
 void JSONWriter::object(const JSONObject& o, const JSONPath& path)
 {
@@ -228,11 +250,9 @@ void JSONWriter::value(const JSONValue& v, const JSONPath& path)
 
 QByteArray encodeJSON(const JSONValue& value)
 {
-    std::string out;
-    JSONWriter writer(out);
+    JSONWriter writer;
     writer.value(value, JSONPath());
-    out += '\n';
-    return QByteArray(out.data(), static_cast<qsizetype>(out.size()));
+    return writer.finish();
 }
 
 } // namespace zuvo

@@ -13,7 +13,6 @@
 #include <QString>
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,7 +20,11 @@ namespace zuvo {
 
 class JSONWriter {
 public:
-    explicit JSONWriter(std::string& out) : out_(out) {}
+    // `expectedSize` is a guess of the text's length; the buffer grows as needed.
+    explicit JSONWriter(std::size_t expectedSize = 256);
+
+    // The text written so far, ending with a line feed.
+    QByteArray finish();
 
     // Containers of a fixed shape; keys must be given in sorted order.
     void beginObject();
@@ -51,7 +54,20 @@ private:
     void close(char bracket);
     void nextLine();
 
-    std::string& out_;
+    // Room for n more bytes at the end of the text; commit() what was written.
+    char* room(std::size_t n);
+    void commit(char* end) { used_ = static_cast<std::size_t>(end - data_); }
+    void put(char c)
+    {
+        *room(1) = c;
+        ++used_;
+    }
+    void put(std::string_view s);
+    void putQuoted(const QString& s);
+
+    QByteArray buffer_;
+    char* data_ = nullptr;
+    std::size_t used_ = 0;
     std::vector<bool> empty_; // per open container: nothing written into it yet
 };
 

@@ -1,20 +1,66 @@
 #include "core/Model/OnDemandReader.h"
 
+#include <cstdint>
 #include <cstring>
+#include <functional>
 
 namespace zuvo::json {
 
 namespace {
 
-constexpr std::size_t kCacheSlots = 1024; // a power of two
-constexpr std::size_t kCachedLength = 24; // longer strings are rarely repeated
+constexpr std::size_t kMaxCacheSlots = 1024; // powers of two
+constexpr std::size_t kMinCacheSlots = 16;
 
-std::size_t hashBytes(std::string_view s)
+std::uint64_t load8(const char* p)
 {
-    std::size_t h = 1469598103934665603ULL;
-    for (unsigned char c : s)
-        h = (h ^ c) * 1099511628211ULL;
-    return h;
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+
+std::uint32_t load4(const char* p)
+{
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+// For short strings: the first and last bytes (overlapping loads) and the length.
+std::size_t hashShort(std::string_view s)
+{
+    const std::size_t n = s.size();
+    std::uint64_t a = 0, b = 0;
+    if (n >= 8) {
+        a = load8(s.data());
+        b = load8(s.data() + n - 8);
+    } else if (n >= 4) {
+        a = load4(s.data());
+        b = load4(s.data() + n - 4);
+    } else {
+        for (std::size_t i = 0; i < n; ++i)
+            a = (a << 8) | static_cast<unsigned char>(s[i]);
+    }
+    std::uint64_t h = (a ^ (b * 0x9E3779B97F4A7C15ULL) ^ n) * 0xBF58476D1CE4E5B9ULL;
+    return static_cast<std::size_t>(h ^ (h >> 31));
+}
+
+bool equalShort(std::string_view x, std::string_view y)
+{
+    const std::size_t n = x.size();
+    if (n != y.size())
+        return false;
+    if (n >= 8) {
+        for (std::size_t i = 0; i + 8 <= n; i += 8)
+            if (load8(x.data() + i) != load8(y.data() + i))
+                return false;
+        return load8(x.data() + n - 8) == load8(y.data() + n - 8);
+    }
+    if (n >= 4)
+        return load4(x.data()) == load4(y.data()) && load4(x.data() + n - 4) == load4(y.data() + n - 4);
+    for (std::size_t i = 0; i < n; ++i)
+        if (x[i] != y[i])
+            return false;
+    return true;
 }
 
 QString syntaxMessage(simdjson::error_code error)
@@ -109,11 +155,60 @@ std::size_t lengthWithoutTrailingSpace(QByteArrayView bytes)
 
 } // namespace
 
+struct OnDemandDocument::Workspace {
+    od::parser parser;
+    std::unique_ptr<char[]> text;
+    std::size_t capacity = 0;
+    bool busy = false;
+};
+
+namespace {
+
+thread_local OnDemandDocument::Workspace threadWorkspace;
+
+} // namespace
+
 OnDemandDocument::OnDemandDocument(QByteArrayView bytes)
-    : text_(bytes.data(), lengthWithoutTrailingSpace(bytes))
+    : length_(lengthWithoutTrailingSpace(bytes))
 {
-    if (auto e = parser_.iterate(text_).get(document_))
-        failSyntax(e, JSONPath());
+    if (threadWorkspace.busy) {
+        own_ = std::make_unique<Workspace>();
+        workspace_ = own_.get();
+    } else {
+        workspace_ = &threadWorkspace;
+    }
+    workspace_->busy = true;
+    try {
+        if (!workspace_->text || workspace_->capacity < length_) {
+            workspace_->text.reset(new char[length_ + simdjson::SIMDJSON_PADDING]);
+            workspace_->capacity = length_;
+        }
+        char* text = workspace_->text.get();
+        if (length_ > 0)
+            std::memcpy(text, bytes.data(), length_);
+        std::memset(text + length_, 0, simdjson::SIMDJSON_PADDING);
+        const simdjson::padded_string_view view(text, length_, length_ + simdjson::SIMDJSON_PADDING);
+        if (auto e = workspace_->parser.iterate(view).get(document_))
+            failSyntax(e, JSONPath());
+    } catch (...) {
+        release();
+        throw;
+    }
+}
+
+OnDemandDocument::~OnDemandDocument() { release(); }
+
+void OnDemandDocument::release() noexcept
+{
+    if (!workspace_)
+        return;
+    if (length_ > kKeptTextSize) {
+        workspace_->parser = od::parser();
+        workspace_->text.reset();
+        workspace_->capacity = 0;
+    }
+    workspace_->busy = false;
+    workspace_ = nullptr;
 }
 
 void OnDemandDocument::expectEnd()
@@ -127,9 +222,43 @@ void OnDemandDocument::expectEnd()
 
 // MARK: OnDemandReader
 
-OnDemandReader::OnDemandReader()
-    : cache_(kCacheSlots)
+OnDemandReader::OnDemandReader(std::size_t textLength)
 {
+    // About one slot per 64 bytes of text: small documents stay cheap to read.
+    std::size_t slotCount = kMinCacheSlots;
+    while (slotCount < kMaxCacheSlots && slotCount * 64 < textLength)
+        slotCount *= 2;
+    cache_.resize(slotCount);
+}
+
+JSONObject OnDemandReader::repeatedMembers(od::object& o, const JSONPath& path, int depth)
+{
+    constexpr std::size_t kSlots = 256;
+    constexpr std::size_t kLongest = 512;
+    std::string_view raw;
+    bool rewound = false;
+    // Taking the text steps over the object; a fault found on the way is
+    // reported by the full read after the rewind.
+    if (!o.raw_json().get(raw)) {
+        while (!raw.empty() && (raw.back() == ' ' || raw.back() == '\n' || raw.back() == '\r' || raw.back() == '\t'))
+            raw.remove_suffix(1);
+    } else {
+        raw = {};
+    }
+    if (auto e = o.reset().get(rewound))
+        failSyntax(e, path);
+    if (raw.empty() || raw.size() > kLongest)
+        return members(o, path, depth);
+    if (objects_.empty())
+        objects_.resize(kSlots);
+    // An identical text was read and checked before, so it gives the same object.
+    CachedObject& slot = objects_[std::hash<std::string_view>()(raw) & (kSlots - 1)];
+    if (slot.text == raw)
+        return slot.object;
+    JSONObject built = members(o, path, depth);
+    slot.text = raw;
+    slot.object = built;
+    return built;
 }
 
 QString OnDemandReader::text(std::string_view utf8)
@@ -137,14 +266,14 @@ QString OnDemandReader::text(std::string_view utf8)
     const auto convert = [](std::string_view s) {
         return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
     };
-    if (utf8.size() > kCachedLength)
+    if (utf8.size() > CachedText::kCapacity)
         return convert(utf8);
-    CachedText& slot = cache_[hashBytes(utf8) & (kCacheSlots - 1)];
-    if (slot.utf8.data() && slot.utf8.size() == utf8.size()
-        && std::memcmp(slot.utf8.data(), utf8.data(), utf8.size()) == 0)
+    CachedText& slot = cache_[hashShort(utf8) & (cache_.size() - 1)];
+    if (slot.used && equalShort(std::string_view(slot.bytes, slot.length), utf8))
         return slot.text;
-    // The views point into the document's string buffer, alive as long as the reader's document.
-    slot.utf8 = utf8;
+    slot.used = true;
+    slot.length = static_cast<unsigned char>(utf8.size());
+    std::memcpy(slot.bytes, utf8.data(), utf8.size());
     slot.text = convert(utf8);
     return slot.text;
 }

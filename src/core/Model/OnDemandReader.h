@@ -18,6 +18,8 @@
 #include <simdjson.h>
 
 #include <cstdint>
+#include <iterator>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <type_traits>
@@ -37,9 +39,16 @@ QString typeName(od::json_type type);
 
 // A padded copy of the text, its parser and the document over them. The strings
 // the document hands out stay valid for the life of this object.
+//
+// The parser and the padded copy are kept per thread between documents of up to
+// kKeptTextSize bytes, so that reading a board again neither allocates nor
+// touches fresh memory; larger ones are released once read.
 class OnDemandDocument {
 public:
+    static constexpr std::size_t kKeptTextSize = std::size_t(16) << 20;
+
     explicit OnDemandDocument(QByteArrayView bytes); // throws DecodingError
+    ~OnDemandDocument();
     OnDemandDocument(const OnDemandDocument&) = delete;
     OnDemandDocument& operator=(const OnDemandDocument&) = delete;
 
@@ -47,15 +56,21 @@ public:
     // Fails unless the whole text has been read.
     void expectEnd();
 
+    struct Workspace;
+
 private:
-    simdjson::padded_string text_;
-    od::parser parser_;
+    void release() noexcept;
+
+    std::unique_ptr<Workspace> own_; // when the thread's workspace is in use
+    Workspace* workspace_ = nullptr;
+    std::size_t length_ = 0;
     od::document document_;
 };
 
 class OnDemandReader {
 public:
-    OnDemandReader();
+    // The length of the text sizes the cache of short strings.
+    explicit OnDemandReader(std::size_t textLength);
 
     // Text of a decoded string. Short strings (keys, kinds, style values) repeat
     // across a board; they are converted once and then shared.
@@ -89,6 +104,13 @@ public:
     {
         od::object o = object(v, path, depth);
         return members(o, path, depth + 1);
+    }
+    // The same for small objects that often repeat word for word (item styles):
+    // a text read before gives back the object built then, sharing its storage.
+    template <class V> JSONObject repeatedObjectValue(V& v, const JSONPath& path, int depth)
+    {
+        od::object o = object(v, path, depth);
+        return repeatedMembers(o, path, depth + 1);
     }
     template <class V> JSONArray arrayValue(V& v, const JSONPath& path, int depth)
     {
@@ -124,15 +146,30 @@ public:
 
 private:
     JSONObject members(od::object& o, const JSONPath& path, int depth);
+    JSONObject repeatedMembers(od::object& o, const JSONPath& path, int depth);
     JSONArray elements(od::array& a, const JSONPath& path, int depth);
     template <class V> JSONValue scalar(V& v, od::json_type t, const JSONPath& path);
     static void checkDepth(int depth, const JSONPath& path);
 
+    // A recently converted short string, its bytes kept in the slot itself.
     struct CachedText {
-        std::string_view utf8;
+        static constexpr std::size_t kCapacity = 24;
+        unsigned char length = 0;
+        bool used = false;
+        char bytes[kCapacity];
         QString text;
     };
     std::vector<CachedText> cache_;
+    // Recently built small objects by their text (views into the document).
+    struct CachedObject {
+        std::string_view text;
+        JSONObject object;
+    };
+    std::vector<CachedObject> objects_;
+    // Members and elements gathered per nesting level, reused across containers
+    // so that each finished container allocates its storage once.
+    std::vector<std::vector<JSONObject::Member>> memberScratch_;
+    std::vector<std::vector<JSONValue>> elementScratch_;
 };
 
 // MARK: Template members
@@ -144,15 +181,41 @@ inline void OnDemandReader::checkDepth(int depth, const JSONPath& path)
              QStringLiteral("The value is nested deeper than %1 levels.").arg(kMaxJSONDepth));
 }
 
+// The content of a string token without escapes, straight from the document
+// text (already checked for UTF-8 and control characters); none when the string
+// must be unescaped or the token is no plain string.
+inline std::optional<std::string_view> plainStringContent(std::string_view token)
+{
+    while (!token.empty() && (token.back() == ' ' || token.back() == '\n' || token.back() == '\r'
+                              || token.back() == '\t'))
+        token.remove_suffix(1);
+    if (token.size() < 2 || token.front() != '"' || token.back() != '"')
+        return std::nullopt;
+    const std::string_view content = token.substr(1, token.size() - 2);
+    if (content.find('\\') != std::string_view::npos)
+        return std::nullopt;
+    return content;
+}
+
 template <class F> void OnDemandReader::forEachMember(od::object& object, const JSONPath& path, F&& f)
 {
-    for (auto result : object) {
+    for (auto&& result : object) {
         if (auto e = result.error())
             failSyntax(e, path);
-        od::field field = std::move(result).value_unsafe();
-        std::string_view key;
-        if (auto e = field.unescaped_key().get(key))
-            failSyntax(e, path);
+        // The field is used in place: simdjson hands it out only as a const
+        // reference to the result, which this loop owns.
+        od::field& field = const_cast<od::field&>(result.value_unsafe());
+        // Keys without escapes are read in place; the text is padded and its
+        // strings are known to be closed, so the scan stops inside it.
+        const char* const start = field.key().raw();
+        const char* end = start;
+        while (*end != '"' && *end != '\\')
+            ++end;
+        std::string_view key(start, static_cast<std::size_t>(end - start));
+        if (*end == '\\') {
+            if (auto e = field.unescaped_key().get(key))
+                failSyntax(e, path);
+        }
         const JSONPath memberPath = JSONPath::key(&path, key);
         f(key, field.value(), memberPath);
     }
@@ -161,11 +224,11 @@ template <class F> void OnDemandReader::forEachMember(od::object& object, const 
 template <class F> void OnDemandReader::forEachElement(od::array& array, const JSONPath& path, F&& f)
 {
     std::size_t i = 0;
-    for (auto result : array) {
+    for (auto&& result : array) {
         const JSONPath elementPath = JSONPath::index(&path, i++);
         if (auto e = result.error())
             failSyntax(e, elementPath);
-        od::value element = std::move(result).value_unsafe();
+        od::value& element = const_cast<od::value&>(result.value_unsafe());
         f(element, elementPath);
     }
 }
@@ -202,6 +265,13 @@ template <class V> od::array OnDemandReader::array(V& v, const JSONPath& path, i
 
 template <class V> QString OnDemandReader::string(V& v, const JSONPath& path)
 {
+    // Most strings hold no escape and are converted straight from the text. (A
+    // value left unread is stepped over by its container; the document's own
+    // top-level value must be read through simdjson.)
+    if constexpr (std::is_same_v<V, od::value>) {
+        if (const auto plain = plainStringContent(v.raw_json_token()))
+            return text(*plain);
+    }
     std::string_view s;
     if (auto e = v.get_string().get(s)) {
         const od::json_type t = type(v, path);
@@ -290,18 +360,35 @@ template <class V> JSONValue OnDemandReader::scalar(V& v, od::json_type t, const
 
 inline JSONObject OnDemandReader::members(od::object& o, const JSONPath& path, int depth)
 {
-    std::vector<JSONObject::Member> result;
+    // depth <= kMaxJSONDepth here, so the scratch lists stay bounded.
+    if (memberScratch_.size() <= static_cast<std::size_t>(depth))
+        memberScratch_.resize(static_cast<std::size_t>(depth) + 1);
+    memberScratch_[static_cast<std::size_t>(depth)].clear();
     forEachMember(o, path, [&](std::string_view key, od::value& member, const JSONPath& p) {
         QString name = text(key);
-        result.emplace_back(std::move(name), value(member, p, depth));
+        JSONValue v = value(member, p, depth);
+        // value() may have grown the outer list of lists; look the level up again.
+        memberScratch_[static_cast<std::size_t>(depth)].emplace_back(std::move(name), std::move(v));
     });
+    auto& gathered = memberScratch_[static_cast<std::size_t>(depth)];
+    std::vector<JSONObject::Member> result(std::make_move_iterator(gathered.begin()),
+                                           std::make_move_iterator(gathered.end()));
+    gathered.clear();
     return JSONObject(std::move(result));
 }
 
 inline JSONArray OnDemandReader::elements(od::array& a, const JSONPath& path, int depth)
 {
-    std::vector<JSONValue> result;
-    forEachElement(a, path, [&](od::value& element, const JSONPath& p) { result.push_back(value(element, p, depth)); });
+    if (elementScratch_.size() <= static_cast<std::size_t>(depth))
+        elementScratch_.resize(static_cast<std::size_t>(depth) + 1);
+    elementScratch_[static_cast<std::size_t>(depth)].clear();
+    forEachElement(a, path, [&](od::value& element, const JSONPath& p) {
+        JSONValue v = value(element, p, depth);
+        elementScratch_[static_cast<std::size_t>(depth)].push_back(std::move(v));
+    });
+    auto& gathered = elementScratch_[static_cast<std::size_t>(depth)];
+    std::vector<JSONValue> result(std::make_move_iterator(gathered.begin()), std::make_move_iterator(gathered.end()));
+    gathered.clear();
     return JSONArray(std::move(result));
 }
 

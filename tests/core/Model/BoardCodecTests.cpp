@@ -5,8 +5,11 @@
 
 #include <QFile>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -29,11 +32,6 @@ QByteArray readGolden()
 TEST(BoardCodec, GoldenBoardEncodesToCheckedInBytes)
 {
     const QByteArray encoded = encodeBoard(test::goldenBoard());
-    if (qEnvironmentVariableIsSet("ZUVO_WRITE_GOLDEN")) {
-        QFile f(goldenPath());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(encoded);
-    }
     const QByteArray golden = readGolden();
     ASSERT_FALSE(golden.isEmpty());
     EXPECT_EQ(encoded.toStdString(), golden.toStdString());
@@ -304,4 +302,37 @@ TEST(BoardCodec, NonFiniteNumbersFailNamingThePath)
     b = test::goldenBoard();
     b.items[7].image->width = INFINITY;
     EXPECT_EQ(failurePath(b), "items[7].image.width");
+}
+
+TEST(BoardCodec, DecodesOnSeveralThreadsAtOnce)
+{
+    const QByteArray golden = readGolden();
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 20; ++i) {
+                try {
+                    if (decodeBoard(golden) != test::goldenBoard())
+                        ++failures;
+                    (void)decodeBoard(test::boardWithItem("{}"));
+                    ++failures;
+                } catch (const DecodingError&) {
+                }
+            }
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(failures.load(), 0);
+}
+
+TEST(BoardCodec, LargeTextsDecodeAndLaterSmallOnesStillDo)
+{
+    // Larger than what a thread keeps between documents.
+    Board big;
+    big.title = QString(17 << 20, QLatin1Char('x'));
+    const Board decoded = decodeBoard(encodeBoard(big));
+    EXPECT_EQ(decoded.title.size(), big.title.size());
+    EXPECT_EQ(decodeBoard(readGolden()), test::goldenBoard());
 }

@@ -1,0 +1,88 @@
+// Reading, writing and copying whole boards of 10,000 items.
+#include "BoardGenerator.h"
+
+#include "core/Model/BoardCodec.h"
+
+#include <benchmark/benchmark.h>
+#include <simdjson.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+const zuvo::Board& sampleBoard(int items)
+{
+    static std::map<int, zuvo::Board> boards;
+    auto it = boards.find(items);
+    if (it == boards.end())
+        it = boards.emplace(items, zuvo::generateBoard(items, 42)).first;
+    return it->second;
+}
+
+const QByteArray& sampleBytes(int items)
+{
+    static std::map<int, QByteArray> bytes;
+    auto it = bytes.find(items);
+    if (it == bytes.end())
+        it = bytes.emplace(items, zuvo::encodeBoard(sampleBoard(items))).first;
+    return it->second;
+}
+
+void BM_DecodeBoard(benchmark::State& state)
+{
+    const QByteArray& bytes = sampleBytes(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        auto board = std::make_unique<zuvo::Board>(zuvo::decodeBoard(bytes));
+        benchmark::DoNotOptimize(board);
+        // Freeing the board is not part of decoding.
+        state.PauseTiming();
+        board.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
+// The floor for decoding: simdjson's own DOM parse of the same bytes, with a
+// parser kept between runs as simdjson recommends.
+void BM_SimdjsonParse(benchmark::State& state)
+{
+    const QByteArray& bytes = sampleBytes(static_cast<int>(state.range(0)));
+    simdjson::dom::parser parser;
+    for (auto _ : state) {
+        simdjson::dom::element root;
+        if (parser.parse(bytes.constData(), static_cast<std::size_t>(bytes.size())).get(root)) {
+            state.SkipWithError("simdjson failed");
+            break;
+        }
+        benchmark::DoNotOptimize(root);
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
+void BM_EncodeBoard(benchmark::State& state)
+{
+    const zuvo::Board& board = sampleBoard(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        QByteArray bytes = zuvo::encodeBoard(board);
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetBytesProcessed(state.iterations() * sampleBytes(static_cast<int>(state.range(0))).size());
+}
+
+// The edit history keeps whole boards; a copy shares all item data.
+void BM_CopyBoard(benchmark::State& state)
+{
+    const zuvo::Board& board = sampleBoard(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        zuvo::Board copy = board;
+        benchmark::DoNotOptimize(copy);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_DecodeBoard)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SimdjsonParse)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeBoard)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyBoard)->Arg(10000)->Unit(benchmark::kMicrosecond);
