@@ -1,4 +1,5 @@
 #include "core/Model/RichText.h"
+#include "support/TextRunPrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -9,31 +10,6 @@
 #include <limits>
 #include <ostream>
 #include <random>
-
-namespace zuvo {
-
-static void PrintTo(const TextRun& run, std::ostream* os)
-{
-    *os << '"' << run.text.toStdString() << '"';
-    if (run.bold)
-        *os << " bold";
-    if (run.italic)
-        *os << " italic";
-    if (run.underline)
-        *os << " underline";
-    if (run.strikethrough)
-        *os << " strike";
-    if (run.color)
-        *os << " color(" << run.color->red << ',' << run.color->green << ',' << run.color->blue << ','
-            << run.color->alpha << ')';
-    if (run.background)
-        *os << " background(" << run.background->red << ',' << run.background->green << ','
-            << run.background->blue << ',' << run.background->alpha << ')';
-    if (run.link)
-        *os << " link=" << run.link->toStdString();
-}
-
-} // namespace zuvo
 
 using zuvo::RGBA;
 using zuvo::RichText;
