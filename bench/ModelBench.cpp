@@ -29,6 +29,17 @@ const QByteArray& sampleBytes(int items)
     return it->second;
 }
 
+// A board as the document holds it after opening: decoded from its file, so its
+// strings lie together in memory the way a saved board's do.
+const zuvo::Board& openedBoard(int items)
+{
+    static std::map<int, zuvo::Board> boards;
+    auto it = boards.find(items);
+    if (it == boards.end())
+        it = boards.emplace(items, zuvo::decodeBoard(sampleBytes(items))).first;
+    return it->second;
+}
+
 void BM_DecodeBoard(benchmark::State& state)
 {
     const QByteArray& bytes = sampleBytes(static_cast<int>(state.range(0)));
@@ -60,9 +71,10 @@ void BM_SimdjsonParse(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 
+// Saving an open board.
 void BM_EncodeBoard(benchmark::State& state)
 {
-    const zuvo::Board& board = sampleBoard(static_cast<int>(state.range(0)));
+    const zuvo::Board& board = openedBoard(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         QByteArray bytes = zuvo::encodeBoard(board);
         benchmark::DoNotOptimize(bytes);
