@@ -1,0 +1,93 @@
+// Resizing and rotating one item or a group: live gestures that record at most
+// one edit when they end.
+#include "core/Document/BoardDocument.h"
+
+namespace zuvo {
+
+bool BoardDocument::canTransform(std::int64_t id) const { return zuvo::canTransform(state(), id); }
+
+std::vector<std::int64_t> BoardDocument::transformableSelection() const
+{
+    return zuvo::transformableSelection(state(), selection_);
+}
+
+std::optional<Rect> BoardDocument::groupBounds() const { return zuvo::groupBounds(state(), selection_); }
+
+void BoardDocument::beginTransform(std::int64_t id)
+{
+    if (!canTransform(id))
+        return;
+    transformBase_ = TransformBase{*item(id), layout_.layouts.at(id)};
+}
+
+void BoardDocument::resizeItem(std::int64_t id, Point center, Size size)
+{
+    if (!transformBase_ || transformBase_->item.id != id)
+        return;
+    if (const auto resized = resizedItem(state(), *transformBase_, center, size))
+        updateItem(*resized);
+}
+
+void BoardDocument::rotateItem(std::int64_t id, double rotation)
+{
+    if (!transformBase_ || transformBase_->item.id != id)
+        return;
+    if (const auto turned = rotatedItem(*transformBase_, rotation))
+        updateItem(*turned);
+}
+
+void BoardDocument::endTransform(std::int64_t id)
+{
+    if (!transformBase_ || transformBase_->item.id != id)
+        return;
+    const BoardItem base = std::move(transformBase_->item);
+    transformBase_.reset();
+    const BoardItem* current = item(id);
+    if (!current || *current == base)
+        return;
+    BoardEdit edit;
+    edit.setChange(id, base, *current);
+    recordLive(std::move(edit));
+}
+
+void BoardDocument::beginGroupTransform()
+{
+    const auto box = groupBounds();
+    if (!box)
+        return;
+    GroupBase base;
+    base.box = *box;
+    for (const std::int64_t id : transformableSelection())
+        base.items.emplace(id, TransformBase{*item(id), layout_.layouts.at(id)});
+    groupBase_ = std::move(base);
+}
+
+void BoardDocument::resizeGroup(const Rect& oldBox, const Rect& newBox)
+{
+    if (groupBase_)
+        updateItems(resizedGroup(state(), *groupBase_, oldBox, newBox));
+}
+
+void BoardDocument::rotateGroup(Point pivot, double angle)
+{
+    if (groupBase_)
+        updateItems(rotatedGroup(state(), *groupBase_, pivot, angle));
+}
+
+void BoardDocument::endGroupTransform()
+{
+    if (!groupBase_)
+        return;
+    const GroupBase base = std::move(*groupBase_);
+    groupBase_.reset();
+    BoardEdit edit;
+    for (const auto& [id, snapshot] : base.items) {
+        const BoardItem* current = item(id);
+        if (current && !(*current == snapshot.item))
+            edit.setChange(id, snapshot.item, *current);
+    }
+    if (!edit.isEmpty())
+        recordLive(std::move(edit));
+}
+
+} // namespace zuvo

@@ -1,0 +1,204 @@
+#pragma once
+// The editable model of one open board: its content, the selection, the save
+// state, a revision counter, the derived geometry the canvas draws and hit-tests
+// from, the undo history and the internal clipboard. Every change goes through
+// it as one edit (or a live update during a gesture); it saves itself one second
+// after the last change through the writer its owner passes. Main thread only.
+#include "core/Document/AutosaveTimer.h"
+#include "core/Document/BoardEdit.h"
+#include "core/Document/BoardState.h"
+#include "core/Document/CanvasLayout.h"
+#include "core/Document/ConnectorGeometry.h"
+#include "core/Document/CullingIndex.h"
+#include "core/Document/EditHistory.h"
+#include "core/Document/ItemEditing.h"
+#include "core/Document/ItemTransforms.h"
+#include "core/Document/NewItemKind.h"
+#include "core/Document/ReparentTarget.h"
+#include "core/Model/Board.h"
+
+#include <QObject>
+#include <QString>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace zuvo {
+
+// A connector item as it was when an end drag began, and the dragged end.
+struct EndpointBase {
+    BoardItem item;
+    ConnectorSide side = ConnectorSide::start;
+    bool operator==(const EndpointBase&) const = default;
+};
+
+class BoardDocument : public QObject {
+    Q_OBJECT
+
+public:
+    // Writes the board into its bundle; throws (an Error, normally) on failure.
+    using Writer = std::function<void(const Board& board)>;
+
+    static constexpr std::chrono::milliseconds autosaveDelay{1000};
+
+    // A document without a bundle is never saved and never becomes dirty. The
+    // timer defaults to a QTimer on this thread.
+    BoardDocument(Board board, std::optional<QString> bundleURL, Writer writer,
+                  std::unique_ptr<AutosaveTimer> timer = nullptr, QObject* parent = nullptr);
+    ~BoardDocument() override;
+
+    // Observed state (each has a change signal)
+
+    const Board& board() const { return board_; }
+    const IDSet& selection() const { return selection_; }
+    // Notifies only when the set differs.
+    void setSelection(IDSet selection);
+    const std::optional<QString>& saveError() const { return saveError_; }
+    bool hasUnsavedChanges() const { return hasUnsavedChanges_; }
+    std::int64_t revision() const { return revision_; }
+
+    // Derived state and history
+
+    const CanvasLayout& layout() const { return layout_; }
+    const CullingIndex& cullingIndex() const { return cullingIndex_; }
+    const ItemIndex& indexByID() const { return indexByID_; }
+    const EditHistory& history() const { return history_; }
+    const std::vector<BoardItem>& clipboard() const { return clipboard_; }
+    const std::optional<TransformBase>& transformBase() const { return transformBase_; }
+    const std::optional<EndpointBase>& endpointBase() const { return endpointBase_; }
+    const std::optional<GroupBase>& groupBase() const { return groupBase_; }
+    const std::optional<QString>& bundleURL() const { return bundleURL_; }
+    // The view of the current state that the pure kernels read.
+    BoardState state() const { return {board_.items, indexByID_, layout_, cullingIndex_}; }
+
+    // Core operations
+
+    // The first item with the id; valid until the next change of the board.
+    const BoardItem* item(std::int64_t id) const;
+    // Applies an edit forwards (as made) or backwards (undone), then rebuilds the
+    // derived state, raises the revision and marks the document dirty. Returns
+    // false, changing nothing, when applying forwards would store a non-finite
+    // number. Recording is up to the caller.
+    bool apply(const BoardEdit& edit, bool forward);
+    // Applies the edit forwards and records it, unless it is empty.
+    bool commit(BoardEdit edit);
+    void markDirty();
+    // Writes the board now (synchronously); failures go to saveError.
+    void save();
+    void clearSaveError();
+    void undo();
+    void redo();
+    // Live replacement during a gesture: no history, no dirty mark, no autosave.
+    // Items with ids the board does not hold, or holding a non-finite number, are
+    // skipped.
+    void updateItem(const BoardItem& item);
+    void updateItems(const std::vector<BoardItem>& items);
+    // The largest id plus one (0 for an empty board); none when the largest id is
+    // the largest 64-bit integer, and then nothing new can be added.
+    std::optional<std::int64_t> nextItemID() const;
+
+    // Hit testing, marquee and moving (BoardDocument+Moving.cpp)
+
+    std::int64_t zOrderKey(std::int64_t id) const;
+    std::optional<std::int64_t> hitTest(Point point, double zoom) const;
+    IDSet itemsInRect(const Rect& rect) const;
+    IDSet descendants(const IDSet& ids) const;
+    std::vector<std::int64_t> movableRoots(const IDSet& ids) const;
+    // One undoable move of the ids by the board offset; true when an edit was applied.
+    bool moveItems(const IDSet& ids, bool reparent, Point offset);
+
+    // Re-parenting (BoardDocument+Reparent.cpp)
+
+    std::optional<ReparentTarget> reparentTarget(const BoardItem& item, const IDSet& excluded, Point point) const;
+    void reparentMoved(const std::vector<BoardItem>& moved, BoardEdit& edit) const;
+
+    // Editing (BoardDocument+Editing.cpp)
+
+    bool isSelectable(const BoardItem& item) const;
+    void selectNext(bool backwards);
+    void deleteSelection();
+    ConnectorDetachment detachConnector(const Connector& connector, const IDSet& doomed) const;
+    void copySelection();
+    // Inserts copies as new items moved by the offset and selects the new
+    // top-level items; false when nothing was inserted.
+    bool insertItems(const std::vector<BoardItem>& items, Point offset);
+    bool setText(std::int64_t id, const QString& html);
+
+    // Connector ends and captions (BoardDocument+Connectors.cpp)
+
+    bool isConnector(std::int64_t id) const;
+    void beginEndpointDrag(std::int64_t id, ConnectorSide side);
+    std::optional<AttachTarget> updateEndpointDrag(Point point, double zoom);
+    void endEndpointDrag();
+    std::optional<AttachTarget> attachTarget(Point point, double zoom) const;
+    std::optional<AttachCandidate> attachCandidate(const BoardItem& item) const;
+    bool setCaptionText(std::int64_t id, const QString& text);
+
+    // Creation (BoardDocument+Creation.cpp)
+
+    // The new item's id; none only when no id is left or the inputs are not finite.
+    std::optional<std::int64_t> createItem(const NewItemKind& kind, Point start, Point end, double scale);
+    std::optional<std::int64_t> createConnector(Point start, Point end, double zoom);
+    // Adds the item as one edit and selects it; none when it holds a non-finite number.
+    std::optional<std::int64_t> insertItem(const BoardItem& item);
+
+    // Transforms (BoardDocument+Transform.cpp)
+
+    bool canTransform(std::int64_t id) const;
+    std::vector<std::int64_t> transformableSelection() const;
+    std::optional<Rect> groupBounds() const;
+    void beginTransform(std::int64_t id);
+    void resizeItem(std::int64_t id, Point center, Size size);
+    void rotateItem(std::int64_t id, double rotation);
+    void endTransform(std::int64_t id);
+    void beginGroupTransform();
+    void resizeGroup(const Rect& oldBox, const Rect& newBox);
+    void rotateGroup(Point pivot, double angle);
+    void endGroupTransform();
+
+    // Miro paste (BoardDocument+MiroPaste.cpp)
+
+    // Inserts the Miro content of the clipboard HTML centred on (x, y) as one edit
+    // and returns the images of the inserted items. Throws ImportError (the board
+    // unchanged) when the HTML holds no readable Miro content, and
+    // BoardDocumentError when the board has no item ids left.
+    std::vector<ImageResource> pasteMiro(const QString& html, double x, double y);
+
+signals:
+    void boardChanged();
+    void selectionChanged();
+    void saveErrorChanged();
+    void hasUnsavedChangesChanged();
+    void revisionChanged();
+
+private:
+    void rebuildGeometry();
+    void bumpRevision();
+    void setSaveError(std::optional<QString> error);
+    void setHasUnsavedChanges(bool value);
+    // Records an edit whose result the board already holds (end of a gesture).
+    void recordLive(BoardEdit edit);
+
+    Board board_;
+    IDSet selection_;
+    std::optional<QString> saveError_;
+    bool hasUnsavedChanges_ = false;
+    std::int64_t revision_ = 0;
+    CanvasLayout layout_;
+    CullingIndex cullingIndex_;
+    EditHistory history_;
+    std::vector<BoardItem> clipboard_;
+    std::optional<TransformBase> transformBase_;
+    std::optional<EndpointBase> endpointBase_;
+    std::optional<GroupBase> groupBase_;
+    ItemIndex indexByID_;
+    std::optional<QString> bundleURL_;
+    Writer writer_;
+    std::unique_ptr<AutosaveTimer> autosave_;
+};
+
+} // namespace zuvo

@@ -1,0 +1,318 @@
+#include "core/Document/CanvasLayout.h"
+
+#include "core/Document/ConnectorPaths.h"
+#include "core/Document/ItemPlacement.h"
+#include "core/Document/Rotation.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zuvo {
+
+namespace {
+
+// What a resolver store knows about an id.
+enum class Known { unknown, placed, failed };
+
+// Resolves layouts through parent chains with an explicit stack, so chains of any
+// length cannot overflow the call stack. The store finds an id's entry (`find`
+// gives a `Store::Ref`: the id, its first item or none, and its result so far) and
+// keeps results: every success, and the failures the resolver calls definite
+// (those that do not depend on where a walk entered a cycle), so that long
+// failing chains are walked once, not once per child.
+template <class Store> class LayoutResolver {
+    using Ref = typename Store::Ref;
+
+public:
+    LayoutResolver(Store& store, ItemIDSet& visiting) : store_(store), visiting_(visiting) {}
+
+    std::optional<ItemLayout> resolve(std::int64_t id)
+    {
+        const Ref ref = store_.find(id);
+        const ItemLayout* layout = nullptr;
+        switch (store_.known(ref, layout)) {
+        case Known::placed:
+            return *layout;
+        case Known::failed:
+            return std::nullopt;
+        case Known::unknown:
+            break;
+        }
+        const BoardItem* item = store_.item(ref);
+        if (!item || visiting_.contains(id))
+            return std::nullopt;
+        if (!item->parent)
+            return place(ref, *item, nullptr, nullptr, true);
+        // The common case of a parent placed before its children.
+        const Ref parent = store_.find(*item->parent);
+        if (store_.known(parent, layout) == Known::placed)
+            return place(ref, *item, layout, store_.item(parent), true);
+        return resolveChain(ref, *item);
+    }
+
+private:
+    struct Link {
+        Ref ref;
+        const BoardItem* item;
+    };
+
+    std::optional<ItemLayout> place(const Ref& ref, const BoardItem& item, const ItemLayout* parentLayout,
+                                    const BoardItem* parentItem, bool definite)
+    {
+        auto layout = placeItem(item, parentLayout, parentItem, grids_);
+        if (layout)
+            store_.placed(ref, *layout);
+        else if (definite)
+            store_.failed(ref);
+        return layout;
+    }
+
+    std::optional<ItemLayout> resolveChain(const Ref& ref, const BoardItem& item)
+    {
+        // Walk up until a parent that is known, missing, parentless or already on
+        // the walk (a cycle).
+        chain_.clear();
+        chain_.push_back({ref, &item});
+        visiting_.insert(item.id);
+        std::optional<ItemLayout> topLayout;
+        const BoardItem* topParent = nullptr;
+        std::optional<std::size_t> cycleEntry;
+        bool enteredOuterWalk = false;
+        while (const auto parentID = chain_.back().item->parent) {
+            const Ref parent = store_.find(*parentID);
+            topParent = store_.item(parent);
+            const ItemLayout* known = nullptr;
+            const Known state = store_.known(parent, known);
+            if (state == Known::placed)
+                topLayout = *known;
+            if (state != Known::unknown || !topParent)
+                break;
+            if (visiting_.contains(*parentID)) {
+                cycleEntry = indexInChain(*parentID);
+                enteredOuterWalk = !cycleEntry;
+                break;
+            }
+            chain_.push_back({parent, topParent});
+            visiting_.insert(*parentID);
+        }
+
+        // Place from the top down. Inside a cycle the results of the members above
+        // the entry depend on where the walk entered, unless every member fails:
+        // then each was placed without a parent layout and fails from any entry.
+        const std::size_t definiteUpTo = cycleEntry ? *cycleEntry : chain_.size() - 1;
+        std::optional<ItemLayout> parentLayout = topLayout;
+        const BoardItem* parentItem = topParent;
+        bool cycleFailed = true;
+        for (std::size_t i = chain_.size(); i-- > 0;) {
+            const bool definite = !enteredOuterWalk && i <= definiteUpTo;
+            parentLayout = place(chain_[i].ref, *chain_[i].item, parentLayout ? &*parentLayout : nullptr, parentItem,
+                                 definite);
+            parentItem = chain_[i].item;
+            if (cycleEntry && i >= *cycleEntry && parentLayout)
+                cycleFailed = false;
+        }
+        if (cycleEntry && cycleFailed)
+            for (std::size_t i = *cycleEntry + 1; i < chain_.size(); ++i)
+                store_.failed(chain_[i].ref);
+        for (const Link& link : chain_)
+            visiting_.erase(link.item->id);
+        return parentLayout;
+    }
+
+    std::optional<std::size_t> indexInChain(std::int64_t id) const
+    {
+        for (std::size_t i = 0; i < chain_.size(); ++i)
+            if (chain_[i].item->id == id)
+                return i;
+        return std::nullopt;
+    }
+
+    Store& store_;
+    ItemIDSet& visiting_;
+    GridTableCache grids_;
+    std::vector<Link> chain_;
+};
+
+// The store of CanvasLayout::resolveLayout: the caller's memo and item map; no
+// failure is remembered.
+struct MemoStore {
+    struct Ref {
+        std::int64_t id;
+        const BoardItem* item;
+    };
+
+    LayoutMap& memo;
+    const ItemMap& items;
+
+    Ref find(std::int64_t id) const
+    {
+        const auto found = items.find(id);
+        return {id, found == items.end() ? nullptr : found->second};
+    }
+    static const BoardItem* item(const Ref& ref) { return ref.item; }
+    Known known(const Ref& ref, const ItemLayout*& layout) const
+    {
+        const auto found = memo.find(ref.id);
+        if (found == memo.end())
+            return Known::unknown;
+        layout = &found->second;
+        return Known::placed;
+    }
+    void placed(const Ref& ref, const ItemLayout& layout) { memo.emplace(ref.id, layout); }
+    static void failed(const Ref&) {}
+};
+
+// The store of one layout build: one flat table over the board's ids holding the
+// first item with each id and its result, so that an id is looked up once.
+class BuildStore {
+    struct Entry;
+
+public:
+    using Ref = Entry*;
+
+    explicit BuildStore(const Board& board)
+    {
+        entries_.reserve(board.items.size());
+        placed_.reserve(board.items.size());
+        items_.reserve(board.items.size());
+        for (const BoardItem& item : board.items) {
+            const bool first = entries_.try_emplace(item.id, Entry{&item, unknown}).second;
+            if (!item.connector)
+                items_.push_back(&item);
+            else if (first) // like every lookup by id, only the first item with an id counts
+                connectors_.push_back(&item);
+        }
+    }
+
+    // The board's items that are not connectors, in board order.
+    const std::vector<const BoardItem*>& items() const { return items_; }
+    // The connectors that are the first items with their ids, in board order.
+    const std::vector<const BoardItem*>& connectors() const { return connectors_; }
+
+    // The table does not grow after construction, so entries stay where they are.
+    Ref find(std::int64_t id)
+    {
+        const auto found = entries_.find(id);
+        return found == entries_.end() ? nullptr : &found->second;
+    }
+    static const BoardItem* item(Ref ref) { return ref ? ref->item : nullptr; }
+    Known known(Ref ref, const ItemLayout*& layout) const
+    {
+        if (!ref || ref->result == unknown)
+            return Known::unknown;
+        if (ref->result == failure)
+            return Known::failed;
+        layout = &placed_[ref->result].second;
+        return Known::placed;
+    }
+    void placed(Ref ref, const ItemLayout& layout)
+    {
+        ref->result = static_cast<std::uint32_t>(placed_.size());
+        placed_.emplace_back(ref->item->id, layout);
+    }
+    static void failed(Ref ref) { ref->result = failure; }
+
+    // Every placed layout (each id once); the store answers no more lookups of
+    // layouts afterwards.
+    std::vector<std::pair<std::int64_t, ItemLayout>> takePlacedLayouts() { return std::move(placed_); }
+
+private:
+    static constexpr std::uint32_t unknown = 0xffffffffu;
+    static constexpr std::uint32_t failure = 0xfffffffeu;
+    struct Entry {
+        const BoardItem* item = nullptr;
+        std::uint32_t result = unknown; // index into placed_, unknown or failure
+    };
+    IDMap<Entry> entries_;
+    // Reserved for every item up front: pointers into it stay valid while placing.
+    std::vector<std::pair<std::int64_t, ItemLayout>> placed_;
+    std::vector<const BoardItem*> items_;
+    std::vector<const BoardItem*> connectors_;
+};
+
+Rect rotatedBox(const ItemLayout& layout)
+{
+    const RotationTerms t = rotationTerms(layout.rotation);
+    const double w = layout.size.width;
+    const double h = layout.size.height;
+    const double width = w * std::abs(t.cos) + h * std::abs(t.sin);
+    const double height = w * std::abs(t.sin) + h * std::abs(t.cos);
+    return Rect(layout.center.x - width / 2, layout.center.y - height / 2, width, height);
+}
+
+} // namespace
+
+CanvasLayout::CanvasLayout(const Board& board)
+{
+    BuildStore store(board);
+    ItemIDSet visiting;
+    LayoutResolver<BuildStore> resolver(store, visiting);
+    for (const BoardItem* item : store.items())
+        resolver.resolve(item->id);
+    layouts = LayoutMap::fromDistinct(store.takePlacedLayouts());
+
+    const std::size_t connectorCount = store.connectors().size();
+    connectorPaths.reserve(connectorCount);
+    connectorSources.reserve(connectorCount);
+    connectorsByItem.reserve(connectorCount);
+    const auto layoutOf = [&](std::int64_t id) {
+        const auto found = layouts.find(id);
+        return found == layouts.end() ? nullptr : &found->second;
+    };
+    for (const BoardItem* item : store.connectors()) {
+        const Connector& connector = *item->connector;
+        const ConnectorLineKind kind = connectorLineKind(item->style);
+        auto path = routedPath(connector, kind, nullptr, layoutOf, {0, 0});
+        if (!path)
+            continue;
+        connectorPaths.emplace(item->id, std::move(*path));
+        connectorSources.emplace(item->id, ConnectorSource{connector, kind});
+        const auto& start = connector.start.attachedItem;
+        const auto& end = connector.end.attachedItem;
+        if (start)
+            connectorsByItem[*start].push_back(item->id);
+        if (end && end != start)
+            connectorsByItem[*end].push_back(item->id);
+    }
+}
+
+std::optional<ItemLayout> CanvasLayout::resolveLayout(std::int64_t id, LayoutMap& memo, const ItemMap& items,
+                                                      ItemIDSet& visiting)
+{
+    MemoStore store{memo, items};
+    return LayoutResolver<MemoStore>(store, visiting).resolve(id);
+}
+
+std::optional<ItemLayout> CanvasLayout::itemLayout(const BoardItem& item,
+                                                   const std::optional<ItemLayout>& parentLayout,
+                                                   const BoardItem* parentItem)
+{
+    GridTableCache grids;
+    return placeItem(item, parentLayout ? &*parentLayout : nullptr, parentItem, grids);
+}
+
+Rect pathBounds(const std::vector<Point>& path)
+{
+    if (path.empty())
+        return Rect::null();
+    double minX = path.front().x, maxX = minX, minY = path.front().y, maxY = minY;
+    for (const Point& p : path) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    return Rect(minX, minY, maxX - minX, maxY - minY);
+}
+
+Rect CanvasLayout::bounds(const LayoutMap& layouts, const ConnectorPathMap& connectorPaths)
+{
+    Rect result = Rect::null();
+    for (const auto& [id, layout] : layouts)
+        result = result.united(rotatedBox(layout));
+    for (const auto& [id, path] : connectorPaths)
+        result = result.united(pathBounds(path));
+    return result;
+}
+
+} // namespace zuvo

@@ -1,0 +1,29 @@
+#pragma once
+// The rectangles the board document files in its culling index: the axis-aligned
+// box of every item's rotated rectangle and the margin-grown box of every
+// connector path.
+#include "core/Document/CanvasLayout.h"
+#include "core/Document/CullingIndex.h"
+#include "core/Document/ItemLayout.h"
+#include "core/Model/Rect.h"
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace zuvo {
+
+inline constexpr double documentCellSize = 1024;
+inline constexpr double connectorBoxMargin = 8;
+
+// The axis-aligned box of the layout's rotated rectangle, centred on its centre.
+Rect rotatedBoundingBox(const ItemLayout& layout);
+
+std::vector<std::pair<std::int64_t, Rect>> itemBoundingBoxes(const CanvasLayout& layout);
+// The smallest box holding every path point, grown by 8; null for an empty path.
+std::vector<std::pair<std::int64_t, Rect>> connectorBoundingBoxes(const CanvasLayout& layout);
+
+// Item boxes, then connector boxes, with cells of 1024.
+CullingIndex buildCullingIndex(const CanvasLayout& layout);
+
+} // namespace zuvo
