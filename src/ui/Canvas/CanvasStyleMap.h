@@ -1,0 +1,24 @@
+#pragma once
+// The resolved style of every item of a board and the text runs of every item
+// with text, computed at once when the canvas loads a document. Table cells are
+// resolved with the styling of the table that holds them.
+#include "core/Model/BoardItem.h"
+#include "core/Model/ResolvedStyle.h"
+#include "core/Model/TextRun.h"
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace zuvo {
+
+struct CanvasStyleMap {
+    std::unordered_map<std::int64_t, ResolvedStyle> styles;       // every item
+    std::unordered_map<std::int64_t, std::vector<TextRun>> runs;  // items with a text source
+};
+
+// Reads the items twice: once to collect the tables, once to resolve each item.
+// A later item with an id already seen replaces the earlier one's entries.
+CanvasStyleMap itemStyles(const std::vector<BoardItem>& items);
+
+} // namespace zuvo

@@ -1,0 +1,25 @@
+#pragma once
+// Builds the styled string of an item's text: its runs under the item's
+// resolved style, at a font size the caller chooses. The item layer's label,
+// the in-place editor and sticky-note fitting all draw or measure this string.
+#include "ui/Canvas/Text/StyledText.h"
+
+#include "core/Model/ResolvedStyle.h"
+#include "core/Model/TextRun.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace zuvo {
+
+// `text` is the plain text shown when `isPlaceholder` or when `runs` is empty
+// (one plain run in the item's colour; a placeholder draws it grey). Each run
+// is bold, italic, underlined or struck through when it or the style says so;
+// its colour (alpha ignored) or the style's text colour; its background as
+// stored; links add nothing. The size is clamped to 1…1000 points, and a size
+// that is not finite falls back to the base style's. Never fails.
+StyledText attributedText(const QString& text, const std::vector<TextRun>& runs, bool isPlaceholder,
+                          const ResolvedStyle& style, double fontSize);
+
+} // namespace zuvo

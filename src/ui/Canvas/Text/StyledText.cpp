@@ -1,0 +1,58 @@
+#include "ui/Canvas/Text/StyledText.h"
+
+#include <algorithm>
+
+namespace zuvo {
+
+QTextCharFormat StyledText::formatAt(qsizetype position) const
+{
+    for (const QTextLayout::FormatRange& range : formats) {
+        if (position >= range.start && position < range.start + range.length)
+            return range.format;
+    }
+    return {};
+}
+
+StyledText StyledText::mid(qsizetype start, qsizetype length) const
+{
+    start = std::clamp<qsizetype>(start, 0, text.size());
+    length = std::clamp<qsizetype>(length, 0, text.size() - start);
+    StyledText part;
+    part.text = text.mid(start, length);
+    part.alignment = alignment;
+    part.wordWrap = wordWrap;
+    const qsizetype end = start + length;
+    for (const QTextLayout::FormatRange& range : formats) {
+        const qsizetype from = std::max<qsizetype>(range.start, start);
+        const qsizetype to = std::min<qsizetype>(range.start + range.length, end);
+        if (from < to)
+            part.formats.append({int(from - start), int(to - from), range.format});
+    }
+    return part;
+}
+
+void StyledText::append(const StyledText& other)
+{
+    const int offset = int(text.size());
+    text.append(other.text);
+    for (QTextLayout::FormatRange range : other.formats) {
+        range.start += offset;
+        formats.append(range);
+    }
+}
+
+void StyledText::append(const QString& characters, const QTextCharFormat& format)
+{
+    if (characters.isEmpty())
+        return;
+    formats.append({int(text.size()), int(characters.size()), format});
+    text.append(characters);
+}
+
+bool StyledText::operator==(const StyledText& other) const
+{
+    return text == other.text && alignment == other.alignment && wordWrap == other.wordWrap
+        && formats == other.formats;
+}
+
+} // namespace zuvo

@@ -1,0 +1,67 @@
+#pragma once
+// A layer that draws a styled string in its bounds, in the manner of a Core
+// Animation text layer: lines from the top, wrapped at the bounds width or
+// kept on one line each, aligned left, centred or right, and cut at the end
+// with an ellipsis when the text does not fit. Nothing outside the bounds is
+// drawn. The string is laid out in the layer's own units when it is first
+// drawn after a change of string, size or settings, and reused otherwise, so
+// moving or scaling the layer lays out no text. Glyphs are drawn as outlines
+// at the painter's resolution, so the text is sharp at any scale;
+// `contentsScale` is only the caller's hint and changes nothing here.
+#include "ui/Canvas/Layers/CanvasLayer.h"
+#include "ui/Canvas/Text/StyledText.h"
+
+#include "core/Model/StyleEnums.h"
+
+#include <QTextLayout>
+
+#include <memory>
+
+namespace zuvo {
+
+class TextLayer : public CanvasLayer {
+public:
+    enum class Truncation { none, end };
+
+    TextLayer() = default;
+
+    const StyledText& string() const { return string_; }
+    void setString(const StyledText& string);
+
+    // Wrapped: lines break at the bounds width. Not wrapped: each paragraph is
+    // one line (too long a line is cut when truncating).
+    bool wrapped() const { return wrapped_; }
+    void setWrapped(bool wrapped);
+
+    HorizontalAlignment alignmentMode() const { return alignment_; }
+    void setAlignmentMode(HorizontalAlignment alignment);
+
+    Truncation truncationMode() const { return truncation_; }
+    void setTruncationMode(Truncation truncation);
+
+    void drawContent(QPainter& painter) const override;
+
+    // The lines that drawing shows (laying the text out when needed), from
+    // the top; exposed for checks of the line breaking.
+    QStringList visibleLines() const;
+
+private:
+    struct Prepared {
+        QSizeF size;
+        std::unique_ptr<QTextLayout> layout;
+        int visibleLines = 0;
+    };
+
+    const Prepared& prepared() const;
+    Prepared prepare() const;
+    StyledText elidedLine(qsizetype start, qsizetype end, double width) const;
+
+    StyledText string_;
+    bool wrapped_ = false;
+    HorizontalAlignment alignment_ = HorizontalAlignment::left;
+    Truncation truncation_ = Truncation::none;
+    // Drawing state derived from the properties above and the bounds size.
+    mutable std::unique_ptr<Prepared> prepared_;
+};
+
+} // namespace zuvo

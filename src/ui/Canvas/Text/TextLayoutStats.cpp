@@ -1,0 +1,15 @@
+#include "ui/Canvas/Text/TextLayoutStats.h"
+
+#include <atomic>
+
+namespace zuvo {
+
+namespace {
+std::atomic<std::uint64_t> layouts{0};
+}
+
+std::uint64_t TextLayoutStats::layoutCount() { return layouts.load(std::memory_order_relaxed); }
+
+void TextLayoutStats::recordLayout() { layouts.fetch_add(1, std::memory_order_relaxed); }
+
+} // namespace zuvo

@@ -1,0 +1,39 @@
+#pragma once
+// Where the in-place text editor lies over an item, in the canvas view's
+// coordinates (y down): a box centred on the item's view point, as large as
+// the item on screen and turned with it, the text inset from its edges. A
+// frame's title is edited in one unturned line lying on the frame's top edge.
+#include "core/Document/ItemLayout.h"
+#include "core/Document/Viewport.h"
+#include "core/Model/Point.h"
+#include "core/Model/Size.h"
+#include "core/Model/StyleEnums.h"
+
+#include <QString>
+
+namespace zuvo {
+
+struct TextEditorPlacement {
+    Point center;        // view point of the box's centre
+    Size size;           // view points
+    double rotation = 0; // degrees, clockwise on screen
+    double inset = 0;    // text inset from every edge, view points
+    // Whether the text is placed by the item's vertical alignment within the
+    // box (not for a frame's title line, which starts at its top).
+    bool alignsVertically = true;
+
+    bool operator==(const TextEditorPlacement&) const = default;
+};
+
+// The placement for an item of `kind` with `layout`, shown through
+// `viewport`, edited at `fontSize` view points. Sticky notes inset their
+// text 10 points (times scale and zoom); a frame's title line is 1.6 times
+// the font size high and as wide as the frame.
+TextEditorPlacement textEditorPlacement(const QString& kind, const ItemLayout& layout, const Viewport& viewport,
+                                        double fontSize);
+
+// The distance of the text's top below the inset for text with `freeHeight`
+// left over in the box (negative when it overflows).
+double verticalTextOffset(VerticalAlignment alignment, double freeHeight);
+
+} // namespace zuvo

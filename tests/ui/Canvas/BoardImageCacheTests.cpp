@@ -1,0 +1,466 @@
+#include "ui/Canvas/Images/BoardImageCache.h"
+
+#include "support/TempDir.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
+#include <QSemaphore>
+#include <QTest>
+#include <QThreadPool>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace zuvo {
+namespace {
+
+using State = BoardImageCache::Entry::State;
+
+// A picture whose left half is red and right half blue, so that its orientation
+// can be read back.
+QImage halves(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QPainter(&image).fillRect(0, 0, width / 2, height, Qt::red);
+    return image;
+}
+
+QByteArray encoded(const QImage& image, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setQuality(50);
+    EXPECT_TRUE(writer.write(image)) << format << ": " << writer.errorString().toStdString();
+    return bytes;
+}
+
+// A JPEG with an EXIF orientation tag (1 upright, 3 upside down, 6 turned a
+// quarter clockwise to be shown), the APP1 segment written by hand after APP0.
+QByteArray jpegWithOrientation(const QImage& image, quint16 orientation)
+{
+    QByteArray jpeg = encoded(image, "jpeg");
+    QByteArray exif("Exif\0\0", 6);
+    exif += QByteArray("MM\0\x2A\0\0\0\x08", 8); // big-endian TIFF, first IFD at 8
+    auto put16 = [&](quint16 v) { exif += char(v >> 8); exif += char(v & 0xFF); };
+    auto put32 = [&](quint32 v) { put16(quint16(v >> 16)); put16(quint16(v & 0xFFFF)); };
+    put16(1);                     // one entry
+    put16(0x0112);                // Orientation
+    put16(3);                     // SHORT
+    put32(1);                     // one value
+    put16(orientation);
+    put16(0);
+    put32(0);                     // no next IFD
+    QByteArray segment("\xFF\xE1", 2);
+    const quint16 length = quint16(exif.size() + 2);
+    segment += char(length >> 8);
+    segment += char(length & 0xFF);
+    segment += exif;
+    // SOI, then APP0 when present (its length follows its marker).
+    int at = 2;
+    if (quint8(jpeg[2]) == 0xFF && quint8(jpeg[3]) == 0xE0)
+        at = 4 + (quint8(jpeg[4]) << 8 | quint8(jpeg[5]));
+    jpeg.insert(at, segment);
+    return jpeg;
+}
+
+quint32 crc32(const QByteArray& bytes)
+{
+    quint32 crc = 0xFFFFFFFF;
+    for (char c : bytes) {
+        crc ^= quint8(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+    }
+    return ~crc;
+}
+
+QByteArray pngChunk(const char* type, const QByteArray& data)
+{
+    QByteArray chunk;
+    quint32 length = qToBigEndian(quint32(data.size()));
+    chunk.append(reinterpret_cast<const char*>(&length), 4);
+    const QByteArray body = QByteArray(type, 4) + data;
+    chunk += body;
+    quint32 crc = qToBigEndian(crc32(body));
+    chunk.append(reinterpret_cast<const char*>(&crc), 4);
+    return chunk;
+}
+
+// A PNG of width × height 8-bit pixels (grey when `grey`, else RGBA) whose
+// compressed data is `data` (zlib stream).
+QByteArray png(quint32 width, quint32 height, bool grey, const QByteArray& data)
+{
+    QByteArray header;
+    const quint32 w = qToBigEndian(width);
+    const quint32 h = qToBigEndian(height);
+    header.append(reinterpret_cast<const char*>(&w), 4);
+    header.append(reinterpret_cast<const char*>(&h), 4);
+    header += char(8);
+    header += char(grey ? 0 : 6);
+    header += QByteArray(3, '\0'); // default compression, filter and interlace
+    return QByteArray("\x89PNG\r\n\x1A\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", data)
+        + pngChunk("IEND", {});
+}
+
+// A PNG whose header declares width × height RGBA pixels but that holds none.
+QByteArray pngDeclaring(quint32 width, quint32 height)
+{
+    return png(width, height, false, QByteArray("\x78\x9C\x03\x00\x00\x00\x00\x01", 8));
+}
+
+// A complete, valid grey PNG one pixel high: cheap to decode however wide.
+QByteArray pngRow(quint32 width)
+{
+    // qCompress gives a zlib stream behind a four-byte length.
+    return png(width, 1, true, qCompress(QByteArray(int(width) + 1, '\0')).mid(4));
+}
+
+const char* svgSquare = R"(<svg xmlns="http://www.w3.org/2000/svg" width="120" height="60">
+<rect width="120" height="60" fill="#00ff00"/></svg>)";
+
+bool waitForDecodes(const BoardImageCache& cache)
+{
+    return QTest::qWaitFor([&] { return cache.pendingDecodes() == 0; }, 20000);
+}
+
+// Ends the current render pass, as a return to the event loop does.
+void endPass()
+{
+    QCoreApplication::processEvents();
+}
+
+class BoardImageCacheTests : public ::testing::Test {
+protected:
+    QString write(const QString& name, const QByteArray& bytes) { return dir.write("assets/" + name, bytes); }
+    QString writePNG(const QString& name, int width = 100, int height = 100)
+    {
+        return write(name, encoded(halves(width, height), "png"));
+    }
+    test::TempDir dir;
+};
+
+TEST_F(BoardImageCacheTests, TwoLookupsDuringADecodeStartOneDecode)
+{
+    const QString file = writePNG("a.png");
+    BoardImageCache cache;
+    int loads = 0;
+    cache.onLoad = [&] { ++loads; };
+
+    EXPECT_EQ(cache.image("a", file).state, State::loading);
+    EXPECT_EQ(cache.image("a", file).state, State::loading);
+    ASSERT_TRUE(waitForDecodes(cache));
+    EXPECT_EQ(cache.decodeCount(), 1);
+    EXPECT_EQ(loads, 1);
+
+    const auto stored = cache.entry("a");
+    ASSERT_TRUE(stored && stored->isReady());
+    EXPECT_EQ(stored->image.size(), QSize(100, 100));
+    // A later lookup gives the same picture without decoding again.
+    const BoardImageCache::Entry again = cache.image("a", file);
+    ASSERT_TRUE(again.isReady());
+    EXPECT_EQ(again.image.cacheKey(), stored->image.cacheKey());
+    EXPECT_EQ(cache.decodeCount(), 1);
+    EXPECT_EQ(cache.pendingDecodes(), 0);
+}
+
+TEST_F(BoardImageCacheTests, ABackgroundDecodeOfAnUnreadableFileStoresUnreadable)
+{
+    const QString file = write("bad.png", "not a picture");
+    BoardImageCache cache;
+    int loads = 0;
+    cache.onLoad = [&] { ++loads; };
+    cache.image("bad", file);
+    ASSERT_TRUE(waitForDecodes(cache));
+    EXPECT_EQ(cache.entry("bad")->state, State::unreadable);
+    EXPECT_EQ(loads, 1);
+}
+
+TEST_F(BoardImageCacheTests, AFinishedDecodeForAnOlderGenerationStoresNothing)
+{
+    const QString file = writePNG("a.png");
+    BoardImageCache cache;
+    int loads = 0;
+    cache.onLoad = [&] { ++loads; };
+    cache.image("a", file);
+    // The decode finishes; its outcome waits in the event queue.
+    QThreadPool::globalInstance()->waitForDone();
+    cache.reset();
+    EXPECT_EQ(cache.generation(), 1);
+    ASSERT_TRUE(waitForDecodes(cache));
+    EXPECT_EQ(cache.entryCount(), 0u);
+    EXPECT_EQ(loads, 0);
+    EXPECT_EQ(cache.memoryUsed(), 0);
+
+    // The new document decodes the key afresh.
+    cache.image("a", file);
+    ASSERT_TRUE(waitForDecodes(cache));
+    EXPECT_TRUE(cache.entry("a")->isReady());
+    EXPECT_EQ(loads, 1);
+}
+
+TEST_F(BoardImageCacheTests, AQueuedDecodeForAnOlderGenerationIsSkipped)
+{
+    const QString file = writePNG("a.png");
+    QThreadPool* pool = QThreadPool::globalInstance();
+    pool->waitForDone();
+    const int threads = pool->maxThreadCount();
+    pool->setMaxThreadCount(1);
+    QSemaphore gate;
+    pool->start([&gate] { gate.acquire(); }); // holds the only thread
+
+    BoardImageCache cache;
+    int loads = 0;
+    cache.onLoad = [&] { ++loads; };
+    cache.image("a", file); // queued behind the gate
+    cache.reset();
+    gate.release();
+    const bool done = waitForDecodes(cache);
+    pool->waitForDone();
+    pool->setMaxThreadCount(threads);
+
+    ASSERT_TRUE(done);
+    EXPECT_EQ(cache.decodeCount(), 0);
+    EXPECT_EQ(cache.entryCount(), 0u);
+    EXPECT_EQ(loads, 0);
+}
+
+TEST_F(BoardImageCacheTests, ResultsForADestroyedCacheAreDropped)
+{
+    const QString file = writePNG("a.png");
+    int loads = 0;
+    {
+        BoardImageCache cache;
+        cache.onLoad = [&] { ++loads; };
+        cache.image("a", file);
+        QThreadPool::globalInstance()->waitForDone();
+    }
+    QCoreApplication::processEvents(); // delivers the outcome to nobody
+    EXPECT_EQ(loads, 0);
+}
+
+struct OrientationCase {
+    quint16 orientation;
+    QSize size;
+    QPoint redPixel; // a pixel of the red half once upright
+};
+
+TEST_F(BoardImageCacheTests, LargeJPEGIsCappedAndTurnedUpright)
+{
+    const OrientationCase cases[] = {
+        {1, QSize(2048, 1536), QPoint(100, 768)},
+        {3, QSize(2048, 1536), QPoint(1948, 768)}, // upside down: red on the right
+        {6, QSize(1536, 2048), QPoint(768, 100)},  // a quarter clockwise: red on top
+    };
+    for (const OrientationCase& c : cases) {
+        SCOPED_TRACE(c.orientation);
+        const QString file =
+            write(QString("photo%1.jpg").arg(c.orientation), jpegWithOrientation(halves(4000, 3000), c.orientation));
+        BoardImageCache cache;
+        cache.decodesImmediately = true;
+        const BoardImageCache::Entry entry = cache.image("photo", file);
+        ASSERT_TRUE(entry.isReady());
+        EXPECT_EQ(entry.image.size(), c.size);
+        const QColor red = entry.image.pixelColor(c.redPixel);
+        EXPECT_GT(red.red(), 200);
+        EXPECT_LT(red.blue(), 60);
+    }
+}
+
+TEST_F(BoardImageCacheTests, DecodesTheUsualFormats)
+{
+    struct FormatCase {
+        QString name;
+        QByteArray bytes;
+        QSize size;
+    };
+    const FormatCase cases[] = {
+        {"a.png", encoded(halves(300, 200), "png"), QSize(300, 200)},
+        {"b.webp", encoded(halves(300, 200), "webp"), QSize(300, 200)},
+        {"c.svg", QByteArray(svgSquare), QSize(120, 60)},
+        {"d.jpg", encoded(halves(300, 200), "png"), QSize(300, 200)}, // wrong extension
+        {"e.gif", encoded(halves(5000, 100), "png"), QSize(2048, 41)},
+    };
+    for (const FormatCase& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const std::optional<QImage> image = BoardImageCache::decode(write(c.name, c.bytes));
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->size(), c.size);
+    }
+}
+
+TEST_F(BoardImageCacheTests, CorruptHugeAndStrayFilesAreUnreadable)
+{
+    const QString outside = dir.write("elsewhere/picture.png", encoded(halves(50, 50), "png"));
+    QDir().mkpath(dir.file("assets/folder.png"));
+    QFile::link(outside, dir.file("assets/link.png"));
+    ::mkfifo(dir.file("assets/pipe.png").toLocal8Bit().constData(), 0600);
+
+    const QByteArray png = encoded(halves(50, 50), "png");
+    struct BadCase {
+        QString name;
+        QString file;
+    };
+    const BadCase cases[] = {
+        {"garbage", write("garbage.png", QByteArray(3000, 'x'))},
+        {"empty", write("empty.jpg", {})},
+        {"text", write("notes.txt", "just words")},
+        {"truncated", write("truncated.png", png.left(40))},
+        {"declares more than it holds", write("hollow.png", pngDeclaring(10000, 10000))},
+        {"absurd size", write("absurd.png", pngDeclaring(100000, 100000))},
+        {"too many pixels", write("many.png", pngDeclaring(60000, 60000))},
+        {"absurdly wide yet valid", write("wide.png", pngRow(70000))},
+        {"missing", dir.file("assets/missing.png")},
+        {"folder", dir.file("assets/folder.png")},
+        {"link out of the folder", dir.file("assets/link.png")},
+        {"pipe", dir.file("assets/pipe.png")},
+    };
+    BoardImageCache cache;
+    cache.decodesImmediately = true;
+    for (const BadCase& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        EXPECT_EQ(cache.image(c.name, c.file).state, State::unreadable);
+    }
+    // The canvas goes on: a good file next to them still decodes, among them a
+    // wide one within the limits.
+    EXPECT_TRUE(cache.image("good", writePNG("good.png")).isReady());
+    const BoardImageCache::Entry row = cache.image("row", write("row.png", pngRow(60000)));
+    ASSERT_TRUE(row.isReady());
+    EXPECT_EQ(row.image.size(), QSize(2048, 1));
+    // Full-size decodes are bounded too.
+    EXPECT_EQ(QImageReader::allocationLimit(), BoardImageCache::decodeAllocationLimitMB);
+}
+
+TEST_F(BoardImageCacheTests, OnlyFilesInTheAssetsFolderAreDecoded)
+{
+    const QString outside = dir.write("elsewhere/picture.png", encoded(halves(50, 50), "png"));
+    const QString inside = writePNG("inside.png");
+    BoardImageCache cache;
+    cache.decodesImmediately = true;
+    cache.setAssetsFolder(dir.file("assets"));
+    EXPECT_EQ(cache.image("outside", outside).state, State::unreadable);
+    EXPECT_TRUE(cache.image("inside", inside).isReady());
+    EXPECT_EQ(cache.image("dots", dir.file("assets/../elsewhere/picture.png")).state, State::unreadable);
+}
+
+TEST_F(BoardImageCacheTests, DropUnreadableRetriesOnlyUnreadableEntries)
+{
+    const QString good = writePNG("good.png");
+    const QString bad = write("bad.png", "broken");
+    BoardImageCache cache;
+    cache.decodesImmediately = true;
+    cache.image("good", good);
+    cache.image("bad", bad);
+    ASSERT_EQ(cache.decodeCount(), 2);
+
+    cache.dropUnreadable();
+    EXPECT_FALSE(cache.entry("bad"));
+    EXPECT_TRUE(cache.entry("good")->isReady());
+    // The new file under the same key is read; the good picture is not decoded again.
+    writePNG("bad.png");
+    EXPECT_TRUE(cache.image("bad", bad).isReady());
+    EXPECT_TRUE(cache.image("good", good).isReady());
+    EXPECT_EQ(cache.decodeCount(), 3);
+}
+
+TEST_F(BoardImageCacheTests, LeastRecentlyUsedPicturesLeaveWhenOverBudget)
+{
+    const QString a = writePNG("a.png");
+    const QString b = writePNG("b.png");
+    const QString c = writePNG("c.png");
+    BoardImageCache cache;
+    cache.decodesImmediately = true;
+    const qint64 one = 100 * 100 * 4;
+    cache.setMemoryBudget(one * 5 / 2); // room for two
+
+    cache.image("a", a);
+    endPass();
+    cache.image("b", b);
+    endPass();
+    cache.image("a", a); // a is now more recent than b
+    cache.image("c", c);
+    EXPECT_TRUE(cache.entry("a"));
+    EXPECT_FALSE(cache.entry("b"));
+    EXPECT_TRUE(cache.entry("c"));
+    EXPECT_EQ(cache.memoryUsed(), 2 * one);
+
+    // An evicted picture is decoded again when asked for.
+    endPass();
+    EXPECT_TRUE(cache.image("b", b).isReady());
+    EXPECT_EQ(cache.decodeCount(), 4);
+    EXPECT_LE(cache.memoryUsed(), cache.memoryBudget());
+}
+
+TEST_F(BoardImageCacheTests, PicturesOfTheLatestPassStayEvenOverBudget)
+{
+    const QString files[] = {writePNG("a.png"), writePNG("b.png"), writePNG("c.png"), writePNG("d.png")};
+    BoardImageCache cache;
+    cache.decodesImmediately = true;
+    const qint64 one = 100 * 100 * 4;
+    cache.setMemoryBudget(one); // room for one
+
+    // One pass showing three pictures keeps all three: evicting one would only
+    // make the next pass decode it again.
+    cache.image("a", files[0]);
+    cache.image("b", files[1]);
+    cache.image("c", files[2]);
+    EXPECT_EQ(cache.memoryUsed(), 3 * one);
+    EXPECT_EQ(cache.entryCount(), 3u);
+
+    // The next pass shows only c and d: a and b leave.
+    endPass();
+    cache.image("c", files[2]);
+    cache.image("d", files[3]);
+    EXPECT_FALSE(cache.entry("a"));
+    EXPECT_FALSE(cache.entry("b"));
+    EXPECT_EQ(cache.memoryUsed(), 2 * one);
+
+    // Lowering the budget between passes evicts at once, down to what fits.
+    endPass();
+    cache.image("d", files[3]);
+    endPass();
+    cache.setMemoryBudget(one);
+    EXPECT_FALSE(cache.entry("c"));
+    EXPECT_TRUE(cache.entry("d"));
+}
+
+TEST_F(BoardImageCacheTests, BackgroundResultsRespectTheBudget)
+{
+    const QString a = writePNG("a.png");
+    const QString b = writePNG("b.png");
+    BoardImageCache cache;
+    const qint64 one = 100 * 100 * 4;
+    cache.setMemoryBudget(one);
+    cache.image("a", a);
+    ASSERT_TRUE(waitForDecodes(cache));
+    endPass();
+    cache.image("b", b);
+    ASSERT_TRUE(waitForDecodes(cache));
+    EXPECT_FALSE(cache.entry("a"));
+    EXPECT_TRUE(cache.entry("b")->isReady());
+    EXPECT_EQ(cache.memoryUsed(), one);
+}
+
+TEST_F(BoardImageCacheTests, ResetForgetsEverything)
+{
+    BoardImageCache cache;
+    cache.decodesImmediately = true;
+    cache.image("a", writePNG("a.png"));
+    cache.image("bad", write("bad.png", "x"));
+    cache.reset();
+    EXPECT_EQ(cache.generation(), 1);
+    EXPECT_EQ(cache.entryCount(), 0u);
+    EXPECT_EQ(cache.memoryUsed(), 0);
+}
+
+} // namespace
+} // namespace zuvo

@@ -1,0 +1,222 @@
+#include "ui/Canvas/Text/BundledFonts.h"
+#include "ui/Canvas/Text/CanvasFont.h"
+#include "ui/Canvas/Text/MiroFontTable.h"
+
+#include "support/TempDir.h"
+
+#include <QFile>
+#include <QFontInfo>
+#include <QImage>
+#include <QPainter>
+#include <QTextLayout>
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using namespace zuvo;
+
+namespace {
+
+const QString notoRegularFile = QStringLiteral("/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf");
+
+struct CandidateCase {
+    std::optional<QString> name;
+    QStringList families;
+};
+
+// How far the ink of a tall upright glyph shifts to the right per pixel of
+// height: 0 for upright text, about 0.2 for italic or slanted text.
+double inkSlant(QFont font)
+{
+    font.setPointSizeF(100);
+    QTextLayout layout(QStringLiteral("l"), font);
+    layout.beginLayout();
+    layout.createLine().setLineWidth(1000);
+    layout.endLayout();
+    QImage image(240, 240, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(Qt::black);
+    layout.draw(&painter, QPointF(60, 20));
+    painter.end();
+    const auto leftInk = [&](int y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 128)
+                return x;
+        }
+        return -1;
+    };
+    const int top = 80;
+    const int bottom = 140;
+    return double(leftInk(top) - leftInk(bottom)) / (bottom - top);
+}
+
+} // namespace
+
+TEST(MiroFontTable, CandidatesFollowTheTableAndEndInNotoSans)
+{
+    const CandidateCase cases[] = {
+        {QStringLiteral("NotoSansJP"), {"Noto Sans JP", "Hiragino Sans", "Noto Sans"}},
+        {QStringLiteral("noto_sans_jp"), {"Noto Sans JP", "Hiragino Sans", "Noto Sans"}},
+        {QStringLiteral("Noto Sans JP"), {"Noto Sans JP", "Hiragino Sans", "Noto Sans"}},
+        {QStringLiteral("Roobert PRO"), {"Roobert PRO", "Roobert", "Noto Sans"}},
+        {QStringLiteral("OpenSans"), {"Open Sans", "Noto Sans"}},
+        {QStringLiteral("formular"), {"Formular", "Open Sans", "Noto Sans"}},
+        {QStringLiteral("Cursive"), {"Segoe Script", "Caveat", "Noto Sans"}},
+        {QStringLiteral("Comic_Sans_MS"), {"Comic Sans MS", "Noto Sans"}},
+        {QStringLiteral("notosans"), {"Noto Sans"}},
+        {QStringLiteral("None"), {"Noto Sans"}},
+        {QStringLiteral(""), {"Noto Sans"}},
+        {std::nullopt, {"Noto Sans"}},
+        {QStringLiteral("none"), {"none", "Noto Sans"}},
+        {QStringLiteral("_-!"), {" -!", "Noto Sans"}},
+        {QStringLiteral("Noto_Sans"), {"Noto Sans"}},
+    };
+    for (const CandidateCase& c : cases)
+        EXPECT_EQ(miroFontCandidates(c.name), c.families) << (c.name ? c.name->toStdString() : "(none)");
+}
+
+TEST(BundledFonts, DisplayFaceIsARoobertMediumFaceElseNotoSansSemiBold)
+{
+    EXPECT_EQ(pickDisplayFontName({"NotoSans-Regular", "RoobertPRO-Medium", "NotoSans-SemiBold"}), "RoobertPRO-Medium");
+    EXPECT_EQ(pickDisplayFontName({"ROOBERT-MEDIUM"}), "ROOBERT-MEDIUM");
+    EXPECT_EQ(pickDisplayFontName({"RoobertPRO-MediumItalic", "Roobert-Bold"}), "NotoSans-SemiBold");
+    EXPECT_EQ(pickDisplayFontName({"Other-Medium"}), "NotoSans-SemiBold");
+    EXPECT_EQ(pickDisplayFontName({}), "NotoSans-SemiBold");
+    // Without a Roobert face among the installed ones:
+    EXPECT_EQ(displayFontName(), "NotoSans-SemiBold");
+}
+
+TEST(BundledFonts, PostScriptNamesAreReadFromTheFontFile)
+{
+    EXPECT_EQ(postScriptNames(notoRegularFile), QStringList{"NotoSans-Regular"});
+}
+
+TEST(BundledFonts, UnreadableFontFilesGiveNoNames)
+{
+    test::TempDir dir;
+    QFile real(notoRegularFile);
+    ASSERT_TRUE(real.open(QIODevice::ReadOnly));
+    const QByteArray bytes = real.readAll();
+    EXPECT_TRUE(postScriptNames(dir.write("garbage.ttf", QByteArray(300, 'x'))).isEmpty());
+    EXPECT_TRUE(postScriptNames(dir.write("empty.ttf", QByteArray())).isEmpty());
+    EXPECT_TRUE(postScriptNames(dir.write("cut.ttf", bytes.left(400))).isEmpty());
+    EXPECT_TRUE(postScriptNames(dir.file("missing.ttf")).isEmpty());
+    // A collection header pointing far outside the file.
+    QByteArray collection("ttcf\x00\x01\x00\x00\x00\x00\x00\x01\x7f\xff\xff\xff", 16);
+    EXPECT_TRUE(postScriptNames(dir.write("bad.ttc", collection)).isEmpty());
+}
+
+TEST(BundledFonts, RegisteredFacesAreFoundByPostScriptName)
+{
+    for (const char* name : {"NotoSans-Regular", "NotoSans-Medium", "NotoSans-SemiBold", "NotoSans-Bold"}) {
+        const std::optional<QFont> font = registeredFont(QString::fromLatin1(name));
+        ASSERT_TRUE(font) << name;
+        const QFontInfo info(*font);
+        EXPECT_EQ(info.family(), "Noto Sans") << name;
+        EXPECT_EQ(QStringLiteral("NotoSans-") + info.styleName(), QString::fromLatin1(name));
+    }
+    EXPECT_EQ(QFontInfo(*registeredFont("OpenSans-Bold")).family(), "Open Sans");
+    EXPECT_FALSE(registeredFont("RoobertPRO-Medium"));
+}
+
+TEST(CanvasFont, ResolveFindsOnlyTheExactFamily)
+{
+    const std::optional<QFont> regular = CanvasFont::resolve("Noto Sans", 0);
+    ASSERT_TRUE(regular);
+    EXPECT_EQ(QFontInfo(*regular).family(), "Noto Sans");
+    EXPECT_EQ(CanvasFont::faceTraits(*regular), 0u);
+    EXPECT_DOUBLE_EQ(regular->pointSizeF(), 12);
+
+    const std::optional<QFont> boldItalic =
+        CanvasFont::resolve("Open Sans", CanvasFont::boldTrait | CanvasFont::italicTrait);
+    ASSERT_TRUE(boldItalic);
+    EXPECT_EQ(CanvasFont::faceTraits(*boldItalic), CanvasFont::boldTrait | CanvasFont::italicTrait);
+
+    // Families that are not installed, and a different spelling of an installed
+    // one: Qt offers a substitute, which is refused.
+    EXPECT_FALSE(CanvasFont::resolve("Caveat", 0));
+    EXPECT_FALSE(CanvasFont::resolve("Noto Sans JP", CanvasFont::boldTrait));
+    EXPECT_FALSE(CanvasFont::resolve("noto sans", 0));
+}
+
+TEST(CanvasFont, ResolveReportsTheTraitsOfTheRealFace)
+{
+    // Noto Sans Hebrew has a bold face but no italic one.
+    const std::optional<QFont> font =
+        CanvasFont::resolve("Noto Sans Hebrew", CanvasFont::boldTrait | CanvasFont::italicTrait);
+    ASSERT_TRUE(font);
+    EXPECT_EQ(CanvasFont::faceTraits(*font), CanvasFont::boldTrait);
+}
+
+TEST(CanvasFont, SearchTakesTheFaceWithTheWantedTraits)
+{
+    const QFont font = CanvasFont::search({"Caveat", "Open Sans", "Noto Sans"}, true, true);
+    EXPECT_EQ(QFontInfo(font).family(), "Open Sans");
+    EXPECT_EQ(CanvasFont::faceTraits(font), CanvasFont::boldTrait | CanvasFont::italicTrait);
+    EXPECT_NEAR(inkSlant(font), 0.21, 0.06);
+}
+
+TEST(CanvasFont, SearchSlantsTheBoldFaceOfAFamilyWithoutItalics)
+{
+    const QFont boldItalic = CanvasFont::search({"Noto Sans Hebrew"}, true, true);
+    EXPECT_EQ(QFontInfo(boldItalic).family(), "Noto Sans Hebrew");
+    EXPECT_EQ(CanvasFont::faceTraits(boldItalic), CanvasFont::boldTrait);
+    EXPECT_NEAR(inkSlant(boldItalic), 0.21, 0.06);
+
+    const QFont italic = CanvasFont::search({"Noto Sans Hebrew"}, false, true);
+    EXPECT_EQ(CanvasFont::faceTraits(italic), 0u);
+    EXPECT_NEAR(inkSlant(italic), 0.21, 0.06);
+
+    const QFont upright = CanvasFont::search({"Noto Sans Hebrew"}, true, false);
+    EXPECT_EQ(CanvasFont::faceTraits(upright), CanvasFont::boldTrait);
+    EXPECT_NEAR(inkSlant(upright), 0, 0.03);
+}
+
+TEST(CanvasFont, SearchWithoutAnInstalledCandidateGivesTheSystemFontUnslanted)
+{
+    const QFont font = CanvasFont::search({"Zuvo Missing Family", "Another Missing"}, true, true);
+    EXPECT_EQ(font.weight(), QFont::Bold);
+    EXPECT_FALSE(font.italic());
+    EXPECT_DOUBLE_EQ(font.pointSizeF(), 12);
+    EXPECT_EQ(CanvasFont::search({"Zuvo Missing Family"}, false, false).weight(), QFont::Normal);
+}
+
+TEST(CanvasFont, MiroNamesResolveToTheInstalledFamilies)
+{
+    // Faces of the table that are not installed fall through to the next
+    // candidate, and in the end to Noto Sans.
+    const std::pair<const char*, const char*> cases[] = {
+        {"opensans", "Open Sans"},       {"notosans", "Noto Sans"},     {"notosanshebrew", "Noto Sans Hebrew"},
+        {"tiempos", "Noto Serif"},       {"formular", "Open Sans"},     {"notosansjp", "Noto Sans"},
+        {"notosanskr", "Noto Sans"},     {"plexmono", "Noto Sans"},     {"lemontuesday", "Noto Sans"},
+        {"Some Unknown Font", "Noto Sans"},
+    };
+    for (const auto& [miro, family] : cases) {
+        const QFont font = CanvasFont::baseFont({QString::fromLatin1(miro), false, false});
+        EXPECT_EQ(QFontInfo(font).family(), QString::fromLatin1(family)) << miro;
+        EXPECT_DOUBLE_EQ(font.pointSizeF(), 12) << miro;
+    }
+}
+
+TEST(CanvasFont, BaseFontsAreCachedOncePerKey)
+{
+    const CanvasFont::Key key{QStringLiteral("roobert"), false, false};
+    const CanvasFont::Key noFamily{std::nullopt, false, false};
+    EXPECT_FALSE(key == noFamily);
+    const std::size_t before = CanvasFont::cacheSize();
+    const bool hadKey = CanvasFont::cached(key).has_value();
+    const QFont first = CanvasFont::baseFont(key);
+    EXPECT_EQ(CanvasFont::cacheSize(), before + (hadKey ? 0 : 1));
+    EXPECT_EQ(CanvasFont::baseFont(key), first);
+    EXPECT_EQ(CanvasFont::cacheSize(), before + (hadKey ? 0 : 1));
+    ASSERT_TRUE(CanvasFont::cached(key));
+    EXPECT_EQ(*CanvasFont::cached(key), first);
+
+    // A stored font is what later users get, without a new search.
+    const CanvasFont::Key stored{QStringLiteral("zuvo-test-family"), true, false};
+    QFont marker("Open Sans");
+    marker.setPointSizeF(12);
+    CanvasFont::store(stored, marker);
+    EXPECT_EQ(CanvasFont::baseFont(stored), marker);
+}
