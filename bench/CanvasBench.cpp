@@ -1,0 +1,125 @@
+// The canvas view on generated boards, offscreen in a 1920 × 1080 view: the
+// render pass with a given number of visible items, painting a whole board at
+// fit zoom, one pan frame (render and paint), and opening a board up to its
+// first painted frame.
+#include "BoardGenerator.h"
+
+#include "core/Document/BoardDocument.h"
+#include "core/Model/BoardCodec.h"
+#include "ui/Canvas/BoardCanvasView.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+using namespace zuvo;
+
+constexpr int viewWidth = 1920;
+constexpr int viewHeight = 1080;
+
+std::unique_ptr<BoardDocument> generatedDocument(int itemCount)
+{
+    return std::make_unique<BoardDocument>(generateBoard(itemCount, 11), std::nullopt, BoardDocument::Writer{});
+}
+
+// A view of the whole board, fitted and rendered once.
+std::unique_ptr<BoardCanvasView> fittedView(BoardDocument& document)
+{
+    auto view = std::make_unique<BoardCanvasView>();
+    view->resize(viewWidth, viewHeight);
+    view->load(&document, {});
+    return view;
+}
+
+void paint(BoardCanvasView& view, QImage& image)
+{
+    view.render(&image);
+}
+
+void addCounters(benchmark::State& state, const BoardCanvasView& view)
+{
+    state.counters["visible"] = static_cast<double>(view.stats().visibleItems);
+    state.counters["layers"] = static_cast<double>(view.itemLayers().size() + view.connectorLayers().size());
+    state.counters["zoom"] = view.viewport().zoom;
+}
+
+// A render pass over a board that is all in view, with its layers in place (a
+// pan by one point each time, so that every layer is placed again).
+void BM_RenderPass(benchmark::State& state)
+{
+    auto document = generatedDocument(static_cast<int>(state.range(0)));
+    auto view = fittedView(*document);
+    Viewport viewport = view->viewport();
+    double dx = 1 / viewport.zoom;
+    for (auto _ : state) {
+        viewport.origin.x += dx;
+        dx = -dx;
+        view->setViewport(viewport);
+        view->render();
+    }
+    addCounters(state, *view);
+}
+BENCHMARK(BM_RenderPass)->Arg(200)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// Painting every layer of a 5000-item board at fit zoom into an image.
+void BM_PaintFit(benchmark::State& state)
+{
+    auto document = generatedDocument(static_cast<int>(state.range(0)));
+    auto view = fittedView(*document);
+    QImage image(viewWidth, viewHeight, QImage::Format_ARGB32_Premultiplied);
+    paint(*view, image); // text layouts and bitmaps made on first draw
+    for (auto _ : state)
+        paint(*view, image);
+    addCounters(state, *view);
+}
+BENCHMARK(BM_PaintFit)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// One frame of a pan across a 1000-item board at fit zoom: the render pass and
+// the paint it asks for.
+void BM_PanFrame(benchmark::State& state)
+{
+    auto document = generatedDocument(static_cast<int>(state.range(0)));
+    auto view = fittedView(*document);
+    QImage image(viewWidth, viewHeight, QImage::Format_ARGB32_Premultiplied);
+    paint(*view, image);
+    Viewport viewport = view->viewport();
+    double step = 12 / viewport.zoom;
+    int frame = 0;
+    for (auto _ : state) {
+        if (++frame % 40 == 0)
+            step = -step; // back and forth across the board
+        viewport.origin.x += step;
+        viewport.origin.y += step / 2;
+        view->setViewport(viewport);
+        view->render();
+        paint(*view, image);
+    }
+    addCounters(state, *view);
+}
+BENCHMARK(BM_PanFrame)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// Opening a board: decoding board.json, building the document, fitting it into
+// a new view and painting the first frame.
+void BM_OpenFirstFrame(benchmark::State& state)
+{
+    const QByteArray json = encodeBoard(generateBoard(static_cast<int>(state.range(0)), 11));
+    QImage image(viewWidth, viewHeight, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        BoardDocument document(decodeBoard(json), std::nullopt, BoardDocument::Writer{});
+        BoardCanvasView view;
+        view.resize(viewWidth, viewHeight);
+        view.load(&document, {});
+        paint(view, image);
+        benchmark::DoNotOptimize(image.constBits());
+        state.counters["zoom"] = view.viewport().zoom;
+    }
+    state.counters["bytes"] = static_cast<double>(json.size());
+}
+BENCHMARK(BM_OpenFirstFrame)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,64 @@
+#pragma once
+// The state one open board's window shares with its canvas: the canvas's last
+// statistics, the tool and shape that creation uses, and a weak link to the
+// canvas view through which undo, redo and tool changes reach it. Main thread
+// only; every observed property signals only a real change.
+#include "core/BoardWindow/CanvasStats.h"
+#include "core/BoardWindow/CanvasTool.h"
+#include "core/Model/StyleEnums.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+namespace zuvo {
+
+class BoardDocument;
+class CanvasViewLink;
+
+class CanvasController : public QObject {
+    Q_OBJECT
+
+public:
+    explicit CanvasController(QObject* parent = nullptr);
+    ~CanvasController() override;
+
+    const CanvasStats& stats() const { return stats_; }
+    // Stores the value; signals only when a field differs (a zoom that is not a
+    // number always does).
+    void setStats(const CanvasStats& stats);
+
+    ShapeKind shape() const { return shape_; }
+    void setShape(ShapeKind shape);
+
+    CanvasTool tool() const { return tool_; }
+    // Stores and signals a different tool; then, whatever the value, hands the
+    // keyboard back to the canvas (ending an open text edit for any tool but
+    // select, refreshing the cursor, focusing the view).
+    void setTool(CanvasTool tool);
+
+    // The canvas view, or null before one is linked and after it is gone.
+    CanvasViewLink* view() const;
+    void setView(CanvasViewLink* view);
+
+    // Runs the operation on the view's document and redraws; nothing without a
+    // view or a document.
+    void performOnDocument(const std::function<void(BoardDocument&)>& operation);
+    void undo();
+    void redo();
+
+signals:
+    void statsChanged();
+    void shapeChanged();
+    void toolChanged();
+
+private:
+    CanvasStats stats_;
+    ShapeKind shape_ = ShapeKind::rectangle;
+    CanvasTool tool_ = CanvasTool::select;
+    QPointer<QObject> viewObject_;
+    CanvasViewLink* view_ = nullptr;
+};
+
+} // namespace zuvo

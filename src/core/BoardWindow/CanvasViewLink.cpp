@@ -1,0 +1,7 @@
+#include "core/BoardWindow/CanvasViewLink.h"
+
+namespace zuvo {
+
+CanvasViewLink::~CanvasViewLink() = default;
+
+} // namespace zuvo

@@ -1,0 +1,415 @@
+// The render pass: brings the layer tree in line with the document, the
+// viewport and the drag preview, with one layer per visible item or connector,
+// then asks for one repaint.
+#include "ui/Canvas/BoardCanvasView.h"
+
+#include "core/Document/BoardDocument.h"
+#include "core/Model/GridGeometry.h"
+#include "core/Model/ItemData.h"
+#include "core/Model/RichText.h"
+#include "ui/Canvas/Kanban/KanbanWidget.h"
+#include "ui/Canvas/Layers/CanvasGridLayer.h"
+#include "ui/Canvas/Layers/ConnectorLayer.h"
+#include "ui/Canvas/Layers/ShapeLayer.h"
+
+#include <algorithm>
+
+namespace zuvo {
+
+namespace {
+
+// Above this many layers leaving at once, the root's sublayer list is rebuilt
+// instead of searched once per layer.
+constexpr std::size_t bulkRemoval = 32;
+
+const std::vector<TextRun>& noRuns()
+{
+    static const std::vector<TextRun> empty;
+    return empty;
+}
+
+// The item's rich-text source: its text, else a string "html" member of its source.
+const QString* textSource(const BoardItem& item)
+{
+    if (item.text)
+        return &*item.text;
+    if (const JSONValue* html = item.source.member(QStringLiteral("html")))
+        return html->asString();
+    return nullptr;
+}
+
+QString plainText(const std::vector<TextRun>& runs)
+{
+    if (runs.size() == 1)
+        return runs.front().text;
+    QString text;
+    for (const TextRun& run : runs)
+        text += run.text;
+    return text;
+}
+
+// A connector's world path in view points measured from `anchor`. Interior
+// points closer than half a point to the last one kept are left out: curves
+// routed in many short segments cost far more to stroke when zoomed out, and
+// the drawing moves by less than half a point.
+std::vector<Point> viewPolyline(const std::vector<Point>& path, Point anchor, double zoom)
+{
+    constexpr double minimumStep = 0.5;
+    std::vector<Point> points;
+    points.reserve(path.size());
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const Point p = (path[i] - anchor) * zoom;
+        const bool last = i + 1 == path.size();
+        if (!points.empty() && !last && distance(points.back(), p) < minimumStep)
+            continue;
+        points.push_back(p);
+    }
+    return points;
+}
+
+bool contains(const BoardCanvasView::VisibleIDs& ids, std::int64_t id)
+{
+    return std::binary_search(ids.begin(), ids.end(), id);
+}
+
+} // namespace
+
+void BoardCanvasView::render()
+{
+    if (!document_)
+        return;
+    ++renderPasses_;
+    // The view's size, also of a hidden view, which hears of no resize until shown.
+    placeFixedLayers();
+    const CanvasViewMapping map = mapping();
+    const double zoom = viewport_.zoom;
+    gridLayer_->update(viewport_.origin, zoom, width(), height());
+
+    VisibleIDs ids = idsToDraw(map.visibleWorldRect());
+    if (ids != lastVisible_) // layers exist only for ids of the last pass
+        removeHiddenLayers(ids);
+    const double scale = backingScale();
+
+    const std::vector<BoardItem>& items = document_->board().items;
+    const ItemIndex& index = document_->indexByID();
+    const CanvasLayout& layout = document_->layout();
+    const auto count = static_cast<std::int64_t>(items.size());
+    Stats next{zoom, static_cast<std::int64_t>(ids.size()), count, 0, 0};
+
+    for (const std::int64_t id : ids) {
+        const auto position = index.find(id);
+        const BoardItem* item = position != index.end() ? &items[position->second] : nullptr;
+        // Frames lie below every other item and keep their relative order.
+        double z = 0;
+        if (item) {
+            const auto i = static_cast<std::int64_t>(position->second);
+            z = static_cast<double>(item->kind == QLatin1String("frame") ? i - count : i);
+        }
+        if (const auto path = layout.connectorPaths.find(id); path != layout.connectorPaths.end()) {
+            renderConnector(id, path->second, z);
+            continue;
+        }
+        if (const auto placed = layout.layouts.find(id); placed != layout.layouts.end() && item)
+            renderItem(*item, placed->second, z, map, scale, next);
+    }
+    lastVisible_ = std::move(ids);
+    applyStats(next);
+    // Selection handles, find outlines and connector captions have no drawing of
+    // their own in this view yet.
+
+    // Scrolling or zooming while text is edited in place commits the edit.
+    if (textEditor_ && !(textEditor_->canvasViewport() == viewport_))
+        endTextEditing(true);
+    update();
+}
+
+BoardCanvasView::VisibleIDs BoardCanvasView::idsToDraw(const Rect& visible) const
+{
+    VisibleIDs ids = document_->cullingIndex().query(visible);
+    if (dragIDs_.empty())
+        return ids;
+    // Dragged items and their connectors follow the pointer even from outside the view.
+    const auto& byItem = document_->layout().connectorsByItem;
+    for (const std::int64_t id : dragIDs_) {
+        ids.push_back(id);
+        if (const auto attached = byItem.find(id); attached != byItem.end())
+            ids.insert(ids.end(), attached->second.begin(), attached->second.end());
+    }
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return ids;
+}
+
+void BoardCanvasView::renderItem(const BoardItem& item, const ItemLayout& layout, double z,
+                                 const CanvasViewMapping& map, double scale, Stats& counts)
+{
+    std::shared_ptr<ItemLayer>& layer = itemLayers_[item.id];
+    if (!layer) {
+        layer = std::make_shared<ItemLayer>();
+        root_->addSublayer(layer);
+    }
+    ItemLayer::Content& content = layer->content;
+    ItemLayer::RenderedInputs& rendered = layer->rendered;
+
+    // The item, its layout, style and text only change with the document's
+    // revision (or the in-place editor); a picture's state may change any pass.
+    const std::int64_t revision = document_->revision();
+    const bool textHidden = textEditor_ && textEditor_->itemID() == item.id;
+    const bool stale = rendered.revision != revision || rendered.textHidden != textHidden;
+    bool changed = stale;
+    if (stale || item.kind == QLatin1String("image")) {
+        RenderState state = renderState(item);
+        if (!stale)
+            changed = state.text != content.text || state.image.cacheKey() != content.image.cacheKey()
+                   || state.isPlaceholder != content.isPlaceholder || state.loading != content.loading;
+        if (stale) {
+            content.item = item;
+            content.layout = layout;
+            content.style = resolvedStyle(item);
+            content.runs = std::move(state.runs);
+        }
+        if (changed) {
+            content.text = std::move(state.text);
+            content.image = std::move(state.image);
+            content.isPlaceholder = state.isPlaceholder;
+            content.loading = state.loading;
+        }
+        rendered.revision = revision;
+        rendered.textHidden = textHidden;
+        rendered.countsAsMissing = state.isMissingImage;
+    }
+    if (content.isPlaceholder)
+        ++counts.placeholderItems;
+    if (rendered.countsAsMissing)
+        ++counts.missingImages;
+
+    const double zoom = viewport_.zoom;
+    const double width = layout.size.width * zoom;
+    const double height = layout.size.height * zoom;
+    layer->bounds = QRectF(0, 0, width, height);
+    layer->position = map.toQt(displayCenter(item.id, layout.center)); // the anchor is the centre
+    layer->zPosition = z;
+    layer->contentsScale = scale;
+    layer->affineTransform = CanvasViewMapping::itemRotation(layout.rotation);
+
+    if (item.kind == QLatin1String("kanban"))
+        if (const std::optional<KanbanWidget> widget = KanbanWidget::ofItem(item)) {
+            layer->showKanban(*widget, width, height, scale);
+            return;
+        }
+    // The look depends on nothing else: a pan at the same zoom only moves the layer.
+    if (!changed && rendered.width == width && rendered.height == height && rendered.zoom == zoom
+        && rendered.backingScale == scale)
+        return;
+    layer->updateBody(content, width, height, zoom);
+    layer->layoutLabel(content, width, height, zoom, scale);
+    layer->updateLoading(content, width, height);
+    rendered.width = width;
+    rendered.height = height;
+    rendered.zoom = zoom;
+    rendered.backingScale = scale;
+}
+
+void BoardCanvasView::renderConnector(std::int64_t id, const std::vector<Point>& storedPath, double z)
+{
+    const std::vector<Point>* path = &storedPath;
+    std::optional<std::vector<Point>> routed;
+    if (!dragIDs_.empty()) {
+        // Connectors attached to dragged items follow the drag before the document changes.
+        const CanvasLayout& layout = document_->layout();
+        if (const auto source = layout.connectorSources.find(id); source != layout.connectorSources.end()) {
+            routed = CanvasLayout::connectorPath(source->second.connector, source->second.kind, dragIDs_,
+                                                 layout.layouts, dragDelta_);
+            if (routed)
+                path = &*routed;
+        }
+    }
+    updateConnectorLayer(document_->item(id), *path, z);
+}
+
+void BoardCanvasView::updateConnectorLayer(const BoardItem* item, const std::vector<Point>& path, double z)
+{
+    if (!item)
+        return;
+    std::shared_ptr<ConnectorLayer>& layer = connectorLayers_[item->id];
+    if (!layer) {
+        layer = std::make_shared<ConnectorLayer>();
+        layer->anchorPoint = QPointF(0, 0);
+        root_->addSublayer(layer);
+    }
+    layer->bounds = QRectF(0, 0, width(), height());
+    layer->zPosition = z;
+
+    // The path is drawn relative to an anchor world point fixed when it was
+    // built, so a pan only moves the layer; the result is the view mapping.
+    const double zoom = viewport_.zoom;
+    const ResolvedStyle& style = resolvedStyle(*item);
+    ConnectorPlacement& placed = connectorPlacements_[item->id];
+    if (placed.zoom != zoom || placed.path != path || !(placed.style == style)) {
+        placed = ConnectorPlacement{path, style, zoom, viewport_.origin};
+        layer->update(viewPolyline(path, placed.anchor, zoom), style, zoom);
+        ++connectorPathBuilds_;
+    }
+    const Point offset = (placed.anchor - viewport_.origin) * zoom;
+    layer->position = QPointF(offset.x, offset.y);
+}
+
+void BoardCanvasView::removeHiddenLayers(const VisibleIDs& visible)
+{
+    // The maps hold the only owners besides the tree; collect the leaving layers
+    // first so that they can leave the tree together.
+    std::vector<std::shared_ptr<CanvasLayer>> leaving;
+    const auto prune = [&](auto& layers) {
+        for (auto it = layers.begin(); it != layers.end();) {
+            if (contains(visible, it->first)) {
+                ++it;
+                continue;
+            }
+            leaving.push_back(it->second);
+            it = layers.erase(it);
+        }
+    };
+    prune(itemLayers_);
+    prune(connectorLayers_);
+    if (leaving.empty())
+        return;
+    std::erase_if(connectorPlacements_, [&](const auto& entry) { return !contains(visible, entry.first); });
+
+    if (leaving.size() <= bulkRemoval) {
+        for (const auto& layer : leaving)
+            layer->removeFromSuperlayer();
+        return;
+    }
+    // Many at once (a long pan, a zoom in): rebuild the root's list in one go,
+    // keeping the order of the layers that stay.
+    std::sort(leaving.begin(), leaving.end());
+    std::vector<std::shared_ptr<CanvasLayer>> kept;
+    kept.reserve(root_->sublayers().size());
+    for (const auto& layer : root_->sublayers())
+        if (!std::binary_search(leaving.begin(), leaving.end(), layer))
+            kept.push_back(layer);
+    root_->removeAllSublayers();
+    for (auto& layer : kept)
+        root_->addSublayer(std::move(layer));
+}
+
+void BoardCanvasView::applyStats(const Stats& next)
+{
+    if (next == stats_)
+        return;
+    stats_ = next;
+    if (onStatsChange)
+        onStatsChange(stats_);
+}
+
+// MARK: Per-item state
+
+BoardCanvasView::RenderState BoardCanvasView::renderState(const BoardItem& item)
+{
+    // The layer of an item under the in-place editor shows no text.
+    const bool edited = textEditor_ && textEditor_->itemID() == item.id;
+    const std::vector<TextRun>& runs = edited ? noRuns() : textRuns(item);
+    if (item.kind == QLatin1String("image"))
+        return imageRenderState(item);
+    RenderState state;
+    if (supportedItemKinds().contains(item.kind)) {
+        state.runs = runs;
+        state.text = plainText(runs);
+        return state;
+    }
+    state.text = item.kind; // an unknown kind shows its name
+    state.isPlaceholder = true;
+    return state;
+}
+
+BoardCanvasView::RenderState BoardCanvasView::imageRenderState(const BoardItem& item)
+{
+    RenderState state;
+    state.isPlaceholder = true;
+    if (!item.image) {
+        state.text = QStringLiteral("image");
+        state.isMissingImage = true;
+        return state;
+    }
+    const ImageResource& resource = *item.image;
+    const QString label = resource.name ? *resource.name : QStringLiteral("image");
+    const std::optional<QString> file = assets_.file(resource.resourceID);
+    if (!file) {
+        state.isMissingImage = true;
+        if (const auto progress = imageProgress_.find(resource.resourceID); progress != imageProgress_.end())
+            state.loading = ItemLayer::Loading::downloading(progress->second);
+        else
+            state.text = label;
+        return state;
+    }
+    BoardImageCache::Entry entry = imageCache_.image(resource.resourceID, *file);
+    switch (entry.state) {
+    case BoardImageCache::Entry::State::ready:
+        state.image = std::move(entry.image);
+        state.isPlaceholder = false;
+        break;
+    case BoardImageCache::Entry::State::loading:
+        state.loading = ItemLayer::Loading::decoding();
+        break;
+    case BoardImageCache::Entry::State::unreadable:
+        state.text = label;
+        state.isMissingImage = true;
+        break;
+    }
+    return state;
+}
+
+const std::vector<TextRun>& BoardCanvasView::textRuns(const BoardItem& item)
+{
+    const QString* source = textSource(item);
+    const auto cachedRuns = [&]() -> const std::vector<TextRun>& {
+        const auto found = runs_.find(item.id);
+        return found != runs_.end() ? found->second : noRuns();
+    };
+    const auto parsedFrom = runSources_.find(item.id);
+    if (parsedFrom != runSources_.end()) {
+        if (!source) {
+            runs_.erase(item.id);
+            runSources_.erase(parsedFrom);
+            return noRuns();
+        }
+        if (*source == parsedFrom->second)
+            return cachedRuns();
+    } else if (!source) {
+        return cachedRuns();
+    }
+    ++textParses_;
+    std::vector<TextRun>& slot = runs_[item.id];
+    slot = RichText::runs(*source);
+    runSources_.insert_or_assign(item.id, *source);
+    return slot;
+}
+
+const ResolvedStyle& BoardCanvasView::resolvedStyle(const BoardItem& item)
+{
+    if (const auto found = styles_.find(item.id); found != styles_.end() && found->second.miroID == item.miroID)
+        return found->second.style;
+    // A table cell takes its table's styling.
+    std::optional<GridGeometry> grid;
+    if (item.kind == QLatin1String("grid_text") && item.parent && document_)
+        if (const BoardItem* table = document_->item(*item.parent))
+            grid = GridGeometry::fromItem(*table);
+    CachedStyle& slot = styles_[item.id];
+    slot = CachedStyle{item.miroID, ResolvedStyle::resolve(item, grid ? &*grid : nullptr)};
+    return slot.style;
+}
+
+ResolvedStyle BoardCanvasView::styleForItem(std::int64_t id)
+{
+    if (document_)
+        if (const BoardItem* item = document_->item(id))
+            return resolvedStyle(*item);
+    return ResolvedStyle::base();
+}
+
+Point BoardCanvasView::displayCenter(std::int64_t id, Point center) const
+{
+    return dragIDs_.contains(id) ? center + dragDelta_ : center;
+}
+
+} // namespace zuvo

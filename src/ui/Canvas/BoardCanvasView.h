@@ -1,0 +1,299 @@
+#pragma once
+// The widget that shows one open board. It draws the document through a tree of
+// retained layers: one ItemLayer per visible item, one ConnectorLayer per visible
+// connector, the grid behind them and six decoration layers in front. Every
+// visual change goes through the render pass (`render`), which brings the layers
+// in line with the document, the viewport and the view's transient state and
+// then asks for one repaint; painting only paints the layer tree.
+#include "core/BoardWindow/CanvasController.h"
+#include "core/BoardWindow/CanvasStats.h"
+#include "core/BoardWindow/CanvasViewLink.h"
+#include "core/Document/BoardDocument.h"
+#include "core/Document/BoardState.h"
+#include "core/Document/CanvasLayout.h"
+#include "core/Document/Viewport.h"
+#include "core/Model/AssetStore.h"
+#include "core/Model/BoardItem.h"
+#include "core/Model/ResolvedStyle.h"
+#include "core/Model/TextRun.h"
+#include "ui/Canvas/CanvasViewMapping.h"
+#include "ui/Canvas/Images/BoardImageCache.h"
+#include "ui/Canvas/Layers/ItemLayer.h"
+#include "ui/Canvas/TextEditing/ItemTextEditor.h"
+#include "ui/Canvas/TextEditing/TextFormatState.h"
+#include "ui/Canvas/ToolCreation.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+namespace zuvo {
+
+class CanvasGridLayer;
+class CanvasLayer;
+class ConnectorLayer;
+class MiroPasting;
+class ShapeLayer;
+
+class BoardCanvasView final : public QWidget, public CanvasViewLink {
+    Q_OBJECT
+
+public:
+    using Stats = CanvasStats;
+    // Image resource id to download progress, 0…1.
+    using ImageProgress = std::map<QString, double>;
+    // Ids to draw in one pass, ascending and unique.
+    using VisibleIDs = std::vector<std::int64_t>;
+
+    // Find results shown on the canvas.
+    struct FindState {
+        std::vector<std::int64_t> matches;
+        std::optional<std::int64_t> current;
+        bool operator==(const FindState&) const = default;
+    };
+
+    // Paste bookkeeping, shared with the paste handling.
+    struct PasteState {
+        MiroPasting* miro = nullptr;
+        int copyChangeCount = -1;
+    };
+
+    // The pointer gesture in progress. The transform gestures join this list with
+    // the transform handles.
+    struct Interaction {
+        struct None {
+            bool operator==(const None&) const = default;
+        };
+        struct Endpoint {
+            std::int64_t id = 0;
+            bool operator==(const Endpoint&) const = default;
+        };
+        struct Drag {
+            std::vector<std::int64_t> roots;
+            Point start; // world
+            bool operator==(const Drag&) const = default;
+        };
+        struct Marquee {
+            Point start; // world
+            IDSet base;  // the selection kept from before
+            bool operator==(const Marquee&) const = default;
+        };
+        struct Pan {
+            bool operator==(const Pan&) const = default;
+        };
+        struct Create {
+            bool operator==(const Create&) const = default;
+        };
+        using State = std::variant<Endpoint, Drag, Marquee, None, Pan, Create>;
+    };
+
+    static constexpr double decorationZPosition = 1'000'000'000;
+    static constexpr double fitPadding = 48;
+    // The backing scale used while the view is in no window.
+    static constexpr double detachedBackingScale = 2;
+
+    explicit BoardCanvasView(QWidget* parent = nullptr);
+    ~BoardCanvasView() override;
+
+    // MARK: Document and drawing
+
+    // Shows a document with the bundle's image files: fresh caches and layers, a
+    // fit on the next chance, then a render pass.
+    void load(BoardDocument* document, AssetStore assets);
+    // The render pass; nothing without a document.
+    void render() override;
+    using QWidget::render; // painting the widget into a device
+    // Fits the board into the view once `needsFit` is set and the view has a size.
+    void fitIfNeeded();
+
+    // The item's text runs, cached by id and parsed again only when its
+    // rich-text source changes.
+    const std::vector<TextRun>& textRuns(const BoardItem& item);
+    // The item's resolved style, cached by id while its Miro id is unchanged.
+    const ResolvedStyle& resolvedStyle(const BoardItem& item);
+    // The resolved style of the document's item with the id; the base style
+    // without a document or such an item.
+    ResolvedStyle styleForItem(std::int64_t id);
+    // The centre moved by the drag offset when the id is being dragged.
+    Point displayCenter(std::int64_t id, Point center) const;
+    // Drops the layers of every id not in `visible` (ascending).
+    void removeHiddenLayers(const VisibleIDs& visible);
+    // Creates or updates the layer of one connector from its world path; nothing
+    // without an item.
+    void updateConnectorLayer(const BoardItem* item, const std::vector<Point>& path, double z);
+
+    // Takes a new asset index; unreadable images are tried again and the view
+    // renders, unless the index is unchanged.
+    void setAssets(const AssetStore& assets);
+    // Takes new download progress and renders, unless it is unchanged.
+    void setImageProgress(const ImageProgress& progress);
+    // Shows or hides the canvas with the board window's mode; hiding gives up
+    // the keyboard, showing renders and takes it.
+    void setActive(bool active);
+
+    // MARK: State (read by the board window, the host and tests)
+
+    BoardDocument* document() const { return document_.data(); }
+    const AssetStore& assets() const { return assets_; }
+    const ImageProgress& imageProgress() const { return imageProgress_; }
+    const Stats& stats() const { return stats_; }
+    const Viewport& viewport() const { return viewport_; }
+    // Sets the viewport without rendering (navigation renders itself).
+    void setViewport(const Viewport& viewport) { viewport_ = viewport; }
+    bool needsFit() const { return needsFit_; }
+    void setNeedsFit(bool needsFit) { needsFit_ = needsFit; }
+    CanvasViewMapping mapping() const;
+    double backingScale() const;
+
+    const std::unordered_map<std::int64_t, std::shared_ptr<ItemLayer>>& itemLayers() const { return itemLayers_; }
+    const std::unordered_map<std::int64_t, std::shared_ptr<ConnectorLayer>>& connectorLayers() const
+    {
+        return connectorLayers_;
+    }
+    const CanvasLayer& rootLayer() const { return *root_; }
+    const CanvasGridLayer& gridLayer() const { return *gridLayer_; }
+    const ShapeLayer& selectionLayer() const { return *selectionLayer_; }
+    const ShapeLayer& marqueeLayer() const { return *marqueeLayer_; }
+    const ShapeLayer& guideLayer() const { return *guideLayer_; }
+    const ShapeLayer& attachLayer() const { return *attachLayer_; }
+    const ShapeLayer& findLayer() const { return *findLayer_; }
+    const ShapeLayer& currentFindLayer() const { return *currentFindLayer_; }
+    BoardImageCache& imageCache() { return imageCache_; }
+    const FindState& find() const { return find_; }
+
+    // Render passes run so far (passes without a document do not count).
+    std::uint64_t renderPassCount() const { return renderPasses_; }
+    // Rich-text sources parsed by `textRuns` so far.
+    std::uint64_t textParseCount() const { return textParses_; }
+    // Connector paths rebuilt by render passes so far (panning rebuilds none).
+    std::uint64_t connectorPathBuildCount() const { return connectorPathBuilds_; }
+
+    // The drag preview: ids drawn moved by `delta` (the dragged roots and their
+    // descendants) until the gesture ends.
+    const ItemIDSet& dragIDs() const { return dragIDs_; }
+    Point dragDelta() const { return dragDelta_; }
+    void setDragPreview(ItemIDSet ids, Point delta);
+
+    // MARK: Links (set by the host)
+
+    std::function<void(const Stats&)> onStatsChange;
+    PasteState& pasteState() { return *pasteState_; }
+    TextFormatState* formatState() const { return formatState_.data(); }
+    void setFormatState(TextFormatState* state) { formatState_ = state; }
+    CanvasController* controller() const { return controller_.data(); }
+    void setController(CanvasController* controller) { controller_ = controller; }
+
+    // MARK: CanvasViewLink
+
+    QObject* linkObject() override { return this; }
+    BoardDocument* shownDocument() const override { return document(); }
+    // The open in-place text editor, or null.
+    ItemTextEditor* textEditor() const { return textEditor_.data(); }
+    // Closes an open in-place text edit; nothing while none is open.
+    void endTextEditing(bool commit) override;
+    CanvasTool currentTool() const override;
+    void refreshCursor() override;
+    void takeKeyboardFocus() override;
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    struct CachedStyle {
+        QString miroID;
+        ResolvedStyle style;
+    };
+
+    // What one item looks like in the current pass.
+    struct RenderState {
+        QString text;
+        std::vector<TextRun> runs;
+        QImage image;
+        bool isPlaceholder = false;
+        bool isMissingImage = false;
+        std::optional<ItemLayer::Loading> loading;
+    };
+
+    // Where a connector layer's path was built: its world path and style at a
+    // zoom, drawn relative to `anchor` (a world point) so that a pan only moves
+    // the layer.
+    struct ConnectorPlacement {
+        std::vector<Point> path;
+        ResolvedStyle style;
+        double zoom = 0;
+        Point anchor;
+    };
+
+    RenderState renderState(const BoardItem& item);
+    RenderState imageRenderState(const BoardItem& item);
+    VisibleIDs idsToDraw(const Rect& visible) const;
+    void renderItem(const BoardItem& item, const ItemLayout& layout, double z, const CanvasViewMapping& map,
+                    double scale, Stats& counts);
+    void renderConnector(std::int64_t id, const std::vector<Point>& storedPath, double z);
+    void layoutPass();
+    void requestLayoutPass();
+    void clearLayers();
+    void applyStats(const Stats& next);
+    void styleDecorationLayers();
+    void placeFixedLayers();
+
+    // Save observers.
+    void registerSaveObservers();
+    void saveDocument();
+
+    std::shared_ptr<PasteState> pasteState_ = std::make_shared<PasteState>();
+    QPointer<BoardDocument> document_;
+    AssetStore assets_;
+    std::unordered_map<std::int64_t, CachedStyle> styles_;
+    std::unordered_map<std::int64_t, std::vector<TextRun>> runs_;
+    std::unordered_map<std::int64_t, QString> runSources_;
+    QPointer<ItemTextEditor> textEditor_;
+    QPointer<TextFormatState> formatState_;
+    std::unordered_map<std::int64_t, std::shared_ptr<ItemLayer>> itemLayers_;
+    std::unordered_map<std::int64_t, std::shared_ptr<ConnectorLayer>> connectorLayers_;
+    std::unordered_map<std::int64_t, ConnectorPlacement> connectorPlacements_;
+    VisibleIDs lastVisible_; // the ids of the last render pass
+    BoardImageCache imageCache_;
+    std::shared_ptr<CanvasGridLayer> gridLayer_;
+    QPointer<CanvasController> controller_;
+    std::optional<ToolCreation> creation_;
+    Viewport viewport_;
+    bool needsFit_ = true;
+    ImageProgress imageProgress_;
+    Stats stats_;
+    Interaction::State interaction_ = Interaction::None{};
+    Point dragDelta_;
+    ItemIDSet dragIDs_;
+    bool isSpaceDown_ = false;
+    FindState find_;
+
+    std::shared_ptr<CanvasLayer> root_;
+    std::shared_ptr<ShapeLayer> findLayer_;
+    std::shared_ptr<ShapeLayer> currentFindLayer_;
+    std::shared_ptr<ShapeLayer> selectionLayer_;
+    std::shared_ptr<ShapeLayer> guideLayer_;
+    std::shared_ptr<ShapeLayer> attachLayer_;
+    std::shared_ptr<ShapeLayer> marqueeLayer_;
+
+    QPointer<QWidget> observedWindow_;
+    QMetaObject::Connection quitObserver_;
+    bool layoutPending_ = false;
+    bool isActive_ = true; // hidden by setActive(false) until shown again
+    std::uint64_t renderPasses_ = 0;
+    std::uint64_t textParses_ = 0;
+    std::uint64_t connectorPathBuilds_ = 0;
+};
+
+} // namespace zuvo

@@ -1,0 +1,136 @@
+// The text label of an item layer: where it sits in the box, at what scale, and
+// laying its text out again only when what it shows has changed.
+#include "ui/Canvas/Layers/ItemLayer.h"
+
+#include "ui/Canvas/Text/AttributedText.h"
+#include "ui/Canvas/Text/FontSize.h"
+#include "ui/Canvas/Text/StickyTextFit.h"
+#include "ui/Canvas/Text/TextLayer.h"
+#include "ui/Canvas/Text/TextMeasurement.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zuvo {
+
+namespace {
+
+constexpr double frameTitlePoints = 14;
+constexpr double frameTitleFullWidth = 120; // narrower frames get a proportionally smaller title
+constexpr double stickerInset = 10;
+constexpr double maxBackingSide = 8192;
+constexpr double largestFittedSize = 64; // the sticky-note fitting's upper bound
+
+// Hundredths of a point, rounded half away from zero (std::round), so that sizes
+// within 1/100 point share a key.
+double hundredths(double points) { return std::round(points * 100); }
+
+} // namespace
+
+double ItemLayer::largestFontSize(const Content& content, bool isFrame)
+{
+    const ResolvedStyle& style = content.style;
+    const bool fitted = !isFrame && !content.isPlaceholder && content.item.kind == QLatin1String("sticker");
+    if (fitted && (style.autoFitsText || !std::isfinite(style.fontSize)))
+        return largestFittedSize;
+    // A fitted note never exceeds its own size; other text is drawn at it.
+    return sanitizedFontSize(style.fontSize, ResolvedStyle::base().fontSize);
+}
+
+void ItemLayer::layoutLabel(const Content& content, double width, double height, double zoom, double backingScale)
+{
+    const ResolvedStyle& style = content.style;
+    const bool isFrame = content.item.kind == QLatin1String("frame");
+    const double s = isFrame ? std::min(1.0, width / frameTitleFullWidth) * frameTitlePoints / style.fontSize
+                             : zoom * content.layout.scale;
+    if (content.text.isEmpty() || !(s > 0) || !(width > 0) || !(height > 0) || !std::isfinite(s)) {
+        label->hidden = true;
+        return;
+    }
+    // Text that would be too small to read even at the largest size it can take
+    // is neither laid out nor drawn; zooming in lays it out.
+    if (s * largestFontSize(content, isFrame) * backingScale < minimumLegiblePixels) {
+        label->hidden = true;
+        return;
+    }
+    label->hidden = false;
+
+    const double inset = content.item.kind == QLatin1String("sticker") ? stickerInset : 0;
+    const double boxW = width / s - 2 * inset;
+    const double boxH = height / s - 2 * inset;
+    const double textWidth = boxW > 1 ? boxW : 1;
+    const double available = boxH > 1 ? boxH : 1;
+
+    updateText(content, isFrame, textWidth, height / s);
+
+    const bool overflows = isFrame || content.item.kind == QLatin1String("text");
+    const double t = overflows ? textHeight : std::min(available, textHeight);
+
+    // The top of the label in text points from the box's top edge. A frame's
+    // title rests on the frame's upper edge, outside the frame.
+    double top = 0;
+    if (isFrame) {
+        top = -t;
+    } else {
+        switch (style.vertical) {
+        case VerticalAlignment::top:
+            top = inset;
+            break;
+        case VerticalAlignment::middle:
+            top = height / s - ((available - t) * 0.5 + inset) - t;
+            break;
+        case VerticalAlignment::bottom:
+            top = height / s - inset - t;
+            break;
+        }
+    }
+
+    label->bounds = QRectF(0, 0, textWidth, t);
+    label->position = QPointF(inset * s, top * s);
+    label->affineTransform = QTransform::fromScale(s, s);
+
+    double m = backingScale * s;
+    if (s * textPoints < 8) // text under 8 points on screen: the next power of two
+        m = std::exp2(std::ceil(std::log2(m)));
+    label->contentsScale = std::min(maxBackingSide / std::max(textWidth, t), m);
+}
+
+void ItemLayer::updateText(const Content& content, bool isFrame, double textWidth, double boxHeight)
+{
+    const bool plain = content.isPlaceholder || content.runs.empty();
+    TextKey key;
+    if (plain) {
+        TextRun run;
+        run.text = content.text;
+        key.runs.push_back(std::move(run));
+    } else {
+        key.runs = content.runs;
+    }
+    key.style = content.style;
+    key.width = hundredths(textWidth);
+    key.height = hundredths(boxHeight);
+    key.isPlaceholder = content.isPlaceholder;
+    if (textKey && *textKey == key)
+        return;
+    textKey = std::move(key);
+
+    const ResolvedStyle& style = content.style;
+    const bool fitsSticker = content.item.kind == QLatin1String("sticker") && !content.isPlaceholder;
+    const double f = fitsSticker
+                         ? StickyTextFit::fitFontSize({content.layout, style, content.text, content.runs})
+                         : style.fontSize;
+    textPoints = f;
+
+    const StyledText string = attributedText(content.text, content.runs, content.isPlaceholder, style, f);
+    label->setString(string);
+    label->setWrapped(!isFrame); // frame titles stay on one line, cut at the end
+    if (isFrame) {
+        label->setAlignmentMode(HorizontalAlignment::left);
+        textHeight = style.fontSize * 1.6;
+        return;
+    }
+    label->setAlignmentMode(style.horizontal);
+    textHeight = measureTextHeight(string, textWidth);
+}
+
+} // namespace zuvo

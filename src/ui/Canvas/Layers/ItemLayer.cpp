@@ -1,0 +1,213 @@
+#include "ui/Canvas/Layers/ItemLayer.h"
+
+#include "core/Model/ItemData.h"
+#include "ui/Canvas/Kanban/KanbanContentLayer.h"
+#include "ui/Canvas/Kanban/KanbanWidget.h"
+#include "ui/Canvas/Layers/DownloadProgressLayer.h"
+#include "ui/Canvas/ShapePaths.h"
+#include "ui/Canvas/Text/TextLayer.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+namespace zuvo {
+
+namespace {
+
+std::atomic<std::uint64_t> pathBuilds{0};
+
+float unit(double component)
+{
+    return std::isfinite(component) ? float(std::clamp(component, 0.0, 1.0)) : 0.0f;
+}
+
+QColor qtColor(const RGBA& c) { return QColor::fromRgbF(unit(c.red), unit(c.green), unit(c.blue), unit(c.alpha)); }
+
+const QColor& placeholderFill()
+{
+    static const QColor color = QColor::fromRgbF(0.92f, 0.92f, 0.94f, 1.0f);
+    return color;
+}
+
+const QColor& placeholderStroke()
+{
+    static const QColor color = QColor::fromRgbF(0.6f, 0.6f, 0.65f, 1.0f);
+    return color;
+}
+
+// A picture cropped to a circle ("crop" member "shape" = "circle").
+bool hasRoundCrop(const BoardItem& item)
+{
+    const JSONValue* crop = item.source.member(QStringLiteral("crop"));
+    if (!crop)
+        return false;
+    const JSONValue* shape = crop->member(QStringLiteral("shape"));
+    const QString* name = shape ? shape->asString() : nullptr;
+    return name && *name == QLatin1String("circle");
+}
+
+// A finite number or 0, so that odd board data never reaches a path or a pen.
+double finite(double value) { return std::isfinite(value) ? value : 0; }
+
+} // namespace
+
+ItemLayer::ItemLayer() : shape(std::make_shared<ShapeLayer>()), label(std::make_shared<TextLayer>())
+{
+    addSublayer(shape);
+    addSublayer(label);
+    shape->anchorPoint = QPointF(0, 0);
+    label->anchorPoint = QPointF(0, 0);
+    label->setTruncationMode(TextLayer::Truncation::end);
+    label->hidden = true;
+}
+
+ItemLayer::~ItemLayer() = default;
+
+std::uint64_t ItemLayer::pathBuildCount() { return pathBuilds.load(); }
+
+void ItemLayer::setBodyPath(PathKey key)
+{
+    if (pathKey_ && *pathKey_ == key)
+        return;
+    pathBuilds.fetch_add(1);
+    QPainterPath path;
+    if (key.kind == PathKey::Kind::outline) {
+        path = shapePath(key.shape, QRectF(0, 0, key.width, key.height), key.radius);
+    } else {
+        // The stroke's points are y-down like this layer, so they are used as placed.
+        const std::vector<Point> placed =
+            fitPaintPoints(key.strokePoints, Size{key.width, key.height}, key.strokeWidth);
+        for (std::size_t i = 0; i < placed.size(); ++i) {
+            const QPointF p(finite(placed[i].x), finite(placed[i].y));
+            if (i == 0)
+                path.moveTo(p);
+            else
+                path.lineTo(p);
+        }
+    }
+    shape->path = path;
+    pathKey_ = std::move(key);
+}
+
+void ItemLayer::clearBodyPath()
+{
+    shape->path = QPainterPath();
+    pathKey_.reset();
+}
+
+void ItemLayer::updateBody(const Content& content, double width, double height, double zoom)
+{
+    shape->setFrame(QRectF(0, 0, width, height));
+    if (kanbanLayer)
+        kanbanLayer->hidden = true; // the item stopped being a readable kanban widget
+
+    if (!content.image.isNull()) {
+        clearBodyPath();
+        contents = content.image;
+        const std::optional<Rect> crop = content.item.normalizedCropRect();
+        contentsGravity = crop ? ContentsGravity::resize : ContentsGravity::resizeAspectFill;
+        // Crop fractions are measured from the picture's top-left, like contentsRect.
+        contentsRect = crop ? QRectF(crop->minX(), crop->minY(), crop->width(), crop->height()) : QRectF(0, 0, 1, 1);
+        cornerRadius = hasRoundCrop(content.item) ? 0.5 * std::min(width, height) : 0;
+        masksToBounds = true;
+        shadowOpacity = 0;
+        shadowPath.reset();
+        return;
+    }
+    contents = QImage();
+    cornerRadius = 0;
+    masksToBounds = false;
+
+    const ResolvedStyle& style = content.style;
+    const double scale = content.layout.scale;
+    if (const std::optional<PaintStroke> stroke = paintStroke(content.item)) {
+        setBodyPath({PathKey::Kind::stroke, ShapeKind::rectangle, width, height, 0, stroke->points, stroke->width});
+        shape->fillColor.reset();
+        shape->strokeColor = qtColor(style.lineColor);
+        shape->lineWidth = finite(stroke->width * zoom * scale);
+        shape->lineCap = Qt::RoundCap;
+        shape->lineJoin = Qt::RoundJoin;
+        shape->dashPattern.clear();
+        shadowOpacity = 0;
+        shadowPath.reset();
+        return;
+    }
+
+    const double radius =
+        std::max(0.0, finite(std::min(0.5 * std::min(width, height), style.cornerRadius * scale * zoom)));
+    shape->lineCap = Qt::FlatCap;
+    shape->lineJoin = Qt::MiterJoin;
+    setBodyPath({PathKey::Kind::outline, style.shape, width, height, radius, {}, 0});
+
+    if (content.isPlaceholder)
+        shape->fillColor = placeholderFill();
+    else if (style.fill)
+        shape->fillColor = qtColor(*style.fill);
+    else
+        shape->fillColor.reset();
+
+    const double border = finite(style.borderWidth * scale * zoom);
+    if (content.isPlaceholder) {
+        shape->strokeColor = placeholderStroke();
+        shape->lineWidth = std::max(1.0, border);
+        shape->dashPattern = {6, 4};
+    } else if (!style.borderColor) {
+        shape->strokeColor.reset();
+        shape->lineWidth = 0;
+        shape->dashPattern.clear();
+    } else {
+        shape->strokeColor = qtColor(*style.borderColor);
+        shape->lineWidth = std::max(0.25, border);
+        shape->dashPattern.clear();
+    }
+    if (content.loading)
+        shape->lineWidth = 0; // a picture on its way shows no outline
+
+    const bool isSticker = content.item.kind == QLatin1String("sticker");
+    shadowOpacity = isSticker ? 0.18 : 0;
+    shadowRadius = 4 * zoom;
+    shadowOffset = QPointF(0, 2 * zoom); // downward on screen
+    shadowColor = Qt::black;
+    if (isSticker)
+        shadowPath = shape->path;
+    else
+        shadowPath.reset();
+}
+
+void ItemLayer::updateLoading(const Content& content, double width, double height)
+{
+    if (wasLoading && !content.image.isNull())
+        ++imageArrivedFades; // the picture has just arrived
+    wasLoading = content.loading.has_value();
+
+    if (content.loading && content.loading->kind == Loading::Kind::downloading && std::min(width, height) >= 24) {
+        if (!progressBar) {
+            progressBar = std::make_shared<DownloadProgressLayer>();
+            addSublayer(progressBar);
+        }
+        progressBar->update(content.loading->fraction, width, height);
+        return;
+    }
+    if (progressBar) {
+        progressBar->removeFromSuperlayer();
+        progressBar.reset();
+    }
+}
+
+void ItemLayer::showKanban(const KanbanWidget& widget, double width, double height, double backingScale)
+{
+    clearBodyPath();
+    label->hidden = true;
+    contents = QImage();
+    shadowOpacity = 0;
+    shadowPath.reset();
+    if (!kanbanLayer) {
+        kanbanLayer = std::make_shared<KanbanContentLayer>();
+        addSublayer(kanbanLayer);
+    }
+    kanbanLayer->hidden = false;
+    kanbanLayer->update(widget, width, height, backingScale);
+}
+
+} // namespace zuvo

@@ -1,0 +1,145 @@
+#pragma once
+// The layer of one visible board item other than a connector. The render pass
+// places it (bounds = the item's on-screen box, position of its centre, rotation,
+// z order) and hands it the item's Content; the layer turns that into its body
+// outline, picture or freehand stroke, its text label, the sticky-note shadow,
+// the download progress bar, or a kanban drawing. Local coordinates are y-down
+// view points with the origin at the box's top-left corner. Text is laid out
+// again only when what it shows changes, and not at all while it would be too
+// small to read.
+#include "core/Document/ItemLayout.h"
+#include "core/Model/BoardItem.h"
+#include "core/Model/ResolvedStyle.h"
+#include "core/Model/TextRun.h"
+#include "ui/Canvas/Layers/CanvasLayer.h"
+#include "ui/Canvas/Layers/ShapeLayer.h"
+
+#include <QImage>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace zuvo {
+
+class DownloadProgressLayer;
+class KanbanContentLayer;
+class TextLayer;
+struct KanbanWidget;
+
+class ItemLayer final : public CanvasLayer {
+public:
+    // A picture still on its way: downloading (with the fraction done, 0…1) or
+    // being decoded.
+    struct Loading {
+        enum class Kind { downloading, decoding };
+        Kind kind = Kind::decoding;
+        double fraction = 0; // downloading only
+
+        static Loading downloading(double fraction) { return {Kind::downloading, fraction}; }
+        static Loading decoding() { return {Kind::decoding, 0}; }
+        // Two decodings are equal; two downloads when their fractions are (a NaN
+        // fraction equals nothing).
+        bool operator==(const Loading& other) const
+        {
+            return kind == other.kind && (kind == Kind::decoding || fraction == other.fraction);
+        }
+    };
+
+    // What the item looks like in one render pass.
+    struct Content {
+        BoardItem item;
+        ItemLayout layout;
+        ResolvedStyle style;
+        QString text;               // plain text; for placeholders the kind, "image" or the picture's name
+        std::vector<TextRun> runs;  // styled text; may be empty
+        QImage image;               // the decoded picture of an image item; null for none
+        bool isPlaceholder = false;
+        std::optional<Loading> loading;
+    };
+
+    // The inputs of the last text layout. Sizes are in hundredths of a text
+    // point, rounded, so that sizes within 1/100 point count as equal.
+    struct TextKey {
+        std::vector<TextRun> runs;
+        ResolvedStyle style;
+        double width = 0;
+        double height = 0;
+        bool isPlaceholder = false;
+        bool operator==(const TextKey&) const = default;
+    };
+
+    // Labels whose largest possible text would be smaller than this on screen
+    // (in device pixels) are hidden and not laid out.
+    static constexpr double minimumLegiblePixels = 3;
+
+    // The fade shown when a picture arrives after a loading pass.
+    static constexpr double imageArrivedDuration = 0.25; // seconds
+
+    ItemLayer();
+    ~ItemLayer() override;
+
+    std::shared_ptr<ShapeLayer> shape;  // first sublayer: outline or freehand stroke
+    std::shared_ptr<TextLayer> label;   // second sublayer: anchored at its top-left
+    std::shared_ptr<DownloadProgressLayer> progressBar; // only while a download is shown
+    std::shared_ptr<KanbanContentLayer> kanbanLayer;    // made on the first kanban update, then kept
+    bool wasLoading = false;
+    std::optional<TextKey> textKey;
+    double textHeight = 0; // of the laid-out text, in text points
+    double textPoints = 0; // font size of the last text layout
+
+    // The content of the latest render pass.
+    Content content;
+
+    // What the canvas's render pass last handed this layer, so that a pass in
+    // which nothing but the position changed does no more than move it.
+    struct RenderedInputs {
+        std::int64_t revision = -1; // the document revision `content` was taken from
+        bool textHidden = false;    // the text was left out (edited in place)
+        bool countsAsMissing = false;
+        double width = -1;
+        double height = -1;
+        double zoom = -1;
+        double backingScale = -1;
+    };
+    RenderedInputs rendered;
+
+    // How many "image arrived" fades this layer has started; the render pass
+    // records them instead of animating.
+    int imageArrivedFades = 0;
+
+    // `width` and `height` are the layer's on-screen size in points.
+    void updateBody(const Content& content, double width, double height, double zoom);
+    void layoutLabel(const Content& content, double width, double height, double zoom, double backingScale);
+    void updateLoading(const Content& content, double width, double height);
+    void showKanban(const KanbanWidget& widget, double width, double height, double backingScale);
+
+    // Outline paths and freehand strokes built by all item layers so far; a
+    // pass that keeps every box size builds none.
+    static std::uint64_t pathBuildCount();
+
+private:
+    // What the current body path was built from.
+    struct PathKey {
+        enum class Kind { outline, stroke } kind = Kind::outline;
+        ShapeKind shape = ShapeKind::rectangle;
+        double width = 0;
+        double height = 0;
+        double radius = 0;                // outline
+        std::vector<Point> strokePoints;  // stroke, in the stroke's own space
+        double strokeWidth = 0;           // stroke
+        bool operator==(const PathKey&) const = default;
+    };
+
+    void updateText(const Content& content, bool isFrame, double textWidth, double boxHeight);
+    // The largest font size (text points) the item's text can be drawn at.
+    static double largestFontSize(const Content& content, bool isFrame);
+    void setBodyPath(PathKey key);
+    void clearBodyPath();
+
+    std::optional<PathKey> pathKey_;
+};
+
+} // namespace zuvo

@@ -1,0 +1,208 @@
+#include "core/BoardWindow/CanvasController.h"
+#include "core/BoardWindow/CanvasTool.h"
+#include "core/BoardWindow/CanvasViewLink.h"
+#include "core/Document/BoardDocument.h"
+
+#include <QObject>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+namespace zuvo {
+namespace {
+
+// A canvas view as the controller sees it, recording every call.
+class FakeView : public QObject, public CanvasViewLink {
+public:
+    explicit FakeView(CanvasController& controller) : controller_(&controller) {}
+
+    QObject* linkObject() override { return this; }
+    BoardDocument* shownDocument() const override { return document; }
+    void render() override { ++renders; }
+    void endTextEditing(bool commit) override
+    {
+        ++endEdits;
+        lastCommit = commit;
+    }
+    CanvasTool currentTool() const override { return controller_ ? controller_->tool() : CanvasTool::select; }
+    void refreshCursor() override { ++cursorRefreshes; }
+    void takeKeyboardFocus() override { ++focusRequests; }
+
+    BoardDocument* document = nullptr;
+    int renders = 0;
+    int endEdits = 0;
+    bool lastCommit = false;
+    int cursorRefreshes = 0;
+    int focusRequests = 0;
+
+private:
+    QPointer<CanvasController> controller_;
+};
+
+BoardItem note(std::int64_t id)
+{
+    BoardItem item;
+    item.id = id;
+    item.miroID = QStringLiteral("m%1").arg(id);
+    item.kind = QStringLiteral("sticker");
+    item.position = ItemPosition::canvas(0, 0);
+    item.size = ItemSize{100, 100};
+    return item;
+}
+
+TEST(CanvasToolTests, ToolsHaveTheirTitlesSymbolsAndKeysInRailOrder)
+{
+    struct Row {
+        CanvasTool tool;
+        const char* title;
+        const char* symbol;
+        char key;
+    };
+    const Row rows[] = {
+        {CanvasTool::select, "Select", "cursorarrow", 'v'},
+        {CanvasTool::frame, "Frame", "rectangle.dashed", 'f'},
+        {CanvasTool::sticker, "Sticky note", "note", 'n'},
+        {CanvasTool::text, "Text", "textformat", 't'},
+        {CanvasTool::shape, "Shape", "square.on.circle", 's'},
+        {CanvasTool::connector, "Connector", "arrow.up.right", 'l'},
+    };
+    ASSERT_EQ(allCanvasTools().size(), std::size(rows));
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const Row& row = rows[i];
+        EXPECT_EQ(allCanvasTools()[i], row.tool);
+        EXPECT_EQ(canvasToolTitle(row.tool), QString::fromLatin1(row.title));
+        EXPECT_EQ(canvasToolSymbol(row.tool), QString::fromLatin1(row.symbol));
+        EXPECT_EQ(canvasToolKey(row.tool), QChar::fromLatin1(row.key));
+        EXPECT_EQ(canvasToolForKey(QChar::fromLatin1(row.key)), row.tool);
+    }
+    EXPECT_FALSE(canvasToolForKey(QChar('V')).has_value());
+    EXPECT_FALSE(canvasToolForKey(QChar('x')).has_value());
+}
+
+TEST(CanvasControllerTests, StartsWithSelectRectangleAndNeutralStats)
+{
+    CanvasController controller;
+    EXPECT_EQ(controller.tool(), CanvasTool::select);
+    EXPECT_EQ(controller.shape(), ShapeKind::rectangle);
+    EXPECT_EQ(controller.stats(), (CanvasStats{1, 0, 0, 0, 0}));
+    EXPECT_EQ(controller.view(), nullptr);
+}
+
+TEST(CanvasControllerTests, StatsNotifyOnlyWhenAFieldChanges)
+{
+    CanvasController controller;
+    QSignalSpy spy(&controller, &CanvasController::statsChanged);
+    const CanvasStats stats{0.5, 10, 20, 2, 1};
+    controller.setStats(stats);
+    controller.setStats(stats);
+    EXPECT_EQ(spy.count(), 1);
+    controller.setStats({0.5, 10, 20, 2, 2});
+    EXPECT_EQ(spy.count(), 2);
+
+    // A zoom that is not a number always counts as a change, and is stored.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    controller.setStats({nan, 10, 20, 2, 2});
+    controller.setStats({nan, 10, 20, 2, 2});
+    EXPECT_EQ(spy.count(), 4);
+    EXPECT_TRUE(std::isnan(controller.stats().zoom));
+}
+
+TEST(CanvasControllerTests, ShapeNotifiesOnlyOnChange)
+{
+    CanvasController controller;
+    QSignalSpy spy(&controller, &CanvasController::shapeChanged);
+    controller.setShape(ShapeKind::rectangle);
+    EXPECT_EQ(spy.count(), 0);
+    controller.setShape(ShapeKind::cloud);
+    controller.setShape(ShapeKind::cloud);
+    EXPECT_EQ(spy.count(), 1);
+    EXPECT_EQ(controller.shape(), ShapeKind::cloud);
+}
+
+TEST(CanvasControllerTests, SettingTheSameToolNotifiesNobodyButStillFocusesTheCanvas)
+{
+    CanvasController controller;
+    FakeView view(controller);
+    controller.setView(&view);
+    QSignalSpy spy(&controller, &CanvasController::toolChanged);
+
+    controller.setTool(CanvasTool::select);
+    EXPECT_EQ(spy.count(), 0);
+    EXPECT_EQ(view.focusRequests, 1);
+    EXPECT_EQ(view.cursorRefreshes, 1);
+    EXPECT_EQ(view.endEdits, 0); // the select tool keeps an open edit open
+}
+
+TEST(CanvasControllerTests, ChoosingACreationToolCommitsAnOpenEdit)
+{
+    CanvasController controller;
+    FakeView view(controller);
+    controller.setView(&view);
+    QSignalSpy spy(&controller, &CanvasController::toolChanged);
+
+    controller.setTool(CanvasTool::frame);
+    EXPECT_EQ(spy.count(), 1);
+    EXPECT_EQ(controller.tool(), CanvasTool::frame);
+    EXPECT_EQ(view.endEdits, 1);
+    EXPECT_TRUE(view.lastCommit);
+    EXPECT_EQ(view.focusRequests, 1);
+
+    controller.setTool(CanvasTool::frame); // again: no notification, edit ended again
+    EXPECT_EQ(spy.count(), 1);
+    EXPECT_EQ(view.endEdits, 2);
+    EXPECT_EQ(view.focusRequests, 2);
+}
+
+TEST(CanvasControllerTests, WithoutAViewAToolIsOnlyStored)
+{
+    CanvasController controller;
+    QSignalSpy spy(&controller, &CanvasController::toolChanged);
+    controller.setTool(CanvasTool::shape);
+    EXPECT_EQ(controller.tool(), CanvasTool::shape);
+    EXPECT_EQ(spy.count(), 1);
+}
+
+TEST(CanvasControllerTests, TheViewLinkIsWeak)
+{
+    CanvasController controller;
+    auto view = std::make_unique<FakeView>(controller);
+    controller.setView(view.get());
+    EXPECT_EQ(controller.view(), view.get());
+    view.reset();
+    EXPECT_EQ(controller.view(), nullptr);
+    controller.setTool(CanvasTool::text); // nothing to reach, nothing breaks
+    controller.undo();
+    controller.redo();
+    EXPECT_EQ(controller.tool(), CanvasTool::text);
+}
+
+TEST(CanvasControllerTests, UndoAndRedoActOnTheViewsDocumentAndRedraw)
+{
+    Board board;
+    BoardDocument document(board, std::nullopt, {});
+    ASSERT_TRUE(document.insertItem(note(1)).has_value());
+    ASSERT_EQ(document.board().items.size(), 1u);
+
+    CanvasController controller;
+    FakeView view(controller);
+    controller.setView(&view);
+
+    controller.undo(); // the view has no document yet
+    EXPECT_EQ(view.renders, 0);
+    EXPECT_EQ(document.board().items.size(), 1u);
+
+    view.document = &document;
+    controller.undo();
+    EXPECT_TRUE(document.board().items.empty());
+    EXPECT_EQ(view.renders, 1);
+    controller.redo();
+    EXPECT_EQ(document.board().items.size(), 1u);
+    EXPECT_EQ(view.renders, 2);
+}
+
+} // namespace
+} // namespace zuvo

@@ -1,0 +1,81 @@
+// The fixture board in a real window on an X display, captured from the screen.
+#include "ui/Canvas/CanvasFixtureBoard.h"
+#include "ui/Canvas/CanvasTestSupport.h"
+
+#include "ui/Canvas/CanvasColors.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QScreen>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace zuvo::canvastest {
+namespace {
+
+// build/screenshots, next to the folder holding the test program.
+QString screenshotFolder()
+{
+    QDir dir(QCoreApplication::applicationDirPath());
+    dir.cdUp();
+    dir.mkpath(QStringLiteral("screenshots"));
+    return dir.filePath(QStringLiteral("screenshots"));
+}
+
+TEST(CanvasWindow, TheFixtureBoardOnScreen)
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        GTEST_SKIP() << "needs a real display (run under xvfb-run)";
+
+    FixtureBundle fixture;
+    QMainWindow window;
+    auto* view = new BoardCanvasView;
+    window.setCentralWidget(view);
+    window.resize(1400, 900);
+    view->load(fixture.document.get(), fixture.assets);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(waitForDecodes(*view));
+    QCoreApplication::processEvents();
+    view->repaint();
+    // Fitted for the size the window's layout gave the view, not a provisional one.
+    EXPECT_EQ(view->viewport(), Viewport::fit(fixture.document->layout().bounds(),
+                                              Size{double(view->width()), double(view->height())}, 48));
+
+    // What the display shows of the view.
+    QScreen* screen = window.screen();
+    ASSERT_NE(screen, nullptr);
+    const QImage shot = screen->grabWindow(view->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shot.size(), view->size() * view->devicePixelRatio());
+    const QString file = QDir(screenshotFolder()).filePath(QStringLiteral("canvas-fixture.png"));
+    ASSERT_TRUE(shot.save(file)) << file.toStdString();
+    RecordProperty("screenshot", file.toStdString());
+
+    const double ratio = view->devicePixelRatio();
+    const auto at = [&](std::int64_t id, double fx, double fy) {
+        const ItemLayout& l = fixture.document->layout().layouts.at(id);
+        const Point world{l.center.x + (fx - 0.5) * l.size.width, l.center.y + (fy - 0.5) * l.size.height};
+        const Point v = view->mapping().worldToView(world);
+        return shot.pixelColor(int(v.x * ratio), int(v.y * ratio));
+    };
+    EXPECT_TRUE(near(at(ids::rectangle, 0.5, 0.5), QColor(255, 0, 0)));
+    EXPECT_TRUE(near(at(ids::ellipse, 0.5, 0.5), QColor(0, 192, 0)));
+    EXPECT_TRUE(near(at(ids::cloud, 0.3, 0.65), QColor(0, 0, 255)));
+    EXPECT_TRUE(near(at(ids::photo, 0.5, 0.2), QColor(255, 0, 0), 24)); // upright: red on top
+    EXPECT_TRUE(near(at(ids::photo, 0.5, 0.8), QColor(0, 0, 255), 24));
+    EXPECT_TRUE(near(at(ids::note, 0.5, 0.9), QColor::fromRgbF(1, 0.95f, 0.55f)));
+    EXPECT_TRUE(near(at(ids::unknown, 0.1, 0.15), QColor::fromRgbF(0.92f, 0.92f, 0.94f), 3));
+
+    int grey = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            grey += near(shot.pixelColor(x, y), CanvasColors::background(), 1) ? 1 : 0;
+    EXPECT_GT(grey, 40 * 40 * 3 / 4);
+    EXPECT_EQ(view->stats().missingImages, 1);
+    EXPECT_EQ(view->stats().placeholderItems, 2);
+}
+
+} // namespace
+} // namespace zuvo::canvastest
