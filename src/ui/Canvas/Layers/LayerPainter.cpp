@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace zuvo {
 
@@ -56,8 +57,10 @@ void drawShadow(QPainter& painter, const CanvasLayer& layer)
     path.translate(layer.shadowOffset);
     QColor color = layer.shadowColor;
     // A soft edge from a few widening strokes of falling alpha: cheap and
-    // close enough to a blurred shadow at canvas sizes.
-    const int steps = layer.shadowRadius > 0.5 ? 3 : 1;
+    // close enough to a blurred shadow at canvas sizes. Under a device pixel
+    // the edge cannot be seen, so only the offset fill is drawn.
+    const double deviceRadius = layer.shadowRadius * std::sqrt(std::abs(painter.worldTransform().determinant()));
+    const int steps = deviceRadius < 1 ? 0 : (layer.shadowRadius > 0.5 ? 3 : 1);
     for (int i = steps; i >= 1; --i) {
         color.setAlphaF(std::clamp(layer.shadowOpacity / steps, 0.0, 1.0));
         QPen pen(color, layer.shadowRadius * i / steps * 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
@@ -98,8 +101,13 @@ void paintLayer(QPainter& painter, const CanvasLayer& layer)
     if (!layer.contents.isNull())
         drawContents(painter, layer);
     layer.drawContent(painter);
-    for (const CanvasLayer* sub : sublayersInDrawingOrder(layer))
-        paintLayer(painter, *sub);
+    const auto& subs = layer.sublayers();
+    if (subs.size() == 1) {
+        paintLayer(painter, *subs.front());
+    } else if (!subs.empty()) {
+        for (const CanvasLayer* sub : sublayersInDrawingOrder(layer))
+            paintLayer(painter, *sub);
+    }
     painter.restore();
 }
 
@@ -111,8 +119,9 @@ std::vector<const CanvasLayer*> sublayersInDrawingOrder(const CanvasLayer& layer
     order.reserve(layer.sublayers().size());
     for (const auto& sub : layer.sublayers())
         order.push_back(sub.get());
-    std::stable_sort(order.begin(), order.end(),
-                     [](const CanvasLayer* a, const CanvasLayer* b) { return a->zPosition < b->zPosition; });
+    const auto byZ = [](const CanvasLayer* a, const CanvasLayer* b) { return a->zPosition < b->zPosition; };
+    if (!std::is_sorted(order.begin(), order.end(), byZ))
+        std::stable_sort(order.begin(), order.end(), byZ);
     return order;
 }
 
