@@ -114,12 +114,10 @@ void BoardCanvasView::render()
     }
     lastVisible_ = std::move(ids);
     applyStats(next);
-    // Selection handles, find outlines and connector captions have no drawing of
-    // their own in this view yet.
-
-    // Scrolling or zooming while text is edited in place commits the edit.
-    if (textEditor_ && !(textEditor_->canvasViewport() == viewport_))
-        endTextEditing(true);
+    drawSelection(); // outlines and handles follow every change
+    drawFindHighlights();
+    // An open text edit is committed where the viewport changes, never here:
+    // ending it renders, and a pass must not run inside another.
     update();
 }
 
@@ -252,6 +250,7 @@ void BoardCanvasView::updateConnectorLayer(const BoardItem* item, const std::vec
     }
     const Point offset = (placed.anchor - viewport_.origin) * zoom;
     layer->position = QPointF(offset.x, offset.y);
+    updateCaptions(*layer, item->id, path);
 }
 
 void BoardCanvasView::removeHiddenLayers(const VisibleIDs& visible)

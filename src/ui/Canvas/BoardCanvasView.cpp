@@ -94,6 +94,7 @@ void BoardCanvasView::placeFixedLayers()
 
 void BoardCanvasView::load(BoardDocument* document, AssetStore assets)
 {
+    endTextEditing(true); // an open edit belongs to the document shown so far
     document_ = document;
     assets_ = std::move(assets);
     find_ = FindState{};
@@ -203,11 +204,6 @@ double BoardCanvasView::backingScale() const
 }
 
 // MARK: Controller link
-
-void BoardCanvasView::endTextEditing(bool)
-{
-    // Nothing opens an in-place editor in this view yet, so none can be open.
-}
 
 CanvasTool BoardCanvasView::currentTool() const
 {

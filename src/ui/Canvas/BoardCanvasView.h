@@ -22,6 +22,16 @@
 #include "ui/Canvas/TextEditing/ItemTextEditor.h"
 #include "ui/Canvas/TextEditing/TextFormatState.h"
 #include "ui/Canvas/ToolCreation.h"
+// Pointer, keyboard, tools and handles
+#include "core/Document/ConnectorGeometry.h"
+#include "core/Document/NewItemKind.h"
+#include "core/Document/SnapGuide.h"
+#include "ui/Canvas/Editing/CanvasEventRouter.h"
+#include "ui/Canvas/Editing/TransformHandle.h"
+#include <QPainterPath>
+#include <utility>
+class QNativeGestureEvent;
+// End of pointer, keyboard, tools and handles
 
 #include <QPointer>
 #include <QWidget>
@@ -69,6 +79,17 @@ public:
     // The pointer gesture in progress. The transform gestures join this list with
     // the transform handles.
     struct Interaction {
+        // Pointer, keyboard, tools and handles
+        struct Transform {
+            std::int64_t id = 0;
+            TransformHandle handle;
+            bool operator==(const Transform&) const = default;
+        };
+        struct GroupTransform {
+            TransformHandle handle;
+            bool operator==(const GroupTransform&) const = default;
+        };
+        // End of pointer, keyboard, tools and handles
         struct None {
             bool operator==(const None&) const = default;
         };
@@ -92,7 +113,7 @@ public:
         struct Create {
             bool operator==(const Create&) const = default;
         };
-        using State = std::variant<Endpoint, Drag, Marquee, None, Pan, Create>;
+        using State = std::variant<Transform, GroupTransform, Endpoint, Drag, Marquee, None, Pan, Create>;
     };
 
     static constexpr double decorationZPosition = 1'000'000'000;
@@ -294,6 +315,169 @@ private:
     std::uint64_t renderPasses_ = 0;
     std::uint64_t textParses_ = 0;
     std::uint64_t connectorPathBuilds_ = 0;
+
+    // MARK: Pointer, keyboard, tools and handles
+    // Bodies in BoardCanvasView+Pointer, +Navigation, +Menu, +Keyboard, +Tools,
+    // +Transform, +Snapping and +Connectors.
+public:
+    // The pointer gesture in progress, the Space key and the creation rubber band.
+    const Interaction::State& interaction() const { return interaction_; }
+    bool isSpaceDown() const { return isSpaceDown_; }
+    const std::optional<ToolCreation>& creation() const { return creation_; }
+
+    // Zooms about the view's centre by a factor (1.25 in, 0.8 out) and renders.
+    void zoom(double factor);
+    // Fits the whole board into the view and renders.
+    void zoomToFit();
+
+    // The application's menu actions ("undo:", "copy:", "zoomInCanvas:", ...) and
+    // whether each is enabled now; unknown actions are enabled, everything is
+    // disabled without a document.
+    void performMenuAction(const QString& action);
+    bool validateMenuAction(const QString& action) const;
+
+    // Copy ('c'), paste ('v') and duplicate ('d'), shared by keys and menus.
+    void clipboardCommand(QChar character);
+
+    // Tools and creation.
+    std::optional<NewItemKind> creationKind() const;
+    bool toolShortcut(const QString& characters);
+    bool beginCreation(Point world);
+    void updateCreation(Point world);
+    void finishCreation();
+    void cancelCreation();
+
+    // Connector ends.
+    std::optional<std::int64_t> selectedConnector() const;
+    bool beginEndpointDrag(Point world);
+    void dragEndpoint(Point world);
+    void drawAttachHighlight(const std::optional<AttachTarget>& target);
+    void drawEndpointHandles(QPainterPath& path) const;
+
+    // Selection and transform handles.
+    std::optional<std::pair<std::int64_t, ItemLayout>> transformTarget() const;
+    std::optional<TransformHandle> handleAt(const ItemLayout& rect, Point world) const;
+    bool beginTransform(Point world);
+    void dragTransform(std::int64_t id, TransformHandle handle, Point world, Qt::KeyboardModifiers modifiers);
+    void dragGroupTransform(TransformHandle handle, Point world, Qt::KeyboardModifiers modifiers);
+    void drawSelection();
+
+    // Snapping guides.
+    std::vector<Rect> snapCandidates(const IDSet& excluded, const Rect& moving) const;
+    Point snappedDragDelta(const std::vector<std::int64_t>& roots, Point rawDelta);
+    void drawGuides(const std::vector<SnapGuide>& guides);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    // What a drag-move moves and can snap to, gathered once per gesture.
+    struct DragCache {
+        std::int64_t revision = -1;
+        std::vector<std::int64_t> roots;
+        Rect moving = Rect::null();  // the roots' boxes at the start of the drag
+        ItemIDSet movingIDs;         // the roots and their descendants
+        std::vector<Rect> candidates;
+    };
+
+    Point worldPoint(QPointF at) const;
+    bool hasGesture() const;
+    void pointerPressed(QPointF at, Qt::KeyboardModifiers modifiers, int clickCount);
+    void pointerPress(QPointF at, Qt::KeyboardModifiers modifiers, int clickCount);
+    void pointerDragged(QPointF at, Qt::KeyboardModifiers modifiers);
+    void pointerReleased();
+    // Ends the gesture in progress as its release would, before a key or menu
+    // command changes the board under it.
+    void endGestureBeforeEdit();
+    void dragMoveStep(const Interaction::Drag& drag, Point world);
+    void marqueeStep(const Interaction::Marquee& marquee, Point world);
+    void changeViewport(const Viewport& next);
+    bool pinchEvent(QNativeGestureEvent* event);
+    bool keyDown(const QKeyEvent& event);
+    bool performKeyEquivalent(const QKeyEvent& event);
+    bool handlesShortcut(const QKeyEvent& event) const;
+    bool focusIsInChild() const;
+    bool routeEditingEvent(QEvent* event);
+    void selectAllItems();
+    void setControllerTool(CanvasTool tool);
+
+    QPointF lastPointer_;
+    QPointer<BoardDocument> gestureDocument_; // the document the gesture in progress began on
+    DragCache dragCache_;
+    CanvasEventRouter eventRouter_{this, [this](QEvent* event) { return routeEditingEvent(event); }};
+    // End of pointer, keyboard, tools and handles
+
+    // MARK: Text editing, captions, find and paste
+    // Bodies in BoardCanvasView+TextEditing, +Captions, +Find and +Paste.
+public:
+    // Whether an in-place edit can start on the id: an item of a kind with
+    // text (sticky note, text, shape, frame, table cell) that is placed, or a
+    // connector with a routed path (its caption).
+    bool canEdit(std::int64_t id) const;
+    // Commits any open edit, then opens the editor over the item (or over the
+    // connector's caption) when it can be edited.
+    void beginTextEditing(std::int64_t id);
+    // Commits and closes an open edit when the viewport differs from the one
+    // it was opened at; true when it did. The places that change the viewport
+    // call it (before they render), so a render pass never ends an edit.
+    bool commitTextEditingIfViewportChanged();
+    // Copies the open editor's state into the shared format state.
+    void syncFormatState();
+
+    // Brings the caption label of one connector's layer up to date (render pass).
+    void updateCaptions(ConnectorLayer& layer, std::int64_t id, const std::vector<Point>& path);
+
+    // Shows find results: the matches in view outlined, the current one (when
+    // given) brought into view; renders.
+    void setFind(std::vector<std::int64_t> matches, std::optional<std::int64_t> current);
+    // Centres the id's find target in the view at a zoom that fits it (at most
+    // 4); does not render.
+    void focus(std::int64_t id);
+    std::optional<Rect> findTargetRect(std::int64_t id) const;
+    // Outlines the find matches in view (render pass).
+    void drawFindHighlights();
+
+    // Pastes a fresh internal copy, else Miro content from the clipboard at
+    // the centre of the view, else the internal copy anyway.
+    void paste();
+    // The clipboard's Miro content when the board can paste it, else none.
+    std::optional<QString> miroClipboardHTML() const;
+    // Records the clipboard's change count at an internal copy, so that a
+    // later paste can tell whether anything was copied anywhere since.
+    void noteInternalCopy();
+    // Shows why clipboard content was refused before it reached the paste
+    // model (too large to read), as the paste model shows a failed paste; set
+    // by the board window to the paste model's error.
+    std::function<void(const QString& message)> onPasteRefused;
+
+private:
+    ItemTextEditor* makeTextEditor(std::int64_t id);
+    void attachTextEditor(ItemTextEditor* editor);
+    double editorFontSize(const BoardItem& item, const ItemLayout& layout, const ResolvedStyle& style,
+                          const std::vector<TextRun>& runs) const;
+    void placeTextEditor(ItemTextEditor& editor, const BoardItem& item, const ItemLayout& layout, double fontSize);
+    void textDidChange();
+    void writeEditedText(const ItemTextEditor& editor);
+    void beginCaptionEditing(std::int64_t id);
+    void placeCaptionEditor(ItemTextEditor& editor);
+    void pasteMiro(MiroPasting& miro, const QString& html);
+
+    // Ends an open edit (written, nothing rendered) while the view is being
+    // destroyed, before its child editor goes and could call back into it.
+    struct EditorRelease {
+        BoardCanvasView* view;
+        ~EditorRelease();
+    };
+    bool isClosing_ = false;
+    EditorRelease editorRelease_{this}; // last member: destroyed first
+    // End of text editing, captions, find and paste
 };
 
 } // namespace zuvo

@@ -1,0 +1,57 @@
+// The viewport under the wheel, Ctrl-wheel, the touchpad pinch and the zoom
+// steps about the view's centre. An open text edit is committed where the
+// viewport changes, before the render pass, never from inside it.
+#include "ui/Canvas/BoardCanvasView.h"
+
+#include "ui/Canvas/Editing/CanvasKeys.h"
+#include "ui/Canvas/Editing/CanvasNavigation.h"
+
+#include <QNativeGestureEvent>
+#include <QWheelEvent>
+
+namespace zuvo {
+
+void BoardCanvasView::changeViewport(const Viewport& next)
+{
+    viewport_ = next;
+    commitTextEditingIfViewportChanged();
+}
+
+void BoardCanvasView::wheelEvent(QWheelEvent* event)
+{
+    event->accept();
+    const Point scroll = wheelScrollDelta(event->angleDelta(), event->pixelDelta());
+    const QPointF at = event->position();
+    if (hasCommand(event->modifiers()))
+        changeViewport(zoomedAbout(viewport_, {at.x(), at.y()}, wheelZoomFactor(scroll.y)));
+    else
+        changeViewport(panned(viewport_, scroll));
+    render();
+}
+
+bool BoardCanvasView::pinchEvent(QNativeGestureEvent* event)
+{
+    if (event->gestureType() != Qt::ZoomNativeGesture)
+        return false;
+    event->accept();
+    const QPointF at = event->position();
+    changeViewport(zoomedAbout(viewport_, {at.x(), at.y()}, pinchZoomFactor(event->value())));
+    render();
+    return true;
+}
+
+void BoardCanvasView::zoom(double factor)
+{
+    changeViewport(zoomedAbout(viewport_, {width() / 2.0, height() / 2.0}, factor));
+    render();
+}
+
+void BoardCanvasView::zoomToFit()
+{
+    needsFit_ = true;
+    fitIfNeeded();
+    commitTextEditingIfViewportChanged();
+    render();
+}
+
+} // namespace zuvo

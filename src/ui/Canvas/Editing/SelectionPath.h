@@ -1,0 +1,29 @@
+#pragma once
+// Pieces of the canvas's decoration paths, built in view coordinates from world
+// geometry: item outlines, open polylines, handle squares, the rotate knob with
+// its stem, and small circles whose size stays fixed in view points.
+#include "core/Document/ItemLayout.h"
+#include "core/Model/Point.h"
+#include "ui/Canvas/CanvasViewMapping.h"
+
+#include <QPainterPath>
+#include <QPointF>
+
+#include <vector>
+
+namespace zuvo {
+
+// The closed outline of a layout's rotated rectangle (top-left, top-right,
+// bottom-right, bottom-left).
+void addLayoutOutline(QPainterPath& path, const ItemLayout& layout, const CanvasViewMapping& map);
+// An open polyline through world points; nothing for an empty list.
+void addPolyline(QPainterPath& path, const std::vector<Point>& world, const CanvasViewMapping& map);
+// A closed polygon through world points; nothing for an empty list.
+void addPolygon(QPainterPath& path, const std::vector<Point>& world, const CanvasViewMapping& map);
+// A circle of `diameter` view points around a view point.
+void addCircle(QPainterPath& path, QPointF center, double diameter);
+// The eight resize squares (9 × 9 view points) of a layout, then the rotate
+// knob: a stem from the middle of the top edge and a circle of 9 view points.
+void addTransformHandles(QPainterPath& path, const ItemLayout& layout, const CanvasViewMapping& map);
+
+} // namespace zuvo

@@ -1,0 +1,200 @@
+#include "ui/Canvas/BoardCanvasView.h"
+#include "ui/Canvas/ConnectorCaptions.h"
+
+#include "CanvasEditingSupport.h"
+
+#include "core/Document/ConnectorEditing.h"
+#include "ui/Canvas/Layers/ConnectorLayer.h"
+#include "ui/Canvas/Text/TextMeasurement.h"
+#include "ui/Canvas/TextEditing/ItemTextEditor.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace zuvo {
+namespace {
+
+using namespace editingtest;
+
+constexpr std::int64_t lineID = 1;
+constexpr std::int64_t bareID = 2;
+
+struct Canvas {
+    explicit Canvas(std::vector<BoardItem> items, bool shown = true) : doc(board(std::move(items)))
+    {
+        view.resize(800, 600);
+        if (shown) {
+            view.show();
+            QApplication::setActiveWindow(&view);
+        }
+        view.load(doc.get(), AssetStore());
+        setZoom(1);
+    }
+    void setZoom(double zoom, Point origin = {0, 0})
+    {
+        view.setViewport(Viewport{origin, zoom});
+        view.render();
+    }
+    CaptionLayer* label(std::int64_t id = lineID)
+    {
+        const auto found = view.connectorLayers().find(id);
+        return found == view.connectorLayers().end() ? nullptr : ConnectorCaptions::label(*found->second);
+    }
+    // The label's centre in the view's coordinates.
+    QPointF labelCentre(std::int64_t id = lineID)
+    {
+        const CaptionLayer* caption = label(id);
+        return view.connectorLayers().at(id)->transformToSuperlayer().map(caption->position);
+    }
+    ItemTextEditor* editor() const { return view.textEditor(); }
+
+    RecordingDocument doc;
+    BoardCanvasView view;
+};
+
+std::vector<BoardItem> captioned(const QString& html)
+{
+    return {connector(lineID, {100, 100}, {300, 100}, captionList(html)), connector(bareID, {100, 300}, {300, 300})};
+}
+
+TEST(ConnectorCaptions, ALabelShowsTheCaptionAtThePathsMiddle)
+{
+    Canvas c(captioned(QStringLiteral("<p>Yes</p>")));
+    const CaptionLayer* label = c.label();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->string().text, QStringLiteral("Yes"));
+    EXPECT_EQ(c.labelCentre(), QPointF(200, 100));
+    EXPECT_EQ(label->backgroundColor, QColor::fromRgbF(1, 1, 1, 0.9f));
+    EXPECT_EQ(c.label(bareID), nullptr);
+
+    // After panning, the label keeps to the path.
+    c.setZoom(1, {50, -20});
+    EXPECT_EQ(c.labelCentre(), QPointF(150, 120));
+}
+
+TEST(ConnectorCaptions, MetricsScaleWithTheZoom)
+{
+    Canvas c(captioned(QStringLiteral("<p>Yes</p>")));
+    c.setZoom(2);
+    const CaptionLayer& label = *c.label();
+    const QTextCharFormat format = label.string().formatAt(0);
+    EXPECT_DOUBLE_EQ(format.font().pointSizeF(), 24);
+    const QSizeF text = ConnectorCaptions::measure(label.string());
+    // A margin of 8 on each side, 4 above and below, corners of radius 8.
+    EXPECT_DOUBLE_EQ(label.bounds.width(), std::ceil(text.width()) + 16);
+    EXPECT_DOUBLE_EQ(label.bounds.height(), std::ceil(text.height()) + 8);
+    EXPECT_DOUBLE_EQ(label.textTop, 4);
+    EXPECT_DOUBLE_EQ(label.cornerRadius, 8);
+    EXPECT_EQ(c.labelCentre(), QPointF(400, 200));
+}
+
+TEST(ConnectorCaptions, CaptionsWithoutCharactersShowNoLabel)
+{
+    for (const QString& html : {QString(), QStringLiteral("<p></p>"), QStringLiteral("<br>")}) {
+        Canvas c(captioned(html));
+        EXPECT_EQ(c.label(), nullptr) << html.toStdString();
+    }
+    JSONArray noText{JSONValue(JSONObject{{"position", 0.5}})};
+    Canvas c({connector(lineID, {100, 100}, {300, 100}, noText)});
+    EXPECT_EQ(c.label(), nullptr);
+}
+
+TEST(ConnectorCaptions, ALabelOutsideAnyWindowRendersAtScaleTwo)
+{
+    Canvas c(captioned(QStringLiteral("<p>Yes</p>")), false);
+    ASSERT_NE(c.label(), nullptr);
+    EXPECT_EQ(c.label()->contentsScale, 2);
+}
+
+TEST(ConnectorCaptions, ALabelFollowsTheRoutedPath)
+{
+    Canvas c(captioned(QStringLiteral("<p>Yes</p>")));
+    BoardItem moved = *c.doc->item(lineID);
+    moved.connector->end = ConnectorEnd{500.0, 300.0, std::nullopt};
+    c.doc->updateItem(moved);
+    c.view.render();
+    const std::optional<Point> middle = polylineMidpoint(c.doc->layout().connectorPaths.at(lineID));
+    ASSERT_TRUE(middle.has_value());
+    EXPECT_EQ(c.labelCentre(), QPointF(middle->x, middle->y));
+}
+
+TEST(ConnectorCaptions, EditingHidesTheLabelAndCommitsPlainText)
+{
+    Canvas c(captioned(QStringLiteral("<p><strong>Yes</strong></p>")));
+    c.view.beginTextEditing(lineID);
+    ASSERT_NE(c.editor(), nullptr);
+    EXPECT_EQ(c.editor()->plainText(), QStringLiteral("Yes"));
+    EXPECT_EQ(c.label(), nullptr);
+
+    QTest::keyClicks(c.editor(), QStringLiteral(" and no"));
+    QTest::keyClick(c.editor(), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(c.editor(), nullptr);
+    EXPECT_EQ(captionText(*c.doc->item(lineID)->connector), QStringLiteral("Yes and no"));
+    EXPECT_EQ(c.doc->history().undoStack.size(), 1u);
+    ASSERT_NE(c.label(), nullptr);
+    EXPECT_EQ(c.label()->string().text, QStringLiteral("Yes and no"));
+}
+
+TEST(ConnectorCaptions, AnUntouchedCaptionKeepsItsMarkup)
+{
+    const QString html = QStringLiteral("<p><strong>Yes</strong></p>");
+    Canvas c(captioned(html));
+    c.view.beginTextEditing(lineID);
+    QTest::keyClick(c.editor(), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(*c.doc->item(lineID)->connector->captions[0].member(QStringLiteral("text"))->asString(), html);
+    EXPECT_TRUE(c.doc->history().undoStack.empty());
+}
+
+TEST(ConnectorCaptions, AnEmptiedCaptionIsRemovedAndANewOneCanBeAdded)
+{
+    Canvas c(captioned(QStringLiteral("<p>Yes</p>")));
+    c.view.beginTextEditing(lineID);
+    c.editor()->setSelectedRange(0, 3);
+    QTest::keyClick(c.editor(), Qt::Key_Delete);
+    QTest::keyClick(c.editor(), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_TRUE(c.doc->item(lineID)->connector->captions.empty());
+    EXPECT_EQ(c.label(), nullptr);
+
+    // A connector without a caption opens an empty editor.
+    c.view.beginTextEditing(bareID);
+    ASSERT_NE(c.editor(), nullptr);
+    EXPECT_EQ(c.editor()->plainText(), QString());
+    QTest::keyClicks(c.editor(), QStringLiteral("New"));
+    c.view.endTextEditing(true);
+    EXPECT_EQ(captionText(*c.doc->item(bareID)->connector), QStringLiteral("New"));
+}
+
+TEST(ConnectorCaptions, TheEditorIsCentredOnTheMiddleAndGrowsWithItsLines)
+{
+    Canvas c(captioned(QStringLiteral("<p>Yes</p>")));
+    struct Case {
+        double zoom;
+        double width;
+    };
+    for (const Case& k : {Case{0.5, 80}, Case{1, 120}, Case{2, 240}}) {
+        c.setZoom(k.zoom);
+        c.view.beginTextEditing(lineID);
+        const TextEditorPlacement placed = *c.editor()->placement();
+        EXPECT_DOUBLE_EQ(placed.size.width, k.width) << k.zoom;
+        EXPECT_EQ(placed.center, (Point{200 * k.zoom, 100 * k.zoom})) << k.zoom;
+        EXPECT_EQ(placed.rotation, 0);
+        EXPECT_DOUBLE_EQ(placed.size.height,
+                         std::max(c.editor()->usedTextHeight(), 12 * k.zoom * 1.2) + 4) << k.zoom;
+        EXPECT_DOUBLE_EQ(c.editor()->textContainerWidth(), k.width - 8);
+        c.view.endTextEditing(false);
+    }
+    c.setZoom(1);
+    c.view.beginTextEditing(lineID);
+    const double oneLine = c.editor()->placement()->size.height;
+    QTest::keyClick(c.editor(), Qt::Key_Return);
+    QTest::keyClicks(c.editor(), QStringLiteral("second"));
+    EXPECT_GT(c.editor()->placement()->size.height, oneLine);
+    EXPECT_EQ(c.editor()->plainText(), QStringLiteral("Yes\nsecond"));
+}
+
+} // namespace
+} // namespace zuvo
