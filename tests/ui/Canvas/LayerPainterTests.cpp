@@ -65,3 +65,27 @@ TEST(LayerPainter, RemovingFromSuperlayerDetaches)
     EXPECT_EQ(child->superlayer(), nullptr);
     EXPECT_TRUE(root.sublayers().empty());
 }
+
+TEST(LayerPainter, StrokesOfLinesReachingFarOutsideAreDrawnWhereTheyCross)
+{
+    // A connector routed a million points away still shows its visible part,
+    // and a bend outside the view leaves no stray ink inside it.
+    CanvasLayer root;
+    root.setFrame(QRectF(0, 0, 100, 100));
+    auto line = std::make_shared<ShapeLayer>();
+    line->setFrame(QRectF(0, 0, 100, 100));
+    line->strokeColor = QColor(Qt::red);
+    line->lineWidth = 4;
+    line->path.moveTo(-1e6, 50);
+    line->path.lineTo(1e6, 50);   // across the middle
+    line->path.lineTo(1e6, 1e6);  // away, outside
+    line->path.lineTo(50, 1e6);
+    line->path.lineTo(50, 80);    // back up into the bottom half
+    root.addSublayer(line);
+    const QImage image = paint(root, QSize(100, 100));
+    EXPECT_EQ(image.pixelColor(10, 50), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(90, 50), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(50, 90), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(50, 70), QColor(Qt::white)); // the line ends at y 80
+    EXPECT_EQ(image.pixelColor(10, 10), QColor(Qt::white));
+}
