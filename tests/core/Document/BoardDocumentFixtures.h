@@ -5,6 +5,7 @@
 #include "core/Document/BoardDocument.h"
 #include "core/Document/ManualAutosaveTimer.h"
 #include "core/Model/Board.h"
+#include "support/BoardBuilders.h"
 
 #include <QString>
 
@@ -14,15 +15,12 @@
 
 namespace zuvo::documenttest {
 
-BoardItem canvasItem(std::int64_t id, QString kind, double x, double y, double w = 100, double h = 100);
-BoardItem noteAt(std::int64_t id, double x, double y, double w = 100, double h = 100);
-BoardItem frameAt(std::int64_t id, double x, double y, double w, double h, double rotation = 0, double scale = 1);
-// An item inside a parent, centred at (x, y) from the parent's top-left corner.
-BoardItem childOf(std::int64_t id, std::int64_t parent, double x, double y, double w = 50, double h = 50,
-                  QString kind = QStringLiteral("sticker"));
-// A connector from the right side of `from` to the left side of `to`.
-BoardItem connectorBetween(std::int64_t id, std::int64_t from, std::int64_t to);
-BoardItem freeConnector(std::int64_t id, Point start, Point end);
+using test::canvasItem;
+using test::childOf;
+using test::connectorBetween;
+using test::frameAt;
+using test::freeConnector;
+using test::noteAt;
 Board boardWith(std::vector<BoardItem> items);
 
 // A document with a bundle, a manual autosave timer and a recording writer.

@@ -12,54 +12,6 @@
 
 namespace zuvo::canvastest {
 
-BoardItem itemAt(std::int64_t id, QString kind, double x, double y, double w, double h)
-{
-    BoardItem item;
-    item.id = id;
-    item.miroID = QStringLiteral("m%1").arg(id);
-    item.kind = std::move(kind);
-    item.position = ItemPosition::canvas(x, y);
-    item.size = ItemSize{w, h};
-    return item;
-}
-
-BoardItem noteAt(std::int64_t id, double x, double y, double w, double h)
-{
-    return itemAt(id, QStringLiteral("sticker"), x, y, w, h);
-}
-
-BoardItem frameAt(std::int64_t id, double x, double y, double w, double h)
-{
-    return itemAt(id, QStringLiteral("frame"), x, y, w, h);
-}
-
-BoardItem childOf(std::int64_t id, std::int64_t parent, double x, double y, double w, double h)
-{
-    BoardItem item = itemAt(id, QStringLiteral("sticker"), 0, 0, w, h);
-    item.parent = parent;
-    item.position = ItemPosition::parent(x, y);
-    return item;
-}
-
-BoardItem connectorBetween(std::int64_t id, std::int64_t from, std::int64_t to)
-{
-    BoardItem item;
-    item.id = id;
-    item.miroID = QStringLiteral("m%1").arg(id);
-    item.kind = QStringLiteral("line");
-    item.position = ItemPosition::None{};
-    item.connector = Connector{ConnectorEnd{1.0, 0.5, from}, ConnectorEnd{0.0, 0.5, to}, {}, {}};
-    return item;
-}
-
-BoardItem freeConnector(std::int64_t id, Point start, Point end)
-{
-    BoardItem item = connectorBetween(id, 0, 0);
-    item.connector->start = ConnectorEnd{start.x, start.y, std::nullopt};
-    item.connector->end = ConnectorEnd{end.x, end.y, std::nullopt};
-    return item;
-}
-
 std::unique_ptr<BoardDocument> documentWith(std::vector<BoardItem> items)
 {
     Board board;

@@ -4,6 +4,7 @@
 // mouse, wheel, key and gesture events sent straight to a widget.
 #include "core/Document/BoardDocument.h"
 #include "core/Model/Board.h"
+#include "support/BoardBuilders.h"
 
 #include <QPoint>
 #include <QString>
@@ -16,14 +17,18 @@ class QWidget;
 
 namespace zuvo::canvastest {
 
-BoardItem itemAt(std::int64_t id, QString kind, double x, double y, double w = 100, double h = 100);
-BoardItem noteAt(std::int64_t id, double x, double y, double w = 100, double h = 100);
-BoardItem frameAt(std::int64_t id, double x, double y, double w, double h);
-// An item inside a parent, centred at (x, y) from the parent's top-left corner.
-BoardItem childOf(std::int64_t id, std::int64_t parent, double x, double y, double w = 50, double h = 50);
-// A connector from the right side of `from` to the left side of `to`.
-BoardItem connectorBetween(std::int64_t id, std::int64_t from, std::int64_t to);
-BoardItem freeConnector(std::int64_t id, Point start, Point end);
+using test::childOf;
+using test::connectorBetween;
+using test::freeConnector;
+using test::noteAt;
+inline BoardItem itemAt(std::int64_t id, QString kind, double x, double y, double w = 100, double h = 100)
+{
+    return test::canvasItem(id, std::move(kind), x, y, w, h);
+}
+inline BoardItem frameAt(std::int64_t id, double x, double y, double w, double h)
+{
+    return test::frameAt(id, x, y, w, h);
+}
 
 // A document over the items with a bundle (so edits make it dirty), a writer
 // that does nothing and an autosave clock that never runs by itself.
