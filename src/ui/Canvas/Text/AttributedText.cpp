@@ -22,19 +22,6 @@ QColor withAlpha(const RGBA& c)
     return QColor::fromRgbF(float(unit(c.red)), float(unit(c.green)), float(unit(c.blue)), float(unit(c.alpha)));
 }
 
-Qt::Alignment alignmentOf(HorizontalAlignment horizontal)
-{
-    switch (horizontal) {
-    case HorizontalAlignment::left:
-        return Qt::AlignLeft;
-    case HorizontalAlignment::center:
-        return Qt::AlignHCenter;
-    case HorizontalAlignment::right:
-        return Qt::AlignRight;
-    }
-    return Qt::AlignHCenter;
-}
-
 QTextCharFormat runFormat(const TextRun& run, const ResolvedStyle& style, double size, const QColor& baseColor)
 {
     QFont font = CanvasFont::baseFont({style.fontFamily, run.bold || style.bold, run.italic || style.italic});
@@ -70,7 +57,7 @@ StyledText attributedText(const QString& text, const std::vector<TextRun>& runs,
     const QColor baseColor = isPlaceholder ? QColor::fromRgbF(0.35f, 0.35f, 0.4f, 1.0f) : opaque(style.textColor);
 
     StyledText styled;
-    styled.alignment = alignmentOf(style.horizontal);
+    styled.alignment = qtAlignment(style.horizontal);
     styled.wordWrap = true;
 
     const auto append = [&](const TextRun& run) {
@@ -88,6 +75,19 @@ StyledText attributedText(const QString& text, const std::vector<TextRun>& runs,
             append(run);
     }
     return styled;
+}
+
+Qt::Alignment qtAlignment(HorizontalAlignment horizontal)
+{
+    switch (horizontal) {
+    case HorizontalAlignment::left:
+        return Qt::AlignLeft;
+    case HorizontalAlignment::center:
+        return Qt::AlignHCenter;
+    case HorizontalAlignment::right:
+        return Qt::AlignRight;
+    }
+    return Qt::AlignHCenter;
 }
 
 } // namespace zuvo

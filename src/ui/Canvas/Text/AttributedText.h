@@ -22,4 +22,7 @@ namespace zuvo {
 StyledText attributedText(const QString& text, const std::vector<TextRun>& runs, bool isPlaceholder,
                           const ResolvedStyle& style, double fontSize);
 
+// Qt's horizontal alignment flag for a resolved text alignment.
+Qt::Alignment qtAlignment(HorizontalAlignment alignment);
+
 } // namespace zuvo

@@ -1,5 +1,6 @@
 #include "ui/Canvas/Text/TextLayer.h"
 
+#include "ui/Canvas/Text/AttributedText.h"
 #include "ui/Canvas/Text/TextMeasurement.h"
 
 #include <QFontMetricsF>
@@ -14,19 +15,6 @@ namespace {
 // Lines may overrun the bounds by this much from rounding and still count as shown.
 constexpr double tolerance = 0.01;
 constexpr char16_t ellipsis = 0x2026;
-
-Qt::Alignment qtAlignment(HorizontalAlignment alignment)
-{
-    switch (alignment) {
-    case HorizontalAlignment::left:
-        return Qt::AlignLeft;
-    case HorizontalAlignment::center:
-        return Qt::AlignHCenter;
-    case HorizontalAlignment::right:
-        return Qt::AlignRight;
-    }
-    return Qt::AlignLeft;
-}
 
 bool isParagraphBreak(QChar c)
 {
