@@ -2,6 +2,8 @@
 
 #include "core/Document/ConnectorPaths.h"
 #include "core/Document/ItemPlacement.h"
+#include "core/Document/JSONPrefetch.h"
+#include "core/Document/Prefetch.h"
 #include "core/Document/Rotation.h"
 
 #include <algorithm>
@@ -26,9 +28,11 @@ template <class Store> class LayoutResolver {
 public:
     LayoutResolver(Store& store, ItemIDSet& visiting) : store_(store), visiting_(visiting) {}
 
-    std::optional<ItemLayout> resolve(std::int64_t id)
+    std::optional<ItemLayout> resolve(std::int64_t id) { return resolve(store_.find(id), id); }
+
+    // The same for the store's entry of the id.
+    std::optional<ItemLayout> resolve(const Ref& ref, std::int64_t id)
     {
-        const Ref ref = store_.find(id);
         const ItemLayout* layout = nullptr;
         switch (store_.known(ref, layout)) {
         case Known::placed:
@@ -59,7 +63,7 @@ private:
     std::optional<ItemLayout> place(const Ref& ref, const BoardItem& item, const ItemLayout* parentLayout,
                                     const BoardItem* parentItem, bool definite)
     {
-        auto layout = placeItem(item, parentLayout, parentItem, grids_);
+        auto layout = placeItem(item, store_.facts(ref), parentLayout, parentItem, grids_);
         if (layout)
             store_.placed(ref, *layout);
         else if (definite)
@@ -150,6 +154,7 @@ struct MemoStore {
         return {id, found == items.end() ? nullptr : found->second};
     }
     static const BoardItem* item(const Ref& ref) { return ref.item; }
+    static ItemFacts facts(const Ref& ref) { return readItemFacts(*ref.item); }
     Known known(const Ref& ref, const ItemLayout*& layout) const
     {
         const auto found = memo.find(ref.id);
@@ -163,7 +168,9 @@ struct MemoStore {
 };
 
 // The store of one layout build: one flat table over the board's ids holding the
-// first item with each id and its result, so that an id is looked up once.
+// first item with each id, its facts and its result, so that an id is looked up
+// once. Every item's heap data is read in the passes that fill the table, each
+// requesting the lines it reads some items ahead (see ItemFacts.h).
 class BuildStore {
     struct Entry;
 
@@ -172,30 +179,125 @@ public:
 
     explicit BuildStore(const Board& board)
     {
-        entries_.reserve(board.items.size());
-        placed_.reserve(board.items.size());
-        items_.reserve(board.items.size());
-        for (const BoardItem& item : board.items) {
-            const bool first = entries_.try_emplace(item.id, Entry{&item, unknown}).second;
-            if (!item.connector)
-                items_.push_back(&item);
-            else if (first) // like every lookup by id, only the first item with an id counts
-                connectors_.push_back(&item);
-        }
+        const std::vector<BoardItem>& all = board.items;
+        entries_.reserve(all.size());
+        placed_.reserve(all.size());
+        items_.reserve(all.size());
+        std::vector<Entry*> styled;
+        std::vector<Entry*> cells;
+        struct None {};
+        // Ids and kinds.
+        prefetch::pipelined<None, 2, 16>(
+            all.size(),
+            [&](std::size_t j, int step, None&) {
+                const BoardItem& item = all[j];
+                if (step == 0) {
+                    // The item's own lines this pass reads.
+                    prefetch::line(&item.kind);
+                    prefetch::line(&item.position + 1);
+                    prefetch::line(&item.connector + 1);
+                    entries_.prefetchSlot(item.id);
+                } else if (mayBeSpecialKind(item.kind) && !item.connector) {
+                    prefetch::line(item.kind.constData());
+                }
+            },
+            [&](std::size_t i, None&) {
+                const BoardItem& item = all[i];
+                const auto [found, first] = entries_.try_emplace(item.id, Entry{&item});
+                Entry& entry = found->second;
+                if (!item.connector)
+                    items_.push_back(&entry);
+                if (!first) // like every lookup by id, only the first item with an id counts
+                    return;
+                if (item.connector) {
+                    // A connector's kind matters only when it is placed as a
+                    // parent, which reads its facts then.
+                    connectors_.push_back(&entry);
+                    styled.push_back(&entry);
+                    return;
+                }
+                // The passes below complete the facts before anything is placed.
+                entry.factsRead = true;
+                entry.kind = mayBeSpecialKind(item.kind) ? itemKind(item.kind) : ItemKind::other;
+                if (hasStyleFacts(item, entry.kind))
+                    styled.push_back(&entry);
+                if (item.position.is<ItemPosition::Grid>())
+                    cells.push_back(&entry);
+            });
+        // The entries do not move from here on: the table was reserved for every item.
+        // Shape outlines and line kinds.
+        prefetch::pipelined<None, styleFactsSteps + 1, 4>(
+            styled.size(),
+            [&](std::size_t j, int step, None&) {
+                const BoardItem& item = *styled[j]->item;
+                if (step == 0)
+                    prefetch::line(&item.style);
+                else
+                    warmStyleFacts(item, styled[j]->kind, step - 1);
+            },
+            [&](std::size_t i, None&) {
+                Entry& entry = *styled[i];
+                ItemFacts facts;
+                readStyleFacts(*entry.item, entry.kind, facts);
+                entry.shape = facts.shape;
+                entry.lineKind = facts.lineKind;
+            });
+        // Grid cells' columns and rows.
+        prefetch::pipelined<CellWalk, cellFactsSteps + 1, 4>(
+            cells.size(),
+            [&](std::size_t j, int step, CellWalk& walk) {
+                const BoardItem& item = *cells[j]->item;
+                if (step == 0)
+                    prefetch::line(&item.source);
+                else
+                    warmCellFacts(item, step - 1, walk);
+            },
+            [&](std::size_t i, CellWalk&) {
+                Entry& entry = *cells[i];
+                ItemFacts facts;
+                readCellFacts(*entry.item, facts);
+                if (facts.cell) {
+                    entry.cell = static_cast<std::uint32_t>(cellIDs_.size());
+                    cellIDs_.push_back(*facts.cell);
+                }
+            });
     }
 
-    // The board's items that are not connectors, in board order.
-    const std::vector<const BoardItem*>& items() const { return items_; }
+    // The entries of the ids of the board's items that are not connectors, in
+    // board order (an id that several items share once for each of them).
+    const std::vector<Entry*>& items() const { return items_; }
     // The connectors that are the first items with their ids, in board order.
-    const std::vector<const BoardItem*>& connectors() const { return connectors_; }
+    std::size_t connectorCount() const { return connectors_.size(); }
+    const BoardItem& connector(std::size_t i) const { return *connectors_[i]->item; }
+    ConnectorLineKind lineKind(std::size_t i) const { return connectors_[i]->lineKind; }
 
-    // The table does not grow after construction, so entries stay where they are.
     Ref find(std::int64_t id)
     {
         const auto found = entries_.find(id);
         return found == entries_.end() ? nullptr : &found->second;
     }
     static const BoardItem* item(Ref ref) { return ref ? ref->item : nullptr; }
+    ItemFacts facts(Ref ref)
+    {
+        // A connector placed as another item's parent reads its facts here.
+        if (!ref->factsRead) {
+            const ItemFacts facts = readItemFacts(*ref->item);
+            ref->factsRead = true;
+            ref->kind = facts.kind;
+            ref->shape = facts.shape;
+            if (facts.cell) {
+                ref->cell = static_cast<std::uint32_t>(cellIDs_.size());
+                cellIDs_.push_back(*facts.cell);
+            }
+        }
+        ItemFacts facts;
+        facts.kind = ref->kind;
+        facts.shape = ref->shape;
+        facts.lineKind = ref->lineKind;
+        if (ref->cell != noCell)
+            facts.cell = cellIDs_[ref->cell];
+        return facts;
+    }
     Known known(Ref ref, const ItemLayout*& layout) const
     {
         if (!ref || ref->result == unknown)
@@ -219,16 +321,40 @@ public:
 private:
     static constexpr std::uint32_t unknown = 0xffffffffu;
     static constexpr std::uint32_t failure = 0xfffffffeu;
+    static constexpr std::uint32_t noCell = 0xffffffffu;
     struct Entry {
         const BoardItem* item = nullptr;
         std::uint32_t result = unknown; // index into placed_, unknown or failure
+        std::uint32_t cell = noCell;    // index into cellIDs_
+        bool factsRead = false;         // kind, shape and cell
+        ItemKind kind = ItemKind::other;
+        ShapeKind shape = ShapeKind::rectangle;
+        ConnectorLineKind lineKind = ConnectorLineKind::straight;
     };
+
     IDMap<Entry> entries_;
     // Reserved for every item up front: pointers into it stay valid while placing.
     std::vector<std::pair<std::int64_t, ItemLayout>> placed_;
-    std::vector<const BoardItem*> items_;
-    std::vector<const BoardItem*> connectors_;
+    std::vector<Entry*> items_;
+    std::vector<Entry*> connectors_;
+    std::vector<CellIDs> cellIDs_;
 };
+
+// Routing a connector reads the layouts of the items its ends attach to: step 0
+// requests their slots, step 1 the layouts themselves.
+constexpr int connectorWarmSteps = 2;
+
+void warmConnector(const Connector& connector, const LayoutMap& layouts, int step)
+{
+    for (const auto& end : {connector.start.attachedItem, connector.end.attachedItem}) {
+        if (!end)
+            continue;
+        if (step == 0)
+            layouts.prefetchSlot(*end);
+        else
+            layouts.prefetchValue(*end);
+    }
+}
 
 Rect rotatedBox(const ItemLayout& layout)
 {
@@ -247,11 +373,11 @@ CanvasLayout::CanvasLayout(const Board& board)
     BuildStore store(board);
     ItemIDSet visiting;
     LayoutResolver<BuildStore> resolver(store, visiting);
-    for (const BoardItem* item : store.items())
-        resolver.resolve(item->id);
+    for (BuildStore::Ref entry : store.items())
+        resolver.resolve(entry, entry->item->id);
     layouts = LayoutMap::fromDistinct(store.takePlacedLayouts());
 
-    const std::size_t connectorCount = store.connectors().size();
+    const std::size_t connectorCount = store.connectorCount();
     connectorPaths.reserve(connectorCount);
     connectorSources.reserve(connectorCount);
     connectorsByItem.reserve(connectorCount);
@@ -259,21 +385,44 @@ CanvasLayout::CanvasLayout(const Board& board)
         const auto found = layouts.find(id);
         return found == layouts.end() ? nullptr : &found->second;
     };
-    for (const BoardItem* item : store.connectors()) {
-        const Connector& connector = *item->connector;
-        const ConnectorLineKind kind = connectorLineKind(item->style);
-        auto path = routedPath(connector, kind, nullptr, layoutOf, {0, 0});
-        if (!path)
-            continue;
-        connectorPaths.emplace(item->id, std::move(*path));
-        connectorSources.emplace(item->id, ConnectorSource{connector, kind});
-        const auto& start = connector.start.attachedItem;
-        const auto& end = connector.end.attachedItem;
-        if (start)
-            connectorsByItem[*start].push_back(item->id);
-        if (end && end != start)
-            connectorsByItem[*end].push_back(item->id);
+    // (attached item id, connector id) in board order.
+    std::vector<std::pair<std::int64_t, std::int64_t>> attachments;
+    attachments.reserve(2 * connectorCount);
+    struct None {};
+    prefetch::pipelined<None, connectorWarmSteps, 4>(
+        connectorCount, [&](std::size_t j, int step, None&) { warmConnector(*store.connector(j).connector, layouts, step); },
+        [&](std::size_t i, None&) {
+            const BoardItem* item = &store.connector(i);
+            const Connector& connector = *item->connector;
+            const ConnectorLineKind kind = store.lineKind(i);
+            auto path = routedPath(connector, kind, nullptr, layoutOf, {0, 0});
+            if (!path)
+                return;
+            connectorPaths.emplace(item->id, std::move(*path));
+            connectorSources.emplace(item->id, ConnectorSource{connector, kind});
+            const auto& start = connector.start.attachedItem;
+            const auto& end = connector.end.attachedItem;
+            if (start)
+                attachments.emplace_back(*start, item->id);
+            if (end && end != start)
+                attachments.emplace_back(*end, item->id);
+        });
+
+    // Each item's list is allocated once, at its final size.
+    std::vector<std::uint32_t> counts;
+    std::vector<std::uint32_t> listOf(attachments.size());
+    for (std::size_t k = 0; k < attachments.size(); ++k) {
+        const auto [list, added] = connectorsByItem.try_emplace(attachments[k].first);
+        const auto index = static_cast<std::uint32_t>(list - connectorsByItem.begin());
+        if (added)
+            counts.push_back(0);
+        ++counts[index];
+        listOf[k] = index;
     }
+    for (std::size_t index = 0; index < counts.size(); ++index)
+        connectorsByItem.begin()[index].second.reserve(counts[index]);
+    for (std::size_t k = 0; k < attachments.size(); ++k)
+        connectorsByItem.begin()[listOf[k]].second.push_back(attachments[k].second);
 }
 
 std::optional<ItemLayout> CanvasLayout::resolveLayout(std::int64_t id, LayoutMap& memo, const ItemMap& items,

@@ -80,12 +80,17 @@ std::optional<std::vector<Point>> routedPath(const Connector& connector, Connect
     if (!ends)
         return std::nullopt;
 
-    std::vector<Point> points;
-    points.reserve(waypoints.size() + 2);
-    points.push_back(ends->start.point);
-    points.insert(points.end(), waypoints.begin(), waypoints.end());
-    points.push_back(ends->end.point);
-    std::vector<Point> path = routeConnector(std::move(points), kind, ends->start.direction, ends->end.direction);
+    std::vector<Point> path;
+    if (waypoints.empty()) {
+        path = routeBetween(ends->start.point, ends->end.point, kind, ends->start.direction, ends->end.direction);
+    } else {
+        std::vector<Point> points;
+        points.reserve(waypoints.size() + 2);
+        points.push_back(ends->start.point);
+        points.insert(points.end(), waypoints.begin(), waypoints.end());
+        points.push_back(ends->end.point);
+        path = routeConnector(std::move(points), kind, ends->start.direction, ends->end.direction);
+    }
     // Stored points beyond the world range would give a route that is not finite.
     for (const Point& p : path)
         if (!isWithinWorld(p))

@@ -102,10 +102,14 @@ std::vector<Point> routeConnector(std::vector<Point> points, ConnectorLineKind k
             return curveThroughPoints(points, startDirection, endDirection);
         return points; // an elbow with waypoints runs straight through them
     }
-    const Point p0 = points[0];
-    const Point p1 = points[1];
-    if (p0 == p1)
-        return points;
+    return routeBetween(points[0], points[1], kind, startDirection, endDirection);
+}
+
+std::vector<Point> routeBetween(Point p0, Point p1, ConnectorLineKind kind, std::optional<Point> startDirection,
+                                std::optional<Point> endDirection)
+{
+    if (kind == ConnectorLineKind::straight || p0 == p1)
+        return {p0, p1};
     const Point start = startDirection.value_or(axisDirection(p1 - p0));
     const Point end = endDirection.value_or(axisDirection(p0 - p1));
     if (kind == ConnectorLineKind::curved)

@@ -20,6 +20,10 @@ std::vector<Point> routeConnector(std::vector<Point> points, ConnectorLineKind k
                                   std::optional<Point> startDirection,
                                   std::optional<Point> endDirection);
 
+// routeConnector of the two points {p0, p1} (a connector without waypoints).
+std::vector<Point> routeBetween(Point p0, Point p1, ConnectorLineKind kind, std::optional<Point> startDirection,
+                                std::optional<Point> endDirection);
+
 // Orthogonal route in primary/secondary coordinates: start (a, b), end (c, d),
 // e the start's direction along the primary axis (±1), (f, g) the end's direction.
 std::vector<Point> elbowRoute(double a, double b, double c, double d, double e, double f, double g);

@@ -9,10 +9,10 @@ namespace zuvo {
 
 namespace {
 
-// floor(value / cellSize) as a 64-bit cell number, when it is one.
-std::optional<std::int64_t> cellNumber(double value, double cellSize)
+// floor(q) as a 64-bit cell number, when it is one; q is a coordinate divided by
+// the cell size.
+std::optional<std::int64_t> cellNumber(double q)
 {
-    const double q = value / cellSize;
     // -2^63 is representable exactly; 2^63 is the first value that does not fit.
     constexpr double lowest = -9223372036854775808.0;
     if (!(q >= lowest && q < -lowest))
@@ -22,6 +22,40 @@ std::optional<std::int64_t> cellNumber(double value, double cellSize)
     if (static_cast<double>(n) > q)
         --n;
     return n;
+}
+
+// 1 / cellSize when multiplying by it gives exactly what dividing by cellSize
+// gives: cellSize a power of two whose reciprocal is a normal number. 0 otherwise.
+double exactInverse(double cellSize)
+{
+    if (!std::isnormal(cellSize) || cellSize < 0)
+        return 0;
+    int exponent = 0;
+    if (std::frexp(cellSize, &exponent) != 0.5)
+        return 0;
+    const double inverse = 1 / cellSize;
+    return std::isnormal(inverse) ? inverse : 0;
+}
+
+// The four cell numbers of a standardised box, each a quotient by the cell size.
+template <class Quotient>
+std::optional<CullingIndex::CellRange> rangeOf(double minX, double minY, double maxX, double maxY, Quotient&& quotient)
+{
+    const auto firstColumn = cellNumber(quotient(minX));
+    const auto lastColumn = cellNumber(quotient(maxX));
+    const auto firstRow = cellNumber(quotient(minY));
+    const auto lastRow = cellNumber(quotient(maxY));
+    if (!firstColumn || !lastColumn || !firstRow || !lastRow)
+        return std::nullopt;
+    return CullingIndex::CellRange{*firstColumn, *lastColumn, *firstRow, *lastRow};
+}
+
+bool isPlaceable(const Rect& rect, double cellSize)
+{
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    if (!(cellSize > 0) || cellSize == inf || rect.origin.x == inf || rect.origin.y == inf)
+        return false; // no cells, or the null rectangle
+    return std::isfinite(rect.size.width) && std::isfinite(rect.size.height);
 }
 
 std::uint64_t mix(std::uint64_t x)
@@ -54,55 +88,86 @@ std::size_t tableSizeFor(std::size_t count) { return std::bit_ceil(std::max<std:
 
 } // namespace
 
-double CullingIndex::CellRange::count() const
-{
-    const double columns = static_cast<double>(lastColumn) - static_cast<double>(firstColumn) + 1;
-    const double rows = static_cast<double>(lastRow) - static_cast<double>(firstRow) + 1;
-    return columns * rows;
-}
-
-CullingIndex::CellRange CullingIndex::CellRange::coarsened(int level) const
-{
-    // Floor division by 4^level: an arithmetic shift. Cell (c, r) of a grid lies in
-    // cell (c >> 2·level, r >> 2·level) of the coarser one, exactly.
-    const int shift = 2 * level;
-    return {firstColumn >> shift, lastColumn >> shift, firstRow >> shift, lastRow >> shift};
-}
-
-bool CullingIndex::CellRange::contains(const Cell& cell) const
-{
-    return cell.column >= firstColumn && cell.column <= lastColumn && cell.row >= firstRow
-        && cell.row <= lastRow;
-}
-
-CullingIndex::CullingIndex(double cellSize) : cellSize_(cellSize) {}
+CullingIndex::CullingIndex(double cellSize) : cellSize_(cellSize), inverseCellSize_(exactInverse(cellSize)) {}
 
 CullingIndex::CullingIndex(const std::vector<std::pair<std::int64_t, Rect>>& entries, double cellSize)
-    : cellSize_(cellSize)
+    : CullingIndex(cellSize)
 {
     // Most rectangles take one cell, and many share theirs.
-    bounds_.reserve(entries.size());
-    filings_.reserve(entries.size() + entries.size() / 2);
-    slots_.resize(tableSizeFor(entries.size() / 2));
-    for (const auto& [id, rect] : entries)
-        insert(id, rect);
+    ascending_.reserve(entries.size());
+    slots_.resize(tableSizeFor(entries.size() / 4));
+    if (entries.size() > none / 8) { // beyond what the packed numbering can count
+        for (const auto& [id, rect] : entries)
+            insert(id, rect);
+        return;
+    }
+
+    // File every rectangle by a counting sort over the cells: count the filings
+    // per cell, give each cell its run of `packed_`, then fill the runs.
+    struct Pending {
+        std::uint32_t slot;
+        std::uint32_t entry;
+    };
+    std::vector<Pending> pending;
+    pending.reserve(entries.size() + entries.size() / 2);
+    std::vector<std::uint32_t> moved;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const auto& [id, rect] = entries[i];
+        store(id, rect);
+        const Placement where = placement(rect);
+        if (where.kind == Placement::Kind::oversized) {
+            oversized_.push_back(id);
+            oversizedBoxes_.push_back(where.box);
+        }
+        if (where.kind != Placement::Kind::cells)
+            continue;
+        forEachCell(where.range, [&](const Cell& cell) {
+            const std::size_t slot = claimSlot(where.level, cell, &moved);
+            if (!moved.empty()) {
+                for (Pending& earlier : pending)
+                    earlier.slot = moved[earlier.slot];
+                moved.clear();
+            }
+            ++slots_[slot].count;
+            pending.push_back({static_cast<std::uint32_t>(slot), static_cast<std::uint32_t>(i)});
+        });
+    }
+    std::uint32_t next = 0;
+    for (Slot& slot : slots_) {
+        if (slot.level < 0)
+            continue;
+        slot.begin = next;
+        next += slot.count;
+        slot.count = 0;
+    }
+    packed_.resize(next);
+    for (const Pending& filing : pending) {
+        Slot& slot = slots_[filing.slot];
+        const auto& [id, rect] = entries[filing.entry];
+        packed_[slot.begin + slot.count++] = Filing(Box::of(rect), id);
+    }
 }
 
 std::optional<CullingIndex::CellRange> CullingIndex::cellRange(const Rect& rect, double cellSize)
 {
-    constexpr double inf = std::numeric_limits<double>::infinity();
-    if (!(cellSize > 0) || cellSize == inf || rect.origin.x == inf || rect.origin.y == inf)
-        return std::nullopt; // no cells, or the null rectangle
-    if (!std::isfinite(rect.size.width) || !std::isfinite(rect.size.height))
+    if (!isPlaceable(rect, cellSize))
         return std::nullopt;
     const Box box = Box::of(rect);
-    const auto firstColumn = cellNumber(box.minX, cellSize);
-    const auto lastColumn = cellNumber(box.maxX, cellSize);
-    const auto firstRow = cellNumber(box.minY, cellSize);
-    const auto lastRow = cellNumber(box.maxY, cellSize);
-    if (!firstColumn || !lastColumn || !firstRow || !lastRow)
+    return rangeOf(box.minX, box.minY, box.maxX, box.maxY, [cellSize](double v) { return v / cellSize; });
+}
+
+// cellRange(rect, cellSize_), multiplying by the exact inverse where there is one.
+std::optional<CullingIndex::CellRange> CullingIndex::finestRange(const Rect& rect) const
+{
+    if (!isPlaceable(rect, cellSize_))
         return std::nullopt;
-    return CellRange{*firstColumn, *lastColumn, *firstRow, *lastRow};
+    const Box box = Box::of(rect);
+    if (inverseCellSize_ != 0) {
+        const double inverse = inverseCellSize_;
+        return rangeOf(box.minX, box.minY, box.maxX, box.maxY, [inverse](double v) { return v * inverse; });
+    }
+    const double cellSize = cellSize_;
+    return rangeOf(box.minX, box.minY, box.maxX, box.maxY, [cellSize](double v) { return v / cellSize; });
 }
 
 std::vector<CullingIndex::Cell> CullingIndex::coveredCells(const Rect& rect, double cellSize)
@@ -116,37 +181,40 @@ std::vector<CullingIndex::Cell> CullingIndex::coveredCells(const Rect& rect, dou
     return result;
 }
 
-// Standardised as Rect::standardized does, so that the edges are those Rect's
-// own intersection test uses.
-CullingIndex::Box CullingIndex::Box::of(const Rect& rect)
+void CullingIndex::store(std::int64_t id, const Rect& rect)
 {
-    double x = rect.origin.x, y = rect.origin.y, w = rect.size.width, h = rect.size.height;
-    if (w < 0) {
-        x += w;
-        w = -w;
+    if (bounds_.empty() && (ascending_.empty() || id > ascending_.back().first)) {
+        ascending_.emplace_back(id, rect);
+        return;
     }
-    if (h < 0) {
-        y += h;
-        h = -h;
+    if (Rect* stored = storedBounds(id)) {
+        *stored = rect;
+        replaced_ = true;
+        return;
     }
-    return {x, y, x + w, y + h};
+    bounds_.try_emplace(id, rect);
 }
 
-void CullingIndex::insert(std::int64_t id, const Rect& rect)
+Rect* CullingIndex::storedBounds(std::int64_t id)
 {
-    if (const auto [stored, added] = bounds_.try_emplace(id, rect); !added) {
-        stored->second = rect;
-        replaced_ = true;
-    }
+    const auto found = std::lower_bound(ascending_.begin(), ascending_.end(), id,
+                                        [](const auto& entry, std::int64_t key) { return entry.first < key; });
+    if (found != ascending_.end() && found->first == id)
+        return &found->second;
+    const auto other = bounds_.find(id);
+    return other == bounds_.end() ? nullptr : &other->second;
+}
 
-    const auto finest = cellRange(rect, cellSize_);
+CullingIndex::Placement CullingIndex::placement(const Rect& rect) const
+{
+    Placement result;
+    const auto finest = finestRange(rect);
     if (!finest)
-        return;
-    const Box box = Box::of(rect);
+        return result;
+    result.box = Box::of(rect);
     if (finest->count() > maxCellsPerRect) {
-        oversized_.push_back(id);
-        oversizedBoxes_.push_back(box);
-        return;
+        result.kind = Placement::Kind::oversized;
+        return result;
     }
     // The finest grid where the rectangle covers at most 2 × 2 cells; a rectangle
     // within maxCellsPerRect cells always fits the coarsest one.
@@ -154,34 +222,65 @@ void CullingIndex::insert(std::int64_t id, const Rect& rect)
         const CellRange range = finest->coarsened(level);
         const bool small = range.lastColumn - range.firstColumn <= 1 && range.lastRow - range.firstRow <= 1;
         if (small || level == levelCount - 1) {
-            forEachCell(range, [&](const Cell& cell) { file(level, cell, id, box); });
-            return;
+            result.kind = Placement::Kind::cells;
+            result.level = level;
+            result.range = range;
+            return result;
         }
     }
+    return result;
+}
+
+void CullingIndex::insert(std::int64_t id, const Rect& rect)
+{
+    store(id, rect);
+    const Placement where = placement(rect);
+    if (where.kind == Placement::Kind::oversized) {
+        oversized_.push_back(id);
+        oversizedBoxes_.push_back(where.box);
+    }
+    if (where.kind != Placement::Kind::cells)
+        return;
+    forEachCell(where.range, [&](const Cell& cell) {
+        Slot& slot = slots_[claimSlot(where.level, cell, nullptr)];
+        chained_.push_back(ChainedFiling{Filing(where.box, id), slot.head});
+        slot.head = static_cast<std::uint32_t>(chained_.size() - 1);
+    });
+}
+
+template <class F> void CullingIndex::forEachFiling(const Slot& slot, F&& f) const
+{
+    const Filing* run = packed_.data() + slot.begin;
+    for (std::uint32_t i = 0; i < slot.count; ++i)
+        f(run[i]);
+    for (std::uint32_t chained = slot.head; chained != none; chained = chained_[chained].next)
+        f(chained_[chained].filing);
 }
 
 std::vector<std::int64_t> CullingIndex::query(const Rect& rect) const
 {
     std::vector<std::int64_t> found;
-    const auto finest = cellRange(rect, cellSize_);
+    const auto finest = finestRange(rect);
     if (!finest)
         return found;
     const Box queried = Box::of(rect);
-    const auto collect = [&](std::uint32_t filing) {
-        for (; filing != none; filing = filings_[filing].next)
-            if (filings_[filing].box.meets(queried))
-                found.push_back(filings_[filing].id);
+    const auto collect = [&](const Filing& filing) {
+        if (filing.box.meets(queried))
+            found.push_back(filing.id);
     };
     for (int level = 0; level < levelCount; ++level) {
         const CellRange range = finest->coarsened(level);
         // A query wider than the index itself walks the stored cells instead, so
         // its cost never exceeds the size of the index.
         if (range.count() <= static_cast<double>(usedSlots_)) {
-            forEachCell(range, [&](const Cell& cell) { collect(headOf(level, cell)); });
+            forEachCell(range, [&](const Cell& cell) {
+                if (const std::uint32_t slot = slotOf(level, cell); slot != none)
+                    forEachFiling(slots_[slot], collect);
+            });
         } else {
             for (const Slot& slot : slots_)
                 if (slot.level == level && range.contains({slot.column, slot.row}))
-                    collect(slot.head);
+                    forEachFiling(slot, collect);
         }
     }
     for (std::size_t i = 0; i < oversized_.size(); ++i)
@@ -196,54 +295,63 @@ std::vector<std::int64_t> CullingIndex::query(const Rect& rect) const
     return found;
 }
 
-const Rect* CullingIndex::bounds(std::int64_t id) const
-{
-    const auto found = bounds_.find(id);
-    return found == bounds_.end() ? nullptr : &found->second;
-}
+const Rect* CullingIndex::bounds(std::int64_t id) const { return const_cast<CullingIndex*>(this)->storedBounds(id); }
 
-void CullingIndex::file(int level, const Cell& cell, std::int64_t id, const Box& box)
+std::size_t CullingIndex::claimSlot(int level, const Cell& cell, std::vector<std::uint32_t>* moved)
 {
     if ((usedSlots_ + 1) * 2 > slots_.size())
-        growSlots();
-    Slot& slot = slots_[slotIndex(level, cell)];
+        growSlots(moved);
+    const std::size_t index = slotIndex(level, cell);
+    Slot& slot = slots_[index];
     if (slot.level < 0) {
-        slot = Slot{cell.column, cell.row, level, none};
+        slot = Slot{cell.column, cell.row, level, 0, 0, none};
         ++usedSlots_;
     }
-    filings_.push_back(Filing{box, id, slot.head});
-    slot.head = static_cast<std::uint32_t>(filings_.size() - 1);
+    return index;
 }
 
-std::uint32_t CullingIndex::headOf(int level, const Cell& cell) const
+std::uint32_t CullingIndex::slotOf(int level, const Cell& cell) const
 {
     if (slots_.empty())
         return none;
-    const Slot& slot = slots_[slotIndex(level, cell)];
-    return slot.level < 0 ? none : slot.head;
+    const std::size_t index = slotIndex(level, cell);
+    return slots_[index].level < 0 ? none : static_cast<std::uint32_t>(index);
+}
+
+// Where the probe for the cell starts.
+std::size_t CullingIndex::homeOf(int level, const Cell& cell) const
+{
+    return mix(static_cast<std::uint64_t>(cell.column) * 0x9e3779b97f4a7c15ULL
+               ^ static_cast<std::uint64_t>(cell.row) * 0xc2b2ae3d27d4eb4fULL ^ static_cast<std::uint64_t>(level))
+        & (slots_.size() - 1);
 }
 
 // The slot holding the cell, or the empty slot where it belongs.
 std::size_t CullingIndex::slotIndex(int level, const Cell& cell) const
 {
     const std::size_t mask = slots_.size() - 1;
-    std::size_t i = mix(static_cast<std::uint64_t>(cell.column) * 0x9e3779b97f4a7c15ULL
-                        ^ static_cast<std::uint64_t>(cell.row) * 0xc2b2ae3d27d4eb4fULL
-                        ^ static_cast<std::uint64_t>(level))
-        & mask;
+    std::size_t i = homeOf(level, cell);
     while (slots_[i].level >= 0
            && (slots_[i].level != level || slots_[i].column != cell.column || slots_[i].row != cell.row))
         i = (i + 1) & mask;
     return i;
 }
 
-void CullingIndex::growSlots()
+void CullingIndex::growSlots(std::vector<std::uint32_t>* moved)
 {
     std::vector<Slot> old = std::move(slots_);
     slots_.assign(std::max<std::size_t>(16, old.size() * 2), Slot{});
-    for (const Slot& slot : old)
-        if (slot.level >= 0)
-            slots_[slotIndex(slot.level, {slot.column, slot.row})] = slot;
+    if (moved)
+        moved->assign(old.size(), none);
+    for (std::size_t i = 0; i < old.size(); ++i) {
+        const Slot& slot = old[i];
+        if (slot.level < 0)
+            continue;
+        const std::size_t index = slotIndex(slot.level, {slot.column, slot.row});
+        slots_[index] = slot;
+        if (moved)
+            (*moved)[i] = static_cast<std::uint32_t>(index);
+    }
 }
 
 } // namespace zuvo

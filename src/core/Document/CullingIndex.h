@@ -34,10 +34,25 @@ public:
         std::int64_t firstRow = 0;
         std::int64_t lastRow = 0;
         // Number of cells, as a double so that huge spans cannot overflow.
-        double count() const;
+        double count() const
+        {
+            const double columns = static_cast<double>(lastColumn) - static_cast<double>(firstColumn) + 1;
+            const double rows = static_cast<double>(lastRow) - static_cast<double>(firstRow) + 1;
+            return columns * rows;
+        }
         // The same span in the grid whose cells are 4^level times as wide.
-        CellRange coarsened(int level) const;
-        bool contains(const Cell& cell) const;
+        CellRange coarsened(int level) const
+        {
+            // Floor division by 4^level: an arithmetic shift. Cell (c, r) of a grid
+            // lies in cell (c >> 2·level, r >> 2·level) of the coarser one, exactly.
+            const int shift = 2 * level;
+            return {firstColumn >> shift, lastColumn >> shift, firstRow >> shift, lastRow >> shift};
+        }
+        bool contains(const Cell& cell) const
+        {
+            return cell.column >= firstColumn && cell.column <= lastColumn && cell.row >= firstRow
+                && cell.row <= lastRow;
+        }
         bool operator==(const CellRange&) const = default;
     };
 
@@ -69,7 +84,7 @@ public:
     // The rectangle stored for an id, or nullptr.
     const Rect* bounds(std::int64_t id) const;
     // Number of ids stored.
-    std::size_t size() const { return bounds_.size(); }
+    std::size_t size() const { return ascending_.size() + bounds_.size(); }
     // Ids filed in the separate list of rectangles too large for the grids.
     const std::vector<std::int64_t>& oversized() const { return oversized_; }
     // Number of non-empty cells over all grids.
@@ -81,36 +96,83 @@ private:
     // A standardised rectangle by its edges, for the intersection test of queries.
     struct Box {
         double minX, minY, maxX, maxY;
-        static Box of(const Rect& rect);
+        // Standardised as Rect::standardized does, so that the edges are those
+        // Rect's own intersection test uses.
+        static Box of(const Rect& rect)
+        {
+            double x = rect.origin.x, y = rect.origin.y, w = rect.size.width, h = rect.size.height;
+            if (w < 0) {
+                x += w;
+                w = -w;
+            }
+            if (h < 0) {
+                y += h;
+                h = -h;
+            }
+            return {x, y, x + w, y + h};
+        }
         bool meets(const Box& other) const
         {
             return minX <= other.maxX && other.minX <= maxX && minY <= other.maxY && other.minY <= maxY;
         }
     };
-    // One filing of an id in a cell, chained to the cell's previous one.
+    // One filing of an id in a cell. Left uninitialised when made without
+    // values, so that the packed list can be sized before it is filled.
     struct Filing {
         Box box;
         std::int64_t id;
+        Filing() {}
+        Filing(const Box& box, std::int64_t id) : box(box), id(id) {}
+    };
+    // A filing made by insert after construction, chained to the cell's previous one.
+    struct ChainedFiling {
+        Filing filing;
         std::uint32_t next;
     };
-    // A non-empty cell of one grid: the head of its chain of filings.
+    // A non-empty cell of one grid. The filings made while constructing the index
+    // sit together in `packed_` (count of them from `begin`), so a query reads
+    // them in one run; later insertions are chained from `head`.
     struct Slot {
         std::int64_t column = 0;
         std::int64_t row = 0;
         std::int32_t level = -1; // -1: empty slot
+        std::uint32_t begin = 0;
+        std::uint32_t count = 0;
         std::uint32_t head = none;
     };
+    Rect* storedBounds(std::int64_t id);
+    // Where a rectangle is filed: nowhere, in the oversized list, or in a range of
+    // cells of one grid level.
+    struct Placement {
+        enum class Kind { nowhere, oversized, cells } kind = Kind::nowhere;
+        int level = 0;
+        CellRange range;
+        Box box{};
+    };
 
-    void file(int level, const Cell& cell, std::int64_t id, const Box& box);
-    std::uint32_t headOf(int level, const Cell& cell) const;
-    void growSlots();
+    Placement placement(const Rect& rect) const;
+    std::optional<CellRange> finestRange(const Rect& rect) const;
+    void store(std::int64_t id, const Rect& rect);
+    // The slot of the cell, made when missing; may grow the table (and then
+    // reports the old-to-new slot numbers through `moved` when given).
+    std::size_t claimSlot(int level, const Cell& cell, std::vector<std::uint32_t>* moved);
+    std::uint32_t slotOf(int level, const Cell& cell) const;
+    void growSlots(std::vector<std::uint32_t>* moved);
+    std::size_t homeOf(int level, const Cell& cell) const;
     std::size_t slotIndex(int level, const Cell& cell) const;
+    template <class F> void forEachFiling(const Slot& slot, F&& f) const;
 
     double cellSize_;
-    std::vector<Slot> slots_; // open addressing, size a power of two
+    double inverseCellSize_ = 0; // 1 / cellSize_ when that is exact (a power of two), else 0
+    std::vector<Slot> slots_;    // open addressing, size a power of two
     std::size_t usedSlots_ = 0;
-    std::vector<Filing> filings_;
-    IDMap<Rect> bounds_; // the rectangle stored for each id
+    std::vector<Filing> packed_;
+    std::vector<ChainedFiling> chained_;
+    // The rectangle stored for each id, each id in one of the two: while the ids
+    // arrive in ascending order (as the document's entries normally do) in
+    // `ascending_`, found by binary search; the others in `bounds_`.
+    std::vector<std::pair<std::int64_t, Rect>> ascending_;
+    IDMap<Rect> bounds_;
     std::vector<std::int64_t> oversized_;
     std::vector<Box> oversizedBoxes_; // their rectangles as filed
     bool replaced_ = false; // some id was stored twice: filings may hold old rectangles

@@ -17,19 +17,18 @@ Rect rotatedBoundingBox(const ItemLayout& layout)
     return Rect(layout.center.x - width / 2, layout.center.y - height / 2, width, height);
 }
 
-std::vector<std::pair<std::int64_t, Rect>> itemBoundingBoxes(const CanvasLayout& layout)
+namespace {
+
+using Boxes = std::vector<std::pair<std::int64_t, Rect>>;
+
+void appendItemBoxes(const CanvasLayout& layout, Boxes& boxes)
 {
-    std::vector<std::pair<std::int64_t, Rect>> boxes;
-    boxes.reserve(layout.layouts.size());
     for (const auto& [id, itemLayout] : layout.layouts)
         boxes.emplace_back(id, rotatedBoundingBox(itemLayout));
-    return boxes;
 }
 
-std::vector<std::pair<std::int64_t, Rect>> connectorBoundingBoxes(const CanvasLayout& layout)
+void appendConnectorBoxes(const CanvasLayout& layout, Boxes& boxes)
 {
-    std::vector<std::pair<std::int64_t, Rect>> boxes;
-    boxes.reserve(layout.connectorPaths.size());
     for (const auto& [id, path] : layout.connectorPaths) {
         if (path.empty()) {
             boxes.emplace_back(id, Rect::null());
@@ -49,14 +48,33 @@ std::vector<std::pair<std::int64_t, Rect>> connectorBoundingBoxes(const CanvasLa
         boxes.emplace_back(id, Rect(minX - connectorBoxMargin, minY - connectorBoxMargin,
                                     maxX - minX + 2 * connectorBoxMargin, maxY - minY + 2 * connectorBoxMargin));
     }
+}
+
+} // namespace
+
+std::vector<std::pair<std::int64_t, Rect>> itemBoundingBoxes(const CanvasLayout& layout)
+{
+    Boxes boxes;
+    boxes.reserve(layout.layouts.size());
+    appendItemBoxes(layout, boxes);
+    return boxes;
+}
+
+std::vector<std::pair<std::int64_t, Rect>> connectorBoundingBoxes(const CanvasLayout& layout)
+{
+    Boxes boxes;
+    boxes.reserve(layout.connectorPaths.size());
+    appendConnectorBoxes(layout, boxes);
     return boxes;
 }
 
 CullingIndex buildCullingIndex(const CanvasLayout& layout)
 {
-    auto entries = itemBoundingBoxes(layout);
-    auto connectors = connectorBoundingBoxes(layout);
-    entries.insert(entries.end(), connectors.begin(), connectors.end());
+    // Item boxes, then connector boxes, in one list.
+    Boxes entries;
+    entries.reserve(layout.layouts.size() + layout.connectorPaths.size());
+    appendItemBoxes(layout, entries);
+    appendConnectorBoxes(layout, entries);
     return CullingIndex(entries, documentCellSize);
 }
 

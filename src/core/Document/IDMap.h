@@ -56,7 +56,7 @@ public:
     void clear()
     {
         values_.clear();
-        std::fill(slots_.begin(), slots_.end(), none);
+        std::fill(slots_.begin(), slots_.end(), emptySlot);
     }
 
     void reserve(size_type count)
@@ -77,6 +77,31 @@ public:
         return index == none ? end() : begin() + index;
     }
     bool contains(key_type key) const { return indexOf(key) != none; }
+
+    // Hints for loops that look many keys up: request the slot line where the
+    // key's probe starts, and, once that line is cached, the line of the key's
+    // value. Neither changes anything or reads a value.
+    void prefetchSlot(key_type key) const
+    {
+        if (!slots_.empty())
+            __builtin_prefetch(&slots_[hashOf(key) & (slots_.size() - 1)]);
+    }
+    void prefetchValue(key_type key) const
+    {
+        if (slots_.empty())
+            return;
+        const std::uint64_t hash = hashOf(key);
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            const std::uint64_t slot = slots_[i];
+            if (indexIn(slot) == none)
+                return;
+            if (tagOf(slot) == tagOf(hash)) {
+                __builtin_prefetch(&values_[indexIn(slot)]);
+                return;
+            }
+        }
+    }
     size_type count(key_type key) const { return contains(key) ? 1 : 0; }
 
     V& at(key_type key)
@@ -90,13 +115,23 @@ public:
 
     template <class... Args> std::pair<iterator, bool> try_emplace(key_type key, Args&&... args)
     {
-        if (const std::uint32_t index = indexOf(key); index != none)
-            return {begin() + index, false};
         if (capacityFor(values_.size() + 1) > slots_.size())
             rehash(capacityFor(values_.size() + 1));
-        slots_[freeSlotFor(key)] = static_cast<std::uint32_t>(values_.size());
+        // One probe finds the key or the empty slot where it belongs.
+        const std::uint64_t hash = hashOf(key);
+        const std::uint64_t tag = tagOf(hash);
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t i = hash & mask;
+        for (;; i = (i + 1) & mask) {
+            const std::uint64_t slot = slots_[i];
+            if (indexIn(slot) == none)
+                break;
+            if (tagOf(slot) == tag && values_[indexIn(slot)].first == key)
+                return {begin() + indexIn(slot), false};
+        }
         values_.emplace_back(std::piecewise_construct, std::forward_as_tuple(key),
                              std::forward_as_tuple(std::forward<Args>(args)...));
+        slots_[i] = slotFor(hash, static_cast<std::uint32_t>(values_.size() - 1));
         return {end() - 1, true};
     }
     template <class... Args> std::pair<iterator, bool> emplace(key_type key, Args&&... args)
@@ -120,12 +155,13 @@ public:
         std::size_t slot = slotOf(key);
         if (slot == npos)
             return 0;
-        const std::uint32_t index = slots_[slot];
+        const std::uint32_t index = indexIn(slots_[slot]);
         removeSlot(slot);
         // Move the last value into the gap and point its slot at the new place.
         const std::uint32_t last = static_cast<std::uint32_t>(values_.size() - 1);
         if (index != last) {
-            slots_[slotOf(values_[last].first)] = index;
+            const std::size_t lastSlot = slotOf(values_[last].first);
+            slots_[lastSlot] = (slots_[lastSlot] & ~std::uint64_t{0xffffffffu}) | index;
             values_[index] = std::move(values_[last]);
         }
         values_.pop_back();
@@ -155,7 +191,11 @@ public:
     }
 
 private:
+    // A slot holds the value's index in its low half and the high half of the
+    // key's hash as a tag, so probing compares tags and reads a value only when
+    // the tags agree: lookups touch the slot table and, for a hit, the one value.
     static constexpr std::uint32_t none = 0xffffffffu;
+    static constexpr std::uint64_t emptySlot = none;
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
     // Room for the count at a load of at most two thirds.
@@ -164,25 +204,31 @@ private:
         return std::bit_ceil(std::max<std::size_t>(8, count + count / 2 + 1));
     }
 
-    static std::size_t hashOf(key_type key)
+    static std::uint64_t hashOf(key_type key)
     {
         std::uint64_t x = static_cast<std::uint64_t>(key);
         x ^= x >> 30;
         x *= 0xbf58476d1ce4e5b9ULL;
         x ^= x >> 27;
         x *= 0x94d049bb133111ebULL;
-        return static_cast<std::size_t>(x ^ (x >> 31));
+        return x ^ (x >> 31);
     }
+    static std::uint32_t indexIn(std::uint64_t slot) { return static_cast<std::uint32_t>(slot); }
+    static std::uint64_t tagOf(std::uint64_t hash) { return hash & ~std::uint64_t{0xffffffffu}; }
+    static std::uint64_t slotFor(std::uint64_t hash, std::uint32_t index) { return tagOf(hash) | index; }
 
     std::size_t slotOf(key_type key) const
     {
         if (slots_.empty())
             return npos;
+        const std::uint64_t hash = hashOf(key);
+        const std::uint64_t tag = tagOf(hash);
         const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = hashOf(key) & mask;; i = (i + 1) & mask) {
-            if (slots_[i] == none)
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            const std::uint64_t slot = slots_[i];
+            if (indexIn(slot) == none)
                 return npos;
-            if (values_[slots_[i]].first == key)
+            if (tagOf(slot) == tag && values_[indexIn(slot)].first == key)
                 return i;
         }
     }
@@ -190,14 +236,14 @@ private:
     std::uint32_t indexOf(key_type key) const
     {
         const std::size_t slot = slotOf(key);
-        return slot == npos ? none : slots_[slot];
+        return slot == npos ? none : indexIn(slots_[slot]);
     }
 
-    std::size_t freeSlotFor(key_type key) const
+    std::size_t freeSlotFor(std::uint64_t hash) const
     {
         const std::size_t mask = slots_.size() - 1;
-        std::size_t i = hashOf(key) & mask;
-        while (slots_[i] != none)
+        std::size_t i = hash & mask;
+        while (indexIn(slots_[i]) != none)
             i = (i + 1) & mask;
         return i;
     }
@@ -206,26 +252,28 @@ private:
     void removeSlot(std::size_t hole)
     {
         const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = (hole + 1) & mask; slots_[i] != none; i = (i + 1) & mask) {
-            const std::size_t home = hashOf(values_[slots_[i]].first) & mask;
+        for (std::size_t i = (hole + 1) & mask; indexIn(slots_[i]) != none; i = (i + 1) & mask) {
+            const std::size_t home = hashOf(values_[indexIn(slots_[i])].first) & mask;
             // The entry may move back into the hole when its home is not in (hole, i].
             if (((i - home) & mask) >= ((i - hole) & mask)) {
                 slots_[hole] = slots_[i];
                 hole = i;
             }
         }
-        slots_[hole] = none;
+        slots_[hole] = emptySlot;
     }
 
     void rehash(std::size_t capacity)
     {
-        slots_.assign(capacity, none);
-        for (std::size_t index = 0; index < values_.size(); ++index)
-            slots_[freeSlotFor(values_[index].first)] = static_cast<std::uint32_t>(index);
+        slots_.assign(capacity, emptySlot);
+        for (std::size_t index = 0; index < values_.size(); ++index) {
+            const std::uint64_t hash = hashOf(values_[index].first);
+            slots_[freeSlotFor(hash)] = slotFor(hash, static_cast<std::uint32_t>(index));
+        }
     }
 
     std::vector<value_type> values_;
-    std::vector<std::uint32_t> slots_;
+    std::vector<std::uint64_t> slots_;
 };
 
 } // namespace zuvo

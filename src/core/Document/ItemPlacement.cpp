@@ -59,15 +59,16 @@ struct ParentFrame {
     }
 };
 
-std::optional<ItemLayout> gridCellLayout(const BoardItem& item, const ItemLayout* parentLayout,
-                                         const BoardItem* parentItem, GridTableCache& grids)
+std::optional<ItemLayout> gridCellLayout(const BoardItem& item, const ItemFacts& facts,
+                                         const ItemLayout* parentLayout, const BoardItem* parentItem,
+                                         GridTableCache& grids)
 {
-    if (!item.position.is<ItemPosition::Grid>() || !parentLayout || !parentItem)
+    if (!item.position.is<ItemPosition::Grid>() || !parentLayout || !parentItem || !facts.cell)
         return std::nullopt;
     const ParentFrame frame{*parentLayout};
     if (!frame.usable())
         return std::nullopt;
-    const auto cell = grids.cellRect(*parentItem, item);
+    const auto cell = grids.cellRect(*parentItem, *facts.cell);
     if (!cell)
         return std::nullopt;
     const double s = parentLayout->scale;
@@ -80,14 +81,15 @@ std::optional<ItemLayout> gridCellLayout(const BoardItem& item, const ItemLayout
 }
 
 // The item's width and height before its scale, from the first source that has them.
-std::optional<Size> storedSize(const BoardItem& item)
+std::optional<Size> storedSize(const BoardItem& item, ItemKind kind)
 {
     if (item.size)
         return Size{item.size->width, item.size->height};
     if (const auto crop = item.cropRect())
         return crop->size;
-    if (const auto stroke = paintStroke(item))
-        return paintStrokeExtent(stroke->points, stroke->width);
+    if (kind == ItemKind::paint) // paintStroke gives nothing for any other kind
+        if (const auto stroke = paintStroke(item))
+            return paintStrokeExtent(stroke->points, stroke->width);
     const auto width = numberMember(item.source, u"width");
     const auto height = numberMember(item.source, u"height");
     if (width && height)
@@ -127,13 +129,6 @@ std::optional<Placement> placement(const BoardItem& item, const ItemLayout* pare
     return std::nullopt;
 }
 
-ShapeKind outline(const BoardItem& item)
-{
-    if (keyView(item.kind) != u"shape")
-        return ShapeKind::rectangle;
-    return shapeKindFromStyleCode(styleInteger(lookupMember(item.style, u"st")));
-}
-
 // Every number finite and the rotated box inside the world range.
 bool isUsable(const ItemLayout& layout)
 {
@@ -167,17 +162,22 @@ const GridTableCache::Table& GridTableCache::table(const BoardItem& grid)
 
 std::optional<Rect> GridTableCache::cellRect(const BoardItem& grid, const BoardItem& cell)
 {
-    const Table& cells = table(grid);
-    if (!cells.valid)
-        return std::nullopt;
     // The cell's column and row ids, read as GridGeometry::cellPosition reads them.
     const JSONValue* position = lookupMember(cell.source, u"_position");
     const JSONValue* columnID = position ? lookupMember(*position, u"column") : nullptr;
     const JSONValue* rowID = position ? lookupMember(*position, u"row") : nullptr;
     if (!columnID || !columnID->isString() || !rowID || !rowID->isString())
         return std::nullopt;
-    const Span* column = findSpan(cells.columns, keyView(*columnID->asString()));
-    const Span* row = findSpan(cells.rows, keyView(*rowID->asString()));
+    return cellRect(grid, CellIDs{keyView(*columnID->asString()), keyView(*rowID->asString())});
+}
+
+std::optional<Rect> GridTableCache::cellRect(const BoardItem& grid, const CellIDs& cell)
+{
+    const Table& cells = table(grid);
+    if (!cells.valid)
+        return std::nullopt;
+    const Span* column = findSpan(cells.columns, cell.column);
+    const Span* row = findSpan(cells.rows, cell.row);
     if (!column || !row)
         return std::nullopt;
     return Rect(column->offset, row->offset, column->size, row->size);
@@ -186,9 +186,15 @@ std::optional<Rect> GridTableCache::cellRect(const BoardItem& grid, const BoardI
 std::optional<ItemLayout> placeItem(const BoardItem& item, const ItemLayout* parentLayout,
                                     const BoardItem* parentItem, GridTableCache& grids)
 {
-    std::optional<ItemLayout> layout = gridCellLayout(item, parentLayout, parentItem, grids);
+    return placeItem(item, readItemFacts(item), parentLayout, parentItem, grids);
+}
+
+std::optional<ItemLayout> placeItem(const BoardItem& item, const ItemFacts& facts, const ItemLayout* parentLayout,
+                                    const BoardItem* parentItem, GridTableCache& grids)
+{
+    std::optional<ItemLayout> layout = gridCellLayout(item, facts, parentLayout, parentItem, grids);
     if (!layout) {
-        const auto size = storedSize(item);
+        const auto size = storedSize(item, facts.kind);
         if (!size)
             return std::nullopt;
         const auto where = placement(item, parentLayout);
@@ -199,7 +205,7 @@ std::optional<ItemLayout> placeItem(const BoardItem& item, const ItemLayout* par
                             item.rotation,
                             item.scale,
                             where->isApproximate,
-                            outline(item)};
+                            facts.kind == ItemKind::shape ? facts.shape : ShapeKind::rectangle};
     }
     if (!isUsable(*layout))
         return std::nullopt;
