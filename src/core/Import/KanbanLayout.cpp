@@ -1,4 +1,4 @@
-#include "ui/Canvas/Kanban/KanbanLayout.h"
+#include "core/Import/KanbanLayout.h"
 
 #include <QStringList>
 #include <QTextBoundaryFinder>

@@ -1,7 +1,7 @@
-#include "ui/Canvas/Kanban/KanbanBoardFactory.h"
+#include "core/Import/KanbanBoardFactory.h"
 
 #include "core/Model/UUIDText.h"
-#include "ui/Canvas/Kanban/KanbanLayout.h"
+#include "core/Import/KanbanLayout.h"
 
 #include <QUuid>
 

@@ -1,4 +1,4 @@
-#include "ui/Canvas/Kanban/KanbanWidget.h"
+#include "core/Import/KanbanWidget.h"
 
 #include "core/Model/BoardItem.h"
 
