@@ -89,6 +89,10 @@ public:
     void markDirty();
     // Writes the board now (synchronously); failures go to saveError.
     void save();
+    // Gives the board a new title (the library renamed it) as one change: the
+    // revision rises and the board saves itself as after an edit. Not undoable,
+    // since the library's row keeps the title too. (BoardDocument+Title.cpp)
+    void retitle(const QString& title);
     void clearSaveError();
     void undo();
     void redo();

@@ -1,0 +1,15 @@
+#include "core/Document/BoardDocument.h"
+
+namespace zuvo {
+
+void BoardDocument::retitle(const QString& title)
+{
+    if (board_.title == title)
+        return;
+    board_.title = title;
+    emit boardChanged();
+    bumpRevision();
+    markDirty();
+}
+
+} // namespace zuvo
