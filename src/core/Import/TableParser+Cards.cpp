@@ -1,0 +1,108 @@
+// One table row as a card: heading, body within its budget, details, status.
+#include "core/Import/TableParser.h"
+
+#include "core/Import/ImportText.h"
+
+#include <QRegularExpression>
+
+namespace zuvo {
+
+namespace {
+
+constexpr qsizetype kBodyBudget = 240;
+
+QString cellAt(const TableParser::Row& row, std::optional<qsizetype> column)
+{
+    if (!column || *column < 0 || *column >= row.size())
+        return {}; // a missing cell reads as an empty one
+    return row[*column];
+}
+
+void appendDetail(QStringList& details, const char* label, const QString& cell)
+{
+    if (!cell.isEmpty())
+        details.append(QLatin1String(label) + QStringLiteral(": ") + cell);
+}
+
+} // namespace
+
+TableParser::Heading TableParser::headingCell(const QString& cell)
+{
+    QString text = cell;
+    // Some trackers copy "[KEY-1]?Title?More" with the line breaks turned into "?".
+    if (text.startsWith(QLatin1Char('[')) && text.contains(QLatin1String("]?")))
+        text.replace(QLatin1Char('?'), QLatin1Char('\n'));
+
+    QStringList pieces;
+    for (QStringView piece : QStringView(text).split(QLatin1Char('\n'))) {
+        QString stripped = strippedOfSpacesAndTabs(piece);
+        if (!stripped.isEmpty())
+            pieces.append(std::move(stripped));
+    }
+    if (pieces.isEmpty())
+        return {};
+
+    Heading result{pieces.takeFirst(), pieces};
+    static const QRegularExpression bracketedToken(QStringLiteral("^\\[[^\\]]+\\]$"));
+    if (!result.lines.isEmpty() && bracketedToken.match(result.heading).hasMatch())
+        result.heading += QLatin1Char(' ') + result.lines.takeFirst();
+    return result;
+}
+
+QStringList TableParser::limitBody(const QStringList& lines)
+{
+    QStringList body;
+    qsizetype budget = kBodyBudget;
+    for (const QString& line : lines) {
+        if (budget <= 0)
+            break;
+        const qsizetype length = graphemeCount(line);
+        if (length <= budget)
+            body.append(line);
+        else
+            body.append(graphemePrefix(line, budget) + QChar(0x2026));
+        budget -= length;
+    }
+    return body;
+}
+
+std::optional<TableCard> TableParser::card(const Row& row, const Columns& columns)
+{
+    Heading heading = headingCell(row.isEmpty() ? QString() : row.front());
+
+    const QString description = cellAt(row, columns.description);
+    if (!description.isEmpty())
+        for (const QString& piece : description.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            heading.lines.append(piece);
+
+    TableCard card;
+    appendDetail(card.details, "Assignee", cellAt(row, columns.assignee));
+    const QString priority = cellAt(row, columns.priority);
+    appendDetail(card.details, "Priority", priority);
+    appendDetail(card.details, "Type", cellAt(row, columns.type));
+
+    QStringList dates;
+    for (qsizetype column : columns.dates) {
+        const QString cell = cellAt(row, column);
+        if (!cell.isEmpty())
+            dates.append(graphemePrefix(cell, 10));
+    }
+    if (!dates.isEmpty())
+        card.details.append(QStringLiteral("Dates: ") + dates.join(QStringLiteral(" \u2192 ")));
+
+    card.status = cellAt(row, columns.status);
+    if (card.status.isEmpty())
+        card.status = QStringLiteral("No status");
+
+    if (heading.heading.isEmpty()) {
+        if (heading.lines.isEmpty())
+            return std::nullopt;
+        heading.heading = heading.lines.takeFirst();
+    }
+    card.heading = heading.heading;
+    card.body = limitBody(heading.lines);
+    card.priority = taskPriority(priority.toLower());
+    return card;
+}
+
+} // namespace zuvo
