@@ -53,6 +53,20 @@ void CanvasController::setView(CanvasViewLink* view)
         view_ = nullptr;
 }
 
+void CanvasController::attachFindResults()
+{
+    find_.close();
+    // The results follow the view that is linked now, held weakly: once it is
+    // gone they are dropped.
+    QPointer<QObject> viewObject = viewObject_;
+    CanvasViewLink* link = view();
+    find_.setOnResults([viewObject, link](const BoardFindViewModel::Matches& matches,
+                                          std::optional<std::int64_t> current) {
+        if (viewObject && link)
+            link->setFind(matches, current);
+    });
+}
+
 void CanvasController::performOnDocument(const std::function<void(BoardDocument&)>& operation)
 {
     CanvasViewLink* link = view();

@@ -1,8 +1,11 @@
 #pragma once
 // The state one open board's window shares with its canvas: the canvas's last
-// statistics, the tool and shape that creation uses, and a weak link to the
-// canvas view through which undo, redo and tool changes reach it. Main thread
-// only; every observed property signals only a real change.
+// statistics, the tool and shape that creation uses, the board's find and
+// overview models, and a weak link to the canvas view through which undo, redo,
+// tool changes and find results reach it. Main thread only; every observed
+// property signals only a real change.
+#include "core/BoardWindow/BoardFindViewModel.h"
+#include "core/BoardWindow/BoardOverviewViewModel.h"
 #include "core/BoardWindow/CanvasStats.h"
 #include "core/BoardWindow/CanvasTool.h"
 #include "core/Model/StyleEnums.h"
@@ -38,9 +41,18 @@ public:
     // select, refreshing the cursor, focusing the view).
     void setTool(CanvasTool tool);
 
+    // Made with the controller and never replaced.
+    BoardFindViewModel& find() { return find_; }
+    const BoardFindViewModel& find() const { return find_; }
+    BoardOverviewViewModel& overview() { return overview_; }
+    const BoardOverviewViewModel& overview() const { return overview_; }
+
     // The canvas view, or null before one is linked and after it is gone.
     CanvasViewLink* view() const;
     void setView(CanvasViewLink* view);
+    // Closes find and sends its later results to the view linked now, as long
+    // as that view lives. Called right after a new view is linked.
+    void attachFindResults();
 
     // Runs the operation on the view's document and redraws; nothing without a
     // view or a document.
@@ -57,6 +69,8 @@ private:
     CanvasStats stats_;
     ShapeKind shape_ = ShapeKind::rectangle;
     CanvasTool tool_ = CanvasTool::select;
+    BoardFindViewModel find_;
+    BoardOverviewViewModel overview_;
     QPointer<QObject> viewObject_;
     CanvasViewLink* view_ = nullptr;
 };

@@ -4,4 +4,6 @@ namespace zuvo {
 
 CanvasViewLink::~CanvasViewLink() = default;
 
+void CanvasViewLink::setFind(std::vector<std::int64_t>, std::optional<std::int64_t>) {}
+
 } // namespace zuvo

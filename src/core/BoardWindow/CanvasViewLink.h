@@ -1,8 +1,13 @@
 #pragma once
 // What the canvas controller needs of the canvas view, which lives in the widget
 // layer above it: the document shown, redrawing, ending text editing, the cursor,
-// the keyboard focus and the tool it reads back from the controller.
+// the keyboard focus, the tool it reads back from the controller and the find
+// results it outlines.
 #include "core/BoardWindow/CanvasTool.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
 
 class QObject;
 
@@ -29,6 +34,10 @@ public:
     virtual void refreshCursor() = 0;
     // Makes the view take the keyboard when it is in a window.
     virtual void takeKeyboardFocus() = 0;
+    // Outlines the find matches; with a current id, marks it and scrolls to it,
+    // without one keeps the current match and the view where they are. A view
+    // that shows no find results ignores them.
+    virtual void setFind(std::vector<std::int64_t> matches, std::optional<std::int64_t> current);
 };
 
 } // namespace zuvo

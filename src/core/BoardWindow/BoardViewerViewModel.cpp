@@ -1,0 +1,151 @@
+#include "core/BoardWindow/BoardViewerViewModel.h"
+
+#include "core/BoardWindow/OfflinePasteModel.h"
+#include "core/Document/BoardDocument.h"
+#include "core/Model/AtomicFile.h"
+#include "core/Model/BoardBundle.h"
+#include "core/Model/BoardCodec.h"
+#include "core/Model/Error.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace zuvo {
+
+namespace {
+
+QString lastPathComponent(const QString& url)
+{
+    QString path = url;
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    return QFileInfo(path).fileName();
+}
+
+// The board of the bundle's board.json; throws with the text the user reads.
+Board readBundleBoard(const QString& bundleURL)
+{
+    const QByteArray bytes = readWholeFile(QDir(bundleURL).filePath(QStringLiteral("board.json")));
+    return decodeBoard(bytes);
+}
+
+} // namespace
+
+QString boardOpenFailureMessage(const QString& bundleURL, const QString& error)
+{
+    return QStringLiteral("Could not open ") + lastPathComponent(bundleURL) + QStringLiteral(": ") + error;
+}
+
+BoardViewerViewModel::BoardViewerViewModel(BoardPasteModelFactory pasteModelFactory,
+                                           std::shared_ptr<AccessScope> access, Writer writer, QObject* parent)
+    : QObject(parent),
+      pasteModelFactory_(pasteModelFactory ? std::move(pasteModelFactory) : offlinePasteModelFactory()),
+      access_(access ? std::move(access) : std::make_shared<GrantingAccessScope>()),
+      writer_(writer ? std::move(writer) : Writer(&writeBoardJSON))
+{
+}
+
+BoardViewerViewModel::~BoardViewerViewModel()
+{
+    // The paste model refers to the document; it goes first.
+    pasteModel_.reset();
+    document_.reset();
+    releaseAccess();
+}
+
+bool BoardViewerViewModel::open(const QString& bundleURL)
+{
+    if (!saveOpenBoard())
+        return false;
+    cancelDownloads();
+    releaseAccess();
+    if (access_->startAccessing(bundleURL))
+        setAccessedURL(bundleURL);
+
+    Board board;
+    try {
+        board = readBundleBoard(bundleURL);
+    } catch (const Error& error) {
+        replaceState(State::failed(boardOpenFailureMessage(bundleURL, error.description())), nullptr, nullptr);
+        releaseAccess();
+        return true;
+    } catch (const std::exception& error) {
+        replaceState(State::failed(boardOpenFailureMessage(bundleURL, QString::fromUtf8(error.what()))), nullptr,
+                     nullptr);
+        releaseAccess();
+        return true;
+    }
+
+    const Writer writer = writer_;
+    auto document = std::make_unique<BoardDocument>(
+        std::move(board), bundleURL, [writer, bundleURL](const Board& b) { writer(b, bundleURL); });
+    const QString assetsFolder = QDir(bundleURL).filePath(QStringLiteral("assets"));
+    std::unique_ptr<BoardPasteModel> pasteModel = pasteModelFactory_(*document, assetsFolder);
+    if (!pasteModel)
+        pasteModel = std::make_unique<OfflinePasteModel>(assetsFolder);
+    BoardPasteModel* paste = pasteModel.get();
+    replaceState(State::loaded(document.get(), paste->assets(), paste), std::move(document), std::move(pasteModel));
+    paste->resumeMissingImages();
+    return true;
+}
+
+bool BoardViewerViewModel::close()
+{
+    if (!saveOpenBoard())
+        return false;
+    cancelDownloads();
+    releaseAccess();
+    replaceState(State::idle(), nullptr, nullptr);
+    return true;
+}
+
+void BoardViewerViewModel::discardAndClose()
+{
+    cancelDownloads();
+    releaseAccess();
+    replaceState(State::idle(), nullptr, nullptr);
+}
+
+bool BoardViewerViewModel::saveOpenBoard()
+{
+    if (!state_.isLoaded() || !document_)
+        return true;
+    document_->save();
+    return !document_->saveError().has_value();
+}
+
+void BoardViewerViewModel::cancelDownloads()
+{
+    if (pasteModel_)
+        pasteModel_->cancel();
+}
+
+void BoardViewerViewModel::releaseAccess()
+{
+    if (!accessedURL_)
+        return;
+    access_->stopAccessing(*accessedURL_);
+    setAccessedURL(std::nullopt);
+}
+
+void BoardViewerViewModel::setAccessedURL(std::optional<QString> url)
+{
+    if (url == accessedURL_)
+        return;
+    accessedURL_ = std::move(url);
+    emit accessedURLChanged();
+}
+
+void BoardViewerViewModel::replaceState(State state, std::unique_ptr<BoardDocument> document,
+                                        std::unique_ptr<BoardPasteModel> pasteModel)
+{
+    const bool changed = !(state == state_);
+    state_ = std::move(state);
+    // Locals go in reverse order: the old paste model before its document.
+    std::unique_ptr<BoardDocument> oldDocument = std::exchange(document_, std::move(document));
+    std::unique_ptr<BoardPasteModel> oldPasteModel = std::exchange(pasteModel_, std::move(pasteModel));
+    if (changed)
+        emit stateChanged();
+}
+
+} // namespace zuvo
