@@ -1,0 +1,71 @@
+#include "ui/BoardWindow/Style/FloatingPanel.h"
+
+#include "ui/BoardWindow/Style/PaletteQColor.h"
+
+#include <QPainter>
+
+namespace zuvo {
+
+namespace {
+
+QMargins shadowMargins()
+{
+    const int m = FloatingPanel::shadowMargin;
+    return {m, m, m, m};
+}
+
+} // namespace
+
+FloatingPanel::FloatingPanel(QWidget* parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAutoFillBackground(false);
+    setContentsMargins(shadowMargins());
+}
+
+void FloatingPanel::setPadding(const QMargins& padding)
+{
+    padding_ = padding;
+    setContentsMargins(shadowMargins() + padding);
+}
+
+QRect FloatingPanel::panelRect() const { return rect().marginsRemoved(shadowMargins()); }
+
+void FloatingPanel::setPanelGeometry(const QRect& panel) { setGeometry(panel.marginsAdded(shadowMargins())); }
+
+QSize FloatingPanel::panelSizeHint() const
+{
+    const QSize hint = sizeHint();
+    return {hint.width() - 2 * shadowMargin, hint.height() - 2 * shadowMargin};
+}
+
+QRect FloatingPanel::panelGeometry() const { return geometry().marginsRemoved(shadowMargins()); }
+
+void FloatingPanel::paintPanel(QPainter& painter, const QRectF& panel)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    // Nested rounded rectangles, each a little larger and fainter, stand in for
+    // a blurred shadow: together they reach the shadow's opacity under the panel.
+    const QRectF shadow = panel.translated(0, shadowOffsetY);
+    for (int step = shadowRadius; step >= 1; --step) {
+        QColor color(0, 0, 0);
+        color.setAlphaF(float(shadowOpacity / shadowRadius));
+        painter.setBrush(color);
+        const double grow = step;
+        painter.drawRoundedRect(shadow.adjusted(-grow, -grow, grow, grow), cornerRadius + grow, cornerRadius + grow);
+    }
+    painter.setBrush(paletteQColor(PaletteColor::surface));
+    painter.drawRoundedRect(panel, cornerRadius, cornerRadius);
+    painter.restore();
+}
+
+void FloatingPanel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    paintPanel(painter, QRectF(panelRect()));
+}
+
+} // namespace zuvo

@@ -1,0 +1,110 @@
+#include "ui/BoardWindow/Style/SystemImage.h"
+
+#include <QFile>
+#include <QFontDatabase>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRectF>
+
+#include <algorithm>
+#include <cmath>
+
+namespace zuvo {
+
+namespace {
+
+const QString& iconFamily()
+{
+    static const QString family = [] {
+        const QString installed = QStringLiteral("Material Icons");
+        if (QFontDatabase::families().contains(installed))
+            return installed;
+        static constexpr const char* files[] = {
+            "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf",
+            "/usr/local/share/fonts/MaterialIcons-Regular.ttf",
+        };
+        for (const char* file : files) {
+            if (!QFile::exists(QString::fromLatin1(file)))
+                continue;
+            const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(file));
+            const QStringList families = QFontDatabase::applicationFontFamilies(id);
+            if (!families.isEmpty())
+                return families.first();
+        }
+        return QString();
+    }();
+    return family;
+}
+
+// A rounded square with a dot: what a symbol the table lacks looks like.
+void paintPlaceholder(QPainter& painter, const QRectF& rect, const QColor& color, double pixelSize)
+{
+    const double side = pixelSize * 0.7;
+    const QRectF box(rect.center().x() - side / 2, rect.center().y() - side / 2, side, side);
+    painter.setPen(QPen(color, std::max(1.0, pixelSize / 12)));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(box, side * 0.2, side * 0.2);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    const double dot = side * 0.22;
+    painter.drawEllipse(box.center(), dot / 2, dot / 2);
+}
+
+} // namespace
+
+bool SystemImage::isFontAvailable() { return !iconFamily().isEmpty(); }
+
+QFont SystemImage::font(double pixelSize)
+{
+    QFont font;
+    if (isFontAvailable()) {
+        font = QFont(iconFamily());
+        font.setStyleStrategy(QFont::NoFontMerging);
+    }
+    font.setPixelSize(std::max(1, int(std::lround(pixelSize))));
+    return font;
+}
+
+void SystemImage::paint(QPainter& painter, const QRectF& rect, const QString& symbolName, const QColor& color,
+                        double pixelSize)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const auto found = glyph(symbolName);
+    if (found && isFontAvailable()) {
+        const char32_t codepoint = found->codepoint;
+        painter.setFont(font(pixelSize));
+        painter.setPen(color);
+        painter.drawText(rect, Qt::AlignCenter, QString::fromUcs4(&codepoint, 1));
+    } else {
+        paintPlaceholder(painter, rect, color, pixelSize);
+    }
+    painter.restore();
+}
+
+QPixmap SystemImage::pixmap(const QString& symbolName, const QColor& color, int pixelSize, double devicePixelRatio)
+{
+    const int side = std::max(1, int(std::ceil(pixelSize * devicePixelRatio)));
+    QPixmap image(side, side);
+    image.setDevicePixelRatio(devicePixelRatio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    paint(painter, QRectF(0, 0, pixelSize, pixelSize), symbolName, color, pixelSize);
+    painter.end();
+    return image;
+}
+
+QIcon SystemImage::icon(const QString& symbolName, const QColor& color, int pixelSize)
+{
+    QIcon icon;
+    QColor dimmed = color;
+    dimmed.setAlphaF(color.alphaF() * 0.4f);
+    for (double ratio : {1.0, 2.0}) {
+        icon.addPixmap(pixmap(symbolName, color, pixelSize, ratio), QIcon::Normal);
+        icon.addPixmap(pixmap(symbolName, dimmed, pixelSize, ratio), QIcon::Disabled);
+    }
+    return icon;
+}
+
+} // namespace zuvo

@@ -1,0 +1,49 @@
+#pragma once
+// The application's system images: one table maps each symbol name the windows
+// use ("magnifyingglass", "star.fill", ...) to a glyph of the Material Icons
+// font, drawn in any colour and size. A name the table lacks is drawn as a
+// small painted placeholder, so a missing entry shows instead of vanishing.
+#include <QColor>
+#include <QFont>
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+
+#include <optional>
+
+class QPainter;
+class QRectF;
+
+namespace zuvo {
+
+struct SystemImage {
+    SystemImage() = delete;
+
+    struct Glyph {
+        QString ligature;     // the icon font's name for the glyph ("search")
+        char32_t codepoint{}; // where the font keeps it
+    };
+
+    // The glyph of a symbol name, or none when the table has no such name.
+    static std::optional<Glyph> glyph(const QString& symbolName);
+    // Every symbol name in the table, in table order.
+    static QStringList symbolNames();
+
+    // The icon font at a pixel size (registered on first use); falls back to
+    // the default font when the font file is not installed.
+    static QFont font(double pixelSize);
+    // Whether the icon font was found and registered.
+    static bool isFontAvailable();
+
+    // Draws the symbol centred in `rect`, its glyph `pixelSize` pixels high.
+    static void paint(QPainter& painter, const QRectF& rect, const QString& symbolName, const QColor& color,
+                      double pixelSize);
+    // A square pixmap of side `pixelSize` (device pixels follow `devicePixelRatio`).
+    static QPixmap pixmap(const QString& symbolName, const QColor& color, int pixelSize,
+                          double devicePixelRatio = 1.0);
+    // An icon of the symbol in one colour, for buttons and menu items; the
+    // disabled mode is the same glyph at 40 % opacity.
+    static QIcon icon(const QString& symbolName, const QColor& color, int pixelSize = 17);
+};
+
+} // namespace zuvo

@@ -1,0 +1,228 @@
+// The board window's shared looks: the system image table and its font, the
+// three button styles, the floating panel and the window's light appearance.
+#include "ui/BoardWindow/Style/BoardWindowStyle.h"
+#include "ui/BoardWindow/Style/FilledButtonStyle.h"
+#include "ui/BoardWindow/Style/FloatingPanel.h"
+#include "ui/BoardWindow/Style/OutlinedButtonStyle.h"
+#include "ui/BoardWindow/Style/PaletteQColor.h"
+#include "ui/BoardWindow/Style/PanelButtonStyle.h"
+#include "ui/BoardWindow/Style/SystemImage.h"
+
+#include "core/BoardWindow/CanvasTool.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPushButton>
+#include <QRawFont>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace zuvo;
+
+namespace {
+
+int countPixels(const QImage& image, const std::function<bool(QColor)>& test)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += test(image.pixelColor(x, y)) ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+TEST(SystemImageTest, EveryTableEntryIsAGlyphOfTheIconFont)
+{
+    ASSERT_TRUE(SystemImage::isFontAvailable());
+    const QRawFont raw = QRawFont::fromFont(SystemImage::font(24));
+    ASSERT_TRUE(raw.isValid());
+    EXPECT_EQ(raw.familyName(), QStringLiteral("Material Icons"));
+    for (const QString& name : SystemImage::symbolNames()) {
+        const auto glyph = SystemImage::glyph(name);
+        ASSERT_TRUE(glyph) << name.toStdString();
+        EXPECT_TRUE(raw.supportsCharacter(glyph->codepoint)) << name.toStdString();
+    }
+}
+
+TEST(SystemImageTest, NamesTheWindowsUseAreInTheTable)
+{
+    QStringList names = {"magnifyingglass", "chevron.up", "chevron.down", "xmark", "plus", "minus",
+                         "arrow.uturn.backward", "arrow.uturn.forward", "arrow.down.left.and.arrow.up.right.rectangle",
+                         "rectangle", "rectangle.roundedtop", "circle", "diamond", "arrowshape.right", "cloud",
+                         "rectangle.on.rectangle.angled", "tablecells", "rectangle.split.3x1", "note",
+                         "sidebar.left", "ellipsis", "pencil", "plus.square.on.square", "star", "star.fill", "house",
+                         "square.and.arrow.up", "circle.fill", "exclamationmark.triangle", "rectangle.3.group",
+                         "clock", "lightbulb.fill", "cloud.fill", "flag.fill", "leaf.fill", "paperplane.fill",
+                         "bolt.fill", "puzzlepiece.fill", "map.fill", "target", "square.on.square.fill", "sparkles",
+                         "exclamationmark.triangle.fill", "trash", "folder", "xmark.circle"};
+    for (CanvasTool tool : allCanvasTools())
+        names << canvasToolSymbol(tool);
+    for (const QString& name : names)
+        EXPECT_TRUE(SystemImage::glyph(name)) << name.toStdString();
+    EXPECT_FALSE(SystemImage::glyph(QStringLiteral("no.such.symbol")));
+}
+
+TEST(SystemImageTest, DrawsInTheGivenColourAndPaintsAPlaceholderForAnUnknownName)
+{
+    const auto isRed = [](QColor c) { return c.alpha() > 128 && c.red() > 200 && c.green() < 60 && c.blue() < 60; };
+    const QImage star = SystemImage::pixmap("star.fill", Qt::red, 24).toImage();
+    const QImage cloud = SystemImage::pixmap("cloud.fill", Qt::red, 24).toImage();
+    const QImage unknown = SystemImage::pixmap("no.such.symbol", Qt::red, 24).toImage();
+    EXPECT_EQ(star.size(), QSize(24, 24));
+    EXPECT_GT(countPixels(star, isRed), 40);
+    EXPECT_GT(countPixels(unknown, isRed), 20);
+    EXPECT_NE(star, cloud);
+    EXPECT_NE(star, unknown);
+    // A pixmap for a high-density screen keeps its logical size.
+    const QPixmap dense = SystemImage::pixmap("star.fill", Qt::red, 24, 2.0);
+    EXPECT_EQ(dense.size(), QSize(48, 48));
+    EXPECT_EQ(dense.deviceIndependentSize(), QSizeF(24, 24));
+}
+
+TEST(ButtonStyleTest, FilledOutlinedAndPanelLooksFollowTheirState)
+{
+    const QColor ink = paletteQColor(PaletteColor::ink);
+    const QColor surface = paletteQColor(PaletteColor::surface);
+    const QColor selected = paletteQColor(PaletteColor::selected);
+    const QColor panel = paletteQColor(PaletteColor::panel);
+    struct Case {
+        ButtonState state;
+        double filledOpacity;
+        QColor outlinedFill;
+        double outlinedOpacity;
+        std::optional<QColor> panelFill;
+        double panelOpacity;
+    };
+    const Case cases[] = {
+        {{true, false, false, false}, 1.0, surface, 1.0, std::nullopt, 1.0},
+        {{true, true, false, false}, 0.75, selected, 1.0, selected, 1.0},
+        {{false, true, false, false}, 0.4, selected, 0.4, selected, 0.4},
+        {{false, false, true, false}, 0.4, surface, 0.4, std::nullopt, 0.4},
+        {{true, false, true, false}, 1.0, surface, 1.0, panel, 1.0},
+        {{true, false, true, true}, 1.0, surface, 1.0, selected, 1.0},
+        {{true, false, false, true}, 1.0, surface, 1.0, selected, 1.0},
+    };
+    for (const Case& c : cases) {
+        const TextButtonLook filled = FilledButtonStyle::lookFor(c.state);
+        EXPECT_EQ(filled.fill, ink);
+        EXPECT_EQ(filled.foreground, surface);
+        EXPECT_FALSE(filled.border);
+        EXPECT_DOUBLE_EQ(filled.opacity, c.filledOpacity);
+        const TextButtonLook outlined = OutlinedButtonStyle::lookFor(c.state);
+        EXPECT_EQ(outlined.fill, c.outlinedFill);
+        EXPECT_EQ(outlined.foreground, ink);
+        EXPECT_EQ(outlined.border, paletteQColor(PaletteColor::border));
+        EXPECT_DOUBLE_EQ(outlined.opacity, c.outlinedOpacity);
+        EXPECT_EQ(PanelButtonStyle::background(c.state), c.panelFill);
+        EXPECT_DOUBLE_EQ(PanelButtonStyle::opacity(c.state), c.panelOpacity);
+    }
+}
+
+TEST(ButtonStyleTest, TextButtonsAre34HighWithPaddingAndStayOnOneLine)
+{
+    QPushButton button(QStringLiteral("Create new"));
+    FilledButtonStyle::apply(button, QStringLiteral("plus"));
+    const QFontMetrics metrics(button.font());
+    EXPECT_EQ(button.sizeHint().height(), 34);
+    EXPECT_EQ(button.sizeHint().width(), metrics.horizontalAdvance("Create new") + 16 + 6 + 32);
+
+    QPushButton outlined(QStringLiteral("A very long title that would not fit in the button at all"));
+    OutlinedButtonStyle::apply(outlined);
+    outlined.resize(120, 34);
+    const QImage image = outlined.grab().toImage();
+    const QColor border = paletteQColor(PaletteColor::border);
+    // The border runs along the top edge and text stays in the middle band.
+    EXPECT_LT(std::abs(image.pixelColor(60, 0).red() - border.red()), 40);
+    const QColor ink = paletteQColor(PaletteColor::ink);
+    const auto isInk = [&](QColor c) { return c.red() < ink.red() + 60 && c.alpha() > 200; };
+    int inkOutsideBand = 0;
+    for (int y : {3, 4, 29, 30})
+        for (int x = 16; x < 104; ++x)
+            inkOutsideBand += isInk(image.pixelColor(x, y)) ? 1 : 0;
+    EXPECT_EQ(inkOutsideBand, 0);
+
+    QPushButton filled(QStringLiteral("Go"));
+    FilledButtonStyle::apply(filled);
+    filled.resize(filled.sizeHint());
+    const QImage drawn = filled.grab().toImage();
+    EXPECT_EQ(drawn.pixelColor(4, 17), ink);
+}
+
+TEST(ButtonStyleTest, PanelButtonIsASquareIconButtonShowingItsCheckedStateAsSelected)
+{
+    QWidget backdrop;
+    QPalette palette;
+    palette.setColor(QPalette::Window, QColor(0, 255, 0));
+    backdrop.setPalette(palette);
+    backdrop.setAutoFillBackground(true);
+    backdrop.resize(36, 36);
+    QToolButton* button = PanelButtonStyle::makeButton("plus", "Zoom in", "Zoom in (Ctrl++)", &backdrop);
+    EXPECT_EQ(button->size(), QSize(36, 36));
+    EXPECT_EQ(button->toolTip(), QStringLiteral("Zoom in (Ctrl++)"));
+    EXPECT_EQ(button->accessibleName(), QStringLiteral("Zoom in"));
+    EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
+    const QImage plain = backdrop.grab().toImage();
+    EXPECT_EQ(plain.pixelColor(3, 18), QColor(0, 255, 0));
+    button->setCheckable(true);
+    button->setChecked(true);
+    const QImage checked = backdrop.grab().toImage();
+    EXPECT_EQ(checked.pixelColor(3, 18), paletteQColor(PaletteColor::selected));
+    // The symbol is drawn in ink in the middle.
+    const QColor ink = paletteQColor(PaletteColor::ink);
+    const auto isInk = [&](QColor c) { return std::abs(c.red() - ink.red()) < 30 && std::abs(c.blue() - ink.blue()) < 30; };
+    EXPECT_GT(countPixels(checked.copy(9, 9, 18, 18), isInk), 10);
+    EXPECT_EQ(countPixels(checked.copy(0, 10, 6, 16), isInk), 0);
+}
+
+TEST(FloatingPanelTest, PaintsTheSurfaceInsideAShadowMargin)
+{
+    FloatingPanel panel;
+    panel.setPanelGeometry(QRect(20, 30, 100, 40));
+    EXPECT_EQ(panel.panelGeometry(), QRect(20, 30, 100, 40));
+    EXPECT_EQ(panel.panelRect().size(), QSize(100, 40));
+    const QImage image = panel.grab().toImage();
+    const int m = FloatingPanel::shadowMargin;
+    EXPECT_EQ(image.pixelColor(m + 50, m + 20), paletteQColor(PaletteColor::surface));
+    // Outside the panel: only a faint shadow, stronger below than above.
+    const int above = image.pixelColor(m + 50, m - 2).alpha();
+    const int below = image.pixelColor(m + 50, m + 40 + 2).alpha();
+    EXPECT_LT(above, 30);
+    EXPECT_GT(below, above);
+    EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);
+}
+
+TEST(BoardWindowStyleTest, LightPaletteWhileShownAndThePreviousOneAfter)
+{
+    QWidget window;
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(20, 20, 20));
+    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    window.setPalette(dark);
+    auto* host = new QWidget(&window);
+    auto* style = new BoardWindowStyle(host);
+    window.show();
+    EXPECT_EQ(style->styledWindow(), &window);
+    EXPECT_EQ(window.palette().color(QPalette::Window), paletteQColor(PaletteColor::surface));
+    EXPECT_EQ(window.palette().color(QPalette::WindowText), paletteQColor(PaletteColor::ink));
+    host->hide();
+    EXPECT_EQ(style->styledWindow(), nullptr);
+    EXPECT_EQ(window.palette().color(QPalette::Window), QColor(20, 20, 20));
+    host->show();
+    EXPECT_EQ(window.palette().color(QPalette::Window), paletteQColor(PaletteColor::surface));
+    delete host; // the editor leaving the window
+    EXPECT_EQ(window.palette().color(QPalette::Window), QColor(20, 20, 20));
+}
+
+TEST(BoardWindowStyleTest, AWindowWithoutItsOwnPaletteFollowsTheApplicationAgain)
+{
+    QWidget window;
+    auto* host = new QWidget(&window);
+    new BoardWindowStyle(host);
+    const QColor system = window.palette().color(QPalette::Window);
+    window.show();
+    EXPECT_TRUE(window.testAttribute(Qt::WA_SetPalette));
+    delete host;
+    EXPECT_FALSE(window.testAttribute(Qt::WA_SetPalette));
+    EXPECT_EQ(window.palette().color(QPalette::Window), system);
+}
