@@ -84,7 +84,8 @@ bool BoardViewerViewModel::open(const QString& bundleURL)
     if (!pasteModel)
         pasteModel = std::make_unique<OfflinePasteModel>(assetsFolder);
     BoardPasteModel* paste = pasteModel.get();
-    replaceState(State::loaded(document.get(), paste->assets(), paste), std::move(document), std::move(pasteModel));
+    State loaded = State::loaded(document.get(), paste->assets(), paste);
+    replaceState(std::move(loaded), std::move(document), std::move(pasteModel));
     paste->resumeMissingImages();
     return true;
 }

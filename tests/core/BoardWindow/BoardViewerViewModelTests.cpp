@@ -1,0 +1,285 @@
+#include "BoardWindowTestBoards.h"
+#include "core/BoardWindow/BoardViewerViewModel.h"
+#include "core/BoardWindow/OfflinePasteModel.h"
+#include "core/Model/BoardBundle.h"
+#include "core/Model/BoardCodec.h"
+#include "core/Model/FileError.h"
+#include "support/TempDir.h"
+
+#include <QDir>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace zuvo {
+namespace {
+
+using namespace zuvo::test;
+
+// Every access start and stop, in order ("+url" and "-url").
+class RecordingAccessScope final : public AccessScope {
+public:
+    bool startAccessing(const QString& url) override
+    {
+        log.push_back(QStringLiteral("+") + url);
+        return grants;
+    }
+    void stopAccessing(const QString& url) override { log.push_back(QStringLiteral("-") + url); }
+
+    bool grants = true;
+    std::vector<QString> log;
+};
+
+// A paste model that records what the viewer asks of it.
+class RecordingPasteModel final : public BoardPasteModel {
+public:
+    RecordingPasteModel(const std::optional<QString>& folder, std::vector<QString>& log)
+        : assets_(folder), log_(log)
+    {
+    }
+    ~RecordingPasteModel() override { log_.push_back(QStringLiteral("released")); }
+    const AssetStore& assets() const override { return assets_; }
+    const ImageProgress& imageProgress() const override { return progress_; }
+    bool isSigningIn() const override { return false; }
+    void resumeMissingImages() override { log_.push_back(QStringLiteral("resume")); }
+    void cancel() override { log_.push_back(QStringLiteral("cancel")); }
+    void signInFinished() override {}
+    bool canPaste() const override { return true; }
+    bool paste(const QString&, double, double) override { return false; }
+
+private:
+    AssetStore assets_;
+    ImageProgress progress_;
+    std::vector<QString>& log_;
+};
+
+struct ViewerFixture {
+    TempDir dir;
+    std::shared_ptr<RecordingAccessScope> access = std::make_shared<RecordingAccessScope>();
+    std::vector<QString> pasteLog;
+    bool writesFail = false;
+    int writes = 0;
+    BoardViewerViewModel viewer{
+        [this](BoardDocument&, const std::optional<QString>& folder) -> std::unique_ptr<BoardPasteModel> {
+            pasteLog.push_back(QStringLiteral("made"));
+            return std::make_unique<RecordingPasteModel>(folder, pasteLog);
+        },
+        access, [this](const Board& board, const QString& bundle) {
+            ++writes;
+            if (writesFail)
+                throw FileError(bundle, QStringLiteral("The disk is full"));
+            writeBoardJSON(board, bundle);
+        }};
+
+    QString bundle(const QString& name, const Board& board)
+    {
+        const QString folder = dir.file(name);
+        writeBoardBundle(board, {}, {{QStringLiteral("r1.png"), QByteArray("png")}}, folder);
+        return folder;
+    }
+    QString bundle(const QString& name) { return bundle(name, boardOf({withText(noteAt(1, 0, 0), "<p>a</p>")})); }
+};
+
+TEST(BoardViewerViewModelTests, OpeningABundleLoadsItsDocumentAssetsAndPasteModel)
+{
+    ViewerFixture f;
+    const QString url = f.bundle(QStringLiteral("A.zuvo"));
+    QSignalSpy changed(&f.viewer, &BoardViewerViewModel::stateChanged);
+    EXPECT_TRUE(f.viewer.state().isIdle());
+
+    EXPECT_TRUE(f.viewer.open(url));
+    const BoardViewerState& state = f.viewer.state();
+    ASSERT_TRUE(state.isLoaded());
+    ASSERT_NE(state.document, nullptr);
+    EXPECT_EQ(state.document->board().items.size(), 1u);
+    EXPECT_EQ(state.document->bundleURL(), url);
+    EXPECT_TRUE(state.assets.file(QStringLiteral("r1")).has_value());
+    ASSERT_NE(state.pasteModel, nullptr);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(f.viewer.accessedURL(), url);
+    EXPECT_EQ(f.pasteLog, (std::vector<QString>{"made", "resume"})); // downloads start once loaded
+}
+
+TEST(BoardViewerViewModelTests, ACorruptOrMissingBoardFailsWithTheFolderNameAndHoldsNothing)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes; // empty: no board.json at all
+    };
+    const Case cases[] = {
+        {"Broken.zuvo", QByteArray("{\"title\": 3")},
+        {"WrongType.zuvo", QByteArray("{\"schemaVersion\": \"one\", \"items\": []}")},
+        {"Empty.zuvo", QByteArray()},
+    };
+    for (const Case& c : cases) {
+        ViewerFixture f;
+        const QString url = f.dir.file(QString::fromLatin1(c.name));
+        QDir().mkpath(url);
+        QString expectedError;
+        if (!c.bytes.isEmpty()) {
+            f.dir.write(QString::fromLatin1(c.name) + QStringLiteral("/board.json"), c.bytes);
+            try {
+                decodeBoard(c.bytes);
+            } catch (const Error& error) {
+                expectedError = error.description();
+            }
+        }
+        EXPECT_TRUE(f.viewer.open(url));
+        const BoardViewerState& state = f.viewer.state();
+        ASSERT_TRUE(state.isFailed()) << c.name;
+        EXPECT_TRUE(state.message.startsWith(QStringLiteral("Could not open %1: ").arg(QString::fromLatin1(c.name))))
+            << state.message.toStdString();
+        if (!expectedError.isEmpty())
+            EXPECT_EQ(state.message, QStringLiteral("Could not open %1: %2").arg(QString::fromLatin1(c.name), expectedError));
+        EXPECT_EQ(state.document, nullptr);
+        EXPECT_EQ(state.pasteModel, nullptr);
+        EXPECT_FALSE(f.viewer.accessedURL().has_value());
+        EXPECT_EQ(f.access->log, (std::vector<QString>{"+" + url, "-" + url}));
+        EXPECT_TRUE(f.pasteLog.empty());
+    }
+}
+
+TEST(BoardViewerViewModelTests, ATrailingSlashStillNamesTheFolder)
+{
+    EXPECT_EQ(boardOpenFailureMessage(QStringLiteral("/boards/X.zuvo/"), QStringLiteral("gone")),
+              QStringLiteral("Could not open X.zuvo: gone"));
+}
+
+TEST(BoardViewerViewModelTests, TheSameFailureTwiceNotifiesOnceAndCloseThenReturnsToIdle)
+{
+    ViewerFixture f;
+    const QString url = f.dir.file(QStringLiteral("Missing.zuvo"));
+    QSignalSpy changed(&f.viewer, &BoardViewerViewModel::stateChanged);
+    f.viewer.open(url);
+    f.viewer.open(url);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_TRUE(f.viewer.close());
+    EXPECT_TRUE(f.viewer.state().isIdle());
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_TRUE(f.viewer.close()); // idle already: nobody hears of it
+    EXPECT_EQ(changed.count(), 2);
+}
+
+TEST(BoardViewerViewModelTests, ReopeningTheOpenBundleSavesItFirstAndLoadsANewDocument)
+{
+    ViewerFixture f;
+    const QString url = f.bundle(QStringLiteral("A.zuvo"));
+    f.viewer.open(url);
+    BoardDocument* first = f.viewer.state().document;
+    ASSERT_TRUE(first->setText(1, QStringLiteral("<p>edited</p>")));
+    QSignalSpy changed(&f.viewer, &BoardViewerViewModel::stateChanged);
+
+    EXPECT_TRUE(f.viewer.open(url));
+    EXPECT_EQ(f.writes, 1);
+    EXPECT_EQ(changed.count(), 1);
+    ASSERT_TRUE(f.viewer.state().isLoaded());
+    EXPECT_EQ(f.viewer.state().document->board().items.front().text, QStringLiteral("<p>edited</p>"));
+    EXPECT_EQ(f.pasteLog, (std::vector<QString>{"made", "resume", "cancel", "made", "released", "resume"}));
+}
+
+TEST(BoardViewerViewModelTests, SwitchingBoardsReleasesTheOldAccessBeforeTheNewStarts)
+{
+    ViewerFixture f;
+    const QString a = f.bundle(QStringLiteral("A.zuvo"));
+    const QString b = f.bundle(QStringLiteral("B.zuvo"));
+    f.viewer.open(a);
+    f.viewer.open(b);
+    EXPECT_EQ(f.viewer.accessedURL(), b);
+    EXPECT_TRUE(f.viewer.close());
+    EXPECT_EQ(f.access->log, (std::vector<QString>{"+" + a, "-" + a, "+" + b, "-" + b}));
+    EXPECT_FALSE(f.viewer.accessedURL().has_value());
+    EXPECT_TRUE(f.viewer.state().isIdle());
+}
+
+TEST(BoardViewerViewModelTests, RefusedAccessStillOpensAndLaterStopsNothing)
+{
+    ViewerFixture f;
+    f.access->grants = false;
+    const QString url = f.bundle(QStringLiteral("A.zuvo"));
+    QSignalSpy accessed(&f.viewer, &BoardViewerViewModel::accessedURLChanged);
+    f.viewer.open(url);
+    EXPECT_TRUE(f.viewer.state().isLoaded());
+    EXPECT_FALSE(f.viewer.accessedURL().has_value());
+    f.viewer.close();
+    EXPECT_EQ(f.access->log, (std::vector<QString>{"+" + url}));
+    EXPECT_EQ(accessed.count(), 0);
+}
+
+TEST(BoardViewerViewModelTests, ABoardWhoseSaveFailsStaysOpenOnCloseAndOnOpen)
+{
+    ViewerFixture f;
+    const QString a = f.bundle(QStringLiteral("A.zuvo"));
+    const QString b = f.bundle(QStringLiteral("B.zuvo"));
+    f.viewer.open(a);
+    BoardDocument* document = f.viewer.state().document;
+    ASSERT_TRUE(document->setText(1, QStringLiteral("<p>precious</p>")));
+    f.writesFail = true;
+    QSignalSpy changed(&f.viewer, &BoardViewerViewModel::stateChanged);
+    const auto pasteCalls = f.pasteLog.size();
+
+    EXPECT_FALSE(f.viewer.close());
+    EXPECT_FALSE(f.viewer.open(b));
+    EXPECT_EQ(changed.count(), 0);
+    ASSERT_TRUE(f.viewer.state().isLoaded());
+    EXPECT_EQ(f.viewer.state().document, document);
+    EXPECT_EQ(document->saveError(), QStringLiteral("The disk is full: ") + a);
+    EXPECT_TRUE(document->hasUnsavedChanges());
+    EXPECT_EQ(f.viewer.accessedURL(), a);
+    EXPECT_EQ(f.pasteLog.size(), pasteCalls); // downloads go on
+
+    f.writesFail = false; // the cause is removed: closing now saves and releases
+    EXPECT_TRUE(f.viewer.close());
+    EXPECT_TRUE(f.viewer.state().isIdle());
+    f.viewer.open(a);
+    EXPECT_EQ(f.viewer.state().document->board().items.front().text, QStringLiteral("<p>precious</p>"));
+}
+
+TEST(BoardViewerViewModelTests, DiscardingClosesWithoutSaving)
+{
+    ViewerFixture f;
+    const QString a = f.bundle(QStringLiteral("A.zuvo"));
+    f.viewer.open(a);
+    ASSERT_TRUE(f.viewer.state().document->setText(1, QStringLiteral("<p>throwaway</p>")));
+    f.writesFail = true;
+    f.viewer.discardAndClose();
+    EXPECT_TRUE(f.viewer.state().isIdle());
+    EXPECT_EQ(f.writes, 0);
+    EXPECT_FALSE(f.viewer.accessedURL().has_value());
+    EXPECT_EQ(f.pasteLog.back(), QStringLiteral("released"));
+    f.writesFail = false;
+    f.viewer.open(a);
+    EXPECT_EQ(f.viewer.state().document->board().items.front().text, QStringLiteral("<p>a</p>"));
+}
+
+TEST(BoardViewerViewModelTests, TheOfflineFactoryIndexesAssetsAndCannotPaste)
+{
+    TempDir dir;
+    dir.write(QStringLiteral("assets/img-1.png"), "x");
+    auto document = documentOf({});
+    std::unique_ptr<BoardPasteModel> model = offlinePasteModelFactory()(*document, dir.file(QStringLiteral("assets")));
+    ASSERT_NE(model, nullptr);
+    EXPECT_TRUE(model->assets().file(QStringLiteral("img-1")).has_value());
+    EXPECT_FALSE(model->canPaste());
+    EXPECT_FALSE(model->paste(QStringLiteral("<html></html>"), 0, 0));
+    EXPECT_TRUE(model->imageProgress().empty());
+    EXPECT_FALSE(model->isSigningIn());
+    model->resumeMissingImages();
+    model->cancel();
+    EXPECT_TRUE(model->imageProgress().empty());
+}
+
+TEST(BoardViewerViewModelTests, ADefaultViewerWritesBoardJSONIntoTheBundle)
+{
+    TempDir dir;
+    const QString url = dir.file(QStringLiteral("A.zuvo"));
+    writeBoardBundle(boardOf({withText(noteAt(1, 0, 0), "<p>a</p>")}), {}, {}, url);
+    BoardViewerViewModel viewer(offlinePasteModelFactory());
+    viewer.open(url);
+    ASSERT_TRUE(viewer.state().document->setText(1, QStringLiteral("<p>kept</p>")));
+    EXPECT_TRUE(viewer.close());
+    EXPECT_EQ(decodeBoard(dir.read(QStringLiteral("A.zuvo/board.json"))).items.front().text,
+              QStringLiteral("<p>kept</p>"));
+}
+
+} // namespace
+} // namespace zuvo
