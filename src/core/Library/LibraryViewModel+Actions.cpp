@@ -186,9 +186,10 @@ void LibraryViewModel::requestEmptyTrash()
 
 void LibraryViewModel::confirmPermanentDelete(const std::vector<QUuid>& ids)
 {
+    const std::vector<QUuid> doomed = ids; // ids may be pendingDeletion itself
     setPendingDeletion({});
     try {
-        service_->deleteBoardsPermanently(ids);
+        service_->deleteBoardsPermanently(doomed);
     } catch (const std::exception& e) {
         report(e);
     }
