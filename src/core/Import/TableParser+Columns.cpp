@@ -1,6 +1,7 @@
 // Which column plays which role: named by the header, or guessed from values.
 #include "core/Import/TableParser.h"
 
+#include <QList>
 #include <QRegularExpression>
 #include <QSet>
 

@@ -1,0 +1,179 @@
+#include "core/Import/CaptureImporter.h"
+
+#include "core/Import/CaptureFiles.h"
+#include "core/Import/CaptureMeta.h"
+#include "core/Import/ImportError.h"
+#include "core/Import/MiroPayload.h"
+#include "core/Model/FolderCopy.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <string>
+
+namespace zuvo {
+
+namespace {
+
+// The folder's own name; a trailing separator does not hide it.
+QString folderName(const QString& folder)
+{
+    return QFileInfo(QDir::cleanPath(folder)).fileName();
+}
+
+QString joined(const QString& folder, const QString& name)
+{
+    return QDir(folder).filePath(name);
+}
+
+CaptureImportResult failure(QString id, QString title, QString text)
+{
+    CaptureImportResult result;
+    result.id = std::move(id);
+    result.title = std::move(title);
+    result.status = CaptureImportResult::Status::failed(std::move(text));
+    return result;
+}
+
+// The payload reader's errors keep their fixed case names; every other error
+// gives its description.
+QString plainText(const std::exception& error)
+{
+    if (const auto* import = dynamic_cast<const ImportError*>(&error))
+        return import->plainDescription();
+    if (const auto* own = dynamic_cast<const Error*>(&error))
+        return own->description();
+    return QString::fromLocal8Bit(error.what());
+}
+
+Board boardOfCapture(const QByteArray& payload, const CaptureMeta& meta)
+{
+    Board board = decodeMiroPayload(payload, meta.title);
+    board.team = meta.team;
+    board.sourceParentID = meta.parentId;
+    board.createdAt = meta.createdAt;
+    board.lastModifiedAt = meta.lastModifiedAt;
+    return board;
+}
+
+BundleFiles rawFiles(const QString& captureFolder, const QByteArray& payload)
+{
+    BundleFiles raw{{QStringLiteral("payload.json"), payload}};
+    try {
+        raw[QStringLiteral("clipboard.html")] =
+            readRegularFile(joined(captureFolder, QStringLiteral("raw/clipboard.html")), LinkPolicy::follow);
+    } catch (const Error&) {
+        // The clipboard HTML is optional: a bundle without it is complete.
+    }
+    return raw;
+}
+
+// Writes the bundle beside its place and swaps it in once whole, so a failure
+// leaves any earlier bundle of that name untouched.
+void writeBundleInPlace(const Board& board, const BundleFiles& raw, const BundleFiles& assets, const QString& bundle)
+{
+    const QString staged = bundle + QStringLiteral(".partial");
+    if (pathExists(staged))
+        removePath(staged);
+    try {
+        writeBoardBundle(board, raw, assets, staged);
+        moveIntoPlace(staged, bundle);
+    } catch (...) {
+        try {
+            if (pathExists(staged))
+                removePath(staged);
+        } catch (const Error&) {
+        }
+        throw;
+    }
+}
+
+// Plain code-point order of canonically composed names.
+bool precedes(const std::u32string& a, const std::u32string& b) { return a < b; }
+
+} // namespace
+
+CaptureImportResult CaptureImporter::importCapture(const QString& captureFolder, const QString& outputFolder) const
+{
+    const QString name = folderName(captureFolder);
+    CaptureMeta meta;
+    try {
+        meta = CaptureMeta::decode(readRegularFile(joined(captureFolder, QStringLiteral("meta.json")), LinkPolicy::follow));
+    } catch (const std::exception& error) {
+        return failure(name, name, plainText(error));
+    }
+
+    const QString payloadPath = joined(captureFolder, QStringLiteral("payload.json"));
+    if (!pathExists(payloadPath)) {
+        CaptureImportResult result;
+        result.id = meta.contentId;
+        result.title = meta.title;
+        result.status = CaptureImportResult::Status::noPayload();
+        return result;
+    }
+
+    try {
+        const QByteArray payload = readRegularFile(payloadPath, LinkPolicy::follow);
+        const Board board = boardOfCapture(payload, meta);
+        const QString bundle = joined(outputFolder, bundleFolderName(meta.title, meta.contentId));
+        writeBundleInPlace(board, rawFiles(captureFolder, payload), readAssets(captureFolder), bundle);
+
+        CaptureImportResult result;
+        result.id = meta.contentId;
+        result.title = meta.title;
+        result.status = CaptureImportResult::Status::imported();
+        result.itemCount = static_cast<std::int64_t>(board.items.size());
+        result.countsByKind = board.kindCounts();
+        return result;
+    } catch (const std::exception& error) {
+        return failure(name, meta.title, plainText(error));
+    }
+}
+
+std::vector<CaptureImportResult> CaptureImporter::importCaptures(const QString& parentFolder,
+                                                                 const QString& outputFolder) const
+{
+    struct Capture {
+        std::u32string key;
+        QString path;
+    };
+    std::vector<Capture> captures;
+    for (const QString& entry : folderEntryNames(parentFolder)) {
+        const QString path = joined(parentFolder, entry);
+        if (isFolderEntry(path) != true || !pathExists(joined(path, QStringLiteral("meta.json"))))
+            continue;
+        captures.push_back({entry.normalized(QString::NormalizationForm_C).toStdU32String(), path});
+    }
+    // Names equal after composition keep a fixed order by their raw form.
+    std::sort(captures.begin(), captures.end(), [](const Capture& a, const Capture& b) {
+        if (a.key != b.key)
+            return precedes(a.key, b.key);
+        return a.path.toStdU32String() < b.path.toStdU32String();
+    });
+
+    std::vector<CaptureImportResult> results;
+    results.reserve(captures.size());
+    for (const Capture& capture : captures)
+        results.push_back(importCapture(capture.path, outputFolder));
+    return results;
+}
+
+BundleFiles CaptureImporter::readAssets(const QString& captureFolder)
+{
+    const QString assets = joined(captureFolder, QStringLiteral("assets"));
+    BundleFiles files;
+    if (isFolderEntry(assets) != true)
+        return files;
+    for (const QString& name : folderEntryNames(assets)) {
+        try {
+            files[name] = readRegularFile(joined(assets, name), LinkPolicy::refuse, maxAssetBytes);
+        } catch (const Error&) {
+            // Links, special files, sub-folders and unreadable or oversized
+            // files are left out of the bundle.
+        }
+    }
+    return files;
+}
+
+} // namespace zuvo
