@@ -1,0 +1,75 @@
+#include "ui/BoardWindow/Text/BoardWindowText.h"
+
+#include <QLocale>
+
+#include <unicode/locid.h>
+#include <unicode/numberformatter.h>
+#include <unicode/plurrule.h>
+#include <unicode/unistr.h>
+
+#include <cmath>
+#include <memory>
+
+namespace zuvo {
+
+namespace {
+
+QString toQString(const icu::UnicodeString& text)
+{
+    return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
+}
+
+icu::Locale icuLocale(const QString& name)
+{
+    const QString chosen = name.isEmpty() ? QLocale().name() : name;
+    return icu::Locale(chosen.toUtf8().constData());
+}
+
+QString formatted(const icu::number::LocalizedNumberFormatter& formatter, double value, const QString& fallback)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::UnicodeString text = formatter.formatDouble(value, status).toString(status);
+    return U_FAILURE(status) ? fallback : toQString(text);
+}
+
+} // namespace
+
+QString BoardWindowText::percent(double value, const QString& localeName)
+{
+    const double hundredths = value * 100;
+    if (!std::isfinite(hundredths))
+        return QStringLiteral("—");
+    const auto formatter = icu::number::NumberFormatter::withLocale(icuLocale(localeName))
+                               .unit(icu::NoUnit::percent())
+                               .precision(icu::number::Precision::integer())
+                               .roundingMode(UNUM_ROUND_HALFEVEN);
+    return formatted(formatter, hundredths, QString::number(std::nearbyint(hundredths)) + QLatin1Char('%'));
+}
+
+QString BoardWindowText::groupedInteger(long long value, const QString& localeName)
+{
+    const auto formatter = icu::number::NumberFormatter::withLocale(icuLocale(localeName))
+                               .precision(icu::number::Precision::integer());
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::UnicodeString text = formatter.formatInt(value, status).toString(status);
+    return U_FAILURE(status) ? QString::number(value) : toQString(text);
+}
+
+QString BoardWindowText::boardCount(long long count, const QString& localeName)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::PluralRules> rules(icu::PluralRules::forLocale(icuLocale(localeName), status));
+    bool one = count == 1;
+    if (U_SUCCESS(status) && rules)
+        one = toQString(rules->select(double(count))) == QLatin1String("one");
+    return groupedInteger(count, localeName) + (one ? QStringLiteral(" board") : QStringLiteral(" boards"));
+}
+
+QString BoardWindowText::helpText(const QString& title, const QKeySequence& shortcut)
+{
+    QString keys = shortcut.toString(QKeySequence::NativeText);
+    keys.replace(QLatin1Char('-'), QChar(0x2212));
+    return title + QStringLiteral(" (") + keys + QLatin1Char(')');
+}
+
+} // namespace zuvo

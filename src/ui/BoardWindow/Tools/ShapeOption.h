@@ -1,0 +1,27 @@
+#pragma once
+// One entry of the tool rail's shape picker: the shape kind the shape tool
+// creates, its title and its symbol. Every kind but the triangle is offered.
+#include "core/Model/StyleEnums.h"
+
+#include <QString>
+
+#include <array>
+
+namespace zuvo {
+
+struct ShapeOption {
+    ShapeKind kind;
+    const char* title;
+    const char* symbol;
+};
+
+inline constexpr std::array<ShapeOption, 6> shapeOptions{{
+    {ShapeKind::rectangle, "Rectangle", "rectangle"},
+    {ShapeKind::roundedRectangle, "Rounded rectangle", "rectangle.roundedtop"},
+    {ShapeKind::ellipse, "Oval", "circle"},
+    {ShapeKind::diamond, "Diamond", "diamond"},
+    {ShapeKind::rightArrow, "Arrow", "arrowshape.right"},
+    {ShapeKind::cloud, "Cloud", "cloud"},
+}};
+
+} // namespace zuvo
