@@ -1,45 +1,49 @@
 #include "core/Model/AtomicFile.h"
 
-#include "core/Model/FileError.h"
+#include "core/Model/NativeFile.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include <cerrno>
+#include <cstdio>
+#include <unistd.h>
 
 namespace zuvo {
 
-namespace {
-
-QString reason(const char* what, const QString& detail)
-{
-    const QString text = QString::fromLatin1(what);
-    return detail.isEmpty() ? text : text + QStringLiteral(" (") + detail + QLatin1Char(')');
-}
-
-} // namespace
-
 void writeFileAtomically(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw FileError(path, reason("Could not write the file", file.errorString()));
-    if (file.write(bytes) != bytes.size()) {
-        const QString detail = file.errorString();
-        file.cancelWriting();
-        throw FileError(path, reason("Could not write the file", detail));
+    const std::string target = native::bytes(path);
+    std::string temporary;
+    native::FileHandle file =
+        native::createTemporaryFile(native::folderOf(target), "." + native::nameOf(target) + ".", temporary, path);
+    try {
+        native::writeAll(file, bytes.constData(), std::size_t(bytes.size()), path);
+        if (const int error = file.close())
+            throw FileError::fromSystem(path, QStringLiteral("Could not write the file"), error);
+        // rename() replaces the directory entry, a link included, never what it points at.
+        if (::rename(temporary.c_str(), target.c_str()) != 0)
+            throw FileError::fromSystem(path, QStringLiteral("Could not write the file"), errno);
+    } catch (...) {
+        file.close();
+        ::unlink(temporary.c_str());
+        throw;
     }
-    if (!file.commit())
-        throw FileError(path, reason("Could not write the file", file.errorString()));
 }
 
 QByteArray readWholeFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileError(path, reason("Could not read the file", file.errorString()));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw FileError(path, reason("Could not read the file", file.errorString()));
-    return bytes;
+    const native::FileHandle file = native::openRegularFile(native::bytes(path));
+    QByteArray result;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(file.fd(), buffer, sizeof buffer);
+        if (n == 0)
+            return result;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw FileError::fromSystem(path, QStringLiteral("Could not read the file"), errno);
+        }
+        result.append(buffer, n);
+    }
 }
 
 } // namespace zuvo

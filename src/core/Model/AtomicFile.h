@@ -1,7 +1,9 @@
 #pragma once
-// Whole-file reads and writes. A write goes to a temporary file in the same folder
-// that is then renamed over the target, so the file is replaced whole or not at
-// all and a reader never sees a partly written file.
+// Whole-file reads and writes. A write goes to a new file in the same folder
+// that is then renamed over the name, so the file is replaced whole or not at
+// all, a reader never sees a partly written file, and a name that is a
+// symbolic link is itself replaced (its target outside is never written). The
+// new file has the user's normal permissions, whatever the old one had.
 #include <QByteArray>
 #include <QString>
 
@@ -9,7 +11,8 @@ namespace zuvo {
 
 // Throws FileError; the previous file, if any, is left intact on failure.
 void writeFileAtomically(const QString& path, const QByteArray& bytes);
-// Reads a regular file whole. Throws FileError.
+// Reads a regular file whole; anything else (a pipe, a device) is refused at
+// once. Throws FileError.
 QByteArray readWholeFile(const QString& path);
 
 } // namespace zuvo

@@ -3,6 +3,7 @@
 #include "core/Model/AtomicFile.h"
 #include "core/Model/BoardCodec.h"
 #include "core/Model/FileError.h"
+#include "core/Model/FolderCopy.h"
 #include "core/Model/SafeFileName.h"
 
 #include <QDir>
@@ -12,19 +13,13 @@ namespace zuvo {
 
 namespace {
 
-const QString kBoardFile = QStringLiteral("board.json");
-
 void requirePlainNames(const BundleFiles& files)
 {
     for (const auto& entry : files)
         requirePlainFileName(entry.first);
 }
 
-void makeFolder(const QString& path)
-{
-    if (!QDir().mkpath(path))
-        throw FileError(path, QStringLiteral("Could not create the folder"));
-}
+void makeFolder(const QString& path) { makeFolderPath(path); }
 
 } // namespace
 
@@ -36,8 +31,8 @@ void writeBoardBundle(const Board& board, const BundleFiles& raw, const BundleFi
     requirePlainNames(assets);
     makeFolder(bundleFolder);
     writeBoardJSON(board, bundleFolder);
-    writeBundleFolder(raw, QStringLiteral("raw"), bundleFolder);
-    writeBundleFolder(assets, QStringLiteral("assets"), bundleFolder);
+    writeBundleFolder(raw, kRawFolderName, bundleFolder);
+    writeBundleFolder(assets, kAssetsFolderName, bundleFolder);
 }
 
 void writeBundleFolder(const BundleFiles& files, const QString& name, const QString& bundleFolder)
@@ -56,8 +51,8 @@ void writeBoardJSON(const Board& board, const QString& bundleFolder)
     // The bundle folder is never created here: a board whose folder was removed
     // must not come back as a bundle holding nothing but board.json.
     if (!QFileInfo(bundleFolder).isDir())
-        throw FileError(bundleFolder, QStringLiteral("The board folder does not exist"));
-    writeFileAtomically(QDir(bundleFolder).filePath(kBoardFile), bytes);
+        throw FileError(bundleFolder, QStringLiteral("The board folder does not exist"), FileErrorKind::notFound);
+    writeFileAtomically(QDir(bundleFolder).filePath(kBoardFileName), bytes);
 }
 
 } // namespace zuvo

@@ -3,11 +3,17 @@
 #include "core/Model/Board.h"
 
 #include <QByteArray>
+#include <QLatin1String>
 #include <QString>
 
 #include <map>
 
 namespace zuvo {
+
+// The members of a bundle folder.
+inline constexpr QLatin1String kBoardFileName("board.json");
+inline constexpr QLatin1String kRawFolderName("raw");
+inline constexpr QLatin1String kAssetsFolderName("assets");
 
 using BundleFiles = std::map<QString, QByteArray>; // file name -> bytes
 

@@ -4,6 +4,9 @@
 #include <QString>
 #include <QUuid>
 
+#include <functional>
+#include <vector>
+
 namespace zuvo {
 
 class BoardStore {
@@ -22,6 +25,35 @@ public:
     // Brings in image files of a folder's "assets" that the bundle lacks.
     virtual void copyAssets(const QString& folder, const QUuid& id) = 0;
     virtual void deleteBundle(const QUuid& id) = 0;
+
+    // Repair after an interrupted run (a crash, a kill), used at start-up.
+    // A store without such traces keeps these defaults.
+
+    // Removes the bundle, running `forget` (the removal of its row) in between
+    // so that no moment leaves a row without its files: the bundle is first
+    // moved aside, then `forget` runs, then the bundle goes. When `forget`
+    // throws, the bundle is put back and the error passed on.
+    virtual void discardBundle(const QUuid& id, const std::function<void()>& forget)
+    {
+        deleteBundle(id);
+        forget();
+    }
+    // Ids of the complete bundles of the root.
+    virtual std::vector<QUuid> bundleIDs() const { return {}; }
+    // Clears what interrupted operations left in the root: a bundle moved aside
+    // for deletion whose row still exists (`hasRow`) goes back in place; every
+    // other unfinished bundle folder is removed.
+    virtual void removeUnfinishedBundles(const std::function<bool(const QUuid&)>& hasRow) { (void)hasRow; }
+    // Bundles retitled by `retitle` whose row has not been settled since.
+    virtual std::vector<QUuid> unsettledTitles() const { return {}; }
+    // The row agrees with the bundle's title again.
+    virtual void settleTitle(const QUuid& id) { (void)id; }
+    // The title in the bundle's board.json. Throws.
+    virtual QString bundleTitle(const QUuid& id) const
+    {
+        (void)id;
+        return {};
+    }
 };
 
 } // namespace zuvo

@@ -9,16 +9,13 @@ namespace zuvo {
 
 namespace {
 
-// One component times 255, rounded half away from zero. Components are not
-// clamped; only values no colour can hold (non-finite, or beyond ±2^31) are
-// pinned so that the key below is always a defined 64-bit integer.
-std::int64_t componentByte(double component)
+// The palette key of a colour: red << 16 + green << 8 + blue, neither masked
+// nor clamped. Unsigned arithmetic wraps, so even components far outside
+// 0...255 give a defined key (and never a palette one).
+std::uint64_t paletteKey(const RGBA& color)
 {
-    const double scaled = component * 255;
-    if (std::isnan(scaled))
-        return 0;
-    const double limit = 2147483648.0; // 2^31
-    return static_cast<std::int64_t>(std::round(std::clamp(scaled, -limit, limit)));
+    return (std::uint64_t(colorComponentByte(color.red)) << 16) + (std::uint64_t(colorComponentByte(color.green)) << 8) +
+           std::uint64_t(colorComponentByte(color.blue));
 }
 
 } // namespace
@@ -52,14 +49,12 @@ QString colorName(const std::optional<RGBA>& color)
 {
     if (!color)
         return QStringLiteral("No color");
-    // |byte| <= 2^31, so the shifted sum stays far inside 64 bits.
-    const std::int64_t key =
-        componentByte(color->red) * 65536 + componentByte(color->green) * 256 + componentByte(color->blue);
+    const std::uint64_t key = paletteKey(*color);
     const auto& names = paletteColorNames();
-    if (const auto found = names.find(key); found != names.end())
+    if (const auto found = names.find(static_cast<std::int64_t>(key)); found != names.end())
         return found->second;
     // A negative key (a component below 0) prints as its two's-complement bits.
-    return QStringLiteral("#%1").arg(static_cast<qulonglong>(key), 6, 16, QLatin1Char('0')).toUpper();
+    return QStringLiteral("#%1").arg(qulonglong(key), 6, 16, QLatin1Char('0')).toUpper();
 }
 
 } // namespace zuvo

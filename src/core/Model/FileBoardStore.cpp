@@ -8,7 +8,6 @@
 #include "core/Model/LibraryError.h"
 #include "core/Model/UUIDText.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -17,13 +16,11 @@ namespace zuvo {
 
 namespace {
 
-const QString kBoardFile = QStringLiteral("board.json");
-const QString kAssets = QStringLiteral("assets");
+const QString kBundleSuffix = QStringLiteral(".zuvo");
+const QString kPartialSuffix = QStringLiteral(".partial");
+const QString kRetitleSuffix = QStringLiteral(".retitle");
 
-Board readBoard(const QString& bundle)
-{
-    return decodeBoard(readWholeFile(QDir(bundle).filePath(kBoardFile)));
-}
+Board readBoard(const QString& bundle) { return decodeBoard(readWholeFile(QDir(bundle).filePath(kBoardFileName))); }
 
 void retitleBundle(const QString& bundle, const QString& title)
 {
@@ -32,58 +29,69 @@ void retitleBundle(const QString& bundle, const QString& title)
     writeBoardJSON(board, bundle);
 }
 
-// Builds a bundle in a ".partial" sibling and moves it into place only when
+// The user knows the bundle by its final name: an error met while it was
+// being built under its temporary name is reported at the final one.
+FileError shownAtBundle(const FileError& e, const QString& partial, const QString& bundle)
+{
+    if (e.path() == partial || e.path().startsWith(partial + QLatin1Char('/')))
+        return e.withPath(bundle + e.path().mid(partial.size()));
+    return e;
+}
+
+// Builds a bundle in its ".partial" sibling and moves it into place only when
 // complete, so a failure leaves nothing behind in the root.
-template <class Fill> void buildInPlace(const QString& bundle, Fill&& fill)
+template <class Fill> void buildInPlace(const QString& bundle, const QString& partial, Fill&& fill)
 {
     if (pathExists(bundle))
-        throw FileError(bundle, QStringLiteral("The board folder already exists"));
-    const QString partial = bundle + QStringLiteral(".partial");
+        throw FileError(bundle, QStringLiteral("The board folder already exists"), FileErrorKind::exists);
     removePath(partial); // left over from an interrupted run for this id
-    try {
-        fill(partial);
-        renameNoReplace(partial, bundle);
-    } catch (...) {
+    const auto discardPartial = [&] {
         try {
             removePath(partial);
         } catch (const FileError&) {
             // The original failure is the one to report.
         }
+    };
+    try {
+        fill(partial);
+        renameNoReplace(partial, bundle);
+    } catch (const FileError& e) {
+        discardPartial();
+        throw shownAtBundle(e, partial, bundle);
+    } catch (...) {
+        discardPartial();
         throw;
     }
+}
+
+// The name of a folder as a user knows it; the root "/" has no last component.
+QString folderName(const QString& cleanPath)
+{
+    const QString name = QFileInfo(cleanPath).fileName();
+    return name.isEmpty() ? cleanPath : name;
 }
 
 } // namespace
 
 std::optional<QString> FileBoardStore::defaultRoot()
 {
-    QString base;
-    if (!QCoreApplication::applicationName().isEmpty())
-        base = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    if (base.isEmpty()) {
-        const QString generic = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-        if (!generic.isEmpty())
-            base = generic + QStringLiteral("/Zuvo");
-    }
-    if (base.isEmpty())
+    const QString generic = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (generic.isEmpty())
         return std::nullopt;
-    return QDir::cleanPath(base + QStringLiteral("/Boards"));
+    return QDir::cleanPath(generic + QStringLiteral("/Zuvo/Boards"));
 }
 
-void FileBoardStore::ensureRoot() const
-{
-    if (!QDir().mkpath(root_))
-        throw FileError(root_, QStringLiteral("Could not create the board folder"));
-}
+void FileBoardStore::ensureRoot() const { makeFolderPath(root_); }
 
-QString FileBoardStore::bundleURL(const QUuid& id) const
-{
-    return QDir(root_).filePath(uuidText(id) + QStringLiteral(".zuvo"));
-}
+QString FileBoardStore::bundleURL(const QUuid& id) const { return QDir(root_).filePath(uuidText(id) + kBundleSuffix); }
+
+QString FileBoardStore::partialURL(const QUuid& id) const { return bundleURL(id) + kPartialSuffix; }
+
+QString FileBoardStore::retitleMarkerURL(const QUuid& id) const { return bundleURL(id) + kRetitleSuffix; }
 
 bool FileBoardStore::exists(const QUuid& id) const
 {
-    return QFileInfo::exists(QDir(bundleURL(id)).filePath(kBoardFile));
+    return QFileInfo::exists(QDir(bundleURL(id)).filePath(kBoardFileName));
 }
 
 void FileBoardStore::create(const QUuid& id, const QString& title)
@@ -93,29 +101,31 @@ void FileBoardStore::create(const QUuid& id, const QString& title)
     board.schemaVersion = 1;
     board.sourceBoardID = uuidText(id);
     board.title = title;
-    writeBoardBundle(board, {}, {}, bundleURL(id));
+    buildInPlace(bundleURL(id), partialURL(id),
+                 [&](const QString& partial) { writeBoardBundle(board, {}, {}, partial); });
 }
 
 QString FileBoardStore::importBundle(const QString& folder, const QUuid& id)
 {
     const QString source = QDir::cleanPath(folder);
-    const QString boardFile = QDir(source).filePath(kBoardFile);
+    const QString boardFile = QDir(source).filePath(kBoardFileName);
     Board board;
     try {
-        // A linked board.json would not survive the copy, which skips links.
+        // A linked board.json would not survive the copy, which skips links;
+        // a pipe or device in its place is refused by the read without waiting.
         if (QFileInfo(boardFile).isSymLink())
             throw FileError(boardFile, QStringLiteral("The board file is a link"));
         board = decodeBoard(readWholeFile(boardFile));
     } catch (const Error&) {
-        throw LibraryError::notABoardBundle(QFileInfo(source).fileName());
+        throw LibraryError::notABoardBundle(folderName(source));
     }
     ensureRoot();
-    const QString bundle = bundleURL(id);
-    buildInPlace(bundle, [&](const QString& partial) {
+    const QString partial = partialURL(id);
+    buildInPlace(bundleURL(id), partial, [&](const QString& partialFolder) {
         // When the root lies inside the folder, the copy must not descend into itself.
         const QString partialCanonical =
-            QFileInfo(root_).canonicalFilePath() + QLatin1Char('/') + QFileInfo(partial).fileName();
-        copyFolderTree(source, partial, partialCanonical);
+            QFileInfo(root_).canonicalFilePath() + QLatin1Char('/') + QFileInfo(partialFolder).fileName();
+        copyFolderTree(source, partialFolder, partialCanonical);
     });
     return board.title;
 }
@@ -125,33 +135,101 @@ void FileBoardStore::duplicate(const QUuid& source, const QUuid& newID, const QS
     ensureRoot();
     const QString from = bundleURL(source);
     if (!QFileInfo(from).isDir())
-        throw FileError(from, QStringLiteral("The board folder does not exist"));
-    buildInPlace(bundleURL(newID), [&](const QString& partial) {
+        throw FileError(from, QStringLiteral("The board folder does not exist"), FileErrorKind::notFound);
+    buildInPlace(bundleURL(newID), partialURL(newID), [&](const QString& partial) {
         copyFolderTree(from, partial);
         retitleBundle(partial, title);
     });
 }
 
-void FileBoardStore::retitle(const QUuid& id, const QString& title) { retitleBundle(bundleURL(id), title); }
-
-void FileBoardStore::copyAssets(const QString& folder, const QUuid& id)
+void FileBoardStore::retitle(const QUuid& id, const QString& title)
 {
-    const QDir target(QDir(bundleURL(id)).filePath(kAssets));
-    if (!QDir().mkpath(target.path()))
-        throw FileError(target.path(), QStringLiteral("Could not create the folder"));
-    const QDir source(QDir(folder).filePath(kAssets));
-    if (!source.exists())
-        return;
-    const QFileInfoList entries =
-        source.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QFileInfo& entry : entries) {
-        // A ".part" file is a download still in progress; links and folders are not images.
-        if (entry.fileName().endsWith(QLatin1String(".part")) || entry.isSymLink() || !entry.isFile())
-            continue;
-        copyFileNoReplace(entry.filePath(), target.filePath(entry.fileName()));
+    const QString marker = retitleMarkerURL(id);
+    writeFileAtomically(marker, {});
+    try {
+        retitleBundle(bundleURL(id), title);
+    } catch (...) {
+        // board.json is unchanged, so there is nothing for a repair to settle.
+        try {
+            removePath(marker);
+        } catch (const FileError&) {
+        }
+        throw;
     }
 }
 
+void FileBoardStore::copyAssets(const QString& folder, const QUuid& id)
+{
+    const QString target = QDir(bundleURL(id)).filePath(kAssetsFolderName);
+    makeFolderPath(target);
+    // A ".part" file is a download still in progress.
+    copyMissingFiles(QDir(folder).filePath(kAssetsFolderName), target, ".part");
+}
+
 void FileBoardStore::deleteBundle(const QUuid& id) { removePath(bundleURL(id)); }
+
+void FileBoardStore::discardBundle(const QUuid& id, const std::function<void()>& forget)
+{
+    const QString bundle = bundleURL(id);
+    if (!pathExists(bundle)) {
+        forget();
+        return;
+    }
+    const QString partial = partialURL(id);
+    removePath(partial);
+    renameNoReplace(bundle, partial);
+    try {
+        forget();
+    } catch (...) {
+        try {
+            renameNoReplace(partial, bundle);
+        } catch (const FileError&) {
+            // The start-up repair puts it back: its row is still there.
+        }
+        throw;
+    }
+    removePath(partial);
+}
+
+std::vector<QUuid> FileBoardStore::idsWithSuffix(const QString& suffix) const
+{
+    std::vector<QUuid> ids;
+    const QStringList names = QDir(root_).entryList({QLatin1Char('*') + suffix},
+                                                    QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString& name : names) {
+        const auto id = parseUUIDText(name.left(name.size() - suffix.size()));
+        if (id && bundleURL(*id).endsWith(name.left(name.size() - suffix.size()) + kBundleSuffix))
+            ids.push_back(*id);
+    }
+    return ids;
+}
+
+std::vector<QUuid> FileBoardStore::bundleIDs() const
+{
+    std::vector<QUuid> ids;
+    for (const QUuid& id : idsWithSuffix(kBundleSuffix))
+        if (exists(id))
+            ids.push_back(id);
+    return ids;
+}
+
+void FileBoardStore::removeUnfinishedBundles(const std::function<bool(const QUuid&)>& hasRow)
+{
+    for (const QUuid& id : idsWithSuffix(kBundleSuffix + kPartialSuffix)) {
+        const QString partial = partialURL(id);
+        // A bundle moved aside by an interrupted deletion that never reached its row.
+        if (hasRow(id) && !pathExists(bundleURL(id)) && QFileInfo::exists(QDir(partial).filePath(kBoardFileName))) {
+            renameNoReplace(partial, bundleURL(id));
+            continue;
+        }
+        removePath(partial);
+    }
+}
+
+std::vector<QUuid> FileBoardStore::unsettledTitles() const { return idsWithSuffix(kBundleSuffix + kRetitleSuffix); }
+
+void FileBoardStore::settleTitle(const QUuid& id) { removePath(retitleMarkerURL(id)); }
+
+QString FileBoardStore::bundleTitle(const QUuid& id) const { return readBoard(bundleURL(id)).title; }
 
 } // namespace zuvo

@@ -1,8 +1,12 @@
 #pragma once
 // Copying and moving folders of the board store. Symbolic links and special files
 // met inside a folder are skipped, never followed, so a copy holds only regular
-// files and folders that lie inside the folder copied.
+// files and folders that lie inside the folder copied. Names are copied byte for
+// byte (also those that are not valid UTF-8), and copies get the user's normal
+// permissions, never the source's (a read-only source gives a writable copy).
 #include <QString>
+
+#include <string_view>
 
 namespace zuvo {
 
@@ -15,8 +19,15 @@ void copyFolderTree(const QString& from, const QString& to, const QString& skipF
 // renamed into place only when complete. Returns false, copying nothing, when a
 // file of that name exists. Throws FileError.
 bool copyFileNoReplace(const QString& from, const QString& to);
+// Copies each regular file of the folder `from` that `to` lacks, in name
+// order, leaving out names ending in `skipSuffix`. A folder `from` that cannot
+// be listed holds nothing to copy. Throws FileError at the first failed copy.
+void copyMissingFiles(const QString& from, const QString& to, std::string_view skipSuffix);
 // Renames a file or folder; fails when the target exists. Throws FileError.
 void renameNoReplace(const QString& from, const QString& to);
+// Creates the folder with every missing folder above it. Throws FileError with
+// the system's reason.
+void makeFolderPath(const QString& path);
 // Whether anything, a dangling symbolic link included, is at the path.
 bool pathExists(const QString& path);
 // Removes whatever is at the path (a link itself, not its target). Throws FileError.

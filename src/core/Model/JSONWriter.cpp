@@ -189,9 +189,14 @@ void JSONWriter::number(double d, const JSONPath& path)
         throw EncodingError(path.text(), std::isnan(d)
                                              ? QStringLiteral("The number is not a number (NaN).")
                                              : QStringLiteral("The number is infinite."));
-    // Shortest form that reads back to the same double; whole values have no fraction.
+    // Whole values below 2^53 in magnitude (every one exact) as plain digits,
+    // 1000000 rather than 1e+06; anything else in the shortest form that reads
+    // back to the same double. -0 keeps its sign through the second branch.
     char* out = room(32);
-    commit(std::to_chars(out, out + 32, d).ptr);
+    if (std::fabs(d) < 0x1p53 && d == std::trunc(d) && !(d == 0 && std::signbit(d)))
+        commit(std::to_chars(out, out + 32, static_cast<std::int64_t>(d)).ptr);
+    else
+        commit(std::to_chars(out, out + 32, d).ptr);
 }
 
 void JSONWriter::integer(std::int64_t i)

@@ -7,6 +7,7 @@
 //
 // On-Demand rather than the DOM: the DOM rejects integers beyond 64 bits (valid
 // JSON numbers that fit a double) and reports faults without a location.
+#include "core/Model/CheckedInteger.h"
 #include "core/Model/CodingError.h"
 #include "core/Model/JSONPath.h"
 #include "core/Model/JSONReader.h"
@@ -313,22 +314,20 @@ template <class V> std::int64_t OnDemandReader::integer(V& v, const JSONPath& pa
              QStringLiteral("Expected an integer but found null instead."));
     if (t != od::json_type::number)
         failType(t, "an integer", path);
-    const double d = number(v, path);
-    // The range check comes first so the conversion below is defined.
-    if (d >= -9223372036854775808.0 && d < 9223372036854775808.0) {
-        const auto whole = static_cast<std::int64_t>(d);
-        if (static_cast<double>(whole) == d)
-            return whole;
-    }
-    // The number as written (the document's root token comes wrapped in a result).
+    // Decided from the text as written, so a value with more digits than a
+    // double holds is neither rounded into range nor rounded to a whole.
     std::string_view raw;
-    auto token = v.raw_json_token();
+    auto token = v.raw_json_token(); // the document's root token comes wrapped in a result
     if constexpr (std::is_same_v<decltype(token), std::string_view>)
         raw = token;
     else if (token.get(raw))
         raw = {};
-    const QString shown = raw.empty() ? QString::number(d, 'g', 17)
-                                      : QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size())).trimmed();
+    while (!raw.empty() && (raw.back() == ' ' || raw.back() == '\t' || raw.back() == '\n' || raw.back() == '\r'))
+        raw.remove_suffix(1);
+    if (const auto whole = integerOfNumberText(raw))
+        return *whole;
+    const QString shown = raw.empty() ? QString::number(number(v, path), 'g', 17)
+                                      : QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size()));
     fail(DecodingError::Kind::dataCorrupted, path,
          QStringLiteral("The number %1 is not a whole number that fits a 64-bit integer.").arg(shown));
 }

@@ -95,21 +95,6 @@ std::optional<double> parseDecimal(QStringView text)
     return value;
 }
 
-// A colour component times 255, rounded half away from zero. Components from
-// unusual HTML may be far outside 0...1: NaN writes 0 and anything beyond the
-// signed 64-bit range writes the nearest end of that range.
-std::int64_t componentByte(double component)
-{
-    const double rounded = std::round(component * 255.0);
-    if (std::isnan(rounded))
-        return 0;
-    if (rounded >= 9223372036854775808.0)
-        return std::numeric_limits<std::int64_t>::max();
-    if (rounded < -9223372036854775808.0)
-        return std::numeric_limits<std::int64_t>::min();
-    return static_cast<std::int64_t>(rounded);
-}
-
 // The shortest decimal text that reads back as the same value, always with a
 // digit after the point. Only alphas below 1 are written; -infinity (and a NaN,
 // which never gets here) is written as 0.0, which reads back as "no colour" too.
@@ -185,9 +170,9 @@ std::optional<RGBA> RichText::parseCSSColor(QStringView value)
 QString RichText::cssColor(const RGBA& color)
 {
     const QString components = QStringLiteral("%1, %2, %3")
-                                   .arg(componentByte(color.red))
-                                   .arg(componentByte(color.green))
-                                   .arg(componentByte(color.blue));
+                                   .arg(colorComponentByte(color.red))
+                                   .arg(colorComponentByte(color.green))
+                                   .arg(colorComponentByte(color.blue));
     if (color.alpha < 1)
         return QStringLiteral("rgba(") + components + QStringLiteral(", ") + alphaText(color.alpha)
             + QStringLiteral(")");

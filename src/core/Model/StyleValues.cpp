@@ -1,5 +1,6 @@
 #include "core/Model/StyleValues.h"
 
+#include "core/Model/CheckedInteger.h"
 #include "core/Model/JSONValue.h"
 
 #include <cmath>
@@ -11,14 +12,9 @@ std::optional<std::int64_t> styleInteger(const JSONValue* value)
     if (!value)
         return std::nullopt;
     const auto number = value->asNumber();
-    if (!number || !std::isfinite(*number))
+    if (!number)
         return std::nullopt;
-    // The truncated value must lie in [-2^63, 2^63); both bounds are exact doubles,
-    // so the check itself cannot round.
-    const double whole = std::trunc(*number);
-    if (!(whole >= -9223372036854775808.0 && whole < 9223372036854775808.0))
-        return std::nullopt;
-    return static_cast<std::int64_t>(whole);
+    return truncatedInt64(*number);
 }
 
 bool styleFlag(const JSONValue* value)
