@@ -74,7 +74,10 @@ std::vector<int> ranks(const std::vector<QString>& values, OverviewSortCompariso
         }
     };
     if (comparison == OverviewSortComparison::localizedStandard) {
-        QCollator collator{QLocale()};
+        // The C locale collates by code point alone (no numbers by value, case
+        // counts); names then sort as in English.
+        const QLocale locale = QLocale().language() == QLocale::C ? QLocale(QLocale::English) : QLocale();
+        QCollator collator{locale};
         collator.setNumericMode(true);
         collator.setCaseSensitivity(Qt::CaseInsensitive);
         assign([&](int a, int b) { return collator.compare(distinct[std::size_t(a)], distinct[std::size_t(b)]); });
