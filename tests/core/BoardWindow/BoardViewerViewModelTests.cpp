@@ -222,7 +222,7 @@ TEST(BoardViewerViewModelTests, ABoardWhoseSaveFailsStaysOpenOnCloseAndOnOpen)
     EXPECT_EQ(changed.count(), 0);
     ASSERT_TRUE(f.viewer.state().isLoaded());
     EXPECT_EQ(f.viewer.state().document, document);
-    EXPECT_EQ(document->saveError(), QStringLiteral("The disk is full: ") + a);
+    EXPECT_EQ(document->saveError(), FileError(a, QStringLiteral("The disk is full")).description());
     EXPECT_TRUE(document->hasUnsavedChanges());
     EXPECT_EQ(f.viewer.accessedURL(), a);
     EXPECT_EQ(f.pasteLog.size(), pasteCalls); // downloads go on

@@ -31,6 +31,10 @@ public:
     CanvasTool currentTool() const override { return controller_ ? controller_->tool() : CanvasTool::select; }
     void refreshCursor() override { ++cursorRefreshes; }
     void takeKeyboardFocus() override { ++focusRequests; }
+    void setFind(std::vector<std::int64_t> matches, std::optional<std::int64_t> current) override
+    {
+        finds.push_back({std::move(matches), current});
+    }
 
     BoardDocument* document = nullptr;
     int renders = 0;
@@ -38,6 +42,7 @@ public:
     bool lastCommit = false;
     int cursorRefreshes = 0;
     int focusRequests = 0;
+    std::vector<std::pair<std::vector<std::int64_t>, std::optional<std::int64_t>>> finds;
 
 private:
     QPointer<CanvasController> controller_;
@@ -202,6 +207,91 @@ TEST(CanvasControllerTests, UndoAndRedoActOnTheViewsDocumentAndRedraw)
     controller.redo();
     EXPECT_EQ(document.board().items.size(), 1u);
     EXPECT_EQ(view.renders, 2);
+}
+
+TEST(CanvasControllerTests, FindAndOverviewAreMadeOnceWithTheController)
+{
+    CanvasController controller;
+    BoardFindViewModel* find = &controller.find();
+    BoardOverviewViewModel* overview = &controller.overview();
+    EXPECT_FALSE(find->isPresented());
+    EXPECT_EQ(overview->mode(), BoardViewMode::canvas);
+    FakeView view(controller);
+    controller.setView(&view);
+    controller.attachFindResults();
+    EXPECT_EQ(&controller.find(), find);
+    EXPECT_EQ(&controller.overview(), overview);
+}
+
+TEST(CanvasControllerTests, AttachingFindResultsClosesFindAndForwardsLaterResultsToTheView)
+{
+    Board board;
+    board.items = {note(1), note(2)};
+    board.items[0].text = QStringLiteral("<p>idea</p>");
+    board.items[1].text = QStringLiteral("<p>no</p>");
+    BoardDocument document(board, std::nullopt, {});
+
+    CanvasController controller;
+    controller.find().setQuery(QStringLiteral("idea"));
+    controller.find().present(document);
+    ASSERT_TRUE(controller.find().isPresented());
+
+    FakeView view(controller);
+    controller.setView(&view);
+    controller.attachFindResults();
+    EXPECT_FALSE(controller.find().isPresented()); // a new canvas starts with find hidden
+    EXPECT_TRUE(view.finds.empty());               // the close went to the old receiver
+
+    controller.find().present(document);
+    ASSERT_EQ(view.finds.size(), 1u);
+    EXPECT_EQ(view.finds.back().first, (std::vector<std::int64_t>{1}));
+    EXPECT_EQ(view.finds.back().second, 1);
+    controller.find().close();
+    ASSERT_EQ(view.finds.size(), 2u);
+    EXPECT_TRUE(view.finds.back().first.empty());
+    EXPECT_FALSE(view.finds.back().second.has_value());
+}
+
+TEST(CanvasControllerTests, FindResultsForAReleasedViewAreDropped)
+{
+    Board board;
+    board.items = {note(1)};
+    board.items[0].text = QStringLiteral("<p>idea</p>");
+    BoardDocument document(board, std::nullopt, {});
+
+    CanvasController controller;
+    auto first = std::make_unique<FakeView>(controller);
+    controller.setView(first.get());
+    controller.attachFindResults();
+    first.reset();
+    controller.find().setQuery(QStringLiteral("idea"));
+    controller.find().present(document); // nobody to tell: nothing breaks
+
+    FakeView second(controller);
+    controller.setView(&second);
+    controller.attachFindResults();
+    controller.find().present(document);
+    ASSERT_EQ(second.finds.size(), 1u);
+    EXPECT_EQ(second.finds.back().second, 1);
+}
+
+TEST(CanvasControllerTests, ResultsGoToTheViewThatWasLinkedWhenAttached)
+{
+    Board board;
+    board.items = {note(1)};
+    board.items[0].text = QStringLiteral("<p>idea</p>");
+    BoardDocument document(board, std::nullopt, {});
+
+    CanvasController controller;
+    FakeView first(controller);
+    controller.setView(&first);
+    controller.attachFindResults();
+    FakeView second(controller);
+    controller.setView(&second); // linked but not attached yet
+    controller.find().setQuery(QStringLiteral("idea"));
+    controller.find().present(document);
+    EXPECT_EQ(first.finds.size(), 1u);
+    EXPECT_TRUE(second.finds.empty());
 }
 
 } // namespace

@@ -1,0 +1,94 @@
+#include "core/BoardWindow/BoardItemType.h"
+#include "core/BoardWindow/BoardViewMode.h"
+#include "core/BoardWindow/ColorSwatchFill.h"
+#include "core/BoardWindow/KanbanGrouping.h"
+#include "core/BoardWindow/KanbanTexts.h"
+
+#include <gtest/gtest.h>
+
+namespace zuvo {
+namespace {
+
+TEST(BoardWindowNamesTests, ViewModesInSwitcherOrderWithNamesTitlesAndSymbols)
+{
+    struct Row {
+        BoardViewMode mode;
+        const char* raw;
+        const char* title;
+        const char* symbol;
+    };
+    const Row rows[] = {
+        {BoardViewMode::canvas, "canvas", "Canvas", "rectangle.on.rectangle.angled"},
+        {BoardViewMode::table, "table", "Table", "tablecells"},
+        {BoardViewMode::kanban, "kanban", "Kanban", "rectangle.split.3x1"},
+    };
+    ASSERT_EQ(allBoardViewModes().size(), std::size(rows));
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const Row& row = rows[i];
+        EXPECT_EQ(allBoardViewModes()[i], row.mode);
+        EXPECT_EQ(boardViewModeRawValue(row.mode), QString::fromLatin1(row.raw));
+        EXPECT_EQ(boardViewModeFromRawValue(QString::fromLatin1(row.raw)), row.mode);
+        EXPECT_EQ(boardViewModeTitle(row.mode), QString::fromLatin1(row.title));
+        EXPECT_EQ(boardViewModeSymbol(row.mode), QString::fromLatin1(row.symbol));
+    }
+    EXPECT_FALSE(boardViewModeFromRawValue(QStringLiteral("Canvas")).has_value());
+    EXPECT_EQ(boardViewSwitcherLabel(BoardViewMode::table), QStringLiteral("Board view, Table"));
+}
+
+TEST(BoardWindowNamesTests, GroupingsAndItemTypes)
+{
+    EXPECT_EQ(allKanbanGroupings()[0], KanbanGrouping::frame);
+    EXPECT_EQ(allKanbanGroupings()[1], KanbanGrouping::color);
+    EXPECT_EQ(kanbanGroupingTitle(KanbanGrouping::frame), QStringLiteral("Frame"));
+    EXPECT_EQ(kanbanGroupingTitle(KanbanGrouping::color), QStringLiteral("Color"));
+    EXPECT_EQ(kanbanGroupingFromRawValue(QStringLiteral("color")), KanbanGrouping::color);
+    EXPECT_FALSE(kanbanGroupingFromRawValue(QStringLiteral("colour")).has_value());
+
+    struct Row {
+        const char* kind;
+        std::optional<BoardItemType> type;
+        const char* label;
+    };
+    const Row rows[] = {
+        {"sticker", BoardItemType::sticker, "Sticky note"},
+        {"shape", BoardItemType::shape, "Shape"},
+        {"text", BoardItemType::text, "Text"},
+        {"frame", std::nullopt, ""},
+        {"image", std::nullopt, ""},
+        {"Sticker", std::nullopt, ""},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(boardItemTypeForKind(QString::fromLatin1(row.kind)), row.type) << row.kind;
+        if (row.type) {
+            EXPECT_EQ(boardItemTypeLabel(*row.type), QString::fromLatin1(row.label));
+            EXPECT_EQ(boardItemTypeRawValue(*row.type), QString::fromLatin1(row.kind));
+        }
+    }
+}
+
+TEST(BoardWindowNamesTests, KanbanCountsAndAccessibilityTexts)
+{
+    KanbanColumn column;
+    column.title = QStringLiteral("Ideas");
+    column.cards.resize(1234);
+    EXPECT_EQ(KanbanTexts::cardCount(column, QLocale(QLocale::English, QLocale::UnitedStates)),
+              QStringLiteral("1,234"));
+    EXPECT_EQ(KanbanTexts::cardCount(column, QLocale(QLocale::German, QLocale::Germany)), QStringLiteral("1.234"));
+    column.cards.resize(3);
+    EXPECT_EQ(KanbanTexts::columnLabel(column), QStringLiteral("Ideas, 3 cards"));
+    EXPECT_FALSE(KanbanTexts::showsHeaderSwatch(column));
+
+    BoardOverviewItem card;
+    card.text = QStringLiteral("Buy milk");
+    card.colorName = QStringLiteral("Yellow");
+    EXPECT_EQ(KanbanTexts::cardLabel(card, QStringLiteral("Ideas")), QStringLiteral("Buy milk, Yellow, in Ideas"));
+}
+
+TEST(BoardWindowNamesTests, SwatchesShowTheColourOpaqueOrNothing)
+{
+    EXPECT_FALSE(colorSwatchFill(std::nullopt).has_value());
+    EXPECT_EQ(colorSwatchFill(RGBA{0.2, 0.4, 0.6, 0.1}), (RGBA{0.2, 0.4, 0.6, 1}));
+}
+
+} // namespace
+} // namespace zuvo
