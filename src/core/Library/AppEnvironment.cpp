@@ -1,11 +1,13 @@
 #include "core/Library/AppEnvironment.h"
 
 #include "core/Library/AppEnvironmentError.h"
+#include "core/Library/DoubledDataFolder.h"
 #include "core/Library/ModelStoreItemRepository.h"
 #include "core/Library/ModelStoreLibraryRepository.h"
 #include "core/Model/FileBoardStore.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace zuvo {
 
@@ -32,10 +34,24 @@ QString boardRoot(bool preview)
     throw AppEnvironmentError(QStringLiteral("There is no folder for the library's boards."));
 }
 
+// Start-up repair of the board root; a failure leaves the library as it was
+// and the next start tries again.
+void recover(LibraryService& service)
+{
+    try {
+        service.recoverInterruptedOperations();
+    } catch (const std::exception&) {
+    }
+}
+
 } // namespace
 
 AppEnvironment::AppEnvironment(bool preview)
 {
+    if (!preview) {
+        if (const auto root = FileBoardStore::defaultRoot())
+            moveDoubledDataFolder(QFileInfo(*root).absolutePath());
+    }
     auto container = openStore(preview);
     const QString root = boardRoot(preview);
     auto itemRepository = std::make_unique<ModelStoreItemRepository>(container);
@@ -49,6 +65,7 @@ AppEnvironment::AppEnvironment(bool preview)
     modelContainer_ = std::move(container);
     itemRepository_ = std::move(itemRepository);
     libraryService_ = std::make_shared<LibraryService>(std::move(repository), std::move(store));
+    recover(*libraryService_);
 }
 
 } // namespace zuvo

@@ -6,6 +6,8 @@
 #include "core/Library/BoardEntry.h"
 #include "core/Library/SpaceEntry.h"
 
+#include <QString>
+
 #include <functional>
 #include <optional>
 #include <vector>
@@ -33,6 +35,14 @@ public:
     // Runs body as one transaction: its writes are kept together, or, when body
     // throws, none of them is and the error is rethrown.
     virtual void performTransaction(const std::function<void()>& body) = 0;
+
+    // Listings leave out rows that cannot be read (another tool wrote them, say)
+    // and list the rest. Once after the number of such rows has changed, this
+    // gives the message that tells the user (damagedRowsMessage); none otherwise.
+    virtual std::optional<QString> takeDamageReport() { return std::nullopt; }
 };
+
+// "The library holds 2 damaged entries that could not be shown."
+QString damagedRowsMessage(std::size_t count);
 
 } // namespace zuvo

@@ -4,6 +4,8 @@
 #include "core/Model/LibraryError.h"
 #include "core/Model/UUIDText.h"
 
+#include <set>
+
 namespace zuvo {
 
 LibraryService::LibraryService(std::shared_ptr<LibraryRepository> repository, std::shared_ptr<BoardStore> store,
@@ -92,9 +94,16 @@ void LibraryService::renameBoard(const QUuid& id, const QString& title)
         // of the failed save whatever becomes of this.
         try {
             store_->retitle(id, formerTitle);
+            store_->settleTitle(id);
         } catch (...) {
         }
         throw;
+    }
+    // Row and board.json agree again; should this fail, the next start finds
+    // the two titles equal and settles them then.
+    try {
+        store_->settleTitle(id);
+    } catch (...) {
     }
 }
 
@@ -145,8 +154,44 @@ void LibraryService::deleteBoardsPermanently(const std::vector<QUuid>& ids)
         const auto e = repository_->board(id);
         if (!e || !e->isTrashed())
             continue;
-        store_->deleteBundle(id);
-        repository_->deleteBoard(id);
+        // The bundle is moved aside, the row goes, then the bundle: a crash at
+        // any moment leaves a row with its files or neither.
+        store_->discardBundle(id, [&] { repository_->deleteBoard(id); });
+    }
+}
+
+void LibraryService::recoverInterruptedOperations()
+{
+    std::set<QUuid> rows;
+    for (const auto& e : repository_->boards())
+        rows.insert(e.id);
+    store_->removeUnfinishedBundles([&](const QUuid& id) { return rows.count(id) > 0; });
+
+    // A retitle that reached board.json but not the row: the file has the
+    // newer title.
+    for (const QUuid& id : store_->unsettledTitles()) {
+        if (auto e = repository_->board(id); e && store_->exists(id)) {
+            const QString title = store_->bundleTitle(id);
+            if (title != e->title) {
+                e->title = title;
+                repository_->saveBoard(*e);
+            }
+        }
+        store_->settleTitle(id);
+    }
+
+    // A bundle made by a create, import or duplicate that ended before its
+    // row: the board is completed rather than lost.
+    for (const QUuid& id : store_->bundleIDs()) {
+        if (rows.count(id))
+            continue;
+        QString title;
+        try {
+            title = store_->bundleTitle(id);
+        } catch (const Error&) {
+            continue; // not readable as a board; left on disk untouched
+        }
+        repository_->saveBoard(freshEntry(id, title, std::nullopt));
     }
 }
 

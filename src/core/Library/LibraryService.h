@@ -53,6 +53,14 @@ public:
     // Removes bundle and row of each board that is still in Trash, in order.
     void deleteBoardsPermanently(const std::vector<QUuid>& ids);
 
+    // Run once at start-up: finishes or undoes what a crash or a kill left
+    // half done. Unfinished bundle folders are removed (or put back, for a
+    // deletion that never reached its row); a title written to board.json but
+    // not to the row is given to the row; a complete bundle without a row
+    // gets one (titled from its board.json, in no space). Throws the store's
+    // errors; what was repaired before stays repaired.
+    void recoverInterruptedOperations();
+
     SpaceEntry createSpace(const QString& name);
     void renameSpace(const QUuid& id, const QString& name);
     // Takes the space's boards out of it (and out of every trashed board's

@@ -2,20 +2,28 @@
 
 #include "core/Library/AppMigrationPlan.h"
 #include "core/Library/StoreError.h"
+#include "core/Library/StoreTransaction.h"
 #include "core/Model/FileBoardStore.h"
 #include "core/Model/FileError.h"
+#include "core/Model/FolderCopy.h"
 
+#include <SQLiteCpp/Backup.h>
 #include <SQLiteCpp/Statement.h>
 
 #include <QDir>
 #include <QFileInfo>
+#include <QCoreApplication>
 #include <QSet>
+
+#include <cerrno>
+#include <cstdio>
 
 namespace zuvo {
 
 namespace {
 
-constexpr int kBusyTimeoutMs = 2000;
+// How long an opening or a write waits for another process holding the lock.
+constexpr int kBusyTimeoutMs = 5000;
 
 StoreError notALibrary() { return StoreError(QStringLiteral("The file is not a Zuvo library.")); }
 
@@ -60,10 +68,51 @@ bool matches(SQLite::Database& db, const VersionedSchema& schema)
     return true;
 }
 
-// Recognises the store before anything is written to it, then brings it to the
-// current version.
-void prepare(SQLite::Database& db)
+// The first line PRAGMA quick_check gives for a store that is not sound.
+std::optional<QString> damage(SQLite::Database& db)
 {
+    SQLite::Statement query(db, "PRAGMA quick_check");
+    if (!query.executeStep())
+        return QStringLiteral("no answer to the check");
+    const QString first = QString::fromUtf8(query.getColumn(0).getText());
+    if (first == QLatin1String("ok"))
+        return std::nullopt;
+    return first;
+}
+
+// Keeps the store as it was before an upgrade: "<name>.bak" beside it,
+// replacing an older copy. The copy goes through the engine's own backup (the
+// file itself must not be opened here: closing another descriptor of it would
+// drop the engine's locks), into a temporary name renamed over the old copy.
+void keepBackup(SQLite::Database& db, const QString& location)
+{
+    if (location.isEmpty())
+        return;
+    const QString backup = location + QStringLiteral(".bak");
+    // Named per process: two processes opening one old store may both copy it.
+    const QString partial = backup + QStringLiteral(".%1.partial").arg(QCoreApplication::applicationPid());
+    removePath(partial);
+    {
+        SQLite::Database copy(QFile::encodeName(partial).toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        SQLite::Backup(copy, db).executeStep(-1);
+    }
+    if (::rename(QFile::encodeName(partial).constData(), QFile::encodeName(backup).constData()) != 0)
+        throw FileError::fromSystem(backup, QStringLiteral("Could not keep a copy of the library"), errno);
+}
+
+enum class Preparation { done, needsBackup };
+
+// Recognises the store before anything is written to it, then brings it to the
+// current version. All of it happens under the write lock, taken first: a
+// second process opening the same store waits here (up to the busy timeout)
+// and then reads what the first one wrote, never a half-made schema. An
+// upgrade of a store file first asks for its copy, which the engine can only
+// make outside the write lock.
+Preparation prepareLocked(SQLite::Database& db, bool upgradeAllowed)
+{
+    StoreTransaction transaction(db);
+    if (const auto problem = damage(db))
+        throw StoreError(QStringLiteral("The library store is damaged and was left as it is (%1).").arg(*problem));
     const int version = readStoreVersion(db);
     const VersionedSchema& current = AppMigrationPlan::currentSchema();
     if (version > current.storeVersion)
@@ -73,12 +122,28 @@ void prepare(SQLite::Database& db)
         if (!tableNames(db).isEmpty())
             throw notALibrary();
         AppMigrationPlan::createCurrent(db);
-        return;
+        transaction.commit();
+        return Preparation::done;
     }
     const VersionedSchema* schema = AppMigrationPlan::schema(version);
     if (!schema || !matches(db, *schema))
         throw notALibrary();
-    AppMigrationPlan::migrate(db, version);
+    if (version < current.storeVersion) {
+        if (!upgradeAllowed)
+            return Preparation::needsBackup; // rolled back: nothing was written
+        AppMigrationPlan::migrate(db, version);
+    }
+    transaction.commit();
+    return Preparation::done;
+}
+
+void prepare(SQLite::Database& db, const QString& location)
+{
+    if (prepareLocked(db, location.isEmpty()) == Preparation::done)
+        return;
+    keepBackup(db, location);
+    // Another process may have upgraded the store meanwhile; the check starts over.
+    prepareLocked(db, true);
 }
 
 std::unique_ptr<SQLite::Database> openFile(const QString& path)
@@ -88,9 +153,7 @@ std::unique_ptr<SQLite::Database> openFile(const QString& path)
     if (existed && !info.isFile())
         throw notALibrary();
     if (!existed) {
-        const QString folder = info.absolutePath();
-        if (!QDir().mkpath(folder))
-            throw FileError(folder, QStringLiteral("Could not create the folder"));
+        makeFolderPath(info.absolutePath());
     }
     // The connection is used on the main thread only: no per-call locking.
     const int flags = SQLite::OPEN_READWRITE | (existed ? 0 : SQLite::OPEN_CREATE) | SQLite::OPEN_NOMUTEX;
@@ -120,7 +183,7 @@ std::shared_ptr<ModelContainer> makeModelContainer(bool inMemory, const std::opt
             location = url ? *url : defaultStoreURL();
             db = openFile(location);
         }
-        prepare(*db);
+        prepare(*db, location);
         return std::make_shared<ModelContainer>(std::move(db), std::move(location));
     } catch (const SQLite::Exception& e) {
         throw StoreError::from(e);

@@ -21,7 +21,28 @@ std::string sql(std::initializer_list<const char*> parts)
     return s;
 }
 
-StoreError damagedRow() { return StoreError(QStringLiteral("The library store holds a damaged row.")); }
+// Thrown by the readers of one row; a listing skips such a row and counts it.
+struct DamagedRow {};
+
+DamagedRow damagedRow() { return {}; }
+
+// Reads every row of a listing; a row that cannot be read is left out and
+// counted, so one bad row never hides the rest of the library.
+template <class Entry, class Read>
+std::vector<Entry> readRows(SQLite::Statement& statement, Read read, std::size_t& damaged, std::size_t reserve = 0)
+{
+    std::vector<Entry> result;
+    result.reserve(reserve);
+    damaged = 0;
+    while (statement.executeStep()) {
+        try {
+            result.push_back(read(statement));
+        } catch (const DamagedRow&) {
+            ++damaged;
+        }
+    }
+    return result;
+}
 
 // Resets a shared statement however its use ends, so it never keeps a read
 // open or a value bound.
@@ -98,6 +119,8 @@ std::optional<QUuid> readOptionalUUID(const SQLite::Column& c)
 
 QString readText(const SQLite::Column& c)
 {
+    if (c.getType() != SQLITE_TEXT)
+        throw damagedRow();
     const char* text = c.getText();
     return QString::fromUtf8(text, c.getBytes());
 }
@@ -123,6 +146,23 @@ std::optional<QDateTime> readOptionalDate(const SQLite::Column& c)
     return readDate(c);
 }
 
+bool readFlag(const SQLite::Column& c)
+{
+    if (c.getType() != SQLITE_INTEGER)
+        throw damagedRow();
+    const std::int64_t value = c.getInt64();
+    if (value != 0 && value != 1)
+        throw damagedRow();
+    return value == 1;
+}
+
+std::int64_t readInteger(const SQLite::Column& c)
+{
+    if (c.getType() != SQLITE_INTEGER)
+        throw damagedRow();
+    return c.getInt64();
+}
+
 BoardEntry readBoard(const SQLite::Statement& s)
 {
     BoardEntry e;
@@ -131,7 +171,7 @@ BoardEntry readBoard(const SQLite::Statement& s)
     e.createdAt = readDate(s.getColumn(2));
     e.modifiedAt = readDate(s.getColumn(3));
     e.lastOpenedAt = readOptionalDate(s.getColumn(4));
-    e.isStarred = s.getColumn(5).getInt64() != 0;
+    e.isStarred = readFlag(s.getColumn(5));
     e.trashedAt = readOptionalDate(s.getColumn(6));
     e.spaceID = readOptionalUUID(s.getColumn(7));
     e.previousSpaceID = readOptionalUUID(s.getColumn(8));
@@ -145,7 +185,7 @@ SpaceEntry readSpace(const SQLite::Statement& s)
     e.id = readUUID(s.getColumn(0));
     e.name = readText(s.getColumn(1));
     e.createdAt = readDate(s.getColumn(2));
-    e.sortOrder = s.getColumn(3).getInt64();
+    e.sortOrder = readInteger(s.getColumn(3));
     return e;
 }
 
@@ -204,10 +244,7 @@ std::vector<BoardEntry> ModelStoreLibraryRepository::boards()
 {
     return storeCall([&] {
         StatementUse use(statements_->allBoards);
-        std::vector<BoardEntry> result;
-        result.reserve(boardCountHint_);
-        while (use.statement.executeStep())
-            result.push_back(readBoard(use.statement));
+        auto result = readRows<BoardEntry>(use.statement, readBoard, damagedBoards_, boardCountHint_);
         boardCountHint_ = result.size();
         return result;
     });
@@ -217,10 +254,7 @@ std::vector<SpaceEntry> ModelStoreLibraryRepository::spaces()
 {
     return storeCall([&] {
         StatementUse use(statements_->allSpaces);
-        std::vector<SpaceEntry> result;
-        while (use.statement.executeStep())
-            result.push_back(readSpace(use.statement));
-        return result;
+        return readRows<SpaceEntry>(use.statement, readSpace, damagedSpaces_);
     });
 }
 
@@ -231,8 +265,23 @@ std::optional<BoardEntry> ModelStoreLibraryRepository::board(const QUuid& id)
         bindUUID(use.statement, 1, id);
         if (!use.statement.executeStep())
             return std::nullopt;
-        return readBoard(use.statement);
+        try {
+            return readBoard(use.statement);
+        } catch (const DamagedRow&) {
+            throw StoreError(QStringLiteral("The library store holds a damaged row."));
+        }
     });
+}
+
+std::optional<QString> ModelStoreLibraryRepository::takeDamageReport()
+{
+    const std::size_t damaged = damagedBoards_ + damagedSpaces_;
+    if (damaged == reportedDamage_)
+        return std::nullopt;
+    reportedDamage_ = damaged;
+    if (damaged == 0)
+        return std::nullopt;
+    return damagedRowsMessage(damaged);
 }
 
 void ModelStoreLibraryRepository::write(SQLite::Statement& statement,

@@ -24,6 +24,7 @@ public:
     void deleteSpace(const QUuid& id) override;
     std::optional<BoardEntry> board(const QUuid& id) override;
     void performTransaction(const std::function<void()>& body) override;
+    std::optional<QString> takeDamageReport() override;
 
 private:
     struct Statements;
@@ -33,6 +34,9 @@ private:
     std::unique_ptr<Statements> statements_; // prepared once, destroyed before the container
     std::size_t boardCountHint_ = 0;          // room reserved for the next listing
     int transactionDepth_ = 0;                // performTransaction calls under way
+    std::size_t damagedBoards_ = 0;           // rows left out of the last listing of boards
+    std::size_t damagedSpaces_ = 0;           // and of spaces
+    std::size_t reportedDamage_ = 0;          // the count last reported
 };
 
 } // namespace zuvo

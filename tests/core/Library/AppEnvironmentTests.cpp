@@ -1,5 +1,6 @@
 #include "core/Library/AppEnvironment.h"
 #include "core/Library/AppEnvironmentError.h"
+#include "core/Library/ModelStoreLibraryRepository.h"
 #include "core/Model/FileBoardStore.h"
 
 #include "LibraryStoreFiles.h"
@@ -58,7 +59,7 @@ TEST(AppEnvironment, TwoLaunchesShareTheStoreAndTheBoards)
 {
     TempDir dir;
     DataHome home(dir.path());
-    const QString data = QDir(dir.path()).filePath(QCoreApplication::applicationName());
+    const QString data = QDir(dir.path()).filePath("Zuvo");
     QUuid id;
     {
         AppEnvironment first;
@@ -77,7 +78,7 @@ TEST(AppEnvironment, ABadStoreStopsStartUpAndIsLeftAsItWas)
 {
     TempDir dir;
     DataHome home(dir.path());
-    const QString path = dir.write(QCoreApplication::applicationName() + "/Library.sqlite",
+    const QString path = dir.write("Zuvo/Library.sqlite",
                                    QByteArray("not a library, but somebody's file\n").repeated(300));
     const QByteArray before = fileBytes(path);
     EXPECT_EQ(startError(), "Failed to create ModelContainer: file is not a database");
@@ -100,9 +101,9 @@ TEST(AppEnvironment, AnUnmakeableDataFolderIsReportedNotReplaced)
     TempDir dir;
     const QString blocker = dir.write("file", "a file where a folder would have to be");
     DataHome home(QDir(blocker).filePath("share"));
-    const QString data = QDir(blocker).filePath("share/" + QCoreApplication::applicationName());
+    const QString data = QDir(blocker).filePath("share/Zuvo");
     const QString error = startError();
-    EXPECT_EQ(error, "Failed to create ModelContainer: Could not create the folder: " + data);
+    EXPECT_EQ(error, "Failed to create ModelContainer: Could not create the folder (Not a directory): " + data);
 }
 
 TEST(AppEnvironment, PreviewIsAThrowAwayLibrary)
@@ -117,6 +118,39 @@ TEST(AppEnvironment, PreviewIsAThrowAwayLibrary)
     EXPECT_NE(fileStore(a).root(), fileStore(b).root());
     a.libraryService()->createBoard("Scratch");
     EXPECT_TRUE(b.libraryService()->repository().boards().empty());
-    EXPECT_FALSE(QFileInfo::exists(QDir(dir.path()).filePath(QCoreApplication::applicationName())));
+    EXPECT_FALSE(QFileInfo::exists(QDir(dir.path()).filePath("Zuvo")));
     QDir(fileStore(a).root()).removeRecursively();
+}
+
+TEST(AppEnvironment, ALibraryInTheDoubledFolderOfEarlierBuildsIsMovedUp)
+{
+    TempDir dir;
+    DataHome home(dir.path());
+    QUuid id;
+    {
+        // Where earlier builds kept it: organisation and application both "Zuvo".
+        ModelStoreLibraryRepository rows(makeModelContainer(false, dir.file("Zuvo/Zuvo/Library.sqlite")));
+        FileBoardStore store(dir.file("Zuvo/Zuvo/Boards"));
+        LibraryService service(std::shared_ptr<LibraryRepository>(&rows, [](auto*) {}),
+                               std::shared_ptr<BoardStore>(&store, [](auto*) {}));
+        id = service.createBoard("Older plan").id;
+    }
+    AppEnvironment environment;
+    const auto boards = environment.libraryService()->repository().boards();
+    ASSERT_EQ(boards.size(), 1u);
+    EXPECT_EQ(boards[0].title, "Older plan");
+    EXPECT_TRUE(environment.libraryService()->store().exists(id));
+    EXPECT_EQ(fileStore(environment).root(), dir.file("Zuvo/Boards"));
+    EXPECT_FALSE(QFileInfo::exists(dir.file("Zuvo/Zuvo")));
+}
+
+TEST(AppEnvironment, ALibraryAlreadyInPlaceWinsAndTheDoubledOneStays)
+{
+    TempDir dir;
+    DataHome home(dir.path());
+    { AppEnvironment first; first.libraryService()->createBoard("Current"); }
+    dir.write("Zuvo/Zuvo/Library.sqlite", "older store");
+    AppEnvironment environment;
+    ASSERT_EQ(environment.libraryService()->repository().boards().size(), 1u);
+    EXPECT_EQ(fileBytes(dir.file("Zuvo/Zuvo/Library.sqlite")), QByteArray("older store"));
 }

@@ -1,0 +1,154 @@
+// What the library service leaves behind when an operation is cut short, and
+// how the next start repairs it.
+#include "core/Library/LibraryService.h"
+#include "core/Library/ModelContainer.h"
+#include "core/Library/ModelStoreLibraryRepository.h"
+#include "core/Model/BoardCodec.h"
+#include "core/Model/FileBoardStore.h"
+#include "core/Model/FolderCopy.h"
+
+#include "LibraryStoreFiles.h"
+#include "LibraryTestSupport.h"
+#include "support/TempDir.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace zuvo;
+using namespace zuvo::test;
+
+namespace {
+
+// Forwards to the rows and notes where each transaction begins and ends.
+class RecordingRepository final : public LibraryRepository {
+public:
+    RecordingRepository(std::shared_ptr<LibraryRepository> inner, std::vector<QString>& calls)
+        : inner_(std::move(inner)), calls_(calls)
+    {
+    }
+    std::vector<BoardEntry> boards() override { return inner_->boards(); }
+    std::vector<SpaceEntry> spaces() override { return inner_->spaces(); }
+    void saveBoard(const BoardEntry& e) override { calls_.push_back("saveBoard"), inner_->saveBoard(e); }
+    void saveSpace(const SpaceEntry& e) override { calls_.push_back("saveSpace"), inner_->saveSpace(e); }
+    void deleteBoard(const QUuid& id) override { calls_.push_back("deleteBoard"), inner_->deleteBoard(id); }
+    void deleteSpace(const QUuid& id) override { inner_->deleteSpace(id); }
+    std::optional<BoardEntry> board(const QUuid& id) override { return inner_->board(id); }
+    void performTransaction(const std::function<void()>& body) override
+    {
+        calls_.push_back("begin");
+        inner_->performTransaction(body);
+        calls_.push_back("commit");
+    }
+
+private:
+    std::shared_ptr<LibraryRepository> inner_;
+    std::vector<QString>& calls_;
+};
+
+class LibraryRecoveryTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    std::shared_ptr<ModelStoreLibraryRepository> rows =
+        std::make_shared<ModelStoreLibraryRepository>(makeModelContainer(false, dir.file("Library.sqlite")));
+    std::shared_ptr<FailingRepository> repository = std::make_shared<FailingRepository>(rows);
+    std::shared_ptr<FileBoardStore> store = std::make_shared<FileBoardStore>(dir.file("Boards"));
+    LibraryService service{repository, store, SteppingClock()};
+
+    QStringList rootEntries() const
+    {
+        return QDir(store->root()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+    QString titleOnDisk(const QUuid& id) const { return store->bundleTitle(id); }
+};
+
+} // namespace
+
+TEST(LibraryServiceBackup, TheBundleIsCopiedBeforeTheTransactionThatWritesTheRows)
+{
+    auto rows = std::make_shared<ModelStoreLibraryRepository>(makeModelContainer(true));
+    auto store = std::make_shared<FakeBoardStore>();
+    auto repository = std::make_shared<RecordingRepository>(rows, store->calls);
+    LibraryService service(repository, store, SteppingClock());
+    const QString folder = "/backup/Roadmap.zuvo";
+    store->folders[folder] = {"Roadmap", {"a.png"}};
+
+    const auto first = service.upsertBackup(folder, "miro-1", QString("Team"));
+    EXPECT_EQ(store->calls, (std::vector<QString>{"importBundle", "begin", "saveSpace", "saveBoard", "commit"}));
+
+    // With the library copy intact the space name is never looked at, so a
+    // blank one is no error.
+    store->calls.clear();
+    EXPECT_EQ(service.upsertBackup(folder, "miro-1", QString(" \n")), first);
+    EXPECT_EQ(store->calls, (std::vector<QString>{"copyAssets"}));
+}
+
+TEST_F(LibraryRecoveryTest, PermanentDeleteNeverLeavesARowWithoutItsFiles)
+{
+    auto board = service.createBoard("Doomed");
+    board.trashedAt = at(5);
+    rows->saveBoard(board);
+
+    repository->failing = {"deleteBoard"};
+    EXPECT_THROW(service.deleteBoardsPermanently({board.id}), StoreError);
+    EXPECT_TRUE(store->exists(board.id)); // put back, as the row stayed
+    EXPECT_TRUE(rows->board(board.id));
+
+    repository->failing.clear();
+    service.deleteBoardsPermanently({board.id});
+    EXPECT_FALSE(rows->board(board.id));
+    EXPECT_TRUE(rootEntries().isEmpty());
+}
+
+TEST_F(LibraryRecoveryTest, RenameSettlesItsTitleOnceTheRowIsSaved)
+{
+    const auto board = service.createBoard("Plan");
+    service.renameBoard(board.id, "Roadmap");
+    EXPECT_TRUE(store->unsettledTitles().empty());
+    EXPECT_EQ(rootEntries(), QStringList{QFileInfo(store->bundleURL(board.id)).fileName()});
+
+    repository->failing = {"saveBoard"};
+    EXPECT_THROW(service.renameBoard(board.id, "Other"), StoreError);
+    EXPECT_EQ(titleOnDisk(board.id), "Roadmap");
+    EXPECT_TRUE(store->unsettledTitles().empty());
+}
+
+TEST_F(LibraryRecoveryTest, StartUpRepairsWhatAnInterruptionLeft)
+{
+    // A create that ended after its bundle was in place but before its row.
+    const QUuid orphan = uuid(1);
+    store->create(orphan, "Made before the crash");
+    // A create that ended while its bundle was still being built.
+    const QString unfinished = store->bundleURL(uuid(2)) + ".partial";
+    QDir().mkpath(unfinished + "/assets");
+    // A deletion that moved its bundle aside and never reached the row.
+    const auto kept = service.createBoard("Kept");
+    renameNoReplace(store->bundleURL(kept.id), store->bundleURL(kept.id) + ".partial");
+    // A rename that wrote board.json but not the row.
+    const auto renamed = service.createBoard("Old title");
+    store->retitle(renamed.id, "New title");
+    // A bundle that cannot be read as a board is left alone.
+    const QUuid unreadable = uuid(3);
+    dir.write("Boards/" + QFileInfo(store->bundleURL(unreadable)).fileName() + "/board.json", "{ broken");
+
+    service.recoverInterruptedOperations();
+
+    const auto adopted = rows->board(orphan);
+    ASSERT_TRUE(adopted);
+    EXPECT_EQ(adopted->title, "Made before the crash");
+    EXPECT_FALSE(adopted->spaceID || adopted->trashedAt);
+    EXPECT_FALSE(QFileInfo::exists(unfinished));
+    EXPECT_TRUE(store->exists(kept.id));
+    EXPECT_EQ(rows->board(renamed.id)->title, "New title");
+    EXPECT_TRUE(store->unsettledTitles().empty());
+    EXPECT_FALSE(rows->board(unreadable));
+    EXPECT_TRUE(QFileInfo::exists(store->bundleURL(unreadable) + "/board.json"));
+    for (const QString& name : rootEntries())
+        EXPECT_TRUE(name.endsWith(".zuvo")) << name.toStdString();
+
+    // A second start finds nothing more to do.
+    const auto before = rows->boards();
+    service.recoverInterruptedOperations();
+    EXPECT_EQ(rows->boards(), before);
+}
