@@ -1,0 +1,40 @@
+#include "ui/BoardWindow/TitleBar/FileManagerReveal.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDesktopServices>
+#include <QFileInfo>
+
+namespace zuvo {
+
+namespace {
+
+bool showItemsOnSessionBus(const QUrl& item)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return false;
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+    call << QStringList{item.toString(QUrl::FullyEncoded)} << QString();
+    const QDBusMessage reply = bus.call(call, QDBus::Block, 3000);
+    return reply.type() == QDBusMessage::ReplyMessage;
+}
+
+} // namespace
+
+FileManagerReveal FileManagerReveal::system()
+{
+    return {showItemsOnSessionBus, [](const QUrl& folder) { return QDesktopServices::openUrl(folder); }};
+}
+
+bool FileManagerReveal::reveal(const QString& path) const
+{
+    const QFileInfo info(path);
+    if (showItems && showItems(QUrl::fromLocalFile(info.absoluteFilePath())))
+        return true;
+    return openFolder && openFolder(QUrl::fromLocalFile(info.absolutePath()));
+}
+
+} // namespace zuvo
