@@ -54,6 +54,25 @@ public:
     // as that view lives. Called right after a new view is linked.
     void attachFindResults();
 
+    // How the board window keeps the controller in step (CanvasController+Window.cpp).
+
+    // The shown document's revision changed: an open find searches again
+    // keeping its current match, then the overview refreshes.
+    void documentRevisionChanged();
+    // The overview's mode changed: leaving the canvas commits an open text edit,
+    // closes find and returns to the select tool.
+    void overviewModeChanged();
+    // Another board was opened in the window: select tool, find closed,
+    // overview reset (canvas mode, nothing attached).
+    void openBoardChanged();
+    // "Find on Board": commits an open text edit, shows the canvas and presents find.
+    void presentFind(BoardDocument& document);
+    // The find bar's close: closes find and hands the keyboard back to the canvas.
+    void closeFind();
+    // Shows the item on the canvas: canvas mode, the item alone selected,
+    // panned and zoomed to it and redrawn (only the mode without a view).
+    void revealItem(std::int64_t id);
+
     // Runs the operation on the view's document and redraws; nothing without a
     // view or a document.
     void performOnDocument(const std::function<void(BoardDocument&)>& operation);

@@ -6,4 +6,6 @@ CanvasViewLink::~CanvasViewLink() = default;
 
 void CanvasViewLink::setFind(std::vector<std::int64_t>, std::optional<std::int64_t>) {}
 
+void CanvasViewLink::focus(std::int64_t) {}
+
 } // namespace zuvo

@@ -38,6 +38,9 @@ public:
     // without one keeps the current match and the view where they are. A view
     // that shows no find results ignores them.
     virtual void setFind(std::vector<std::int64_t> matches, std::optional<std::int64_t> current);
+    // Pans and zooms so that the item or connector is in view (no redraw). A
+    // view that cannot ignores it.
+    virtual void focus(std::int64_t id);
 };
 
 } // namespace zuvo

@@ -129,8 +129,10 @@ TEST(BoardViewerViewModelTests, ACorruptOrMissingBoardFailsWithTheFolderNameAndH
         ASSERT_TRUE(state.isFailed()) << c.name;
         EXPECT_TRUE(state.message.startsWith(QStringLiteral("Could not open %1: ").arg(QString::fromLatin1(c.name))))
             << state.message.toStdString();
-        if (!expectedError.isEmpty())
-            EXPECT_EQ(state.message, QStringLiteral("Could not open %1: %2").arg(QString::fromLatin1(c.name), expectedError));
+        if (!expectedError.isEmpty()) {
+            EXPECT_EQ(state.message,
+                      QStringLiteral("Could not open %1: %2").arg(QString::fromLatin1(c.name), expectedError));
+        }
         EXPECT_EQ(state.document, nullptr);
         EXPECT_EQ(state.pasteModel, nullptr);
         EXPECT_FALSE(f.viewer.accessedURL().has_value());

@@ -35,6 +35,7 @@ public:
     {
         finds.push_back({std::move(matches), current});
     }
+    void focus(std::int64_t id) override { focused.push_back(id); }
 
     BoardDocument* document = nullptr;
     int renders = 0;
@@ -43,6 +44,7 @@ public:
     int cursorRefreshes = 0;
     int focusRequests = 0;
     std::vector<std::pair<std::vector<std::int64_t>, std::optional<std::int64_t>>> finds;
+    std::vector<std::int64_t> focused;
 
 private:
     QPointer<CanvasController> controller_;
@@ -292,6 +294,117 @@ TEST(CanvasControllerTests, ResultsGoToTheViewThatWasLinkedWhenAttached)
     controller.find().present(document);
     EXPECT_EQ(first.finds.size(), 1u);
     EXPECT_TRUE(second.finds.empty());
+}
+
+// A board with two notes reading "idea" and a controller linked to a view of it.
+struct WindowFixture {
+    BoardDocument document{[] {
+        Board board;
+        board.items = {note(1), note(2)};
+        board.items[0].text = QStringLiteral("<p>idea one</p>");
+        board.items[1].text = QStringLiteral("<p>idea two</p>");
+        board.items[1].position = ItemPosition::canvas(0, 500);
+        return board;
+    }(), std::nullopt, {}};
+    CanvasController controller;
+    FakeView view{controller};
+
+    WindowFixture()
+    {
+        view.document = &document;
+        controller.setView(&view);
+        controller.attachFindResults();
+        controller.overview().attach(document);
+    }
+};
+
+TEST(CanvasControllerTests, ARevisionChangeRefreshesAnOpenFindKeepingItsMatchAndTheOverview)
+{
+    WindowFixture f;
+    f.controller.find().setQuery(QStringLiteral("idea"));
+    f.controller.find().present(f.document);
+    f.controller.find().step(1); // the second note
+    f.controller.overview().setMode(BoardViewMode::table);
+    ASSERT_TRUE(f.document.setText(1, QStringLiteral("<p>idea, edited</p>")));
+
+    f.controller.documentRevisionChanged();
+    EXPECT_EQ(f.controller.find().currentMatchID(), 2);
+    EXPECT_FALSE(f.view.finds.back().second.has_value()); // no scrolling for an edit
+    EXPECT_EQ(f.controller.overview().loadedRevision(), f.document.revision());
+    EXPECT_EQ(f.controller.overview().rows().front().text, QStringLiteral("idea, edited"));
+}
+
+TEST(CanvasControllerTests, LeavingTheCanvasCommitsTextClosesFindAndSelects)
+{
+    WindowFixture f;
+    f.controller.find().present(f.document);
+    f.controller.setTool(CanvasTool::sticker);
+    const int edits = f.view.endEdits;
+
+    f.controller.overview().setMode(BoardViewMode::kanban);
+    f.controller.overviewModeChanged();
+    EXPECT_EQ(f.view.endEdits, edits + 1);
+    EXPECT_TRUE(f.view.lastCommit);
+    EXPECT_FALSE(f.controller.find().isPresented());
+    EXPECT_EQ(f.controller.tool(), CanvasTool::select);
+
+    f.controller.setTool(CanvasTool::text);
+    f.controller.overview().setMode(BoardViewMode::canvas);
+    f.controller.overviewModeChanged(); // back on the canvas: nothing changes
+    EXPECT_EQ(f.controller.tool(), CanvasTool::text);
+}
+
+TEST(CanvasControllerTests, AnotherBoardResetsToolFindAndOverview)
+{
+    WindowFixture f;
+    f.controller.find().present(f.document);
+    f.controller.overview().setMode(BoardViewMode::table);
+    f.controller.overview().setGrouping(KanbanGrouping::color);
+    f.controller.setTool(CanvasTool::shape);
+
+    f.controller.openBoardChanged();
+    EXPECT_EQ(f.controller.tool(), CanvasTool::select);
+    EXPECT_FALSE(f.controller.find().isPresented());
+    EXPECT_EQ(f.controller.overview().mode(), BoardViewMode::canvas);
+    EXPECT_EQ(f.controller.overview().grouping(), KanbanGrouping::frame);
+    EXPECT_EQ(f.controller.overview().document(), nullptr);
+    EXPECT_TRUE(f.controller.overview().rows().empty());
+}
+
+TEST(CanvasControllerTests, FindOnBoardShowsTheCanvasAndClosingHandsTheKeyboardBack)
+{
+    WindowFixture f;
+    f.controller.overview().setMode(BoardViewMode::table);
+    f.controller.find().setQuery(QStringLiteral("two"));
+    const int edits = f.view.endEdits;
+    f.controller.presentFind(f.document);
+    EXPECT_EQ(f.view.endEdits, edits + 1);
+    EXPECT_EQ(f.controller.overview().mode(), BoardViewMode::canvas);
+    EXPECT_TRUE(f.controller.find().isPresented());
+    EXPECT_EQ(f.view.finds.back().second, 2);
+
+    const int focus = f.view.focusRequests;
+    f.controller.closeFind();
+    EXPECT_FALSE(f.controller.find().isPresented());
+    EXPECT_EQ(f.view.focusRequests, focus + 1);
+}
+
+TEST(CanvasControllerTests, RevealingAnItemSelectsItAloneOnTheCanvasAndScrollsToIt)
+{
+    WindowFixture f;
+    f.document.setSelection({1, 2});
+    f.controller.overview().setMode(BoardViewMode::table);
+    const int renders = f.view.renders;
+    f.controller.revealItem(2);
+    EXPECT_EQ(f.controller.overview().mode(), BoardViewMode::canvas);
+    EXPECT_EQ(f.document.selection(), (IDSet{2}));
+    EXPECT_EQ(f.view.focused, (std::vector<std::int64_t>{2}));
+    EXPECT_EQ(f.view.renders, renders + 1);
+
+    CanvasController alone; // without a view only the mode changes
+    alone.overview().setMode(BoardViewMode::kanban);
+    alone.revealItem(2);
+    EXPECT_EQ(alone.overview().mode(), BoardViewMode::canvas);
 }
 
 } // namespace
