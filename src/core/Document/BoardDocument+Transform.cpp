@@ -20,20 +20,20 @@ void BoardDocument::beginTransform(std::int64_t id)
     transformBase_ = TransformBase{*item(id), layout_.layouts.at(id)};
 }
 
-void BoardDocument::resizeItem(std::int64_t id, Point center, Size size)
+bool BoardDocument::resizeItem(std::int64_t id, Point center, Size size)
 {
     if (!transformBase_ || transformBase_->item.id != id)
-        return;
-    if (const auto resized = resizedItem(state(), *transformBase_, center, size))
-        updateItem(*resized);
+        return false;
+    const auto resized = resizedItem(state(), *transformBase_, center, size);
+    return resized && updateItem(*resized);
 }
 
-void BoardDocument::rotateItem(std::int64_t id, double rotation)
+bool BoardDocument::rotateItem(std::int64_t id, double rotation)
 {
     if (!transformBase_ || transformBase_->item.id != id)
-        return;
-    if (const auto turned = rotatedItem(*transformBase_, rotation))
-        updateItem(*turned);
+        return false;
+    const auto turned = rotatedItem(*transformBase_, rotation);
+    return turned && updateItem(*turned);
 }
 
 void BoardDocument::endTransform(std::int64_t id)
@@ -62,16 +62,22 @@ void BoardDocument::beginGroupTransform()
     groupBase_ = std::move(base);
 }
 
-void BoardDocument::resizeGroup(const Rect& oldBox, const Rect& newBox)
+// The kernels leave out an item whose result would not be finite; one left
+// out is a refusal the caller hears of.
+bool BoardDocument::resizeGroup(const Rect& oldBox, const Rect& newBox)
 {
-    if (groupBase_)
-        updateItems(resizedGroup(state(), *groupBase_, oldBox, newBox));
+    if (!groupBase_)
+        return false;
+    const auto items = resizedGroup(state(), *groupBase_, oldBox, newBox);
+    return updateItems(items) && items.size() == groupBase_->items.size();
 }
 
-void BoardDocument::rotateGroup(Point pivot, double angle)
+bool BoardDocument::rotateGroup(Point pivot, double angle)
 {
-    if (groupBase_)
-        updateItems(rotatedGroup(state(), *groupBase_, pivot, angle));
+    if (!groupBase_)
+        return false;
+    const auto items = rotatedGroup(state(), *groupBase_, pivot, angle);
+    return updateItems(items) && items.size() == groupBase_->items.size();
 }
 
 void BoardDocument::endGroupTransform()

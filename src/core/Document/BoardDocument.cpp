@@ -120,28 +120,33 @@ void BoardDocument::redo()
     apply(history_.undoStack.back(), true);
 }
 
-void BoardDocument::updateItem(const BoardItem& item)
+bool BoardDocument::updateItem(const BoardItem& item)
 {
     const auto found = indexByID_.find(item.id);
     if (found == indexByID_.end() || !isFiniteItem(item, false))
-        return;
+        return false;
     board_.items[found->second] = item;
     emit boardChanged();
     rebuildGeometry();
     bumpRevision();
+    return true;
 }
 
-void BoardDocument::updateItems(const std::vector<BoardItem>& items)
+bool BoardDocument::updateItems(const std::vector<BoardItem>& items)
 {
+    bool all = true;
     for (const BoardItem& item : items) {
         const auto found = indexByID_.find(item.id);
-        if (found == indexByID_.end() || !isFiniteItem(item, false))
+        if (found == indexByID_.end() || !isFiniteItem(item, false)) {
+            all = false;
             continue;
+        }
         board_.items[found->second] = item;
         emit boardChanged();
     }
     rebuildGeometry();
     bumpRevision();
+    return all;
 }
 
 std::optional<std::int64_t> BoardDocument::nextItemID() const { return zuvo::nextItemID(board_.items); }

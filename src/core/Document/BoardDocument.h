@@ -98,9 +98,9 @@ public:
     void redo();
     // Live replacement during a gesture: no history, no dirty mark, no autosave.
     // Items with ids the board does not hold, or holding a non-finite number, are
-    // skipped.
-    void updateItem(const BoardItem& item);
-    void updateItems(const std::vector<BoardItem>& items);
+    // skipped; the result is false when any was.
+    bool updateItem(const BoardItem& item);
+    bool updateItems(const std::vector<BoardItem>& items);
     // The largest id plus one (0 for an empty board); none when the largest id is
     // the largest 64-bit integer, and then nothing new can be added.
     std::optional<std::int64_t> nextItemID() const;
@@ -156,12 +156,15 @@ public:
     std::vector<std::int64_t> transformableSelection() const;
     std::optional<Rect> groupBounds() const;
     void beginTransform(std::int64_t id);
-    void resizeItem(std::int64_t id, Point center, Size size);
-    void rotateItem(std::int64_t id, double rotation);
+    // False when no transform of the id is under way or the result would not
+    // be finite (the item then stays as it was).
+    bool resizeItem(std::int64_t id, Point center, Size size);
+    bool rotateItem(std::int64_t id, double rotation);
     void endTransform(std::int64_t id);
     void beginGroupTransform();
-    void resizeGroup(const Rect& oldBox, const Rect& newBox);
-    void rotateGroup(Point pivot, double angle);
+    // False when no group transform is under way or an item was refused.
+    bool resizeGroup(const Rect& oldBox, const Rect& newBox);
+    bool rotateGroup(Point pivot, double angle);
     void endGroupTransform();
 
     // Miro paste (BoardDocument+MiroPaste.cpp)

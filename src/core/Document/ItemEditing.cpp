@@ -1,5 +1,6 @@
 #include "core/Document/ItemEditing.h"
 
+#include "core/Document/CanvasLayout.h"
 #include "core/Document/FiniteItem.h"
 #include "core/Document/ItemIDs.h"
 #include "core/Document/ItemTree.h"
@@ -127,18 +128,67 @@ std::vector<BoardItem> copiedItems(const BoardState& state, const IDSet& selecti
 
 namespace {
 
-// An item whose parent is not inserted with it loses the parent; its relative
-// position takes the offset turned into the former parent's frame, when the
-// board still places that parent.
+// An item whose parent is not inserted with it becomes a top-level item at the
+// world point where the board draws it under that parent (the board's item of
+// the former parent id and its layout), moved by the offset; its size,
+// rotation and scale stay as stored. When the board holds no such parent the
+// item is drawn nowhere, and its relative place is read as a world point. A
+// canvas position moves by the offset; an unplaced item stays unplaced.
 ItemPosition orphanedPosition(const BoardState& state, const BoardItem& item, Point offset)
 {
-    std::optional<ItemLayout> formerParent;
-    if (!item.position.is<ItemPosition::Canvas>())
-        if (const ItemLayout* layout = state.layoutOf(*item.parent))
-            formerParent = *layout;
-    if (auto moved = translatedPosition(item.position, offset.x, offset.y, formerParent))
-        return *moved;
-    return item.position;
+    const auto atWorld = [&](Point p) {
+        const Point moved{p.x + offset.x, p.y + offset.y};
+        return moved.isFinite() ? ItemPosition::canvas(moved.x, moved.y) : item.position;
+    };
+    if (const auto* canvas = item.position.get<ItemPosition::Canvas>())
+        return atWorld({canvas->x, canvas->y});
+    std::optional<Point> relative;
+    if (const auto* p = item.position.get<ItemPosition::Parent>())
+        relative = Point{p->x, p->y};
+    else if (const auto* g = item.position.get<ItemPosition::Grid>())
+        relative = Point{g->x, g->y};
+    if (!relative)
+        return item.position;
+    const ItemLayout* parentLayout = state.layoutOf(*item.parent);
+    const BoardItem* parentItem = state.item(*item.parent);
+    if (parentLayout && parentItem)
+        if (const auto drawn = CanvasLayout::itemLayout(item, *parentLayout, parentItem))
+            return atWorld(drawn->center);
+    return atWorld(*relative);
+}
+
+// A connector end attached to an item outside the insertion becomes a free end
+// at the world point where the board draws it (the board's item of that id),
+// moved by the offset. Where the board holds no such item the end was drawn
+// nowhere; it then goes to `fallback`, the middle of the inserted content,
+// rather than reading its box fractions as a world point.
+void freeEnd(ConnectorEnd& end, const BoardState& state, Point offset, Point fallback)
+{
+    Point where = fallback;
+    if (const ItemLayout* layout = state.layoutOf(*end.attachedItem)) {
+        const Point drawn = layout->boxPoint({end.x.value_or(0.5), end.y.value_or(0.5)});
+        const Point moved{drawn.x + offset.x, drawn.y + offset.y};
+        if (moved.isFinite())
+            where = moved;
+    }
+    end = ConnectorEnd{where.x, where.y, std::nullopt};
+}
+
+// The middle of the inserted items' box, as the document will draw them; the
+// offset point when none of them can be placed.
+Point insertedMiddle(const std::vector<BoardItem>& inserted, Point offset)
+{
+    Board board;
+    board.items = inserted;
+    const Rect box = CanvasLayout::bounds(CanvasLayout(board).layouts, {});
+    if (box.isNull() || !Point{box.midX(), box.midY()}.isFinite())
+        return offset;
+    return {box.midX(), box.midY()};
+}
+
+bool isAttachedOutside(const ConnectorEnd& end, const std::unordered_map<std::int64_t, std::int64_t>& newIDs)
+{
+    return end.attachedItem && !newIDs.contains(*end.attachedItem);
 }
 
 void repointEnd(ConnectorEnd& end, const std::unordered_map<std::int64_t, std::int64_t>& newIDs)
@@ -175,6 +225,9 @@ std::optional<InsertionPlan> planInsertion(const BoardState& state, const std::v
     for (std::size_t k = 0; k < accepted.size(); ++k)
         newIDs.try_emplace(accepted[k]->id, *offsetItemID(*base, k));
 
+    std::vector<BoardItem> inserted;
+    inserted.reserve(accepted.size());
+    std::vector<std::size_t> loose; // connectors with an end attached outside the insertion
     for (std::size_t k = 0; k < accepted.size(); ++k) {
         BoardItem item = *accepted[k];
         item.id = *offsetItemID(*base, k);
@@ -190,6 +243,8 @@ std::optional<InsertionPlan> planInsertion(const BoardState& state, const std::v
             }
         }
         if (item.connector) {
+            if (isAttachedOutside(item.connector->start, newIDs) || isAttachedOutside(item.connector->end, newIDs))
+                loose.push_back(inserted.size());
             repointEnd(item.connector->start, newIDs);
             repointEnd(item.connector->end, newIDs);
         } else if (!parentInserted && !accepted[k]->parent) {
@@ -198,8 +253,21 @@ std::optional<InsertionPlan> planInsertion(const BoardState& state, const std::v
         }
         if (!item.connector && !item.parent)
             plan.selection.insert(item.id);
-        plan.edit.add(std::move(item));
+        inserted.push_back(std::move(item));
     }
+    if (!loose.empty()) {
+        const Point middle = insertedMiddle(inserted, offset);
+        for (const std::size_t index : loose) {
+            Connector& connector = *inserted[index].connector;
+            const Connector& original = *accepted[index]->connector;
+            if (isAttachedOutside(original.start, newIDs))
+                freeEnd(connector.start = original.start, state, offset, middle);
+            if (isAttachedOutside(original.end, newIDs))
+                freeEnd(connector.end = original.end, state, offset, middle);
+        }
+    }
+    for (BoardItem& item : inserted)
+        plan.edit.add(std::move(item));
     return plan;
 }
 

@@ -48,8 +48,10 @@ struct InsertionPlan {
 };
 // Copies of the items as new items with ids from the board's next id up, parents
 // and connector ends re-pointed inside the set, top-level items moved by the
-// offset. Items holding a non-finite number are left out. None when the ids would
-// leave the 64-bit range.
+// offset. An item whose parent stays behind becomes a top-level item where it
+// was drawn, and a connector end on an item left behind a free end where it
+// was drawn (both moved by the offset). Items holding a non-finite number are
+// left out. None when the ids would leave the 64-bit range.
 std::optional<InsertionPlan> planInsertion(const BoardState& state, const std::vector<BoardItem>& items,
                                            Point offset, const std::function<QString()>& makeMiroID);
 

@@ -1,5 +1,7 @@
 #include "BoardDocumentFixtures.h"
 
+#include "core/Document/DocumentGeometry.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -208,15 +210,22 @@ TEST(Editing, InsertingIrregularItems)
     const auto& items = doc->board().items;
     ASSERT_EQ(items.size(), 7u); // the non-finite item is left out
     EXPECT_FALSE(items[1].parent);
-    // The offset turned into the former parent's frame: rotated by −90, halved.
-    EXPECT_EQ(items[1].position, ItemPosition::parent(5, 0));
+    // Top-level where the frame draws it, (190, −390), moved by the offset.
+    EXPECT_EQ(items[1].position, ItemPosition::canvas(200, -390));
+    EXPECT_EQ(items[1].size, orphan.size);
     EXPECT_FALSE(items[2].parent);
-    EXPECT_EQ(items[2].position, ItemPosition::parent(5, 5));
+    // Drawn nowhere: its relative place read as a world point.
+    EXPECT_EQ(items[2].position, ItemPosition::canvas(15, 5));
     EXPECT_EQ(items[3].parent, 5); // the cycle is kept among the new ids
     EXPECT_EQ(items[4].parent, 4);
     EXPECT_EQ(items[5].position, ItemPosition::canvas(60, 50));
     EXPECT_EQ(items[6].connector->start.attachedItem, 4); // the first item with the old id
-    EXPECT_EQ(items[6].connector->end, (ConnectorEnd{0.0, 0.5, std::nullopt}));
+    // The end on an item that exists nowhere goes free in the middle of the
+    // inserted content, not at its box fractions read as a world point.
+    Rect box = Rect::null();
+    for (const std::int64_t id : {2, 3, 6})
+        box = box.united(rotatedBoundingBox(doc->layout().layouts.at(id)));
+    EXPECT_EQ(items[6].connector->end, (ConnectorEnd{box.midX(), box.midY(), std::nullopt}));
     EXPECT_EQ(doc->selection(), (IDSet{1 + 1, 1 + 2, 1 + 5}));
     doc->save();
     EXPECT_EQ(doc.writes.size(), 1u);
