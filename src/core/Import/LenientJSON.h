@@ -2,6 +2,7 @@
 // Lenient typed reading of outside JSON: a value of the wrong JSON type counts
 // as missing, and so do numbers that cannot be stored safely (non-finite
 // doubles, integers beyond the signed 64-bit range).
+#include "core/Model/CheckedInteger.h"
 #include "core/Model/JSONValue.h"
 
 #include <QString>
@@ -30,13 +31,11 @@ inline std::optional<double> number(const JSONValue* value)
 }
 
 // A number read as a signed 64-bit integer by dropping its fraction (towards
-// zero); none when it is missing or its magnitude is 2^63 or more.
+// zero); none when it is missing or that lies outside [-2^63, 2^63).
 inline std::optional<std::int64_t> integer(const JSONValue* value)
 {
     const auto n = number(value);
-    if (!n || !(std::fabs(*n) < 0x1p63))
-        return std::nullopt;
-    return static_cast<std::int64_t>(*n);
+    return n ? truncatedInt64(*n) : std::nullopt;
 }
 
 inline const QString* string(const JSONValue* value) { return value ? value->asString() : nullptr; }
