@@ -1,0 +1,86 @@
+// The pane's two dialogs follow the view model: "Rename Board" shows while
+// renamingBoard is set, the permanent-delete question while pendingDeletion is
+// not empty. Their buttons commit; any other way of closing clears the field.
+#include "ui/LibraryWindow/LibraryBoardsView.h"
+
+#include "core/Library/LibraryViewModel.h"
+#include "core/LibraryWindow/LibraryWindowText.h"
+#include "ui/LibraryWindow/LibraryNameDialog.h"
+
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace zuvo {
+
+void LibraryBoardsView::syncRenameDialog()
+{
+    const auto& renaming = viewModel_.renamingBoard();
+    if (!renaming) {
+        renamePresented_.reset();
+        if (renameDialog_)
+            renameDialog_->close();
+        return;
+    }
+    if (renameDialog_ && renamePresented_ == renaming)
+        return;
+    if (renameDialog_)
+        renameDialog_->close();
+    renamePresented_ = renaming;
+    auto* dialog = new LibraryNameDialog(QStringLiteral("Rename Board"), QStringLiteral("Rename"), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->field().setText(viewModel_.renameDraft());
+    dialog->field().selectAll();
+    connect(&dialog->field(), &QLineEdit::textEdited, this, [this](const QString& text) {
+        viewModel_.setRenameDraft(text);
+    });
+    const QUuid presented = *renaming;
+    connect(dialog, &QDialog::accepted, this, [this, presented] {
+        renamePresented_.reset();
+        viewModel_.commitRename(presented);
+    });
+    connect(dialog, &QDialog::rejected, this, [this, presented] {
+        if (viewModel_.renamingBoard() == presented)
+            viewModel_.setRenamingBoard(std::nullopt);
+    });
+    renameDialog_ = dialog;
+    dialog->open();
+}
+
+void LibraryBoardsView::syncDeleteDialog()
+{
+    const auto& pending = viewModel_.pendingDeletion();
+    if (pending.empty()) {
+        deletePresented_.clear();
+        if (deleteDialog_)
+            deleteDialog_->close();
+        return;
+    }
+    if (deleteDialog_ && deletePresented_ == pending)
+        return;
+    if (deleteDialog_)
+        deleteDialog_->close();
+    deletePresented_ = pending;
+    auto* box = new QMessageBox(this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->setIcon(QMessageBox::Warning);
+    box->setTextFormat(Qt::PlainText);
+    box->setWindowTitle(permanentDeleteTitle(static_cast<qsizetype>(pending.size())));
+    box->setText(permanentDeleteTitle(static_cast<qsizetype>(pending.size())));
+    box->setInformativeText(QStringLiteral("This cannot be undone."));
+    QPushButton* remove = box->addButton(QStringLiteral("Delete Permanently"), QMessageBox::DestructiveRole);
+    box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    const std::vector<QUuid> presented = pending;
+    connect(box, &QMessageBox::finished, this, [this, box, remove, presented] {
+        deletePresented_.clear();
+        if (box->clickedButton() == remove)
+            viewModel_.confirmPermanentDelete(presented);
+        else if (viewModel_.pendingDeletion() == presented)
+            viewModel_.setPendingDeletion({});
+    });
+    deleteDialog_ = box;
+    box->open();
+}
+
+} // namespace zuvo

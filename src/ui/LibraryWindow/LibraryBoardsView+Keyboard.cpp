@@ -1,0 +1,111 @@
+// The boards area's keys: arrows move the selection (by a row of the grid or
+// the list, Shift extends), Return opens the one selected board, Escape clears
+// the selection, Ctrl+A selects every shown board, and Ctrl+Backspace or
+// Ctrl+Delete trash the selection outside the Trash.
+#include "ui/LibraryWindow/LibraryBoardsView.h"
+
+#include "core/Library/LibraryViewModel.h"
+#include "ui/LibraryWindow/LibraryBoardsModel.h"
+#include "ui/LibraryWindow/LibraryItemsView.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QScrollArea>
+
+namespace zuvo {
+
+namespace {
+
+std::optional<LibraryArrowKey> arrowKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Up:
+        return LibraryArrowKey::up;
+    case Qt::Key_Down:
+        return LibraryArrowKey::down;
+    case Qt::Key_Left:
+        return LibraryArrowKey::left;
+    case Qt::Key_Right:
+        return LibraryArrowKey::right;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+bool LibraryBoardsView::handleKey(QKeyEvent* event)
+{
+    const auto& ids = viewModel_.selectionState().ids;
+    if (const auto arrow = arrowKey(event->key())) {
+        const bool grid = viewModel_.viewMode() == LibraryViewModel::ViewMode::grid;
+        const auto step = libraryArrowStep(*arrow, grid, columnCount());
+        if (!step)
+            return false;
+        focusedByPointer_ = false;
+        viewModel_.moveSelection(*step, event->modifiers().testFlag(Qt::ShiftModifier));
+        scrollToCursor();
+        refreshFocusFlag();
+        return true;
+    }
+    if (event->isAutoRepeat())
+        return false;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (ids.size() != 1)
+            return false;
+        viewModel_.open(*ids.begin());
+        return true;
+    case Qt::Key_Escape:
+        if (ids.isEmpty())
+            return false;
+        viewModel_.setSelectionState({});
+        return true;
+    case Qt::Key_A:
+        // Only the presence of Ctrl counts; other modifiers are not examined.
+        if (!event->modifiers().testFlag(Qt::ControlModifier))
+            return false;
+        selectAllShown();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void LibraryBoardsView::selectAllShown()
+{
+    LibrarySelection all;
+    for (const BoardEntry& board : model_->boards())
+        all.ids.insert(board.id);
+    viewModel_.setSelectionState(all);
+}
+
+void LibraryBoardsView::scrollToCursor()
+{
+    const auto& cursor = viewModel_.selectionState().cursor;
+    LibraryItemsView* view = shownItemsView();
+    if (!cursor || !view)
+        return;
+    const int row = model_->rowOf(*cursor);
+    if (row < 0)
+        return;
+    const QRect rect = view->itemRect(row);
+    const QPoint centre = view->mapTo(scroll_->widget(), rect.center());
+    scroll_->ensureVisible(centre.x(), centre.y(), 0, rect.height() / 2 + 1);
+}
+
+void LibraryBoardsView::moveSelectedToTrash()
+{
+    if (!trashAction_->isEnabled())
+        return;
+    viewModel_.moveToTrash(viewModel_.selectionState().ids);
+}
+
+void LibraryBoardsView::refreshTrashAction()
+{
+    trashAction_->setEnabled(!viewModel_.selectionState().ids.isEmpty() &&
+                             viewModel_.section().kind() != LibrarySection::Kind::trash);
+}
+
+} // namespace zuvo

@@ -1,0 +1,48 @@
+#pragma once
+// The "Start a board" band at the top of Home: three large tiles for a blank
+// board, an import and a backup from Miro, in a row that scrolls sideways
+// (without a scroll bar) when the pane is narrower than the tiles.
+#include <QAbstractButton>
+#include <QWidget>
+
+#include <functional>
+
+class QScrollArea;
+
+namespace zuvo {
+
+class LibraryViewModel;
+
+// One tile: the symbol in a 160 x 100 rounded frame, the title under it.
+class LibraryStartTile : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    LibraryStartTile(const QString& symbol, const QColor& color, const QString& title, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString symbol_;
+    QColor color_;
+};
+
+class LibraryStartPanel : public QWidget {
+    Q_OBJECT
+
+public:
+    LibraryStartPanel(LibraryViewModel& viewModel, std::function<void()> importBoard,
+                      std::function<void()> backUpFromMiro, QWidget* parent = nullptr);
+
+    QScrollArea& tileRow() const { return *row_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QScrollArea* row_;
+};
+
+} // namespace zuvo

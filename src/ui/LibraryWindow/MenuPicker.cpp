@@ -1,0 +1,84 @@
+#include "ui/LibraryWindow/MenuPicker.h"
+
+#include "ui/BoardWindow/Style/SystemImage.h"
+#include "ui/Canvas/Text/Typography.h"
+#include "ui/LibraryWindow/LibraryItemPainting.h"
+#include "ui/LibraryWindow/LibraryWindowPalette.h"
+
+#include <QActionGroup>
+#include <QEvent>
+#include <QMenu>
+#include <QPainter>
+
+namespace zuvo {
+
+MenuPicker::MenuPicker(const QString& title, const QStringList& names, QWidget* parent)
+    : QAbstractButton(parent), title_(title), names_(names)
+{
+    setFixedSize(144, 34);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    connect(this, &QAbstractButton::clicked, this, &MenuPicker::showMenu);
+    updateAccessibility();
+}
+
+void MenuPicker::setCurrentIndex(int index)
+{
+    if (index == current_ || index < 0 || index >= names_.size())
+        return;
+    current_ = index;
+    updateAccessibility();
+    update();
+}
+
+void MenuPicker::updateAccessibility()
+{
+    setAccessibleName(title_);
+    setAccessibleDescription(currentName());
+}
+
+void MenuPicker::showMenu()
+{
+    if (!isEnabled())
+        return;
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    auto* group = new QActionGroup(menu);
+    for (int i = 0; i < names_.size(); ++i) {
+        QString text = names_[i];
+        QAction* action = menu->addAction(text.replace(u'&', QStringLiteral("&&")));
+        action->setCheckable(true);
+        action->setChecked(i == current_);
+        group->addAction(action);
+        connect(action, &QAction::triggered, this, [this, i] {
+            setCurrentIndex(i);
+            emit activated(i);
+        });
+    }
+    menu_ = menu;
+    menu->popup(mapToGlobal(QPoint(0, height())));
+}
+
+void MenuPicker::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(isEnabled() ? 1.0 : 0.4);
+    const QRect frame = rect();
+    fillRoundedRect(painter, frame, 8, libraryColor(PaletteColor::surface));
+    strokeRoundedRectInside(painter, frame, 8, libraryColor(PaletteColor::border), 1);
+    const QColor ink = libraryColor(PaletteColor::ink);
+    const QRect content = frame.adjusted(12, 0, -12, 0);
+    const QRect chevron(content.right() - 11, content.top(), 12, content.height());
+    SystemImage::paint(painter, chevron, QStringLiteral("chevron.down"), ink, 14);
+    paintElidedText(painter, content.adjusted(0, 0, -18, 0), currentName(), Typography::body().font, ink);
+}
+
+void MenuPicker::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::EnabledChange)
+        update();
+    QAbstractButton::changeEvent(event);
+}
+
+} // namespace zuvo

@@ -1,0 +1,508 @@
+#include "ui/LibraryWindow/LibraryBoardsView.h"
+
+#include "core/LibraryWindow/BoardIDPayload.h"
+#include "ui/LibraryWindow/LibraryBoardInteraction.h"
+#include "ui/LibraryWindow/LibraryBoardMenu.h"
+#include "ui/LibraryWindow/LibraryBoardsModel.h"
+#include "ui/LibraryWindow/LibraryControls.h"
+#include "ui/LibraryWindow/LibraryEmptyState.h"
+#include "ui/LibraryWindow/LibraryGridView.h"
+#include "ui/LibraryWindow/LibraryListView.h"
+#include "ui/LibraryWindow/LibraryPaneHeader.h"
+#include "ui/LibraryWindow/LibraryStartPanel.h"
+#include "ui/LibraryWindow/MenuPicker.h"
+
+#include "LibraryWindowFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace zuvo;
+using namespace zuvo::test;
+using ViewMode = LibraryViewModel::ViewMode;
+
+namespace {
+
+QSet<QUuid> idsOf(std::initializer_list<BoardEntry> entries)
+{
+    QSet<QUuid> ids;
+    for (const auto& e : entries)
+        ids.insert(e.id);
+    return ids;
+}
+
+class LibraryBoardsViewTest : public ::testing::Test, public LibraryWindowFixture {
+protected:
+    std::vector<BoardEntry> boards;
+    std::unique_ptr<LibraryBoardsView> pane;
+    int imports = 0;
+    int backups = 0;
+
+    // Boards "Board 1" to "Board n", Board 1 modified most recently, so the
+    // default order (last opened, then modified) is 1, 2, 3, ...
+    void makeBoards(int n, std::optional<QUuid> space = std::nullopt)
+    {
+        for (int i = 1; i <= n; ++i)
+            boards.push_back(make(QStringLiteral("Board %1").arg(i), space, i));
+    }
+    void show(ViewMode mode, int width = 900)
+    {
+        reload();
+        vm().setViewMode(mode);
+        pane = std::make_unique<LibraryBoardsView>(vm(), [this] { ++imports; }, [this] { ++backups; });
+        pane->resize(width, 700);
+        pane->show();
+        pane->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(pane.get()));
+        QApplication::processEvents();
+    }
+    LibraryItemsView& items() { return *pane->shownItemsView(); }
+    QPoint centre(int row) { return items().itemRect(row).center(); }
+    void click(int row, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::mouseClick(&items(), Qt::LeftButton, modifiers, centre(row));
+    }
+    QSet<QUuid> selected() { return vm().selectionState().ids; }
+    QSet<QUuid> rows(std::initializer_list<int> indexes)
+    {
+        QSet<QUuid> ids;
+        for (int i : indexes)
+            ids.insert(boards[static_cast<size_t>(i)].id);
+        return ids;
+    }
+    void key(int key, Qt::KeyboardModifiers modifiers = {}) { QTest::keyClick(&items(), Qt::Key(key), modifiers); }
+};
+
+} // namespace
+
+TEST_F(LibraryBoardsViewTest, ClicksSelectAsAFileManagerDoes)
+{
+    makeBoards(5);
+    for (ViewMode mode : {ViewMode::grid, ViewMode::list}) {
+        show(mode);
+        vm().setSelectionState({});
+        click(1);
+        EXPECT_EQ(selected(), rows({1}));
+        click(3, Qt::ControlModifier);
+        EXPECT_EQ(selected(), rows({1, 3}));
+        click(1, Qt::ControlModifier);
+        EXPECT_EQ(selected(), rows({3}));
+        // The last Ctrl-click made board 1 the anchor, though it is no longer selected.
+        click(0, Qt::ShiftModifier);
+        EXPECT_EQ(selected(), rows({0, 1}));
+        // Shift beats Ctrl: a range again, from the same anchor.
+        click(4, Qt::ShiftModifier | Qt::ControlModifier);
+        EXPECT_EQ(selected(), rows({1, 2, 3, 4}));
+        click(2);
+        EXPECT_EQ(selected(), rows({2}));
+        // A click took the focus without the keyboard ring.
+        EXPECT_TRUE(items().hasFocus());
+        EXPECT_TRUE(pane->focusedByPointer());
+        EXPECT_FALSE(items().keyboardFocusFlag());
+    }
+}
+
+TEST_F(LibraryBoardsViewTest, DoubleClickOpensAndTrashedBoardsStayClosed)
+{
+    makeBoards(2);
+    show(ViewMode::grid);
+    // The first click of a double click selects as a single click does.
+    click(1);
+    QTest::mouseDClick(&items(), Qt::LeftButton, {}, centre(1));
+    EXPECT_EQ(vm().openBoardID(), boards[1].id);
+    EXPECT_EQ(selected(), rows({1}));
+    vm().closeBoard();
+
+    vm().moveToTrash(rows({0}));
+    vm().setSection(LibrarySection::trash());
+    QApplication::processEvents();
+    QTest::mouseDClick(&items(), Qt::LeftButton, {}, centre(0));
+    EXPECT_EQ(vm().openBoardID(), std::nullopt);
+}
+
+TEST_F(LibraryBoardsViewTest, DraggingCarriesTheSelectionOrTheBoardAlone)
+{
+    makeBoards(4);
+    show(ViewMode::grid);
+    vm().setSelectionState({rows({0, 1, 2}), std::nullopt, std::nullopt});
+    std::unique_ptr<QMimeData> data(pane->interaction().dragData(boards[1].id));
+    EXPECT_EQ(data->text(), encodeBoardIDPayload(rows({0, 1, 2})));
+    EXPECT_EQ(data->text().count(u'\n'), 2);
+    EXPECT_EQ(data->text(), data->text().toUpper());
+    data.reset(pane->interaction().dragData(boards[3].id));
+    EXPECT_EQ(data->text(), encodeBoardIDPayload(rows({3})));
+    EXPECT_EQ(selected(), rows({0, 1, 2}));
+}
+
+TEST_F(LibraryBoardsViewTest, SecondaryClickOnAnUnselectedBoardShowsItsMenuAlone)
+{
+    makeBoards(3);
+    for (ViewMode mode : {ViewMode::grid, ViewMode::list}) {
+        show(mode);
+        vm().setSelectionState({rows({0, 1}), std::nullopt, std::nullopt});
+        QContextMenuEvent unselected(QContextMenuEvent::Mouse, centre(2), items().mapToGlobal(centre(2)));
+        QApplication::sendEvent(&items(), &unselected);
+        ASSERT_NE(pane->interaction().shownMenu(), nullptr);
+        EXPECT_EQ(pane->interaction().shownMenu()->ids(), rows({2}));
+        EXPECT_EQ(selected(), rows({0, 1}));
+        QContextMenuEvent inside(QContextMenuEvent::Mouse, centre(1), items().mapToGlobal(centre(1)));
+        QApplication::sendEvent(&items(), &inside);
+        EXPECT_EQ(pane->interaction().shownMenu()->ids(), rows({0, 1}));
+        pane->interaction().shownMenu()->close();
+    }
+}
+
+TEST_F(LibraryBoardsViewTest, MoreActionsAndStarActOnTheirRowAlone)
+{
+    makeBoards(3);
+    show(ViewMode::list);
+    vm().setSelectionState({rows({0, 1}), std::nullopt, std::nullopt});
+    auto& list = pane->listView();
+    QTest::mouseClick(&list, Qt::LeftButton, {}, list.moreButtonRect(1).center());
+    ASSERT_NE(pane->interaction().shownMenu(), nullptr);
+    EXPECT_EQ(pane->interaction().shownMenu()->ids(), rows({1}));
+    pane->interaction().shownMenu()->close();
+    QTest::mouseClick(&list, Qt::LeftButton, {}, list.starButtonRect(1).center());
+    EXPECT_TRUE(vm().board(boards[1].id)->isStarred);
+    EXPECT_FALSE(vm().board(boards[0].id)->isStarred);
+    EXPECT_EQ(selected(), rows({0, 1}));
+}
+
+TEST_F(LibraryBoardsViewTest, ColumnsFollowTheContentWidth)
+{
+    makeBoards(7);
+    show(ViewMode::grid, 400);
+    for (int width : {1100, 700, 520, 400}) {
+        pane->resize(width, 700);
+        QApplication::processEvents();
+        const double content = pane->contentWidth();
+        EXPECT_EQ(pane->gridView().width(), static_cast<int>(content)) << width;
+        EXPECT_EQ(pane->gridView().columnCount(), std::max(1, static_cast<int>((content + 16) / 216))) << width;
+        // The grid is as tall as its rows of cards.
+        const int lines = (7 + pane->gridView().columnCount() - 1) / pane->gridView().columnCount();
+        EXPECT_EQ(pane->gridView().height(), lines * 171 + (lines - 1) * 16) << width;
+    }
+    vm().setViewMode(ViewMode::list);
+    for (int width : {1100, 700, 560}) {
+        pane->resize(width, 700);
+        QApplication::processEvents();
+        EXPECT_EQ(pane->listView().columns(), libraryColumns(pane->contentWidth())) << width;
+    }
+}
+
+TEST_F(LibraryBoardsViewTest, ArrowKeysStepByRowsAndTiles)
+{
+    makeBoards(10);
+    show(ViewMode::grid, 1100); // four or five columns
+    const int columns = pane->columnCount();
+    ASSERT_GE(columns, 3);
+    click(0);
+    key(Qt::Key_Down);
+    EXPECT_EQ(selected(), rows({columns}));
+    EXPECT_FALSE(pane->focusedByPointer());
+    EXPECT_TRUE(items().keyboardFocusFlag());
+    key(Qt::Key_Right);
+    EXPECT_EQ(selected(), rows({columns + 1}));
+    key(Qt::Key_Up);
+    EXPECT_EQ(selected(), rows({1}));
+    key(Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(selected().size(), columns + 1);
+
+    vm().setViewMode(ViewMode::list);
+    QApplication::processEvents();
+    click(2);
+    key(Qt::Key_Down);
+    EXPECT_EQ(selected(), rows({3}));
+    // Left and right mean nothing in the list and travel on.
+    QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    EXPECT_FALSE(pane->handleKey(&left));
+    EXPECT_EQ(selected(), rows({3}));
+}
+
+TEST_F(LibraryBoardsViewTest, ArrowKeysScrollTheCursorIntoView)
+{
+    makeBoards(40);
+    show(ViewMode::list, 800);
+    pane->resize(800, 400);
+    QApplication::processEvents();
+    click(0);
+    for (int i = 0; i < 30; ++i)
+        key(Qt::Key_Down);
+    const QRect cursor = pane->listView().itemRect(30);
+    const QPoint top = pane->listView().mapTo(pane->scrollArea().viewport(), cursor.topLeft());
+    EXPECT_GE(top.y(), 0);
+    EXPECT_LE(top.y() + cursor.height(), pane->scrollArea().viewport()->height());
+}
+
+TEST_F(LibraryBoardsViewTest, ReturnEscapeAndSelectAll)
+{
+    makeBoards(4);
+    show(ViewMode::grid);
+    click(0);
+    click(1, Qt::ControlModifier);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    EXPECT_FALSE(pane->handleKey(&enter));
+    EXPECT_EQ(vm().openBoardID(), std::nullopt);
+
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(selected().isEmpty());
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    EXPECT_FALSE(pane->handleKey(&escape));
+
+    // Ctrl+A: every shown board, search respected, no anchor or cursor.
+    vm().setSearch(QStringLiteral("Board 1"));
+    QApplication::processEvents();
+    QKeyEvent plainA(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    EXPECT_FALSE(pane->handleKey(&plainA));
+    items().setFocus();
+    key(Qt::Key_A, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(vm().selectionState(), (LibrarySelection{rows({0}), std::nullopt, std::nullopt}));
+    vm().setSearch(QString());
+    QApplication::processEvents();
+    key(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(selected(), rows({0, 1, 2, 3}));
+
+    click(2);
+    key(Qt::Key_Return);
+    EXPECT_EQ(vm().openBoardID(), boards[2].id);
+}
+
+TEST_F(LibraryBoardsViewTest, CtrlBackspaceAndCtrlDeleteTrashOutsideTheTrash)
+{
+    makeBoards(3);
+    show(ViewMode::grid);
+    QAction& trash = pane->trashAction();
+    EXPECT_TRUE(trash.shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_Backspace)));
+    EXPECT_TRUE(trash.shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_Delete)));
+    EXPECT_FALSE(trash.isEnabled()); // nothing selected
+    click(0);
+    QTest::keyClick(&items(), Qt::Key_Backspace, Qt::ControlModifier);
+    EXPECT_TRUE(vm().board(boards[0].id)->isTrashed());
+    click(0);
+    QTest::keyClick(&items(), Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_TRUE(vm().board(boards[1].id)->isTrashed());
+
+    vm().setSection(LibrarySection::trash());
+    QApplication::processEvents();
+    click(0);
+    EXPECT_FALSE(trash.isEnabled());
+    trash.trigger();
+    EXPECT_EQ(vm().trashCount(), 2);
+}
+
+TEST_F(LibraryBoardsViewTest, RenameDialogFollowsTheViewModel)
+{
+    makeBoards(2);
+    show(ViewMode::list);
+    vm().beginRename(boards[0].id);
+    LibraryNameDialog* dialog = pane->renameDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), "Rename Board");
+    EXPECT_EQ(dialog->field().text(), "Board 1");
+    dialog->field().clear();
+    QTest::keyClicks(&dialog->field(), QStringLiteral("  Plan <b>Q3</b> "));
+    EXPECT_EQ(vm().renameDraft(), "  Plan <b>Q3</b> ");
+    dialog->confirmButton().click();
+    EXPECT_EQ(vm().board(boards[0].id)->title, "Plan <b>Q3</b>");
+    EXPECT_EQ(vm().renamingBoard(), std::nullopt);
+
+    vm().beginRename(boards[1].id);
+    ASSERT_NE(pane->renameDialog(), nullptr);
+    pane->renameDialog()->cancelButton().click();
+    EXPECT_EQ(vm().renamingBoard(), std::nullopt);
+    EXPECT_EQ(vm().board(boards[1].id)->title, "Board 2");
+}
+
+TEST_F(LibraryBoardsViewTest, PermanentDeleteAsksAndDeletes)
+{
+    makeBoards(4);
+    show(ViewMode::list);
+    vm().moveToTrash(rows({0, 1, 2}));
+    vm().setSection(LibrarySection::trash());
+    vm().requestPermanentDelete(rows({0}));
+    ASSERT_NE(pane->deleteDialog(), nullptr);
+    EXPECT_EQ(pane->deleteDialog()->text(), "Delete this board permanently?");
+    EXPECT_EQ(pane->deleteDialog()->informativeText(), "This cannot be undone.");
+    pane->deleteDialog()->reject();
+    EXPECT_TRUE(vm().pendingDeletion().empty());
+    EXPECT_EQ(vm().trashCount(), 3);
+
+    pane->header().emptyTrashButton().click();
+    ASSERT_NE(pane->deleteDialog(), nullptr);
+    EXPECT_EQ(pane->deleteDialog()->text(), "Delete 3 boards permanently?");
+    QPushButton* confirm = nullptr;
+    for (QAbstractButton* button : pane->deleteDialog()->buttons())
+        if (button->text() == "Delete Permanently")
+            confirm = static_cast<QPushButton*>(button);
+    ASSERT_NE(confirm, nullptr);
+    confirm->click();
+    EXPECT_EQ(vm().trashCount(), 0);
+    EXPECT_EQ(vm().boards().size(), 1u);
+    EXPECT_FALSE(pane->header().emptyTrashButton().isEnabled());
+}
+
+TEST_F(LibraryBoardsViewTest, SortIsDisabledInRecentAndTrash)
+{
+    makeBoards(1);
+    show(ViewMode::grid);
+    MenuPicker& sort = pane->controls().sortPicker();
+    const struct {
+        LibrarySection section;
+        bool enabled;
+    } cases[] = {{LibrarySection::home(), true},  {LibrarySection::recent(), false},
+                 {LibrarySection::starred(), true}, {LibrarySection::trash(), false}};
+    vm().setSort(LibrarySort::name);
+    for (const auto& c : cases) {
+        vm().setSection(c.section);
+        EXPECT_EQ(sort.isEnabled(), c.enabled);
+        EXPECT_EQ(sort.currentName(), "Name");
+        EXPECT_TRUE(pane->controls().filterPicker().isEnabled());
+    }
+}
+
+TEST_F(LibraryBoardsViewTest, ControlsWriteFilterSortAndViewMode)
+{
+    makeBoards(2);
+    show(ViewMode::grid);
+    auto& controls = pane->controls();
+    controls.sortPicker().click();
+    ASSERT_NE(controls.sortPicker().shownMenu(), nullptr);
+    const auto actions = controls.sortPicker().shownMenu()->actions();
+    ASSERT_EQ(actions.size(), 4);
+    EXPECT_EQ(actions[3]->text(), "Last modified");
+    actions[3]->trigger();
+    EXPECT_EQ(vm().sort(), LibrarySort::modified);
+    EXPECT_EQ(settings.value("library.sort").toString(), "modified");
+
+    settings.remove("library.viewMode");
+    controls.gridButton().click();
+    EXPECT_EQ(settings.value("library.viewMode").toString(), "grid"); // written again
+    EXPECT_TRUE(controls.gridButton().isChecked());
+    controls.listButton().click();
+    EXPECT_EQ(vm().viewMode(), ViewMode::list);
+    EXPECT_TRUE(controls.listButton().isChecked());
+    EXPECT_FALSE(controls.gridButton().isChecked());
+    EXPECT_EQ(pane->shownItemsView(), &pane->listView());
+}
+
+TEST_F(LibraryBoardsViewTest, StartPanelAndEmptyStatesBySection)
+{
+    const QUuid work = space(QStringLiteral("Work"));
+    makeBoards(2);
+    show(ViewMode::grid);
+    EXPECT_FALSE(pane->startPanel().isHidden());
+    EXPECT_EQ(pane->shownItemsView(), &pane->gridView());
+
+    vm().setSearch(QStringLiteral("  nothing like it "));
+    EXPECT_FALSE(pane->startPanel().isHidden()); // shown in Home while searching
+    EXPECT_FALSE(pane->emptyState().isHidden());
+    EXPECT_EQ(pane->shownItemsView(), nullptr);
+    EXPECT_EQ(pane->emptyState().titleLabel().text(), QString::fromUtf8("No results for \u201Cnothing like it\u201D"));
+    EXPECT_EQ(pane->emptyState().iconName(), "magnifyingglass");
+    EXPECT_TRUE(pane->emptyState().actions().isHidden());
+    vm().setSearch(QString());
+
+    for (const LibrarySection& section :
+         {LibrarySection::recent(), LibrarySection::starred(), LibrarySection::trash(), LibrarySection::space(work)}) {
+        vm().setSection(section);
+        EXPECT_TRUE(pane->startPanel().isHidden());
+        EXPECT_FALSE(pane->emptyState().isHidden());
+    }
+    vm().setSection(LibrarySection::starred());
+    EXPECT_EQ(pane->emptyState().titleLabel().text(), "No starred boards");
+    EXPECT_EQ(pane->emptyState().messageLabel().text(), "Star a board to find it here.");
+    vm().setSection(LibrarySection::trash());
+    EXPECT_TRUE(pane->emptyState().messageLabel().isHidden());
+    EXPECT_FALSE(pane->header().emptyTrashButton().isHidden());
+    EXPECT_FALSE(pane->header().emptyTrashButton().isEnabled());
+    EXPECT_TRUE(pane->header().createButton().isHidden());
+}
+
+TEST_F(LibraryBoardsViewTest, EmptyLibraryOffersTheFirstBoard)
+{
+    show(ViewMode::grid);
+    vm().setSection(LibrarySection::trash());
+    EXPECT_EQ(pane->emptyState().iconName(), "trash");
+    EXPECT_EQ(pane->emptyState().titleLabel().text(), "No boards yet");
+    EXPECT_FALSE(pane->emptyState().actions().isHidden());
+    pane->emptyState().importButton().click();
+    pane->emptyState().backUpButton().click();
+    EXPECT_EQ(imports, 1);
+    EXPECT_EQ(backups, 1);
+    pane->emptyState().createButton().click();
+    ASSERT_EQ(vm().boards().size(), 1u);
+    EXPECT_EQ(vm().boards()[0].title, "Untitled board");
+    EXPECT_EQ(vm().openBoardID(), vm().boards()[0].id);
+}
+
+TEST_F(LibraryBoardsViewTest, ClickOnEmptySpaceClearsTheSelectionOnly)
+{
+    makeBoards(2);
+    show(ViewMode::grid);
+    click(0);
+    const bool pointer = pane->focusedByPointer();
+    QWidget* content = pane->scrollArea().widget();
+    QTest::mouseClick(content, Qt::LeftButton, {}, QPoint(content->width() / 2, content->height() - 5));
+    EXPECT_TRUE(selected().isEmpty());
+    EXPECT_TRUE(items().hasFocus());
+    EXPECT_EQ(pane->focusedByPointer(), pointer);
+}
+
+TEST_F(LibraryBoardsViewTest, TitlesAndSpaceNamesStayPlainText)
+{
+    const QUuid odd = space(QStringLiteral("<b>Work</b> & <i>co</i>"));
+    makeBoards(1, odd);
+    show(ViewMode::list);
+    vm().setSection(LibrarySection::space(odd));
+    EXPECT_EQ(pane->header().titleLabel().textFormat(), Qt::PlainText);
+    EXPECT_EQ(pane->header().titleLabel().text(), "<b>Work</b> & <i>co</i>");
+    EXPECT_EQ(pane->model().data(pane->model().index(0), LibraryBoardsModel::SpaceNameRole).toString(),
+              "<b>Work</b> & <i>co</i>");
+    vm().setSearch(QStringLiteral("<img src=x>"));
+    EXPECT_EQ(pane->emptyState().titleLabel().textFormat(), Qt::PlainText);
+
+    LibraryBoardMenu menu(vm(), rows({0}));
+    QMenu* move = nullptr;
+    for (QAction* action : menu.actions())
+        if (action->menu())
+            move = action->menu();
+    ASSERT_NE(move, nullptr);
+    EXPECT_EQ(move->actions().last()->text(), "<b>Work</b> && <i>co</i>"); // "&" doubled: no mnemonic
+}
+
+TEST_F(LibraryBoardsViewTest, MissingFilesAndVanishedBoards)
+{
+    makeBoards(3);
+    removeFiles(boards[1]);
+    show(ViewMode::list);
+    const auto subtitle = [this](int row) {
+        return pane->model().data(pane->model().index(row), LibraryBoardsModel::SubtitleRole).toString();
+    };
+    EXPECT_EQ(subtitle(1), "Files missing. Use Remove from Library.");
+    EXPECT_TRUE(subtitle(0).startsWith("Modified ")) << subtitle(0).toStdString();
+    QTest::mouseDClick(&items(), Qt::LeftButton, {}, centre(1));
+    EXPECT_EQ(vm().openBoardID(), std::nullopt);
+    EXPECT_EQ(vm().errorMessage(), "The files for Board 2 are missing from disk.");
+
+    // A menu built while the board existed, run after it left the library.
+    LibraryBoardMenu menu(vm(), rows({2}));
+    repository->deleteBoard(boards[2].id);
+    for (QAction* action : menu.actions())
+        if (action->text() == "Duplicate")
+            action->trigger();
+    EXPECT_EQ(vm().errorMessage(), "That item no longer exists.");
+
+    vm().moveToTrash(rows({0}));
+    vm().setSection(LibrarySection::trash());
+    EXPECT_TRUE(subtitle(0).startsWith("Trashed ")) << subtitle(0).toStdString();
+}
