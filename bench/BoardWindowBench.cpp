@@ -7,6 +7,7 @@
 #include "core/BoardWindow/OverviewDerivation.h"
 #include "core/BoardWindow/OverviewSortComparator.h"
 #include "core/Document/BoardDocument.h"
+#include "core/Document/BoardSearch.h"
 #include "core/Document/ManualAutosaveTimer.h"
 
 #include <benchmark/benchmark.h>
@@ -85,5 +86,17 @@ void BM_FindRefresh(benchmark::State& state)
     state.counters["matches"] = double(find.matches().size());
 }
 BENCHMARK(BM_FindRefresh)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The same search through the plain kernel, which parses and folds every text
+// each time: what a find refresh would cost without the cache.
+void BM_BoardSearchAfterEdit(benchmark::State& state)
+{
+    const auto document = openDocument(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(searchBoardText(QStringLiteral("roadmap"), document->board(),
+                                                 document->layout().layouts, document->layout().connectorPaths)
+                                     .data());
+}
+BENCHMARK(BM_BoardSearchAfterEdit)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "core/BoardWindow/BoardFindViewModel.h"
 
 #include "core/Document/BoardDocument.h"
-#include "core/Document/BoardSearch.h"
 
 #include <algorithm>
 
@@ -69,8 +68,8 @@ void BoardFindViewModel::refresh(bool reset)
         return;
     const std::optional<std::int64_t> remembered = currentMatchID();
     const BoardDocument& document = *document_;
-    Matches found = searchBoardText(query_, document.board(), document.layout().layouts,
-                                    document.layout().connectorPaths);
+    Matches found = searchCache_.search(query_, document.board(), document.layout().layouts,
+                                        document.layout().connectorPaths);
 
     int next = 0;
     if (!reset) {

@@ -4,6 +4,7 @@
 // the results is reported to `onResults` (the canvas outlines the matches and,
 // when a current id is given, scrolls to it). Main thread only; each observed
 // value signals only a real change (`focusRequests` on every request).
+#include "core/BoardWindow/BoardTextSearchCache.h"
 #include "core/Document/BoardDocument.h"
 
 #include <QObject>
@@ -77,6 +78,7 @@ private:
     QString query_;
     ResultsCallback onResults_;
     QPointer<BoardDocument> document_;
+    BoardTextSearchCache searchCache_;
 };
 
 } // namespace zuvo

@@ -32,7 +32,7 @@ const BoardItem* parentItem(const BoardItem& item, const ItemMap& itemsByID)
 // Gives the same answers as `containingFrame` for the items the index holds.
 class FrameResolver {
 public:
-    explicit FrameResolver(const ItemMap& itemsByID) : items_(itemsByID) {}
+    explicit FrameResolver(const ItemMap& itemsByID) : items_(itemsByID) { frames_.reserve(itemsByID.size()); }
 
     const BoardItem* frameOf(const BoardItem& item)
     {
@@ -193,6 +193,7 @@ std::vector<BoardOverviewItem> buildOverviewItems(const Board& board, const Layo
         Point topLeft;
     };
     std::vector<Placed> placed;
+    placed.reserve(board.items.size());
     std::unordered_map<std::int64_t, QString> titles;
     for (const BoardItem& boardItem : board.items) {
         const std::optional<BoardItemType> type = boardItemTypeForKind(boardItem.kind);
