@@ -74,6 +74,9 @@ constexpr Entry table[] = {
     {"target", "track_changes", 0xe8e1},
     {"square.on.square.fill", "filter_none", 0xe3e0},
     {"sparkles", "auto_awesome", 0xe65f},
+    {"checkmark.circle.fill", "check_circle", 0xe86c},
+    {"xmark.octagon.fill", "dangerous", 0xe99a},
+    {"questionmark.folder", "folder_off", 0xeb83},
 };
 
 const QHash<QString, SystemImage::Glyph>& glyphsByName()
