@@ -112,7 +112,8 @@ bool BoardViewerViewModel::saveOpenBoard()
     if (!state_.isLoaded() || !document_)
         return true;
     document_->save();
-    return !document_->saveError().has_value();
+    // A failed save loses nothing when every change is already on disk.
+    return !document_->saveError() || !document_->hasUnsavedChanges();
 }
 
 void BoardViewerViewModel::cancelDownloads()

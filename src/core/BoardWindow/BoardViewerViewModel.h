@@ -1,10 +1,10 @@
 #pragma once
 // Holds the one board a main window has open: turns a bundle folder into its
 // document and paste model, keeps access to the folder while the board is open,
-// and saves the board when it is closed or replaced. A board whose last save
-// fails is never dropped: `close` and `open` then leave it open and report
-// false (the document's saveError says why); only `discardAndClose` lets it go
-// unsaved. Main thread only; every observed value signals only a real change.
+// and saves the board when it is closed or replaced. A board with changes
+// that its last save could not write is never dropped: `close` and `open` then
+// leave it open and report false (the document's saveError says why); only
+// `discardAndClose` lets it go unsaved. Main thread only; every observed value signals only a real change.
 #include "core/BoardWindow/AccessScope.h"
 #include "core/BoardWindow/BoardPasteModel.h"
 #include "core/BoardWindow/BoardViewerState.h"
@@ -42,11 +42,11 @@ public:
 
     // Saves and releases an open board, then opens the bundle folder: the new
     // state is loaded, or failed with "Could not open <folder>: <error>".
-    // Returns false, changing nothing, only when the open board could not be
-    // saved; otherwise true (read the outcome from `state`).
+    // Returns false, changing nothing, only when the open board has changes
+    // that could not be saved; otherwise true (read the outcome from `state`).
     bool open(const QString& bundleURL);
     // Saves and releases an open board and returns to idle. Returns false,
-    // leaving the board open, when the save fails.
+    // leaving the board open, when changes could not be saved.
     bool close();
     // Releases an open board without saving it and returns to idle.
     void discardAndClose();
@@ -56,7 +56,7 @@ signals:
     void accessedURLChanged();
 
 private:
-    // Saves the open board, if any; false when that save failed.
+    // Saves the open board, if any; false when changes are left unsaved.
     bool saveOpenBoard();
     void cancelDownloads();
     void releaseAccess();

@@ -236,6 +236,21 @@ TEST(BoardViewerViewModelTests, ABoardWhoseSaveFailsStaysOpenOnCloseAndOnOpen)
     EXPECT_EQ(f.viewer.state().document->board().items.front().text, QStringLiteral("<p>precious</p>"));
 }
 
+TEST(BoardViewerViewModelTests, AFailedSaveOfABoardWithoutChangesDoesNotHoldItOpen)
+{
+    ViewerFixture f;
+    const QString a = f.bundle(QStringLiteral("A.zuvo"));
+    const QString b = f.bundle(QStringLiteral("B.zuvo"));
+    f.viewer.open(a);
+    f.writesFail = true; // say the folder went read-only: everything is on disk already
+    EXPECT_TRUE(f.viewer.open(b));
+    EXPECT_EQ(f.writes, 1);
+    EXPECT_EQ(f.viewer.accessedURL(), b);
+    EXPECT_EQ(f.viewer.state().document->bundleURL(), b);
+    EXPECT_TRUE(f.viewer.close());
+    EXPECT_TRUE(f.viewer.state().isIdle());
+}
+
 TEST(BoardViewerViewModelTests, DiscardingClosesWithoutSaving)
 {
     ViewerFixture f;
