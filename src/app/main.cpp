@@ -1,4 +1,4 @@
-#include "ui/App/MainWindow.h"
+#include "ui/App/ZuvoApp.h"
 
 #include <QApplication>
 
@@ -7,7 +7,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zuvo"));
     QApplication::setOrganizationName(QStringLiteral("Zuvo"));
-    zuvo::MainWindow window;
-    window.show();
-    return QApplication::exec();
+    zuvo::ZuvoApp zuvo;
+    return zuvo.run();
 }

@@ -1,13 +1,44 @@
 #pragma once
-// The application's main window.
+// The application's main window (at least 720 × 480) holding the root view
+// and the menu bar. Closing it releases the open board first: when the board
+// cannot be saved the window stays until the user retries or discards.
+#include "core/BoardWindow/BoardPasteModel.h"
+
 #include <QMainWindow>
+#include <QSettings>
+
+#include <memory>
 
 namespace zuvo {
 
-class MainWindow : public QMainWindow {
+class AppCommands;
+class LibraryService;
+class LibraryViewModel;
+class RootView;
+
+class MainWindow final : public QMainWindow {
     Q_OBJECT
+
 public:
-    explicit MainWindow(QWidget* parent = nullptr);
+    MainWindow(std::shared_ptr<LibraryService> service, QSettings& settings, BoardPasteModelFactory pasteModels,
+               QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    RootView& rootView() const { return *root_; }
+    LibraryViewModel& library() const;
+    // Puts the application's commands into this window's menu bar.
+    void installMenus(AppCommands& commands);
+
+signals:
+    // The window has let its board go and closed.
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    RootView* root_ = nullptr;
+    bool released_ = false;
 };
 
 } // namespace zuvo

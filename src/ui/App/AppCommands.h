@@ -1,0 +1,97 @@
+#pragma once
+// The application's menu commands: File, Edit, View and Help with every
+// command and its shortcut. Each works on the focused window through two
+// focused values, its library view model and its open board's canvas
+// controller; a command is enabled exactly when it can act, and titles and
+// enabled states are recomputed when the focus moves to another window or
+// widget and when a value they read changes. Main thread only.
+#include "core/BoardWindow/CanvasController.h"
+#include "core/Library/LibraryViewModel.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+class QAction;
+class QMenuBar;
+
+namespace zuvo {
+
+class AppUpdater;
+
+// What the focused window publishes to the menus.
+struct FocusedValues {
+    QPointer<LibraryViewModel> library;
+    QPointer<CanvasController> canvas;
+};
+
+class AppCommands final : public QObject {
+    Q_OBJECT
+
+public:
+    struct Hooks {
+        std::function<FocusedValues()> focused;
+        std::function<void()> openBackupWindow;
+        std::function<void()> quit;
+        std::function<void()> about;
+    };
+
+    AppCommands(AppUpdater& updater, Hooks hooks, QObject* parent = nullptr);
+    ~AppCommands() override;
+
+    // Fills the bar with the four menus.
+    void populate(QMenuBar& bar);
+    // Recomputes every title and enabled state from the focused values.
+    void refresh();
+
+    // File
+    QAction* newBoard = nullptr;
+    QAction* importBoard = nullptr;
+    QAction* importTable = nullptr;
+    QAction* pasteTable = nullptr;
+    QAction* backUp = nullptr;
+    QAction* quit = nullptr;
+    // Edit
+    QAction* undo = nullptr;
+    QAction* redo = nullptr;
+    QAction* cut = nullptr;
+    QAction* copy = nullptr;
+    QAction* paste = nullptr;
+    QAction* deleteSelection = nullptr;
+    QAction* selectAll = nullptr;
+    QAction* find = nullptr;
+    QAction* findNext = nullptr;
+    QAction* findPrevious = nullptr;
+    QAction* duplicate = nullptr;
+    // View
+    std::array<QAction*, 3> showModes{};
+    QAction* zoomToFit = nullptr;
+    QAction* zoomIn = nullptr;
+    QAction* zoomOut = nullptr;
+    // Help
+    QAction* about = nullptr;
+    QAction* checkForUpdates = nullptr;
+
+    // Every action, in menu order.
+    std::vector<QAction*> actions() const;
+
+private:
+    QAction* make(const QString& title, const std::function<void()>& run);
+    QAction* makeSending(const QString& title, const QString& menuAction);
+    void buildActions();
+    void observe(const FocusedValues& values);
+    void runPasteTable(LibraryViewModel& library);
+    void runFind(const FocusedValues& values);
+
+    AppUpdater& updater_;
+    Hooks hooks_;
+    std::vector<QAction*> actions_;
+    std::vector<QMetaObject::Connection> observed_;
+    QPointer<LibraryViewModel> observedLibrary_;
+    QPointer<CanvasController> observedCanvas_;
+};
+
+} // namespace zuvo

@@ -1,0 +1,30 @@
+#pragma once
+// Keeps the one backup window of the process: opening it while it exists
+// brings that window forward instead of making a second one.
+#include "ui/App/BackupWindow.h"
+
+#include <QObject>
+#include <QPointer>
+
+namespace zuvo {
+
+class BackupWindowScene final : public QObject {
+    Q_OBJECT
+
+public:
+    explicit BackupWindowScene(QObject* parent = nullptr) : QObject(parent) {}
+    ~BackupWindowScene() override;
+
+    // Shows the window (made when there is none), raises and activates it.
+    void open();
+    // The window while it is open, else null.
+    BackupWindow* window() const { return window_.data(); }
+
+signals:
+    void windowChanged();
+
+private:
+    QPointer<BackupWindow> window_;
+};
+
+} // namespace zuvo

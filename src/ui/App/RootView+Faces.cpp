@@ -1,0 +1,50 @@
+// Which views the two columns show: the library's while no board is open, the
+// board's while one is. The board's views are made when a board opens and go
+// when the window returns to the library, so each open gets a fresh editor.
+#include "ui/App/RootView.h"
+
+#include "core/Library/LibraryViewModel.h"
+#include "ui/App/PlaceholderViews.h"
+
+#include <QStackedWidget>
+
+namespace zuvo {
+
+void RootView::showFaces()
+{
+    const bool boardOpen = library_->openBoardID().has_value();
+    if (boardOpen) {
+        if (!boardEditor_)
+            makeBoardFaces();
+        sidebarStack_->setCurrentWidget(boardSidebar_);
+        detailStack_->setCurrentWidget(boardEditor_);
+        return;
+    }
+    if (!libraryBoards_)
+        makeLibraryFaces();
+    sidebarStack_->setCurrentWidget(librarySidebar_);
+    detailStack_->setCurrentWidget(libraryBoards_);
+    editorController_ = nullptr;
+    delete boardSidebar_.data();
+    delete boardEditor_.data();
+}
+
+void RootView::makeLibraryFaces()
+{
+    librarySidebar_ = new PlaceholderLibrarySidebar(*library_, sidebarStack_);
+    libraryBoards_ = new PlaceholderLibraryBoards(*library_, detailStack_);
+    sidebarStack_->addWidget(librarySidebar_);
+    detailStack_->addWidget(libraryBoards_);
+}
+
+void RootView::makeBoardFaces()
+{
+    boardSidebar_ = new PlaceholderBoardSidebar(*library_, sidebarStack_);
+    auto* editor = new PlaceholderBoardEditor(*library_, detailStack_);
+    boardEditor_ = editor;
+    editorController_ = [editor] { return &editor->controller(); };
+    sidebarStack_->addWidget(boardSidebar_);
+    detailStack_->addWidget(boardEditor_);
+}
+
+} // namespace zuvo

@@ -1,0 +1,137 @@
+// The window's sheets and alerts: the import sheet, the CSV file chooser, the
+// library's error alert and the question about a board that cannot be saved.
+// All texts are plain; nothing from a board or the disk is read as markup.
+#include "ui/App/RootView.h"
+
+#include "core/Library/LibraryService.h"
+#include "core/Library/LibraryViewModel.h"
+#include "core/Model/Error.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace zuvo {
+
+namespace {
+
+QString describe(const std::exception& e)
+{
+    if (auto* error = dynamic_cast<const Error*>(&e))
+        return error->description();
+    return QString::fromUtf8(e.what());
+}
+
+QString defaultTableChooser(QWidget* parent)
+{
+    return QFileDialog::getOpenFileName(parent, QStringLiteral("Import Miro Table (CSV)"), QString(),
+                                        QStringLiteral("Comma-separated text (*.csv);;Plain text (*.txt *.text)"));
+}
+
+QMessageBox* plainBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text)
+{
+    auto* box = new QMessageBox(icon, title, text, QMessageBox::NoButton, parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setTextFormat(Qt::PlainText);
+    box->setWindowModality(Qt::WindowModal);
+    return box;
+}
+
+} // namespace
+
+// A board folder chosen from disk joins the library and opens; the library is
+// reloaded whenever the sheet goes, whatever happened in it.
+void RootView::presentImportSheet()
+{
+    if (!library_->isImportingBoard() || importing_)
+        return;
+    importing_ = true;
+    const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Import Board"));
+    std::optional<QUuid> imported;
+    if (!folder.isEmpty()) {
+        try {
+            imported = service_->addImportedBoard(folder).id;
+        } catch (const std::exception& e) {
+            library_->setErrorMessage(describe(e));
+        }
+    }
+    library_->setIsImportingBoard(false);
+    importing_ = false;
+    if (imported) {
+        library_->closeBoard();
+        reloadReporting();
+        library_->open(*imported);
+        return;
+    }
+    reloadReporting();
+}
+
+void RootView::presentTableChooser()
+{
+    if (!library_->isImportingTable() || choosingTable_)
+        return;
+    choosingTable_ = true;
+    const QString path = chooseTableFile_ ? chooseTableFile_(this) : defaultTableChooser(this);
+    choosingTable_ = false;
+    library_->setIsImportingTable(false);
+    if (path.isEmpty())
+        return; // cancelled: nothing to say
+    try {
+        library_->importTableCSV(path);
+    } catch (const std::exception& e) {
+        library_->setErrorMessage(describe(e));
+    }
+}
+
+void RootView::presentError()
+{
+    const std::optional<QString> message = library_->errorMessage();
+    if (!message) {
+        if (errorAlert_)
+            errorAlert_->close();
+        return;
+    }
+    if (errorAlert_) {
+        errorAlert_->setText(*message);
+        return;
+    }
+    QMessageBox* box = plainBox(this, QMessageBox::Warning, QStringLiteral("Something went wrong"), *message);
+    box->setText(QStringLiteral("Something went wrong"));
+    box->setInformativeText(*message);
+    box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    connect(box, &QMessageBox::finished, this, [this] { library_->setErrorMessage(std::nullopt); });
+    errorAlert_ = box;
+    box->open();
+}
+
+void RootView::presentSaveFailure()
+{
+    const std::optional<QString> message = library_->saveFailure();
+    if (!message) {
+        if (saveFailureAlert_)
+            saveFailureAlert_->close();
+        return;
+    }
+    if (saveFailureAlert_) {
+        saveFailureAlert_->setInformativeText(*message);
+        return;
+    }
+    QMessageBox* box = plainBox(this, QMessageBox::Warning, QStringLiteral("Could Not Save Board"),
+                                QStringLiteral("Could Not Save Board"));
+    box->setInformativeText(*message);
+    QPushButton* retry = box->addButton(QStringLiteral("Retry"), QMessageBox::AcceptRole);
+    box->addButton(QStringLiteral("Discard"), QMessageBox::DestructiveRole);
+    box->setDefaultButton(retry);
+    connect(box, &QMessageBox::buttonClicked, this, [this, retry](QAbstractButton* button) {
+        const bool retrying = button == retry;
+        // After the box is gone: a second failure asks again with a new one.
+        QMetaObject::invokeMethod(
+            this,
+            [this, retrying] { retrying ? library_->retrySave() : library_->discardUnsavedBoard(); },
+            Qt::QueuedConnection);
+    });
+    saveFailureAlert_ = box;
+    box->open();
+}
+
+} // namespace zuvo

@@ -1,0 +1,98 @@
+#pragma once
+// The content of the main window: it makes the window's library view model and
+// shows, in a split view, the library (sidebar and boards pane) while no board
+// is open and the board (board sidebar and editor) while one is. It reloads the
+// library when a backup saved a board, when the application becomes active and
+// after the import sheet; it opens the backup window on a first launch with an
+// empty library, presents the import sheet and the CSV file chooser, and shows
+// the library's errors and a board that cannot be saved. Main thread only.
+#include "core/BoardWindow/BoardPasteModel.h"
+
+#include <QPointer>
+#include <QSettings>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+#include <QMessageBox>
+class QSplitter;
+class QStackedWidget;
+
+namespace zuvo {
+
+class CanvasController;
+class LibraryService;
+class LibraryViewModel;
+
+class RootView final : public QWidget {
+    Q_OBJECT
+
+public:
+    // The settings hold "onboardingSeen" and the library's choices.
+    RootView(std::shared_ptr<LibraryService> service, QSettings& settings, BoardPasteModelFactory pasteModels,
+             QWidget* parent = nullptr);
+    ~RootView() override;
+
+    LibraryViewModel& library() const { return *library_; }
+    // The open board's controller while its editor shows; null otherwise.
+    CanvasController* canvasController() const;
+
+    QSplitter& splitter() const { return *splitter_; }
+    // The widgets the two columns show now.
+    QWidget* sidebar() const;
+    QWidget* detail() const;
+    // The alert "Something went wrong" and the "Could Not Save Board" question
+    // while they show.
+    QMessageBox* errorAlert() const { return errorAlert_.data(); }
+    QMessageBox* saveFailureAlert() const { return saveFailureAlert_.data(); }
+
+    // Whether the CSV file chooser is a native dialog; tests choose for it.
+    using FileChooser = std::function<QString(QWidget* parent)>;
+    void setTableFileChooser(FileChooser chooser) { chooseTableFile_ = std::move(chooser); }
+
+signals:
+    // The first-launch check wants the backup window.
+    void backupWindowRequested();
+    // The focused values this window publishes may have changed.
+    void focusedValuesChanged();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // RootView.cpp
+    void buildLayout();
+    void connectLibrary();
+    void reloadReporting();
+    void firstLaunchCheck();
+    void showAllColumns();
+    // RootView+Faces.cpp
+    void showFaces();
+    void makeLibraryFaces();
+    void makeBoardFaces();
+    // RootView+Sheets.cpp
+    void presentImportSheet();
+    void presentTableChooser();
+    void presentError();
+    void presentSaveFailure();
+
+    QSettings& settings_;
+    std::shared_ptr<LibraryService> service_;
+    std::unique_ptr<LibraryViewModel> library_;
+    QSplitter* splitter_ = nullptr;
+    QStackedWidget* sidebarStack_ = nullptr;
+    QStackedWidget* detailStack_ = nullptr;
+    QPointer<QWidget> librarySidebar_;
+    QPointer<QWidget> libraryBoards_;
+    QPointer<QWidget> boardSidebar_;
+    QPointer<QWidget> boardEditor_;
+    std::function<CanvasController*()> editorController_;
+    QPointer<QMessageBox> errorAlert_;
+    QPointer<QMessageBox> saveFailureAlert_;
+    FileChooser chooseTableFile_;
+    bool choosingTable_ = false;
+    bool importing_ = false;
+};
+
+} // namespace zuvo

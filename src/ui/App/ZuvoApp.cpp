@@ -1,0 +1,147 @@
+#include "ui/App/ZuvoApp.h"
+
+#include "core/BoardWindow/OfflinePasteModel.h"
+#include "core/Library/AppEnvironment.h"
+#include "core/Library/LibraryViewModel.h"
+#include "core/Library/ModelContainer.h"
+#include "core/BoardWindow/CanvasController.h"
+#include "core/Model/Error.h"
+#include "ui/App/AppInstance.h"
+#include "ui/App/AppUpdater.h"
+#include "ui/App/BackupWindowScene.h"
+#include "ui/App/MainWindow.h"
+#include "ui/App/RootView.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QStandardPaths>
+
+#include <cstdio>
+
+namespace zuvo {
+
+namespace {
+
+// The dialog of a start that cannot go on; also written to standard error.
+void reportFatal(const QString& text)
+{
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Zuvo"), text, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+QString storeLocation()
+{
+    try {
+        return defaultStoreURL();
+    } catch (const std::exception&) {
+        return QString();
+    }
+}
+
+} // namespace
+
+ZuvoApp::ZuvoApp() : settings_(QStringLiteral("Zuvo"), QStringLiteral("Zuvo")) {}
+
+ZuvoApp::~ZuvoApp()
+{
+    delete mainWindow_.data();
+}
+
+int ZuvoApp::run()
+{
+    // The folder that holds the store and the boards ("Zuvo" in the data home).
+    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (dataHome.isEmpty()) {
+        reportFatal(QStringLiteral("There is no folder for the application's data."));
+        return 1;
+    }
+    instance_ = std::make_unique<AppInstance>(dataHome + QStringLiteral("/Zuvo"));
+    switch (instance_->start()) {
+    case AppInstance::Outcome::handedOver:
+        return 0;
+    case AppInstance::Outcome::failed:
+        reportFatal(instance_->problem());
+        return 1;
+    case AppInstance::Outcome::first:
+        break;
+    }
+    if (!openEnvironment())
+        return 1;
+    buildWindows();
+    return QApplication::exec();
+}
+
+bool ZuvoApp::openEnvironment()
+{
+    try {
+        environment_ = std::make_unique<AppEnvironment>(false);
+        return true;
+    } catch (const Error& e) {
+        QString text = e.description();
+        if (const QString path = storeLocation(); !path.isEmpty())
+            text += QStringLiteral("\n\n") + path;
+        reportFatal(text);
+    }
+    return false;
+}
+
+void ZuvoApp::buildWindows()
+{
+    updater_ = std::make_unique<AppUpdater>();
+    backup_ = std::make_unique<BackupWindowScene>();
+    commands_ = std::make_unique<AppCommands>(
+        *updater_, AppCommands::Hooks{[this] { return focusedValues(); }, [this] { backup_->open(); },
+                                      [this] { quit(); },
+                                      [this] {
+                                          QMessageBox::about(mainWindow_, QStringLiteral("About Zuvo"),
+                                                             QStringLiteral("Zuvo"));
+                                      }});
+    mainWindow_ = new MainWindow(environment_->libraryService(), settings_, offlinePasteModelFactory());
+    mainWindow_->installMenus(*commands_);
+    RootView& root = mainWindow_->rootView();
+    connect(&root, &RootView::backupWindowRequested, backup_.get(), &BackupWindowScene::open);
+    connect(&root, &RootView::focusedValuesChanged, commands_.get(), &AppCommands::refresh);
+    connect(mainWindow_.data(), &MainWindow::closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    connect(instance_.get(), &AppInstance::raiseRequested, this, &ZuvoApp::raiseMainWindow);
+    mainWindow_->show();
+    commands_->refresh();
+}
+
+FocusedValues ZuvoApp::focusedValues() const
+{
+    return focusedValuesFor(QApplication::activeWindow(), mainWindow_.data());
+}
+
+FocusedValues ZuvoApp::focusedValuesFor(QWidget* activeWindow, MainWindow* mainWindow)
+{
+    if (!mainWindow || !activeWindow)
+        return {};
+    // A dialog of the main window keeps it focused; the backup window does not.
+    for (QWidget* w = activeWindow; w; w = w->parentWidget())
+        if (w == mainWindow)
+            return {&mainWindow->library(), mainWindow->rootView().canvasController()};
+    return {};
+}
+
+void ZuvoApp::raiseMainWindow()
+{
+    if (!mainWindow_)
+        return;
+    if (mainWindow_->isMinimized())
+        mainWindow_->showNormal();
+    mainWindow_->show();
+    mainWindow_->raise();
+    mainWindow_->activateWindow();
+}
+
+void ZuvoApp::quit()
+{
+    if (mainWindow_)
+        mainWindow_->close(); // quits once the board is let go
+    else
+        QCoreApplication::quit();
+}
+
+} // namespace zuvo

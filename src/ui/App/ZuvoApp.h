@@ -1,0 +1,57 @@
+#pragma once
+// The application: one per process. It makes sure it is the only one running
+// on its data folder, opens the library (a store that cannot be opened is
+// reported and ends the process with status 1, the file left as it is), builds
+// the main window with its menus, the backup window scene and the updater,
+// and connects them. Main thread only.
+#include "ui/App/AppCommands.h"
+#include "ui/App/MainWindow.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QSettings>
+
+#include <memory>
+
+namespace zuvo {
+
+class AppEnvironment;
+class AppInstance;
+class AppUpdater;
+class BackupWindowScene;
+
+class ZuvoApp final : public QObject {
+    Q_OBJECT
+
+public:
+    ZuvoApp();
+    ~ZuvoApp() override;
+
+    // Starts the application and runs it; the process's exit status.
+    int run();
+
+    MainWindow* mainWindow() const { return mainWindow_.data(); }
+    AppCommands* commands() const { return commands_.get(); }
+    BackupWindowScene& backupWindow() const { return *backup_; }
+    // The focused window's library and canvas: the main window's while it (or
+    // one of its dialogs) is active, none while another window is.
+    FocusedValues focusedValues() const;
+    // The same for any active window and main window.
+    static FocusedValues focusedValuesFor(QWidget* activeWindow, MainWindow* mainWindow);
+
+private:
+    bool openEnvironment();
+    void buildWindows();
+    void raiseMainWindow();
+    void quit();
+
+    QSettings settings_;
+    std::unique_ptr<AppInstance> instance_;
+    std::unique_ptr<AppEnvironment> environment_;
+    std::unique_ptr<AppUpdater> updater_;
+    std::unique_ptr<BackupWindowScene> backup_;
+    std::unique_ptr<AppCommands> commands_;
+    QPointer<MainWindow> mainWindow_;
+};
+
+} // namespace zuvo

@@ -1,0 +1,71 @@
+#pragma once
+// A main window over a real store and board root in a temporary folder, with
+// the application's commands, updater and backup window scene around it, as
+// the application wires them. `active` stands for the window the user works in.
+#include "core/BoardWindow/OfflinePasteModel.h"
+#include "core/Library/LibraryService.h"
+#include "core/Library/LibraryViewModel.h"
+#include "core/Library/ModelContainer.h"
+#include "core/Library/ModelStoreLibraryRepository.h"
+#include "core/Model/FileBoardStore.h"
+#include "support/TempDir.h"
+#include "ui/App/AppCommands.h"
+#include "ui/App/AppUpdater.h"
+#include "ui/App/BackupWindowScene.h"
+#include "ui/App/MainWindow.h"
+#include "ui/App/RootView.h"
+#include "ui/App/ZuvoApp.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace zuvo::test {
+
+class AppTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    std::shared_ptr<ModelStoreLibraryRepository> rows =
+        std::make_shared<ModelStoreLibraryRepository>(makeModelContainer(false, dir.file("Library.sqlite")));
+    std::shared_ptr<FileBoardStore> store = std::make_shared<FileBoardStore>(dir.file("Boards"));
+    std::shared_ptr<LibraryService> service = std::make_shared<LibraryService>(rows, store);
+    QSettings settings{dir.file("settings.ini"), QSettings::IniFormat};
+    AppUpdater updater;
+    BackupWindowScene backup;
+    std::unique_ptr<MainWindow> main;
+    std::unique_ptr<AppCommands> commands;
+    QWidget* active = nullptr;
+
+    void SetUp() override
+    {
+        settings.setValue("onboardingSeen", true);
+        main = std::make_unique<MainWindow>(service, settings, offlinePasteModelFactory());
+        commands = std::make_unique<AppCommands>(
+            updater, AppCommands::Hooks{[this] { return ZuvoApp::focusedValuesFor(active, main.get()); },
+                                        [this] { backup.open(); }, [] {}, [] {}});
+        main->installMenus(*commands);
+        QObject::connect(&main->rootView(), &RootView::focusedValuesChanged, commands.get(), &AppCommands::refresh);
+        activate(main.get());
+    }
+    void TearDown() override
+    {
+        commands.reset();
+        main.reset();
+    }
+
+    LibraryViewModel& library() { return main->library(); }
+    void activate(QWidget* window)
+    {
+        active = window;
+        commands->refresh();
+    }
+    void settle() { QTest::qWait(20); }
+};
+
+} // namespace zuvo::test

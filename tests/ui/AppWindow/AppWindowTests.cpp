@@ -1,0 +1,247 @@
+// The application as a user meets it: started as a program of its own on an
+// X display, driven with real keys and clicks, and looked at in screenshots
+// written to the test's output folder.
+#include "XTestDriver.h"
+
+#include "core/Library/ModelContainer.h"
+#include "core/Library/ModelStoreLibraryRepository.h"
+#include "core/Model/BoardCodec.h"
+#include "core/Model/FileBoardStore.h"
+#include "core/Model/RichText.h"
+#include "support/TempDir.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLockFile>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace zuvo;
+using namespace zuvo::test;
+
+namespace {
+
+const QString kBackupTitle = QStringLiteral("Back Up from Miro");
+const QString kMainTitle = QStringLiteral("Zuvo");
+
+constexpr unsigned long kKeyReturn = 0xff0d;
+constexpr unsigned long kKeyBracketLeft = 0x5b;
+
+QString applicationPath()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../src/app/zuvo"));
+}
+
+QString screenshotFolder()
+{
+    const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("screenshots/app"));
+    QDir().mkpath(folder);
+    return folder;
+}
+
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 10000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QTest::qWait(50);
+    }
+    return true;
+}
+
+class AppWindowTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    XTestDriver x;
+
+    QString dataFolder() const { return dir.file("data/Zuvo"); }
+
+    std::unique_ptr<QProcess> launch()
+    {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("XDG_DATA_HOME", dir.file("data"));
+        env.insert("XDG_CONFIG_HOME", dir.file("config"));
+        process->setProcessEnvironment(env);
+        process->setProcessChannelMode(QProcess::ForwardedOutputChannel);
+        process->start(applicationPath(), {});
+        EXPECT_TRUE(process->waitForStarted(10000));
+        return process;
+    }
+
+    void screenshot(const QString& name)
+    {
+        QTest::qWait(400); // let the other process paint
+        const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
+        const QString path = QDir(screenshotFolder()).filePath(name + ".png");
+        EXPECT_TRUE(shot.save(path)) << path.toStdString();
+    }
+
+    std::optional<XTestDriver::TopLevel> waitForWindow(const QString& title)
+    {
+        std::optional<XTestDriver::TopLevel> found;
+        waitUntil([&] { return (found = x.window(title)).has_value(); });
+        return found;
+    }
+
+    // Clicks into a window's blank top-right area, so its keys reach it.
+    void focus(const XTestDriver::TopLevel& window)
+    {
+        x.click(window.frame.topLeft() + QPoint(window.frame.width() - 40, window.frame.height() - 30));
+        QTest::qWait(200);
+    }
+
+    bool exits(QProcess& process, int timeoutMs = 10000)
+    {
+        return waitUntil([&] { return process.state() == QProcess::NotRunning; }, timeoutMs);
+    }
+
+    std::vector<BoardEntry> storedBoards()
+    {
+        ModelStoreLibraryRepository rows(makeModelContainer(false, QDir(dataFolder()).filePath("Library.sqlite")));
+        return rows.boards();
+    }
+
+    Board storedBoard(const QUuid& id)
+    {
+        FileBoardStore store(QDir(dataFolder()).filePath("Boards"));
+        QFile file(QDir(store.bundleURL(id)).filePath("board.json"));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return decodeBoard(file.readAll());
+    }
+};
+
+} // namespace
+
+TEST_F(AppWindowTest, FirstLaunchNewBoardEditAndRestart)
+{
+    ASSERT_TRUE(x.isReady()) << "needs an X display with XTest";
+    auto app = launch();
+
+    // An empty library on a first launch asks for a backup.
+    const auto backup = waitForWindow(kBackupTitle);
+    ASSERT_TRUE(backup) << "the backup window did not open";
+    ASSERT_TRUE(waitForWindow(kMainTitle));
+    screenshot("1-first-launch-backup-window");
+
+    focus(*backup);
+    x.key('w', {"ctrl"});
+    ASSERT_TRUE(waitUntil([&] { return !x.window(kBackupTitle); })) << "the backup window stayed";
+    screenshot("2-backup-window-closed");
+
+    const auto main = *x.window(kMainTitle);
+    focus(main);
+    x.key('n', {"ctrl"});
+    QTest::qWait(800);
+    screenshot("3-new-board");
+
+    // A sticky note: the note tool, a click on the canvas, then text.
+    const QPoint canvas = main.frame.topLeft() + QPoint(main.frame.width() * 3 / 5, main.frame.height() / 2);
+    x.click(canvas + QPoint(0, -150));
+    x.key('n');
+    QTest::qWait(100);
+    x.click(canvas);
+    QTest::qWait(400);
+    x.type("Hello");
+    QTest::qWait(300);
+    screenshot("4-typed-on-canvas");
+    x.click(canvas + QPoint(-200, 200)); // a click beside the note ends the text edit, keeping it
+    QTest::qWait(300);
+
+    x.key(kKeyBracketLeft, {"ctrl"});
+    QTest::qWait(800);
+    screenshot("5-back-in-the-library");
+
+    x.key('q', {"ctrl"});
+    ASSERT_TRUE(exits(*app)) << "the application did not quit";
+    EXPECT_EQ(app->exitCode(), 0);
+
+    const auto boards = storedBoards();
+    ASSERT_EQ(boards.size(), 1u);
+    EXPECT_EQ(boards[0].title, "Untitled board");
+    const Board board = storedBoard(boards[0].id);
+    ASSERT_GE(board.items.size(), 1u);
+    QString text;
+    for (const auto& item : board.items)
+        if (item.text)
+            text += RichText::plainText(*item.text);
+    EXPECT_EQ(text, "Hello");
+    EXPECT_GT(boards[0].modifiedAt, boards[0].createdAt);
+
+    // The next start shows the board and asks for no backup.
+    auto again = launch();
+    ASSERT_TRUE(waitForWindow(kMainTitle));
+    QTest::qWait(800);
+    EXPECT_FALSE(x.window(kBackupTitle));
+    screenshot("6-second-start");
+    focus(*x.window(kMainTitle));
+    x.key('q', {"ctrl"});
+    ASSERT_TRUE(exits(*again));
+    EXPECT_EQ(storedBoards().size(), 1u);
+}
+
+TEST_F(AppWindowTest, ASecondStartRaisesTheFirstAndLeavesTheStoreAlone)
+{
+    ASSERT_TRUE(x.isReady());
+    // A lock left by a process that is gone is taken over.
+    QDir().mkpath(dataFolder());
+    QFile stale(QDir(dataFolder()).filePath("Zuvo.lock"));
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write("999999\nzuvo\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    stale.close();
+
+    auto first = launch();
+    ASSERT_TRUE(waitForWindow(kMainTitle)) << "a stale lock kept the application from starting";
+    auto second = launch();
+    ASSERT_TRUE(exits(*second));
+    EXPECT_EQ(second->exitCode(), 0);
+    EXPECT_EQ(first->state(), QProcess::Running);
+    int mains = 0;
+    for (const auto& top : x.topLevels())
+        mains += top.viewable && top.title == kMainTitle;
+    EXPECT_EQ(mains, 1);
+    screenshot("7-second-start-raised-the-first");
+    focus(*x.window(kMainTitle));
+    x.key('q', {"ctrl"});
+    ASSERT_TRUE(exits(*first));
+}
+
+TEST_F(AppWindowTest, AStoreThatCannotBeOpenedIsReportedAndLeftAlone)
+{
+    ASSERT_TRUE(x.isReady());
+    QDir().mkpath(dataFolder());
+    const QString storePath = QDir(dataFolder()).filePath("Library.sqlite");
+    const QByteArray garbage("this is not a library store, and must stay exactly as it is\n");
+    QFile store(storePath);
+    ASSERT_TRUE(store.open(QIODevice::WriteOnly));
+    store.write(garbage);
+    store.close();
+
+    auto app = launch();
+    const auto dialog = waitForWindow(QStringLiteral("Zuvo"));
+    ASSERT_TRUE(dialog) << "no dialog";
+    screenshot("8-store-cannot-be-opened");
+    focus(*dialog);
+    x.key(kKeyReturn);
+    ASSERT_TRUE(exits(*app));
+    EXPECT_EQ(app->exitCode(), 1);
+    const QString report = QString::fromLocal8Bit(app->readAllStandardError());
+    EXPECT_TRUE(report.contains("Failed to create ModelContainer: ")) << report.toStdString();
+    EXPECT_TRUE(report.contains(storePath)) << report.toStdString();
+    QFile reread(storePath);
+    ASSERT_TRUE(reread.open(QIODevice::ReadOnly));
+    EXPECT_EQ(reread.readAll(), garbage);
+    EXPECT_FALSE(QFileInfo::exists(QDir(dataFolder()).filePath("Boards")));
+}
