@@ -1,0 +1,239 @@
+#include "ui/LibraryWindow/LibrarySidebarView.h"
+
+#include "core/LibraryWindow/BoardIDPayload.h"
+#include "ui/LibraryWindow/LibrarySectionsList.h"
+
+#include "LibraryWindowFixture.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace zuvo;
+using namespace zuvo::test;
+
+namespace {
+
+class LibrarySidebarViewTest : public ::testing::Test, public LibraryWindowFixture {
+protected:
+    std::unique_ptr<LibrarySidebarView> sidebar;
+    QUuid work, ideas;
+
+    void SetUp() override
+    {
+        work = space(QStringLiteral("Work"));
+        ideas = space(QStringLiteral("Ideas"));
+    }
+    void show()
+    {
+        reload();
+        sidebar = std::make_unique<LibrarySidebarView>(vm(), nullptr, QStringLiteral("main"), &settings);
+        sidebar->resize(260, 600);
+        sidebar->show();
+        sidebar->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(sidebar.get()));
+    }
+    LibrarySectionsList& list() { return sidebar->sectionsList(); }
+    QPoint rowCentre(const LibrarySection& section) { return list().rowRect(list().indexOf(section)).center(); }
+    void clickRow(const LibrarySection& section) { QTest::mouseClick(&list(), Qt::LeftButton, {}, rowCentre(section)); }
+    bool drop(const LibrarySection& section, const QString& text)
+    {
+        QMimeData data;
+        data.setText(text);
+        // As a real drag does: enter, move over the row, then drop.
+        const QPoint at = rowCentre(section);
+        QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&list(), &enter);
+        QDragMoveEvent move(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&list(), &move);
+        if (!move.isAccepted())
+            return false;
+        QDropEvent event(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&list(), &event);
+        return event.isAccepted();
+    }
+};
+
+} // namespace
+
+TEST_F(LibrarySidebarViewTest, SpaceRowsTakeDroppedBoards)
+{
+    const BoardEntry a = make("A"), b = make("B"), c = make("C");
+    show();
+    // Nothing that decodes: refused, nothing moves.
+    EXPECT_FALSE(drop(LibrarySection::space(work), QStringLiteral("hello\n{") + a.id.toString() + "}"));
+    EXPECT_EQ(vm().board(a.id)->spaceID, std::nullopt);
+    // Two ids and a line that is none: the two move.
+    EXPECT_TRUE(drop(LibrarySection::space(work), encodeBoardIDPayload({a.id, b.id}) + "\nnot an id"));
+    EXPECT_EQ(vm().board(a.id)->spaceID, work);
+    EXPECT_EQ(vm().board(b.id)->spaceID, work);
+    EXPECT_EQ(vm().board(c.id)->spaceID, std::nullopt);
+    // Section rows take nothing.
+    EXPECT_FALSE(drop(LibrarySection::home(), encodeBoardIDPayload({c.id})));
+    EXPECT_FALSE(drop(LibrarySection::trash(), encodeBoardIDPayload({c.id})));
+    EXPECT_FALSE(vm().board(c.id)->isTrashed());
+}
+
+TEST_F(LibrarySidebarViewTest, DroppedIDsThatLeftTheLibraryReportAndMoveNothingElse)
+{
+    const BoardEntry a = make("A");
+    show();
+    const QUuid gone = QUuid::createUuid();
+    EXPECT_TRUE(drop(LibrarySection::space(ideas), encodeBoardIDPayload({gone})));
+    EXPECT_EQ(vm().errorMessage(), "That item no longer exists.");
+    EXPECT_EQ(vm().board(a.id)->spaceID, std::nullopt);
+}
+
+TEST_F(LibrarySidebarViewTest, ArrowKeysStepThroughSectionsAndSpaces)
+{
+    show();
+    clickRow(LibrarySection::starred());
+    EXPECT_EQ(vm().section(), LibrarySection::starred());
+    EXPECT_FALSE(list().showsFocusRing()); // a click hides the ring
+    QTest::keyClick(&list(), Qt::Key_Down);
+    EXPECT_EQ(vm().section(), LibrarySection::space(work));
+    EXPECT_TRUE(list().showsFocusRing());
+    QTest::keyClick(&list(), Qt::Key_Down);
+    EXPECT_EQ(vm().section(), LibrarySection::space(ideas));
+
+    // Collapsed: the spaces are out of the step order and out of the list.
+    sidebar->toggleSpaces();
+    EXPECT_EQ(list().indexOf(LibrarySection::space(work)), -1);
+    QTest::keyClick(&list(), Qt::Key_Down);
+    EXPECT_EQ(vm().section(), LibrarySection::recent());
+    QTest::keyClick(&list(), Qt::Key_Down);
+    QTest::keyClick(&list(), Qt::Key_Down);
+    EXPECT_EQ(vm().section(), LibrarySection::trash());
+    QTest::keyClick(&list(), Qt::Key_Down);
+    EXPECT_EQ(vm().section(), LibrarySection::trash());
+}
+
+TEST_F(LibrarySidebarViewTest, SpacesExpandedIsKeptPerWindow)
+{
+    show();
+    EXPECT_TRUE(sidebar->spacesExpanded());
+    sidebar->toggleSpaces();
+    EXPECT_EQ(settings.value(sidebar->spacesExpandedKey()).toBool(), false);
+    EXPECT_TRUE(sidebar->spacesExpandedKey().endsWith("library.spacesExpanded"));
+    LibrarySidebarView same(vm(), nullptr, QStringLiteral("main"), &settings);
+    EXPECT_FALSE(same.spacesExpanded());
+    LibrarySidebarView other(vm(), nullptr, QStringLiteral("second"), &settings);
+    EXPECT_TRUE(other.spacesExpanded());
+}
+
+TEST_F(LibrarySidebarViewTest, ClickingTheCurrentSectionClosesTheOpenBoard)
+{
+    const BoardEntry a = make("A");
+    show();
+    vm().open(a.id);
+    ASSERT_EQ(vm().openBoardID(), a.id);
+    EXPECT_FALSE(sidebar->searchRow().isEnabled());
+    clickRow(LibrarySection::home());
+    EXPECT_EQ(vm().openBoardID(), std::nullopt);
+    EXPECT_EQ(vm().section(), LibrarySection::home());
+    EXPECT_TRUE(sidebar->searchRow().isEnabled());
+    EXPECT_EQ(sidebar->focus(), LibrarySidebarView::Focus::sections);
+}
+
+TEST_F(LibrarySidebarViewTest, SearchFieldFocusEscapeAndClear)
+{
+    show();
+    clickRow(LibrarySection::recent());
+    vm().requestSearchFocus();
+    EXPECT_TRUE(sidebar->searchField().hasFocus());
+    EXPECT_EQ(sidebar->focus(), LibrarySidebarView::Focus::search);
+    QTest::keyClicks(&sidebar->searchField(), QStringLiteral("plan"));
+    EXPECT_EQ(vm().search(), "plan");
+    EXPECT_FALSE(sidebar->clearButton().isHidden());
+    QTest::keyClick(&sidebar->searchField(), Qt::Key_Escape);
+    EXPECT_EQ(vm().search(), "");
+    EXPECT_TRUE(sidebar->searchField().hasFocus());
+    EXPECT_TRUE(sidebar->clearButton().isHidden());
+    vm().setSearch(QStringLiteral("  "));
+    EXPECT_EQ(sidebar->searchField().text(), "  ");
+    EXPECT_FALSE(sidebar->clearButton().isHidden());
+    sidebar->clearButton().click();
+    EXPECT_EQ(vm().search(), "");
+    // Leaving the list re-armed the ring for the next visit.
+    list().setFocus();
+    EXPECT_TRUE(list().showsFocusRing());
+}
+
+TEST_F(LibrarySidebarViewTest, NewSpaceDialog)
+{
+    show();
+    sidebar->beginNewSpace();
+    ASSERT_NE(sidebar->spaceDialog(), nullptr);
+    EXPECT_EQ(sidebar->spaceDialog()->windowTitle(), "New Space");
+    QTest::keyClicks(&sidebar->spaceDialog()->field(), QStringLiteral("  <b>Plans</b>  "));
+    sidebar->spaceDialog()->confirmButton().click();
+    ASSERT_EQ(vm().spaces().size(), 3u);
+    EXPECT_EQ(vm().spaces().back().name, "<b>Plans</b>");
+    EXPECT_EQ(vm().section(), LibrarySection::space(vm().spaces().back().id));
+    EXPECT_FALSE(vm().isCreatingSpace());
+
+    sidebar->beginNewSpace();
+    ASSERT_NE(sidebar->spaceDialog(), nullptr);
+    EXPECT_EQ(sidebar->spaceDialog()->field().text(), "");
+    sidebar->spaceDialog()->confirmButton().click();
+    EXPECT_EQ(vm().errorMessage(), "Enter a name.");
+    EXPECT_EQ(vm().spaces().size(), 3u);
+}
+
+TEST_F(LibrarySidebarViewTest, RenameAndDeleteFromASpaceRowsMenu)
+{
+    const BoardEntry a = make("A", work);
+    show();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, rowCentre(LibrarySection::space(work)));
+    QApplication::sendEvent(&list(), &event);
+    ASSERT_NE(list().shownMenu(), nullptr);
+    const auto actions = list().shownMenu()->actions();
+    ASSERT_EQ(actions.size(), 2);
+    EXPECT_EQ(actions[0]->text(), QString::fromUtf8("Rename\u2026"));
+    actions[0]->trigger();
+    ASSERT_NE(sidebar->spaceDialog(), nullptr);
+    EXPECT_EQ(sidebar->spaceDialog()->field().text(), "Work");
+    sidebar->spaceDialog()->field().setText(QStringLiteral("Kept"));
+    emit sidebar->spaceDialog()->field().textEdited(QStringLiteral("Kept"));
+    sidebar->spaceDialog()->cancelButton().click();
+    EXPECT_EQ(vm().renamingSpace(), std::nullopt);
+    EXPECT_EQ(vm().spaceDraft(), "Kept");
+    EXPECT_EQ(vm().spaceName(work), "Work");
+
+    sidebar->beginRenameSpace(work);
+    sidebar->spaceDialog()->field().setText(QStringLiteral("Job"));
+    emit sidebar->spaceDialog()->field().textEdited(QStringLiteral("Job"));
+    sidebar->spaceDialog()->confirmButton().click();
+    EXPECT_EQ(vm().spaceName(work), "Job");
+
+    vm().setSection(LibrarySection::space(work));
+    sidebar->beginDeleteSpace(work);
+    ASSERT_NE(sidebar->deleteSpaceDialog(), nullptr);
+    EXPECT_EQ(sidebar->deleteSpaceDialog()->informativeText(), "Its boards move to Home. No board is deleted.");
+    for (QAbstractButton* button : sidebar->deleteSpaceDialog()->buttons())
+        if (button->text() == "Delete Space")
+            button->click();
+    EXPECT_EQ(vm().spaceName(work), std::nullopt);
+    EXPECT_EQ(vm().board(a.id)->spaceID, std::nullopt);
+    EXPECT_EQ(vm().section(), LibrarySection::home());
+}
+
+TEST_F(LibrarySidebarViewTest, RowsShowSpaceNamesAsStoredAndTheTrashCount)
+{
+    space(QStringLiteral("<i>odd</i> & co"));
+    const BoardEntry a = make("A");
+    make("B");
+    vm().moveToTrash({a.id});
+    show();
+    const auto& rows = list().rows();
+    const auto trash = rows.back();
+    EXPECT_EQ(trash.title, "Trash");
+    EXPECT_EQ(trash.count, 1);
+    EXPECT_EQ(rows[rows.size() - 3].title, "<i>odd</i> & co");
+}
