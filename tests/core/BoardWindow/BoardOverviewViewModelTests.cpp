@@ -129,6 +129,18 @@ TEST(BoardOverviewViewModelTests, GroupingRebuildsOnlyColumnsAndSortingOnlyRows)
     EXPECT_EQ(idsOf(f.model.rows()), (std::vector<std::int64_t>{2, 3, 4, 5}));
 }
 
+TEST(BoardOverviewViewModelTests, ASortChosenEarlierAppliesToRowsBuiltLater)
+{
+    OverviewFixture f;
+    f.model.setSortOrder({OverviewSortComparator::column(OverviewSortField::type),
+                          OverviewSortComparator::column(OverviewSortField::text, false)});
+    f.model.attach(*f.document);
+    EXPECT_TRUE(f.model.rows().empty());
+    f.model.setMode(BoardViewMode::table);
+    EXPECT_EQ(idsOf(f.model.rows()), (std::vector<std::int64_t>{4, 3, 5, 2}));
+    EXPECT_EQ(idsOf(f.model.items()), (std::vector<std::int64_t>{2, 3, 4, 5})); // the cache keeps reading order
+}
+
 TEST(BoardOverviewViewModelTests, ResetReturnsToTheStartAndTheSameDocumentIsRebuiltFromScratch)
 {
     OverviewFixture f;

@@ -141,6 +141,33 @@ TEST(BoardViewerViewModelTests, ACorruptOrMissingBoardFailsWithTheFolderNameAndH
     }
 }
 
+TEST(BoardViewerViewModelTests, StatesCompareByKindDocumentIdentityAndMessage)
+{
+    auto one = documentOf({});
+    auto two = documentOf({});
+    AssetStore someAssets;
+    someAssets.files[QStringLiteral("r1")] = QStringLiteral("/a/r1.png");
+    using S = BoardViewerState;
+    struct Case {
+        S a;
+        S b;
+        bool equal;
+    };
+    const Case cases[] = {
+        {S::idle(), S::idle(), true},
+        {S::loaded(one.get(), {}, nullptr), S::loaded(one.get(), someAssets, nullptr), true},
+        {S::loaded(one.get(), {}, nullptr), S::loaded(two.get(), {}, nullptr), false},
+        {S::failed(QStringLiteral("x")), S::failed(QStringLiteral("x")), true},
+        {S::failed(QStringLiteral("x")), S::failed(QStringLiteral("y")), false},
+        {S::failed(QString()), S::idle(), false},
+        {S::loaded(nullptr, {}, nullptr), S::idle(), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.a == c.b, c.equal);
+        EXPECT_EQ(c.b == c.a, c.equal);
+    }
+}
+
 TEST(BoardViewerViewModelTests, ATrailingSlashStillNamesTheFolder)
 {
     EXPECT_EQ(boardOpenFailureMessage(QStringLiteral("/boards/X.zuvo/"), QStringLiteral("gone")),
