@@ -136,4 +136,14 @@ void BM_StarMany(benchmark::State& state)
 }
 BENCHMARK(BM_StarMany)->Arg(1000)->Unit(benchmark::kMillisecond);
 
+// The start-up repair on a large library with nothing to repair: one listing of
+// the rows and a few of the board root.
+void BM_StartUpRecovery(benchmark::State& state)
+{
+    DiskLibrary& library = DiskLibrary::sized(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        library.service->recoverInterruptedOperations();
+}
+BENCHMARK(BM_StartUpRecovery)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 } // namespace

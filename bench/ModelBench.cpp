@@ -1,7 +1,14 @@
 // Reading, writing and copying whole boards of 10,000 items.
 #include "BoardGenerator.h"
 
+#include "core/Model/AtomicFile.h"
+#include "core/Model/BoardBundle.h"
 #include "core/Model/BoardCodec.h"
+#include "core/Model/FileBoardStore.h"
+
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QUuid>
 
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
@@ -92,8 +99,59 @@ void BM_CopyBoard(benchmark::State& state)
     }
 }
 
+// Writing a saved board's bytes to its file: the store's own atomic writer
+// (a new file renamed over the name, never through a link) ...
+void BM_WriteFileAtomically(benchmark::State& state)
+{
+    const QByteArray& bytes = sampleBytes(static_cast<int>(state.range(0)));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("board.json"));
+    for (auto _ : state)
+        zuvo::writeFileAtomically(path, bytes);
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
+// ... against Qt's QSaveFile, which it replaced, on the same bytes.
+void BM_WriteWithQSaveFile(benchmark::State& state)
+{
+    const QByteArray& bytes = sampleBytes(static_cast<int>(state.range(0)));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("board.json"));
+    for (auto _ : state) {
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+            state.SkipWithError("QSaveFile failed");
+            break;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
+// Importing a bundle folder: its board.json is read and decoded, then the
+// folder with its images is copied into the board root through ".partial".
+void BM_ImportBundle(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    zuvo::BundleFiles assets;
+    for (int i = 0; i < state.range(0); ++i)
+        assets.emplace(QStringLiteral("image%1.png").arg(i), QByteArray(64 * 1024, char(i)));
+    const QString source = dir.filePath(QStringLiteral("Source.zuvo"));
+    zuvo::writeBoardBundle(sampleBoard(1000), {{QStringLiteral("payload.json"), "{}"}}, assets, source);
+    zuvo::FileBoardStore store(dir.filePath(QStringLiteral("Boards")));
+    for (auto _ : state) {
+        const QUuid id = QUuid::createUuid();
+        store.importBundle(source, id);
+        state.PauseTiming();
+        store.deleteBundle(id);
+        state.ResumeTiming();
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_WriteFileAtomically)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteWithQSaveFile)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportBundle)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeBoard)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SimdjsonParse)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodeBoard)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -196,9 +196,11 @@ std::vector<QUuid> FileBoardStore::idsWithSuffix(const QString& suffix) const
     std::vector<QUuid> ids;
     const QStringList names = QDir(root_).entryList({QLatin1Char('*') + suffix},
                                                     QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Name);
+    ids.reserve(std::size_t(names.size()));
     for (const QString& name : names) {
-        const auto id = parseUUIDText(name.left(name.size() - suffix.size()));
-        if (id && bundleURL(*id).endsWith(name.left(name.size() - suffix.size()) + kBundleSuffix))
+        const QString stem = name.left(name.size() - suffix.size());
+        // Only the canonical upper-case form names a bundle of this store.
+        if (const auto id = parseUUIDText(stem); id && uuidText(*id) == stem)
             ids.push_back(*id);
     }
     return ids;
