@@ -63,15 +63,17 @@ bool BoardViewerViewModel::open(const QString& bundleURL)
         setAccessedURL(bundleURL);
 
     Board board;
+    std::optional<QString> failure;
     try {
         board = readBundleBoard(bundleURL);
     } catch (const Error& error) {
-        replaceState(State::failed(boardOpenFailureMessage(bundleURL, error.description())), nullptr, nullptr);
-        releaseAccess();
-        return true;
+        failure = error.description();
     } catch (const std::exception& error) {
-        replaceState(State::failed(boardOpenFailureMessage(bundleURL, QString::fromUtf8(error.what()))), nullptr,
-                     nullptr);
+        failure = QString::fromUtf8(error.what());
+    }
+    if (failure) {
+        // The old board (saved above) is released with its state.
+        replaceState(State::failed(boardOpenFailureMessage(bundleURL, *failure)), nullptr, nullptr);
         releaseAccess();
         return true;
     }
