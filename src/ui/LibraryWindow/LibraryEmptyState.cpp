@@ -7,6 +7,7 @@
 #include "ui/BoardWindow/Style/SystemImage.h"
 #include "ui/Canvas/Text/Typography.h"
 #include "ui/LibraryWindow/LibraryWindowPalette.h"
+#include "ui/LibraryWindow/TextButtonWidth.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -57,6 +58,8 @@ LibraryEmptyState::LibraryEmptyState(LibraryViewModel& viewModel, std::function<
     OutlinedButtonStyle::apply(*import_);
     OutlinedButtonStyle::apply(*backUp_);
     FilledButtonStyle::apply(*create_);
+    for (QPushButton* button : {import_, backUp_, create_})
+        keepIdealWidth(*button);
     buttons->addStretch(1);
     buttons->addWidget(import_);
     buttons->addWidget(backUp_);

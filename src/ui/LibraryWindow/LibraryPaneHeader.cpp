@@ -6,6 +6,7 @@
 #include "ui/Canvas/Text/Typography.h"
 #include "ui/LibraryWindow/LibraryWindowPalette.h"
 #include "ui/LibraryWindow/PlainToolTip.h"
+#include "ui/LibraryWindow/TextButtonWidth.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -39,6 +40,8 @@ LibraryPaneHeader::LibraryPaneHeader(LibraryViewModel& viewModel, std::function<
     OutlinedButtonStyle::apply(*import_);
     OutlinedButtonStyle::apply(*backUp_);
     FilledButtonStyle::apply(*create_, QStringLiteral("plus"));
+    for (QPushButton* button : {emptyTrash_, import_, backUp_, create_})
+        keepIdealWidth(*button);
 
     connect(emptyTrash_, &QPushButton::clicked, this, [this] { viewModel_.requestEmptyTrash(); });
     connect(import_, &QPushButton::clicked, this, [importBoard] {
@@ -82,7 +85,7 @@ int LibraryPaneHeader::buttonsWidth() const
 {
     int total = 0;
     for (QPushButton* button : shownButtons())
-        total += button->sizeHint().width() + gap;
+        total += button->minimumWidth() + gap;
     return total - gap;
 }
 
@@ -119,7 +122,7 @@ void LibraryPaneHeader::place(int width)
         title_->setGeometry(0, (height - titleSize.height()) / 2, titleSize.width(), titleSize.height());
         int x = width - buttonsWidth();
         for (QPushButton* button : buttons) {
-            const QSize size = button->sizeHint();
+            const QSize size(button->minimumWidth(), button->sizeHint().height());
             button->setGeometry(x, (height - buttonHeight) / 2, size.width(), size.height());
             x += size.width() + gap;
         }
@@ -128,7 +131,7 @@ void LibraryPaneHeader::place(int width)
     title_->setGeometry(0, 0, std::min(width, titleSize.width()), titleSize.height());
     int x = 0;
     for (QPushButton* button : buttons) {
-        const QSize size = button->sizeHint();
+        const QSize size(button->minimumWidth(), button->sizeHint().height());
         button->setGeometry(x, titleSize.height() + gap, size.width(), size.height());
         x += size.width() + gap;
     }

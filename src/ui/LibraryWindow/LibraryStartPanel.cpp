@@ -64,7 +64,6 @@ LibraryStartPanel::LibraryStartPanel(LibraryViewModel& viewModel, std::function<
     stack->addWidget(heading);
 
     auto* tiles = new QWidget;
-    tiles->setAutoFillBackground(false);
     auto* tileRow = new QHBoxLayout(tiles);
     tileRow->setContentsMargins(24, 0, 24, 0);
     tileRow->setSpacing(16);
@@ -97,6 +96,8 @@ LibraryStartPanel::LibraryStartPanel(LibraryViewModel& viewModel, std::function<
     row_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     row_->setWidgetResizable(true);
     row_->setWidget(tiles);
+    // setWidget turns the background on; the panel's own colour shows through.
+    tiles->setAutoFillBackground(false);
     row_->viewport()->setAutoFillBackground(false);
     tiles->setMinimumWidth(3 * frameWidth + 2 * 16 + 48);
     row_->setFixedHeight(tiles->sizeHint().height());
