@@ -176,8 +176,12 @@ void FileBoardStore::discardBundle(const QUuid& id, const std::function<void()>&
         return;
     }
     const QString partial = partialURL(id);
-    removePath(partial);
-    renameNoReplace(bundle, partial);
+    try {
+        removePath(partial);
+        renameNoReplace(bundle, partial);
+    } catch (const FileError& e) {
+        throw shownAtBundle(e, partial, bundle);
+    }
     try {
         forget();
     } catch (...) {
@@ -188,7 +192,12 @@ void FileBoardStore::discardBundle(const QUuid& id, const std::function<void()>&
         }
         throw;
     }
-    removePath(partial);
+    try {
+        removePath(partial);
+    } catch (const FileError& e) {
+        // The row is gone; the start-up repair removes what is left.
+        throw shownAtBundle(e, partial, bundle);
+    }
 }
 
 std::vector<QUuid> FileBoardStore::idsWithSuffix(const QString& suffix) const

@@ -260,3 +260,36 @@ TEST(FileBoardStoreRoot, DefaultRootIsZuvoBoardsInTheDataFolder)
     ASSERT_TRUE(root);
     EXPECT_EQ(*root, tmp.path() + "/Zuvo/Boards");
 }
+
+TEST_F(HostileFolderTest, EveryNewBundleIsBuiltAsideAndMovedIntoPlaceWhole)
+{
+    const QUuid third = QUuid::fromString(QStringLiteral("6ba7b810-9dad-11d1-80b4-00c04fd430c8"));
+    const QString source = outsideBundle("Source.zuvo");
+    store.ensureRoot();
+    // Leftovers of interrupted runs under the names the new bundles are built in.
+    for (const QUuid& id : {kID, kCopyID, third})
+        tmp.write("Library/Boards/" + QFileInfo(store.bundleURL(id)).fileName() + ".partial/junk.txt", "old");
+
+    store.create(kID, "Made");
+    store.importBundle(source, kCopyID);
+    store.duplicate(kID, third, "Copied");
+    for (const QUuid& id : {kID, kCopyID, third}) {
+        SCOPED_TRACE(id.toString().toStdString());
+        EXPECT_TRUE(store.exists(id));
+        EXPECT_FALSE(QFileInfo::exists(store.bundleURL(id) + "/junk.txt"));
+        EXPECT_FALSE(QFileInfo::exists(store.bundleURL(id) + ".partial"));
+    }
+    EXPECT_EQ(store.bundleIDs().size(), 3u);
+
+    // Deleting moves the bundle aside first; a failed forget puts it back.
+    EXPECT_THROW(store.discardBundle(kID, [] { throw FileError("/row", "The row stayed"); }), FileError);
+    EXPECT_TRUE(store.exists(kID));
+    bool forgotten = false;
+    store.discardBundle(kID, [&] {
+        forgotten = true;
+        EXPECT_FALSE(QFileInfo::exists(store.bundleURL(kID))); // aside while the row goes
+    });
+    EXPECT_TRUE(forgotten);
+    EXPECT_FALSE(QFileInfo::exists(store.bundleURL(kID)));
+    EXPECT_FALSE(QFileInfo::exists(store.bundleURL(kID) + ".partial"));
+}
