@@ -314,7 +314,7 @@ TEST_F(LibraryServiceTest, FailedBackupLeavesTheLibraryAsItWas)
 
     // A bad name fails before anything is removed or copied.
     EXPECT_EQ(errorOf([&] { service.upsertBackup(folder, "miro-1", QString(" \n")); }), "Enter a name.");
-    // The import fails after the space was made and the stale row removed.
+    // The import fails: no space is made and the stale row stays.
     store->folders[folder].title.reset();
     EXPECT_EQ(errorOf([&] { service.upsertBackup(folder, "miro-1", QString("New space")); }),
               "Roadmap.zuvo is not a Zuvo board folder.");
