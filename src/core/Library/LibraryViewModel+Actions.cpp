@@ -30,16 +30,16 @@ std::vector<QUuid> LibraryViewModel::inLibraryOrder(const QSet<QUuid>& ids) cons
     return ordered;
 }
 
-// One transaction for the whole run, so a thousand boards are one write. The
-// first failure stops the run; the boards handled before it keep their change.
-void LibraryViewModel::forEachBoard(const QSet<QUuid>& ids, const std::function<void(const QUuid&)>& step)
+// One transaction for a whole run of writes, so a thousand boards are one
+// commit. A failure stops the run; what was written before it is kept (as it
+// would be with a commit per write) and the failure reported.
+void LibraryViewModel::writeKeepingProgress(const std::function<void()>& writes)
 {
     std::exception_ptr failure;
     try {
         service_->repository().performTransaction([&] {
             try {
-                for (const QUuid& id : inLibraryOrder(ids))
-                    step(id);
+                writes();
             } catch (...) {
                 failure = std::current_exception();
             }
@@ -54,6 +54,14 @@ void LibraryViewModel::forEachBoard(const QSet<QUuid>& ids, const std::function<
     } catch (const std::exception& e) {
         report(e);
     }
+}
+
+void LibraryViewModel::forEachBoard(const QSet<QUuid>& ids, const std::function<void(const QUuid&)>& step)
+{
+    writeKeepingProgress([&] {
+        for (const QUuid& id : inLibraryOrder(ids))
+            step(id);
+    });
 }
 
 QSet<QUuid> LibraryViewModel::targetIDs(const QUuid& id) const
@@ -188,11 +196,9 @@ void LibraryViewModel::confirmPermanentDelete(const std::vector<QUuid>& ids)
 {
     const std::vector<QUuid> doomed = ids; // ids may be pendingDeletion itself
     setPendingDeletion({});
-    try {
-        service_->deleteBoardsPermanently(doomed);
-    } catch (const std::exception& e) {
-        report(e);
-    }
+    // A bundle already removed cannot come back, so its row goes with it even
+    // when a later board fails.
+    writeKeepingProgress([&] { service_->deleteBoardsPermanently(doomed); });
     setSelectionState({});
     reloadReporting();
 }

@@ -222,6 +222,7 @@ private:
 
     // LibraryViewModel+Actions.cpp
     std::vector<QUuid> inLibraryOrder(const QSet<QUuid>& ids) const;
+    void writeKeepingProgress(const std::function<void()>& writes);
     void forEachBoard(const QSet<QUuid>& ids, const std::function<void(const QUuid&)>& step);
     void applyToBoards(const QSet<QUuid>& ids, const std::function<void(const QUuid&)>& step);
     void retitleOpenDocument(const QUuid& id);

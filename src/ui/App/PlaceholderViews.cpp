@@ -7,8 +7,6 @@
 #include "ui/Canvas/TextEditing/TextFormatState.h"
 
 #include <QAction>
-#include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -34,71 +32,6 @@ QUuid idOf(const QListWidgetItem* item)
 }
 
 } // namespace
-
-PlaceholderLibrarySidebar::PlaceholderLibrarySidebar(LibraryViewModel& library, QWidget* parent)
-    : QWidget(parent), library_(library)
-{
-    auto* layout = new QVBoxLayout(this);
-    search_ = new QLineEdit(this);
-    search_->setPlaceholderText(QStringLiteral("Search"));
-    search_->setText(library.search());
-    sections_ = new QListWidget(this);
-    layout->addWidget(search_);
-    layout->addWidget(sections_);
-    connect(search_, &QLineEdit::textChanged, &library, &LibraryViewModel::setSearch);
-    connect(&library, &LibraryViewModel::searchFocusRequestsChanged, search_,
-            [this] { search_->setFocus(Qt::ShortcutFocusReason); });
-    connect(&library, &LibraryViewModel::spacesChanged, this, &PlaceholderLibrarySidebar::refresh);
-    connect(&library, &LibraryViewModel::sectionChanged, this, &PlaceholderLibrarySidebar::refresh);
-    connect(sections_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        const int row = sections_->row(item);
-        std::vector<LibrarySection> order{LibrarySection::home(), LibrarySection::recent(),
-                                          LibrarySection::starred()};
-        for (const SpaceEntry& space : library_.spaces())
-            order.push_back(LibrarySection::space(space.id));
-        order.push_back(LibrarySection::trash());
-        if (row >= 0 && row < static_cast<int>(order.size()))
-            library_.setSection(order[static_cast<std::size_t>(row)]);
-    });
-    refresh();
-}
-
-void PlaceholderLibrarySidebar::refresh()
-{
-    sections_->clear();
-    sections_->addItems({QStringLiteral("Boards"), QStringLiteral("Recent"), QStringLiteral("Starred")});
-    for (const SpaceEntry& space : library_.spaces())
-        sections_->addItem(space.name);
-    sections_->addItem(QStringLiteral("Trash"));
-}
-
-PlaceholderLibraryBoards::PlaceholderLibraryBoards(LibraryViewModel& library, QWidget* parent)
-    : QWidget(parent), library_(library)
-{
-    auto* layout = new QVBoxLayout(this);
-    auto* title = new QLabel(this);
-    title->setTextFormat(Qt::PlainText);
-    list_ = new QListWidget(this);
-    list_->setObjectName(QStringLiteral("boards"));
-    layout->addWidget(title);
-    layout->addWidget(list_);
-    auto refreshTitle = [this, title] { title->setText(library_.sectionTitle()); };
-    for (auto signal : {&LibraryViewModel::boardsChanged, &LibraryViewModel::searchChanged,
-                        &LibraryViewModel::sectionChanged, &LibraryViewModel::sortChanged,
-                        &LibraryViewModel::filterChanged, &LibraryViewModel::spacesChanged}) {
-        connect(&library, signal, this, &PlaceholderLibraryBoards::refresh);
-        connect(&library, signal, title, refreshTitle);
-    }
-    connect(list_, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem* item) { library_.open(idOf(item)); });
-    refresh();
-    refreshTitle();
-}
-
-void PlaceholderLibraryBoards::refresh()
-{
-    fillWithBoards(*list_, library_.shownBoards());
-}
 
 PlaceholderBoardSidebar::PlaceholderBoardSidebar(LibraryViewModel& library, QWidget* parent)
     : QWidget(parent), library_(library)

@@ -5,6 +5,8 @@
 
 #include "core/Library/LibraryViewModel.h"
 #include "ui/App/PlaceholderViews.h"
+#include "ui/LibraryWindow/LibraryBoardsView.h"
+#include "ui/LibraryWindow/LibrarySidebarView.h"
 
 #include <QStackedWidget>
 
@@ -31,8 +33,10 @@ void RootView::showFaces()
 
 void RootView::makeLibraryFaces()
 {
-    librarySidebar_ = new PlaceholderLibrarySidebar(*library_, sidebarStack_);
-    libraryBoards_ = new PlaceholderLibraryBoards(*library_, detailStack_);
+    librarySidebar_ = new LibrarySidebarView(*library_, sidebarStack_, QStringLiteral("main"), &settings_);
+    libraryBoards_ = new LibraryBoardsView(
+        *library_, [this] { library_->setIsImportingBoard(true); }, [this] { emit backupWindowRequested(); },
+        detailStack_);
     sidebarStack_->addWidget(librarySidebar_);
     detailStack_->addWidget(libraryBoards_);
 }

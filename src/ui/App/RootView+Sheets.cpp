@@ -3,9 +3,12 @@
 // All texts are plain; nothing from a board or the disk is read as markup.
 #include "ui/App/RootView.h"
 
+#include "core/Import/CaptureImporter.h"
+#include "core/ImportSheet/ImportViewModel.h"
 #include "core/Library/LibraryService.h"
 #include "core/Library/LibraryViewModel.h"
 #include "core/Model/Error.h"
+#include "ui/Import/ImportView.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
@@ -39,31 +42,28 @@ QMessageBox* plainBox(QWidget* parent, QMessageBox::Icon icon, const QString& ti
 
 } // namespace
 
-// A board folder chosen from disk joins the library and opens; the library is
-// reloaded whenever the sheet goes, whatever happened in it.
+// The import sheet; whatever happens in it, the library is reloaded when it goes.
 void RootView::presentImportSheet()
 {
-    if (!library_->isImportingBoard() || importing_)
+    if (!library_->isImportingBoard() || importSheet_)
         return;
-    importing_ = true;
-    const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Import Board"));
-    std::optional<QUuid> imported;
-    if (!folder.isEmpty()) {
-        try {
-            imported = service_->addImportedBoard(folder).id;
-        } catch (const std::exception& e) {
-            library_->setErrorMessage(describe(e));
-        }
-    }
-    library_->setIsImportingBoard(false);
-    importing_ = false;
-    if (imported) {
-        library_->closeBoard();
+    auto model = std::make_unique<ImportViewModel>(std::make_shared<CaptureImporter>(), service_);
+    auto* sheet = new ImportView(
+        std::move(model),
+        [this](const QUuid& id) {
+            library_->closeBoard();
+            reloadReporting();
+            library_->open(id);
+        },
+        this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setWindowModality(Qt::WindowModal);
+    connect(sheet, &QDialog::finished, this, [this] {
+        library_->setIsImportingBoard(false);
         reloadReporting();
-        library_->open(*imported);
-        return;
-    }
-    reloadReporting();
+    });
+    importSheet_ = sheet;
+    sheet->open();
 }
 
 void RootView::presentTableChooser()

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+#include <QDialog>
 #include <QMessageBox>
 class QSplitter;
 class QStackedWidget;
@@ -46,6 +47,8 @@ public:
     // while they show.
     QMessageBox* errorAlert() const { return errorAlert_.data(); }
     QMessageBox* saveFailureAlert() const { return saveFailureAlert_.data(); }
+    // The import sheet while it shows.
+    QDialog* importSheet() const { return importSheet_.data(); }
 
     // Whether the CSV file chooser is a native dialog; tests choose for it.
     using FileChooser = std::function<QString(QWidget* parent)>;
@@ -92,7 +95,7 @@ private:
     QPointer<QMessageBox> saveFailureAlert_;
     FileChooser chooseTableFile_;
     bool choosingTable_ = false;
-    bool importing_ = false;
+    QPointer<QDialog> importSheet_;
 };
 
 } // namespace zuvo

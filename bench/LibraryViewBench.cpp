@@ -1,0 +1,174 @@
+// Timings of the main window's view model on a library of 10,000 boards with
+// bundle folders on disk: the reload that ends every action, one keystroke of
+// the search field up to the new shown list, moving many boards to the Trash
+// and emptying a large Trash (bundle folders removed with their rows).
+#include "core/BoardWindow/OfflinePasteModel.h"
+#include "core/Library/LibraryService.h"
+#include "core/Library/LibraryViewModel.h"
+#include "core/Library/ModelContainer.h"
+#include "core/Library/ModelStoreLibraryRepository.h"
+#include "core/Model/FileBoardStore.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <memory>
+
+using namespace zuvo;
+
+namespace {
+
+constexpr int kLibrarySize = 10000;
+
+const QStringList kWords{"Plan", "Roadmap", "Sprint", QString::fromUtf8("Caf\u00e9"), "Retro", "board", "Q3",
+                         "Design", QString::fromUtf8("\u00dcbersicht"), "Notes"};
+
+BoardEntry entryNumber(int n)
+{
+    const QDateTime base = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000, Qt::UTC);
+    BoardEntry e;
+    e.id = QUuid::createUuid();
+    e.title = kWords[n % kWords.size()] + QLatin1Char(' ') + QString::number(n) + QLatin1Char(' ') +
+              kWords[(n / 7) % kWords.size()];
+    e.createdAt = base.addSecs(n);
+    e.modifiedAt = base.addSecs(n * 3 % 10'007);
+    if (n % 3 == 0)
+        e.lastOpenedAt = base.addSecs(n * 5 % 10'009);
+    e.isStarred = n % 11 == 0;
+    return e;
+}
+
+// The view model over a store file and a board root with one bundle folder
+// (holding board.json) per board; made once and shared by the benchmarks,
+// each of which leaves it as it found it.
+struct ViewLibrary {
+    QTemporaryDir dir;
+    std::shared_ptr<ModelStoreLibraryRepository> repository;
+    std::shared_ptr<FileBoardStore> store;
+    std::shared_ptr<LibraryService> service;
+    std::unique_ptr<QSettings> settings;
+    std::unique_ptr<LibraryViewModel> model;
+    std::vector<QUuid> ids;
+
+    ViewLibrary()
+    {
+        repository = std::make_shared<ModelStoreLibraryRepository>(
+            makeModelContainer(false, dir.filePath(QStringLiteral("Library.sqlite"))));
+        store = std::make_shared<FileBoardStore>(dir.filePath(QStringLiteral("Boards")));
+        service = std::make_shared<LibraryService>(repository, store);
+        settings = std::make_unique<QSettings>(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+        repository->performTransaction([&] {
+            for (int i = 0; i < kLibrarySize; ++i) {
+                const BoardEntry e = entryNumber(i);
+                repository->saveBoard(e);
+                ids.push_back(e.id);
+                const QString bundle = store->bundleURL(e.id);
+                QDir().mkpath(bundle);
+                QFile file(QDir(bundle).filePath(QStringLiteral("board.json")));
+                if (file.open(QIODevice::WriteOnly))
+                    file.write("{}");
+            }
+        });
+        model = std::make_unique<LibraryViewModel>(service, *settings, offlinePasteModelFactory());
+    }
+
+    static ViewLibrary& shared()
+    {
+        static ViewLibrary library;
+        return library;
+    }
+
+    // Boards out of the Trash again, written straight to the rows.
+    void untrash(const std::vector<QUuid>& some)
+    {
+        repository->performTransaction([&] {
+            for (const QUuid& id : some) {
+                BoardEntry e = *repository->board(id);
+                e.spaceID = e.previousSpaceID;
+                e.previousSpaceID.reset();
+                e.trashedAt.reset();
+                repository->saveBoard(e);
+            }
+        });
+        model->reload();
+    }
+};
+
+void BM_LibraryViewReload(benchmark::State& state)
+{
+    ViewLibrary& library = ViewLibrary::shared();
+    for (auto _ : state) {
+        library.model->reload();
+        benchmark::DoNotOptimize(library.model->boards().data());
+    }
+    state.counters["boards"] = static_cast<double>(library.model->boards().size());
+}
+BENCHMARK(BM_LibraryViewReload)->Arg(kLibrarySize)->Unit(benchmark::kMillisecond);
+
+// One character more or less in the search field, and the list the boards pane
+// then shows (by name, the costliest order).
+void BM_LibraryKeystroke(benchmark::State& state)
+{
+    ViewLibrary& library = ViewLibrary::shared();
+    library.model->setSort(LibrarySort::name);
+    bool longer = false;
+    std::size_t shown = 0;
+    for (auto _ : state) {
+        longer = !longer;
+        library.model->setSearch(longer ? QStringLiteral("plan") : QStringLiteral("pla"));
+        const std::vector<BoardEntry> list = library.model->shownBoards();
+        shown = list.size();
+        benchmark::DoNotOptimize(list.data());
+    }
+    library.model->setSearch(QString());
+    library.model->setSort(LibrarySort::lastOpened);
+    state.counters["shown"] = static_cast<double>(shown);
+}
+BENCHMARK(BM_LibraryKeystroke)->Arg(kLibrarySize)->Unit(benchmark::kMillisecond);
+
+// A selection of boards moved to the Trash, reload included.
+void BM_TrashMany(benchmark::State& state)
+{
+    ViewLibrary& library = ViewLibrary::shared();
+    const auto count = static_cast<std::size_t>(state.range(0));
+    const std::vector<QUuid> some(library.ids.begin(), library.ids.begin() + static_cast<std::ptrdiff_t>(count));
+    const QSet<QUuid> selection(some.begin(), some.end());
+    for (auto _ : state) {
+        library.model->moveToTrash(selection);
+        state.PauseTiming();
+        library.untrash(some);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_TrashMany)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// Emptying a Trash of that many boards, each with a full bundle folder,
+// confirmation and reload included.
+void BM_EmptyTrash(benchmark::State& state)
+{
+    ViewLibrary& library = ViewLibrary::shared();
+    const int count = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        library.repository->performTransaction([&] {
+            for (int i = 0; i < count; ++i) {
+                BoardEntry e = entryNumber(kLibrarySize + i);
+                e.trashedAt = e.createdAt;
+                library.store->create(e.id, e.title);
+                library.repository->saveBoard(e);
+            }
+        });
+        library.model->reload();
+        state.ResumeTiming();
+        library.model->requestEmptyTrash();
+        library.model->confirmPermanentDelete(library.model->pendingDeletion());
+    }
+    state.counters["boards"] = static_cast<double>(library.model->boards().size());
+}
+BENCHMARK(BM_EmptyTrash)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
