@@ -1,0 +1,131 @@
+// Where the floating parts of the editor go: the canvas, overview and status
+// fill the view; the bars float at fixed insets; the view switcher and the
+// bottom bar take the first of their layouts that fits the width.
+#include "ui/BoardWindow/Editor/BoardEditorView.h"
+
+#include "ui/BoardWindow/Find/BoardFindBar.h"
+#include "ui/BoardWindow/Overview/BoardOverviewView.h"
+#include "ui/BoardWindow/Overview/BoardViewSwitcher.h"
+#include "ui/BoardWindow/Style/FloatingPanel.h"
+#include "ui/BoardWindow/TitleBar/BoardShareBar.h"
+#include "ui/BoardWindow/TitleBar/BoardTitleBar.h"
+#include "ui/BoardWindow/Tools/CanvasToolRail.h"
+#include "ui/BoardWindow/Tools/CanvasZoomBar.h"
+#include "ui/Canvas/BoardCanvasView.h"
+
+#include <QLabel>
+
+namespace zuvo {
+
+namespace {
+
+constexpr int edgeInset = 8;
+constexpr int topRowSpacing = 4;
+constexpr int bottomSpacing = 8;
+
+} // namespace
+
+void BoardEditorView::layoutOverlays()
+{
+    const int topInset = sidebarHidden_ ? 32 : 8;
+    const int overlayTop = sidebarHidden_ ? 84 : 60;
+    if (canvas_)
+        canvas_->setGeometry(rect());
+    status_->setGeometry(rect());
+    if (overview_) {
+        overview_->setGeometry(rect());
+        overview_->setContentsMargins(0, overlayTop, 0, 0);
+    }
+    if (titleBar_) {
+        const QSize size = titleBar_->panelGeometry().size();
+        titleBar_->setPanelGeometry(QRect(QPoint(edgeInset, topInset), size));
+    }
+    if (shareBar_) {
+        const QSize size = shareBar_->panelSizeHint();
+        shareBar_->setPanelGeometry(QRect(QPoint(width() - edgeInset - size.width(), topInset), size));
+    }
+    layoutTopRow(topInset);
+    if (toolRail_) {
+        const QSize size = toolRail_->size();
+        toolRail_->move(edgeInset - FloatingPanel::shadowMargin, (height() - size.height()) / 2);
+    }
+    if (findBar_) {
+        const QSize size = findBar_->panelSizeHint();
+        findBar_->setPanelGeometry(QRect(QPoint((width() - size.width()) / 2, overlayTop), size));
+    }
+    layoutBottomBar();
+
+    // Stacking: canvas, status and overview below the floating bars.
+    if (canvas_)
+        canvas_->lower();
+    for (QWidget* part : {static_cast<QWidget*>(switcher_), static_cast<QWidget*>(titleBar_),
+                          static_cast<QWidget*>(shareBar_), static_cast<QWidget*>(toolRail_),
+                          static_cast<QWidget*>(findBar_), static_cast<QWidget*>(zoomBar_),
+                          static_cast<QWidget*>(formatPanel_), static_cast<QWidget*>(pasteBanner_)})
+        if (part)
+            part->raise();
+    if (toolRail_ && toolRail_->showsShapes())
+        toolRail_->shapePicker()->raise();
+}
+
+void BoardEditorView::layoutTopRow(int topInset)
+{
+    if (!switcher_)
+        return;
+    // Invisible copies of the two bars keep the switcher centred between them.
+    const int leading = titleBar_ ? edgeInset + titleBar_->panelGeometry().width() : 0;
+    const int trailing = shareBar_ ? edgeInset + shareBar_->panelSizeHint().width() : 0;
+    const int room = width() - leading - trailing - 4 * topRowSpacing;
+    const bool compact = switcher_->panelSizeFor(false).width() > room;
+    switcher_->setCompact(compact);
+    const QSize size = switcher_->panelSizeFor(compact);
+    const int free = std::max(0, room - size.width());
+    const int x = leading + 2 * topRowSpacing + free / 2;
+    switcher_->setPanelGeometry(QRect(QPoint(x, topInset), size));
+}
+
+void BoardEditorView::layoutBottomBar()
+{
+    const QSize zoom = zoomBar_->panelSizeHint();
+    const bool hasFormat = !formatPanel_->isHidden();
+    const bool hasBanner = pasteBanner_ && !pasteBanner_->isHidden() && pasteBanner_->sizeHint().isValid();
+    const QSize format = hasFormat ? formatPanel_->panelSizeHint() : QSize(0, 0);
+    const QSize banner = hasBanner ? pasteBanner_->sizeHint() : QSize(0, 0);
+    const int centreWidth = std::max(format.width(), banner.width());
+    const int centreHeight = format.height() + banner.height() + (hasFormat && hasBanner ? bottomSpacing : 0);
+    const int available = width() - 2 * edgeInset;
+    const int bottom = height() - edgeInset;
+
+    const int zoomLeft = width() - edgeInset - zoom.width();
+    int zoomTop = bottom - zoom.height();
+    int centreLeft = 0;
+    int centreBottom = bottom;
+    if (zoom.width() + bottomSpacing + centreWidth + bottomSpacing + zoom.width() <= available) {
+        bottomLayout_ = 1;
+        centreLeft = (width() - centreWidth) / 2;
+    } else if (centreWidth + bottomSpacing + zoom.width() <= available) {
+        bottomLayout_ = 2;
+        centreLeft = edgeInset;
+    } else {
+        bottomLayout_ = 3;
+        centreLeft = width() - edgeInset - centreWidth;
+        centreBottom = zoomTop - (centreHeight > 0 ? bottomSpacing : 0);
+    }
+    zoomBar_->setPanelGeometry(QRect(QPoint(zoomLeft, zoomTop), zoom));
+
+    // The centre column: the format bar above the banner, centred on each other.
+    int y = centreBottom - centreHeight;
+    if (hasFormat) {
+        const int left = centreLeft + (centreWidth - format.width()) / 2;
+        formatPanel_->setPanelGeometry(QRect(QPoint(bottomLayout_ == 3 ? centreLeft + centreWidth - format.width() : left, y),
+                                             format));
+        y += format.height() + bottomSpacing;
+    }
+    if (hasBanner) {
+        const int left = centreLeft + (centreWidth - banner.width()) / 2;
+        pasteBanner_->setGeometry(QRect(QPoint(bottomLayout_ == 3 ? centreLeft + centreWidth - banner.width() : left, y),
+                                        banner));
+    }
+}
+
+} // namespace zuvo

@@ -1,0 +1,362 @@
+#include "ui/BoardWindow/Editor/BoardEditorView.h"
+
+#include "core/BoardWindow/CanvasController.h"
+#include "core/Document/BoardDocument.h"
+#include "core/Library/LibraryViewModel.h"
+#include "ui/BoardWindow/Find/BoardFindBar.h"
+#include "ui/BoardWindow/Overview/BoardOverviewView.h"
+#include "ui/BoardWindow/Overview/BoardViewSwitcher.h"
+#include "ui/BoardWindow/Style/BoardWindowStyle.h"
+#include "ui/BoardWindow/Style/FloatingPanel.h"
+#include "ui/BoardWindow/Style/PaletteQColor.h"
+#include "ui/BoardWindow/Style/SystemImage.h"
+#include "ui/BoardWindow/TitleBar/BoardShareBar.h"
+#include "ui/BoardWindow/TitleBar/BoardTitleBar.h"
+#include "ui/BoardWindow/Tools/CanvasToolRail.h"
+#include "ui/BoardWindow/Tools/CanvasZoomBar.h"
+#include "ui/Canvas/BoardCanvasHost.h"
+#include "ui/Canvas/TextEditing/TextFormatBar.h"
+#include "ui/Canvas/TextEditing/TextFormatState.h"
+#include "ui/Canvas/Text/Typography.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+namespace zuvo {
+
+namespace {
+
+BoardEditorView::PasteBannerFactory& pasteBannerFactory()
+{
+    static BoardEditorView::PasteBannerFactory factory;
+    return factory;
+}
+
+BoardEditorView::SignInSheetFactory& signInSheetFactory()
+{
+    static BoardEditorView::SignInSheetFactory factory;
+    return factory;
+}
+
+// Hides a part at once and deletes it once the event loop is back: the part
+// may be the sender of the signal that retires it.
+template <typename Widget>
+void retire(QPointer<Widget>& widget)
+{
+    if (!widget)
+        return;
+    widget->hide();
+    widget->deleteLater();
+    widget = nullptr;
+}
+
+QLabel* centredLabel(const QFont& font, PaletteColor color, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, paletteQColor(color));
+    label->setPalette(palette);
+    return label;
+}
+
+} // namespace
+
+void BoardEditorView::setPasteBannerFactory(PasteBannerFactory factory) { pasteBannerFactory() = std::move(factory); }
+
+void BoardEditorView::setSignInSheetFactory(SignInSheetFactory factory) { signInSheetFactory() = std::move(factory); }
+
+BoardEditorView::BoardEditorView(LibraryViewModel& library, QWidget* parent)
+    : QWidget(parent)
+    , library_(&library)
+    , controller_(std::make_unique<CanvasController>())
+    , formatState_(std::make_unique<TextFormatState>())
+    , host_(std::make_unique<BoardCanvasHost>())
+{
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, paletteQColor(PaletteColor::surface));
+    setPalette(palette);
+    windowStyle_ = new BoardWindowStyle(this);
+
+    status_ = new QWidget(this);
+    auto* statusColumn = new QVBoxLayout(status_);
+    statusColumn->addStretch(1);
+    statusIcon_ = new QLabel(status_);
+    statusIcon_->setAlignment(Qt::AlignCenter);
+    statusTitle_ = centredLabel(Typography::displayTitle2().font, PaletteColor::ink, status_);
+    statusMessage_ = centredLabel(Typography::body().font, PaletteColor::inkSecondary, status_);
+    auto* progress = new QProgressBar(status_);
+    progress->setRange(0, 0);
+    progress->setFixedWidth(160);
+    progress->setTextVisible(false);
+    progress->setObjectName(QStringLiteral("openingProgress"));
+    statusColumn->addWidget(statusIcon_);
+    statusColumn->addWidget(progress, 0, Qt::AlignHCenter);
+    statusColumn->addWidget(statusTitle_);
+    statusColumn->addWidget(statusMessage_);
+    statusColumn->addStretch(1);
+
+    zoomBar_ = new CanvasZoomBar(*controller_, this);
+    formatPanel_ = new FloatingPanel(this);
+    formatPanel_->setPadding({4, 4, 4, 4});
+    auto* formatRow = new QHBoxLayout(formatPanel_);
+    formatRow->setContentsMargins(formatPanel_->contentsMargins());
+    formatPanel_->setContentsMargins(0, 0, 0, 0);
+    formatBar_ = new TextFormatBar(formatState_.get(), formatPanel_);
+    formatRow->addWidget(formatBar_);
+    formatPanel_->hide();
+
+    BoardViewerViewModel& viewer = library.viewer();
+    connect(&viewer, &BoardViewerViewModel::stateChanged, this, &BoardEditorView::showViewerState);
+    connect(&library, &LibraryViewModel::openBoardIDChanged, this, &BoardEditorView::showOpenBoard);
+    connect(&library, &LibraryViewModel::boardsChanged, this, &BoardEditorView::applyWindowTitle);
+    connect(&controller_->overview(), &BoardOverviewViewModel::modeChanged, this, [this] {
+        controller_->overviewModeChanged();
+        showMode();
+    });
+    connect(&controller_->find(), &BoardFindViewModel::isPresentedChanged, this, &BoardEditorView::showFind);
+    connect(formatState_.get(), &TextFormatState::isEditingChanged, this, &BoardEditorView::showFormatBar);
+
+    shownBoardID_ = library.openBoardID();
+    showViewerState();
+    showOpenBoard();
+}
+
+BoardEditorView::~BoardEditorView()
+{
+    // The canvas refers to the controller and the format state; it goes first.
+    delete canvas_.data();
+}
+
+CanvasController* BoardEditorView::canvasController() const
+{
+    return document_ ? controller_.get() : nullptr;
+}
+
+void BoardEditorView::setSidebarHidden(bool hidden)
+{
+    if (hidden == sidebarHidden_)
+        return;
+    sidebarHidden_ = hidden;
+    if (titleBar_)
+        titleBar_->setSidebarHidden(hidden);
+    layoutOverlays();
+}
+
+QString BoardEditorView::windowTitleText() const
+{
+    if (!library_ || !library_->openBoardID())
+        return QStringLiteral("Board");
+    const auto entry = library_->board(*library_->openBoardID());
+    return entry ? entry->title : QStringLiteral("Board");
+}
+
+void BoardEditorView::revealItem(std::int64_t id) { controller_->revealItem(id); }
+
+void BoardEditorView::closeFind() { controller_->closeFind(); }
+
+void BoardEditorView::showViewerState()
+{
+    if (!library_)
+        return;
+    const BoardViewerState& state = library_->viewer().state();
+    if (state.isLoaded()) {
+        if (state.document != document_) {
+            tearDownLoaded();
+            showLoaded(*state.document, *state.pasteModel);
+        }
+    } else {
+        tearDownLoaded();
+    }
+
+    status_->setVisible(!state.isLoaded());
+    status_->findChild<QProgressBar*>(QStringLiteral("openingProgress"))->setVisible(state.isIdle());
+    statusIcon_->setVisible(state.isFailed());
+    if (state.isFailed())
+        statusIcon_->setPixmap(SystemImage::pixmap(QStringLiteral("exclamationmark.triangle"),
+                                                   paletteQColor(PaletteColor::inkSecondary), 40, devicePixelRatioF()));
+    statusTitle_->setText(state.isIdle() ? QStringLiteral("Opening…") : QStringLiteral("Could Not Open Board"));
+    statusMessage_->setText(state.isFailed() ? state.message : QString());
+    statusMessage_->setVisible(state.isFailed());
+    emit canvasControllerChanged();
+    showMode();
+}
+
+void BoardEditorView::showLoaded(BoardDocument& document, BoardPasteModel& pasteModel)
+{
+    document_ = &document;
+    pasteModel_ = &pasteModel;
+    BoardOverviewViewModel& overview = controller_->overview();
+    overview.attach(document);
+
+    host_ = std::make_unique<BoardCanvasHost>();
+    host_->document = &document;
+    host_->miroPaste = &pasteModel;
+    host_->formatState = formatState_.get();
+    host_->controller = controller_.get();
+    host_->assets = pasteModel.assets();
+    host_->imageProgress = pasteModel.imageProgress();
+    host_->isActive = overview.mode() == BoardViewMode::canvas;
+    canvas_ = host_->makeView(this);
+    canvas_->setAccessibleName(document.board().title);
+    canvas_->setGeometry(rect());
+    canvas_->lower();
+    canvas_->show();
+
+    connect(&document, &BoardDocument::revisionChanged, this, [this] { controller_->documentRevisionChanged(); });
+    connect(&pasteModel, &BoardPasteModel::assetsChanged, this, &BoardEditorView::updateCanvasInputs);
+    connect(&pasteModel, &BoardPasteModel::imageProgressChanged, this, &BoardEditorView::updateCanvasInputs);
+    connect(&pasteModel, &BoardPasteModel::isSigningInChanged, this, &BoardEditorView::watchSignIn);
+
+    overview_ = new BoardOverviewView(overview, [this](std::int64_t id) { revealItem(id); }, this);
+    switcher_ = new BoardViewSwitcher(overview, this);
+    if (const auto bundle = library_->openBundleURL())
+        shareBar_ = new BoardShareBar(document, *bundle, this);
+    toolRail_ = new CanvasToolRail(*controller_, this);
+    toolRail_->setDocument(&document);
+    if (pasteBannerFactory())
+        pasteBanner_ = pasteBannerFactory()(pasteModel, this);
+
+    for (QWidget* part : {static_cast<QWidget*>(overview_), static_cast<QWidget*>(switcher_),
+                          static_cast<QWidget*>(shareBar_), static_cast<QWidget*>(toolRail_)})
+        if (part)
+            part->show();
+    watchSignIn();
+    showOpenBoard();
+    showFind();
+}
+
+void BoardEditorView::tearDownLoaded()
+{
+    if (document_)
+        disconnect(document_, nullptr, this, nullptr);
+    if (pasteModel_)
+        disconnect(pasteModel_, nullptr, this, nullptr);
+    document_ = nullptr;
+    pasteModel_ = nullptr;
+    retire(canvas_);
+    retire(overview_);
+    retire(switcher_);
+    retire(shareBar_);
+    retire(toolRail_);
+    retire(findBar_);
+    retire(pasteBanner_);
+    retire(signInSheet_);
+}
+
+void BoardEditorView::showOpenBoard()
+{
+    if (!library_)
+        return;
+    const std::optional<QUuid> open = library_->openBoardID();
+    if (open != shownBoardID_) {
+        shownBoardID_ = open;
+        controller_->openBoardChanged();
+    }
+    if (open) {
+        if (!titleBar_) {
+            titleBar_ = new BoardTitleBar(*library_, *open, this);
+            titleBar_->setSidebarHidden(sidebarHidden_);
+            connect(titleBar_, &BoardTitleBar::showSidebarRequested, this, &BoardEditorView::showSidebarRequested);
+            titleBar_->show();
+        } else {
+            titleBar_->setBoardID(*open);
+        }
+    } else {
+        retire(titleBar_);
+    }
+    applyWindowTitle();
+    layoutOverlays();
+}
+
+void BoardEditorView::showMode()
+{
+    const bool loaded = document_ != nullptr;
+    const bool onCanvas = controller_->overview().mode() == BoardViewMode::canvas;
+    if (overview_)
+        overview_->setVisible(loaded && !onCanvas);
+    if (toolRail_)
+        toolRail_->setVisible(loaded && onCanvas);
+    // Off the canvas the zoom bar still takes its place but is neither seen nor used.
+    zoomBar_->setVisible(onCanvas);
+    zoomBar_->setEnabled(onCanvas);
+    updateCanvasInputs();
+    layoutOverlays();
+}
+
+void BoardEditorView::showFind()
+{
+    BoardFindViewModel& find = controller_->find();
+    if (find.isPresented() && document_) {
+        if (!findBar_)
+            findBar_ = new BoardFindBar(find, [this] { closeFind(); }, this);
+        layoutOverlays();
+        findBar_->show();
+        findBar_->raise();
+        findBar_->focusField();
+    } else {
+        retire(findBar_);
+    }
+}
+
+void BoardEditorView::showFormatBar()
+{
+    formatPanel_->setVisible(formatState_->isEditing());
+    layoutOverlays();
+}
+
+void BoardEditorView::updateCanvasInputs()
+{
+    if (!canvas_ || !pasteModel_)
+        return;
+    host_->assets = pasteModel_->assets();
+    host_->imageProgress = pasteModel_->imageProgress();
+    host_->isActive = controller_->overview().mode() == BoardViewMode::canvas;
+    host_->update(*canvas_);
+}
+
+void BoardEditorView::watchSignIn()
+{
+    const bool signingIn = pasteModel_ && pasteModel_->isSigningIn();
+    if (!signingIn || signInSheet_ || !signInSheetFactory())
+        return;
+    QPointer<BoardPasteModel> model = pasteModel_;
+    signInSheet_ = signInSheetFactory()(
+        [this, model] {
+            // Only the board that asked retries its downloads.
+            if (model && model == pasteModel_)
+                model->signInFinished();
+            retire(signInSheet_);
+        },
+        this);
+    if (signInSheet_)
+        signInSheet_->show();
+}
+
+void BoardEditorView::applyWindowTitle()
+{
+    if (isVisible())
+        window()->setWindowTitle(windowTitleText());
+    emit windowTitleTextChanged();
+}
+
+void BoardEditorView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    applyWindowTitle();
+    layoutOverlays();
+}
+
+void BoardEditorView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layoutOverlays();
+}
+
+} // namespace zuvo

@@ -1,0 +1,96 @@
+#include "ui/BoardWindow/Overview/BoardOverviewView.h"
+
+#include "core/BoardWindow/BoardOverviewContent.h"
+#include "core/BoardWindow/BoardOverviewViewModel.h"
+#include "ui/BoardWindow/Overview/BoardKanbanView.h"
+#include "ui/BoardWindow/Overview/BoardTableView.h"
+#include "ui/BoardWindow/Style/OutlinedButtonStyle.h"
+#include "ui/BoardWindow/Style/PaletteQColor.h"
+#include "ui/BoardWindow/Style/SystemImage.h"
+#include "ui/Canvas/Text/Typography.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace zuvo {
+
+BoardOverviewView::BoardOverviewView(BoardOverviewViewModel& model, Reveal onReveal, QWidget* parent)
+    : QWidget(parent)
+    , model_(&model)
+{
+    pages_ = new QStackedLayout(this);
+    none_ = new QWidget(this);
+    table_ = new BoardTableView(model, onReveal, this);
+    kanban_ = new BoardKanbanView(model, onReveal, this);
+
+    empty_ = new QWidget(this);
+    auto* emptyColumn = new QVBoxLayout(empty_);
+    emptyColumn->addStretch(1);
+    auto* icon = new QLabel(empty_);
+    icon->setPixmap(SystemImage::pixmap(BoardOverviewContents::emptySymbol(), paletteQColor(PaletteColor::inkSecondary),
+                                        40, devicePixelRatioF()));
+    icon->setAlignment(Qt::AlignCenter);
+    emptyTitle_ = new QLabel(empty_);
+    emptyTitle_->setTextFormat(Qt::PlainText);
+    emptyTitle_->setFont(Typography::displayTitle2().font);
+    emptyTitle_->setAlignment(Qt::AlignCenter);
+    showCanvas_ = new QPushButton(BoardOverviewContents::showCanvasTitle(), empty_);
+    OutlinedButtonStyle::apply(*showCanvas_);
+    emptyColumn->addWidget(icon);
+    emptyColumn->addWidget(emptyTitle_);
+    emptyColumn->addSpacing(8);
+    emptyColumn->addWidget(showCanvas_, 0, Qt::AlignHCenter);
+    emptyColumn->addStretch(1);
+    connect(showCanvas_, &QPushButton::clicked, this, [this] {
+        if (model_)
+            BoardOverviewContents::showCanvas(*model_);
+    });
+
+    for (QWidget* page : {none_, static_cast<QWidget*>(table_), static_cast<QWidget*>(kanban_), empty_})
+        pages_->addWidget(page);
+
+    connect(&model, &BoardOverviewViewModel::modeChanged, this, &BoardOverviewView::showContent);
+    connect(&model, &BoardOverviewViewModel::rowsChanged, this, &BoardOverviewView::showContent);
+    connect(&model, &BoardOverviewViewModel::columnsChanged, this, &BoardOverviewView::showContent);
+    showContent();
+}
+
+QWidget* BoardOverviewView::currentPage() const
+{
+    QWidget* page = pages_->currentWidget();
+    return page == none_ ? nullptr : page;
+}
+
+void BoardOverviewView::showContent()
+{
+    if (!model_)
+        return;
+    const BoardOverviewContent content = BoardOverviewContents::content(*model_);
+    switch (content) {
+    case BoardOverviewContent::none:
+        pages_->setCurrentWidget(none_);
+        break;
+    case BoardOverviewContent::table:
+        pages_->setCurrentWidget(table_);
+        break;
+    case BoardOverviewContent::kanban:
+        pages_->setCurrentWidget(kanban_);
+        break;
+    case BoardOverviewContent::emptyTable:
+    case BoardOverviewContent::emptyKanban:
+        emptyTitle_->setText(BoardOverviewContents::emptyTitle(content));
+        pages_->setCurrentWidget(empty_);
+        break;
+    }
+}
+
+void BoardOverviewView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), paletteQColor(PaletteColor::surface));
+}
+
+} // namespace zuvo

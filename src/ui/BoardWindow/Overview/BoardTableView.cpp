@@ -1,0 +1,174 @@
+#include "ui/BoardWindow/Overview/BoardTableView.h"
+
+#include "core/BoardWindow/BoardOverviewViewModel.h"
+#include "ui/BoardWindow/Overview/BoardTableModel.h"
+#include "ui/BoardWindow/Overview/ColorSwatch.h"
+#include "ui/BoardWindow/Style/PaletteQColor.h"
+#include "ui/Canvas/Text/Typography.h"
+
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QTextLayout>
+
+namespace zuvo {
+
+namespace {
+
+constexpr int cellPadding = 6;
+
+// Text in at most two lines, the second elided; the colour column with its swatch.
+class OverviewCellDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem background = option;
+        initStyleOption(&background, index);
+        background.text.clear();
+        option.widget->style()->drawControl(QStyle::CE_ItemViewItem, &background, painter, option.widget);
+
+        painter->save();
+        painter->setPen(paletteQColor(PaletteColor::ink));
+        painter->setFont(option.font);
+        QRect area = option.rect.adjusted(cellPadding, 0, -cellPadding, 0);
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (index.column() == BoardTableModel::colorColumn) {
+            const QColor swatch = index.data(BoardTableModel::swatchColorRole).value<QColor>();
+            std::optional<RGBA> color;
+            if (swatch.isValid())
+                color = RGBA{swatch.redF(), swatch.greenF(), swatch.blueF(), 1};
+            ColorSwatch::paint(*painter, QPointF(area.left(), area.center().y() - ColorSwatch::side / 2.0 + 0.5),
+                               color);
+            area.setLeft(area.left() + ColorSwatch::side + 4);
+        }
+        const int lines = index.column() == BoardTableModel::textColumn ? 2 : 1;
+        drawLines(*painter, area, text, lines);
+        painter->restore();
+    }
+
+    static void drawLines(QPainter& painter, const QRect& area, const QString& text, int maxLines)
+    {
+        const QFontMetrics metrics(painter.font());
+        QString flat = text;
+        flat.replace(QLatin1Char('\n'), QChar::LineSeparator);
+        QTextLayout layout(flat, painter.font());
+        QTextOption textOption;
+        textOption.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(textOption);
+        layout.beginLayout();
+        QStringList shown;
+        while (shown.size() < maxLines) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(area.width());
+            const bool last = shown.size() == maxLines - 1;
+            const QString part = last ? flat.mid(line.textStart()) : flat.mid(line.textStart(), line.textLength());
+            shown << (last ? metrics.elidedText(QString(part).replace(QChar::LineSeparator, QLatin1Char(' ')),
+                                                Qt::ElideRight, area.width())
+                           : part.trimmed());
+        }
+        layout.endLayout();
+        const int height = int(shown.size()) * metrics.lineSpacing();
+        int y = area.top() + (area.height() - height) / 2;
+        for (const QString& line : shown) {
+            painter.drawText(QRect(area.left(), y, area.width(), metrics.lineSpacing()),
+                             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, line);
+            y += metrics.lineSpacing();
+        }
+    }
+};
+
+} // namespace
+
+BoardTableView::BoardTableView(BoardOverviewViewModel& model, Reveal onReveal, QWidget* parent)
+    : QTableView(parent)
+    , model_(new BoardTableModel(model, this))
+    , onReveal_(std::move(onReveal))
+{
+    setModel(model_);
+    setItemDelegate(new OverviewCellDelegate(this));
+    setFont(Typography::body().font);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setShowGrid(false);
+    setAlternatingRowColors(true);
+    setWordWrap(true);
+    setFrameShape(QFrame::NoFrame);
+    verticalHeader()->hide();
+    const int lineSpacing = QFontMetrics(font()).lineSpacing();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(2 * lineSpacing + 8);
+
+    QHeaderView* header = horizontalHeader();
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(false);
+    header->setHighlightSections(false);
+    header->setMinimumSectionSize(80);
+    header->setStretchLastSection(true);
+    const int ideal[] = {420, 100, 180, 130};
+    for (int column = 0; column < BoardTableModel::columnCount_; ++column)
+        header->resizeSection(column, ideal[column]);
+
+    // Sorting begins with the user's first choice of a column; until then the
+    // rows stay in reading order.
+    connect(header, &QHeaderView::sectionClicked, this, [this](int column) {
+        const auto current = model_->sortColumn();
+        const Qt::SortOrder order = current && current->first == column && current->second == Qt::AscendingOrder
+                                        ? Qt::DescendingOrder
+                                        : Qt::AscendingOrder;
+        model_->sort(column, order);
+    });
+    connect(&model, &BoardOverviewViewModel::sortOrderChanged, this, &BoardTableView::showSortIndicator);
+    connect(this, &QTableView::doubleClicked, this, [this](const QModelIndex& index) { reveal(index.row()); });
+    showSortIndicator();
+}
+
+void BoardTableView::showSortIndicator()
+{
+    const auto sorted = model_->sortColumn();
+    horizontalHeader()->setSortIndicatorShown(sorted.has_value());
+    if (sorted)
+        horizontalHeader()->setSortIndicator(sorted->first, sorted->second);
+}
+
+void BoardTableView::reveal(int row)
+{
+    if (const auto id = model_->itemID(row); id && onReveal_)
+        onReveal_(*id);
+}
+
+void BoardTableView::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentIndex().isValid()) {
+        reveal(currentIndex().row());
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+QMenu* BoardTableView::contextMenuForRow(int row)
+{
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (model_->itemID(row))
+        menu->addAction(QStringLiteral("Show on Canvas"), this, [this, row] { reveal(row); });
+    return menu;
+}
+
+void BoardTableView::contextMenuEvent(QContextMenuEvent* event)
+{
+    const QModelIndex index = indexAt(event->pos());
+    QMenu* menu = contextMenuForRow(index.isValid() ? index.row() : -1);
+    if (menu->isEmpty()) {
+        delete menu;
+        return;
+    }
+    menu->popup(event->globalPos());
+}
+
+} // namespace zuvo

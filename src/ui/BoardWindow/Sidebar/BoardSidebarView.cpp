@@ -1,0 +1,188 @@
+#include "ui/BoardWindow/Sidebar/BoardSidebarView.h"
+
+#include "core/Library/LibraryViewModel.h"
+#include "ui/BoardWindow/Sidebar/SidebarRowButton.h"
+#include "ui/BoardWindow/Style/PaletteQColor.h"
+#include "ui/BoardWindow/Style/PanelButtonStyle.h"
+#include "ui/BoardWindow/Style/SystemImage.h"
+#include "ui/BoardWindow/Text/BoardWindowText.h"
+#include "ui/BoardWindow/TitleBar/BoardIconPainter.h"
+#include "ui/Canvas/Text/Typography.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace zuvo {
+
+namespace {
+
+// The ink square with a light plus: a new board in this space.
+class NewBoardButton final : public QToolButton {
+public:
+    explicit NewBoardButton(QWidget* parent)
+        : QToolButton(parent)
+    {
+        setFixedSize(32, 32);
+        setFocusPolicy(Qt::NoFocus);
+        setCursor(Qt::PointingHandCursor);
+        setToolTip(QStringLiteral("New board in this space"));
+        setAccessibleName(QStringLiteral("New board"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setOpacity(isDown() ? 0.75 : 1.0);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(paletteQColor(PaletteColor::ink));
+        painter.drawRoundedRect(QRectF(rect()), 8, 8);
+        SystemImage::paint(painter, QRectF(rect()), QStringLiteral("plus"), paletteQColor(PaletteColor::surface), 18);
+    }
+};
+
+QLabel* plainLabel(const QFont& font, PaletteColor color, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, paletteQColor(color));
+    label->setPalette(palette);
+    return label;
+}
+
+} // namespace
+
+BoardSidebarView::BoardSidebarView(LibraryViewModel& library, QWidget* parent)
+    : QWidget(parent)
+    , library_(&library)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(8, 4, 8, 0);
+    column->setSpacing(16);
+
+    auto* top = new QHBoxLayout;
+    top->setSpacing(4);
+    top->addStretch(1);
+    search_ = PanelButtonStyle::makeButton(
+        QStringLiteral("magnifyingglass"), QStringLiteral("Search boards"),
+        BoardWindowText::helpText(QStringLiteral("Search boards"), QKeySequence(Qt::CTRL | Qt::Key_F)), this);
+    hide_ = PanelButtonStyle::makeButton(QStringLiteral("xmark"), QStringLiteral("Hide sidebar"),
+                                         QStringLiteral("Hide sidebar"), this);
+    top->addWidget(search_);
+    top->addWidget(hide_);
+    column->addLayout(top);
+
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(8, 0, 8, 0);
+    header->setSpacing(8);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(0);
+    spaceTitle_ = plainLabel(Typography::displayTitle().font, PaletteColor::ink, this);
+    count_ = plainLabel(Typography::caption().font, PaletteColor::inkSecondary, this);
+    titles->addWidget(spaceTitle_);
+    titles->addWidget(count_);
+    newBoard_ = new NewBoardButton(this);
+    header->addLayout(titles, 1);
+    header->addWidget(newBoard_, 0, Qt::AlignTop);
+    column->addLayout(header);
+
+    auto* navigation = new QVBoxLayout;
+    navigation->setSpacing(2);
+    const QColor ink = paletteQColor(PaletteColor::ink);
+    overviewRow_ = new SidebarRowButton(SystemImage::pixmap(QStringLiteral("rectangle.3.group"), ink, 17, 2.0),
+                                        QStringLiteral("Overview"), Typography::body().font, false, this);
+    recentRow_ = new SidebarRowButton(SystemImage::pixmap(QStringLiteral("clock"), ink, 17, 2.0),
+                                      QStringLiteral("Recent"), Typography::body().font, false, this);
+    navigation->addWidget(overviewRow_);
+    navigation->addWidget(recentRow_);
+    column->addLayout(navigation);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_ = new QWidget(scroll);
+    listLayout_ = new QVBoxLayout(list_);
+    listLayout_->setContentsMargins(0, 0, 0, 0);
+    listLayout_->setSpacing(2);
+    listLayout_->addStretch(1);
+    scroll->setWidget(list_);
+    scroll->viewport()->setAutoFillBackground(false);
+    list_->setAutoFillBackground(false);
+    column->addWidget(scroll, 1);
+
+    connect(search_, &QToolButton::clicked, this, [this] {
+        if (!library_)
+            return;
+        library_->closeBoard();
+        library_->requestSearchFocus();
+    });
+    connect(hide_, &QToolButton::clicked, this, &BoardSidebarView::hideSidebarRequested);
+    connect(newBoard_, &QToolButton::clicked, this, [this] {
+        if (library_)
+            library_->createBoardInOpenSpace();
+    });
+    connect(overviewRow_, &QAbstractButton::clicked, this, [this] { goToSection(false); });
+    connect(recentRow_, &QAbstractButton::clicked, this, [this] { goToSection(true); });
+    for (auto signal : {&LibraryViewModel::boardsChanged, &LibraryViewModel::spacesChanged,
+                        &LibraryViewModel::missingChanged, &LibraryViewModel::openBoardIDChanged})
+        connect(&library, signal, this, &BoardSidebarView::showLibrary);
+    showLibrary();
+}
+
+void BoardSidebarView::goToSection(bool recent)
+{
+    if (!library_)
+        return;
+    const LibrarySection target = recent ? LibrarySection::recent() : library_->openBoardSection();
+    if (library_->section() == target)
+        library_->closeBoard();
+    else
+        library_->setSection(target);
+}
+
+void BoardSidebarView::showLibrary()
+{
+    if (!library_)
+        return;
+    const std::vector<BoardEntry> siblings = library_->siblingBoards();
+    spaceTitle_->setText(library_->openBoardSpaceTitle());
+    count_->setText(BoardWindowText::boardCount(qint64(siblings.size())));
+
+    for (SidebarRowButton* row : boardRows_)
+        row->deleteLater();
+    boardRows_.clear();
+    const auto open = library_->openBoardID();
+    int position = 0;
+    for (const BoardEntry& entry : siblings) {
+        const bool isOpen = open && *open == entry.id;
+        auto* row = new SidebarRowButton(BoardIconPainter::pixmap(entry.id, library_->missing().contains(entry.id), 16,
+                                                                  2.0),
+                                         entry.title, isOpen ? Typography::headline().font : Typography::body().font,
+                                         isOpen, list_);
+        row->setToolTip(entry.title);
+        row->setAccessibleName(entry.title);
+        const QUuid id = entry.id;
+        connect(row, &QAbstractButton::clicked, this, [this, id] {
+            if (library_)
+                library_->switchToBoard(id);
+        });
+        listLayout_->insertWidget(position++, row);
+        boardRows_.push_back(row);
+    }
+}
+
+void BoardSidebarView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), paletteQColor(PaletteColor::surface));
+}
+
+} // namespace zuvo

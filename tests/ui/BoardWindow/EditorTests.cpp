@@ -1,0 +1,225 @@
+// The board editor: what it shows for each viewer state, the parts it floats
+// over the canvas and where, and how it keeps find and the overview in step.
+#include "ui/BoardWindow/Editor/BoardEditorView.h"
+
+#include "EditorFixture.h"
+#include "core/BoardWindow/CanvasController.h"
+#include "ui/BoardWindow/Overview/BoardOverviewView.h"
+#include "ui/BoardWindow/Overview/BoardTableView.h"
+#include "ui/BoardWindow/Tools/CanvasZoomBar.h"
+#include "ui/Canvas/TextEditing/TextFormatState.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+using namespace zuvo;
+using namespace zuvo::bwtest;
+
+namespace {
+
+class EditorTest : public ::testing::Test {
+protected:
+    void openFixture()
+    {
+        id = fixture.addFixtureBoard();
+        fixture.library->open(id);
+        ASSERT_EQ(fixture.library->openBoardID(), id);
+    }
+    BoardEditorView& makeEditor(QSize size = {1400, 900})
+    {
+        editor = std::make_unique<BoardEditorView>(*fixture.library);
+        editor->resize(size);
+        editor->show();
+        QApplication::processEvents();
+        return *editor;
+    }
+    LibraryFixture fixture;
+    QUuid id;
+    std::unique_ptr<BoardEditorView> editor;
+};
+
+} // namespace
+
+TEST_F(EditorTest, IdleShowsOpeningAndNoCanvasParts)
+{
+    BoardEditorView& view = makeEditor();
+    EXPECT_FALSE(view.statusView()->isHidden());
+    EXPECT_EQ(view.statusTitle()->text(), QString::fromUtf8("Opening…"));
+    EXPECT_EQ(view.canvas(), nullptr);
+    EXPECT_EQ(view.toolRail(), nullptr);
+    EXPECT_EQ(view.shareBar(), nullptr);
+    EXPECT_EQ(view.viewSwitcher(), nullptr);
+    EXPECT_EQ(view.titleBar(), nullptr);
+    EXPECT_EQ(view.canvasController(), nullptr);
+    EXPECT_FALSE(view.zoomBar()->isHidden());
+    EXPECT_EQ(view.windowTitleText(), QStringLiteral("Board"));
+}
+
+TEST_F(EditorTest, ALoadedBoardShowsTheCanvasAndItsBars)
+{
+    openFixture();
+    BoardEditorView& view = makeEditor();
+    ASSERT_NE(view.canvas(), nullptr);
+    EXPECT_EQ(view.canvas()->geometry(), view.rect());
+    EXPECT_EQ(view.canvas()->document()->board().title, QStringLiteral("Product plan"));
+    EXPECT_EQ(view.canvasController(), &view.controller());
+    EXPECT_TRUE(view.statusView()->isHidden());
+    ASSERT_NE(view.titleBar(), nullptr);
+    EXPECT_EQ(view.titleBar()->titleLabel()->text(), QStringLiteral("Product plan"));
+    EXPECT_EQ(view.windowTitleText(), QStringLiteral("Product plan"));
+    ASSERT_NE(view.shareBar(), nullptr);
+    EXPECT_EQ(view.shareBar()->bundleURL(), *fixture.library->openBundleURL());
+    ASSERT_NE(view.toolRail(), nullptr);
+    EXPECT_FALSE(view.toolRail()->isHidden());
+    EXPECT_TRUE(view.overview()->isHidden());
+    // Insets with the sidebar shown: bars 8 from the top, rail 8 from the leading edge.
+    EXPECT_EQ(view.titleBar()->panelGeometry().topLeft(), QPoint(8, 8));
+    EXPECT_EQ(view.shareBar()->panelGeometry().right(), view.width() - 8 - 1);
+    EXPECT_EQ(view.shareBar()->panelGeometry().top(), 8);
+    EXPECT_EQ(view.toolRail()->geometry().left() + FloatingPanel::shadowMargin, 8);
+    EXPECT_EQ(view.zoomBar()->panelGeometry().bottom(), view.height() - 8 - 1);
+    EXPECT_EQ(view.zoomBar()->panelGeometry().right(), view.width() - 8 - 1);
+    // The switcher sits between the two bars.
+    const QRect switcher = view.viewSwitcher()->panelGeometry();
+    EXPECT_GT(switcher.left(), view.titleBar()->panelGeometry().right());
+    EXPECT_LT(switcher.right(), view.shareBar()->panelGeometry().left());
+    EXPECT_FALSE(view.viewSwitcher()->isCompact());
+
+    view.setSidebarHidden(true);
+    EXPECT_EQ(view.titleBar()->panelGeometry().top(), 32);
+    EXPECT_EQ(view.shareBar()->panelGeometry().top(), 32);
+    EXPECT_EQ(view.viewSwitcher()->panelGeometry().top(), 32);
+}
+
+TEST_F(EditorTest, AFailedOpenShowsWhy)
+{
+    id = fixture.addFixtureBoard();
+    fixture.library->viewer().open(fixture.dir.file("NoSuchBundle.zuvo"));
+    ASSERT_TRUE(fixture.library->viewer().state().isFailed());
+    BoardEditorView& view = makeEditor();
+    EXPECT_EQ(view.statusTitle()->text(), QStringLiteral("Could Not Open Board"));
+    EXPECT_EQ(view.statusMessage()->text(), fixture.library->viewer().state().message);
+    EXPECT_EQ(view.statusMessage()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(view.canvas(), nullptr);
+    EXPECT_EQ(view.canvasController(), nullptr);
+}
+
+TEST_F(EditorTest, TableModeHidesTheRailFadesTheZoomBarAndClosesFind)
+{
+    openFixture();
+    BoardEditorView& view = makeEditor();
+    CanvasController& controller = view.controller();
+    controller.setTool(CanvasTool::frame);
+    controller.presentFind(*view.canvas()->document());
+    ASSERT_NE(view.findBar(), nullptr);
+    EXPECT_EQ(view.findBar()->panelGeometry().top(), 60);
+
+    controller.overview().setMode(BoardViewMode::table);
+    QApplication::processEvents();
+    EXPECT_TRUE(view.toolRail()->isHidden());
+    EXPECT_TRUE(view.zoomBar()->isHidden());
+    EXPECT_FALSE(view.zoomBar()->isEnabled());
+    EXPECT_FALSE(controller.find().isPresented());
+    EXPECT_EQ(view.findBar(), nullptr);
+    EXPECT_EQ(controller.tool(), CanvasTool::select);
+    ASSERT_FALSE(view.overview()->isHidden());
+    EXPECT_EQ(view.overview()->currentPage(), view.overview()->table());
+    EXPECT_EQ(view.overview()->geometry(), view.rect());
+    EXPECT_EQ(view.overview()->contentsMargins().top(), 60);
+    // Title bar, share bar and switcher stay.
+    EXPECT_FALSE(view.titleBar()->isHidden());
+    EXPECT_FALSE(view.shareBar()->isHidden());
+    EXPECT_FALSE(view.viewSwitcher()->isHidden());
+
+    controller.overview().setMode(BoardViewMode::canvas);
+    EXPECT_TRUE(view.overview()->isHidden());
+    EXPECT_FALSE(view.toolRail()->isHidden());
+    EXPECT_FALSE(view.zoomBar()->isHidden());
+}
+
+TEST_F(EditorTest, RevealingAnItemFromTheTableSelectsItOnTheCanvas)
+{
+    openFixture();
+    BoardEditorView& view = makeEditor();
+    view.controller().overview().setMode(BoardViewMode::table);
+    view.revealItem(6);
+    EXPECT_EQ(view.controller().overview().mode(), BoardViewMode::canvas);
+    EXPECT_EQ(view.canvas()->document()->selection(), (IDSet{6}));
+}
+
+TEST_F(EditorTest, NarrowWindowsUseTheCompactSwitcherAndFallBackInTheBottomBar)
+{
+    openFixture();
+    BoardEditorView& view = makeEditor({1400, 900});
+    view.formatState().setEditing(true);
+    EXPECT_EQ(view.bottomLayout(), 1);
+    EXPECT_FALSE(view.formatBarPanel()->isHidden());
+    const QRect format = view.formatBarPanel()->panelGeometry();
+    EXPECT_NEAR(format.center().x(), view.width() / 2, 2);
+
+    view.resize(420, 700);
+    QApplication::processEvents();
+    EXPECT_TRUE(view.viewSwitcher()->isCompact());
+    EXPECT_EQ(view.bottomLayout(), 2);
+    EXPECT_EQ(view.formatBarPanel()->panelGeometry().left(), 8);
+
+    view.resize(260, 700);
+    QApplication::processEvents();
+    EXPECT_EQ(view.bottomLayout(), 3);
+    EXPECT_LT(view.formatBarPanel()->panelGeometry().bottom(), view.zoomBar()->panelGeometry().top());
+    view.formatState().setEditing(false);
+    EXPECT_TRUE(view.formatBarPanel()->isHidden());
+}
+
+TEST_F(EditorTest, EditingRefreshesAnOpenFindAndANewBoardResetsToolFindAndOverview)
+{
+    openFixture();
+    BoardEditorView& view = makeEditor();
+    BoardDocument* document = view.canvas()->document();
+    CanvasController& controller = view.controller();
+    controller.presentFind(*document);
+    controller.find().setQuery(QStringLiteral("board"));
+    const auto before = controller.find().matches().size();
+    ASSERT_GT(before, 0u);
+    ASSERT_TRUE(document->insertItem(withText(test::noteAt(99, 3000, 3000), "another board note")));
+    EXPECT_EQ(controller.find().matches().size(), before + 1);
+
+    controller.overview().setGrouping(KanbanGrouping::color);
+    controller.setTool(CanvasTool::text);
+    const QUuid other = fixture.addFixtureBoard(QStringLiteral("Second"));
+    fixture.library->switchToBoard(other);
+    QApplication::processEvents();
+    EXPECT_EQ(fixture.library->openBoardID(), other);
+    EXPECT_EQ(controller.tool(), CanvasTool::select);
+    EXPECT_FALSE(controller.find().isPresented());
+    EXPECT_EQ(controller.overview().grouping(), KanbanGrouping::frame);
+    ASSERT_NE(view.canvas(), nullptr);
+    EXPECT_EQ(view.canvas()->document()->board().title, QStringLiteral("Second"));
+    EXPECT_EQ(view.titleBar()->titleLabel()->text(), QStringLiteral("Second"));
+    EXPECT_EQ(view.windowTitleText(), QStringLiteral("Second"));
+}
+
+TEST_F(EditorTest, ClosingTheBoardRetiresTheBarsAndAPasteBannerComesFromTheFactory)
+{
+    int made = 0;
+    BoardEditorView::setPasteBannerFactory([&](BoardPasteModel&, QWidget* parent) {
+        ++made;
+        auto* banner = new QLabel(QStringLiteral("banner"), parent);
+        banner->setObjectName(QStringLiteral("banner"));
+        return banner;
+    });
+    openFixture();
+    BoardEditorView& view = makeEditor();
+    EXPECT_EQ(made, 1);
+    ASSERT_NE(view.pasteBanner(), nullptr);
+    EXPECT_EQ(view.pasteBanner()->parentWidget(), &view);
+    fixture.library->closeBoard();
+    QApplication::processEvents();
+    EXPECT_EQ(view.canvas(), nullptr);
+    EXPECT_EQ(view.titleBar(), nullptr);
+    EXPECT_EQ(view.pasteBanner(), nullptr);
+    EXPECT_EQ(view.canvasController(), nullptr);
+    BoardEditorView::setPasteBannerFactory({});
+}
