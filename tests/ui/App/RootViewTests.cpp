@@ -1,0 +1,183 @@
+// The main window's content: what it shows, when it asks for the backup
+// window, and how it shows errors and a board that cannot be saved.
+#include "AppTestFixture.h"
+
+#include "core/Document/BoardDocument.h"
+#include "core/Library/LibraryChangeEvents.h"
+#include "ui/App/PlaceholderViews.h"
+#include "ui/LibraryWindow/LibraryBoardsView.h"
+#include "ui/LibraryWindow/LibrarySidebarView.h"
+
+#include "support/BoardBuilders.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QSplitter>
+
+using namespace zuvo;
+using namespace zuvo::test;
+
+namespace {
+
+QAbstractButton* buttonNamed(QMessageBox& box, const QString& text)
+{
+    for (QAbstractButton* button : box.buttons())
+        if (button->text() == text)
+            return button;
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(AppTest, TheColumnsFollowTheOpenBoard)
+{
+    RootView& root = main->rootView();
+    EXPECT_NE(qobject_cast<LibrarySidebarView*>(root.sidebar()), nullptr);
+    EXPECT_NE(qobject_cast<LibraryBoardsView*>(root.detail()), nullptr);
+    EXPECT_EQ(root.canvasController(), nullptr);
+    library().createBoard();
+    EXPECT_EQ(qobject_cast<LibraryBoardsView*>(root.detail()), nullptr);
+    EXPECT_NE(root.canvasController(), nullptr);
+    library().setSection(LibrarySection::starred()); // a section change returns to the library
+    EXPECT_NE(qobject_cast<LibraryBoardsView*>(root.detail()), nullptr);
+    EXPECT_EQ(root.canvasController(), nullptr);
+}
+
+TEST_F(AppTest, TheFirstLaunchCheckAsksForABackupOnlyWhileUnseenAndEmpty)
+{
+    struct Case {
+        bool seen;
+        bool hasBoard;
+        int requests;
+    };
+    for (const Case& c : {Case{false, false, 1}, Case{false, true, 0}, Case{true, false, 0}}) {
+        settings.setValue("onboardingSeen", c.seen);
+        if (c.hasBoard && rows->boards().empty())
+            service->createBoard("Plan");
+        if (!c.hasBoard)
+            for (const auto& e : rows->boards())
+                rows->deleteBoard(e.id);
+        MainWindow window(service, settings, offlinePasteModelFactory());
+        QSignalSpy spy(&window.rootView(), &RootView::backupWindowRequested);
+        window.show();
+        settle();
+        EXPECT_EQ(spy.count(), c.requests) << c.seen << c.hasBoard;
+        window.hide();
+        window.show(); // each showing checks again
+        settle();
+        EXPECT_EQ(spy.count(), 2 * c.requests);
+    }
+}
+
+TEST_F(AppTest, ErrorsShowInAPlainAlertThatClearsTheMessage)
+{
+    main->show();
+    library().setErrorMessage("<b>The files for Plan</b> are missing from disk.");
+    settle();
+    QMessageBox* alert = main->rootView().errorAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->text(), "Something went wrong");
+    EXPECT_EQ(alert->informativeText(), "<b>The files for Plan</b> are missing from disk.");
+    EXPECT_EQ(alert->textFormat(), Qt::PlainText);
+    ASSERT_EQ(alert->buttons().size(), 1);
+    EXPECT_EQ(alert->buttons()[0]->text(), "OK");
+    alert->buttons()[0]->click();
+    settle();
+    EXPECT_FALSE(library().errorMessage());
+    EXPECT_EQ(main->rootView().errorAlert(), nullptr);
+    library().setErrorMessage("Again");
+    settle();
+    ASSERT_NE(main->rootView().errorAlert(), nullptr); // the next error shows again
+}
+
+// The bundle folder replaced by a file: no save can write there, whoever runs the tests.
+TEST_F(AppTest, ABoardThatCannotBeSavedAsksRetryOrDiscard)
+{
+    main->show();
+    library().createBoard();
+    const QUuid id = *library().openBoardID();
+    library().viewer().state().document->insertItem(noteAt(1, 0, 0));
+    const QString bundle = store->bundleURL(id);
+    ASSERT_TRUE(QDir(bundle).removeRecursively());
+    QFile blocker(bundle);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    library().closeBoard();
+    settle();
+    EXPECT_EQ(library().openBoardID(), id);
+    QMessageBox* question = main->rootView().saveFailureAlert();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->text(), "Could Not Save Board");
+    EXPECT_FALSE(question->informativeText().isEmpty());
+    ASSERT_NE(buttonNamed(*question, "Retry"), nullptr);
+    ASSERT_NE(buttonNamed(*question, "Discard"), nullptr);
+
+    buttonNamed(*question, "Retry")->click(); // still blocked: asked again
+    settle();
+    EXPECT_EQ(library().openBoardID(), id);
+    question = main->rootView().saveFailureAlert();
+    ASSERT_NE(question, nullptr);
+
+    buttonNamed(*question, "Discard")->click();
+    settle();
+    EXPECT_FALSE(library().openBoardID());
+    EXPECT_EQ(main->rootView().saveFailureAlert(), nullptr);
+}
+
+TEST_F(AppTest, TheTableChooserImportsTheChosenFileOrNothing)
+{
+    const QString notAnExport = dir.write("tasks.csv", "Name,Status\nWrite,Done\n");
+    const QString anExport = dir.write("Sprint 4.csv", "Title,Status\nWrite,Done\n");
+    QString chosen;
+    main->rootView().setTableFileChooser([&](QWidget*) { return chosen; });
+
+    library().setIsImportingTable(true);
+    settle();
+    EXPECT_FALSE(library().isImportingTable());
+    EXPECT_FALSE(library().errorMessage());
+
+    chosen = notAnExport;
+    library().setIsImportingTable(true);
+    settle();
+    EXPECT_EQ(library().errorMessage(), "This file is not a Miro table export.");
+
+    chosen = anExport;
+    library().setIsImportingTable(true);
+    settle();
+    ASSERT_TRUE(library().openBoardID());
+    EXPECT_EQ(library().board(*library().openBoardID())->title, "Sprint 4");
+}
+
+TEST_F(AppTest, FindBoardsShowsAHiddenSidebar)
+{
+    main->show();
+    QSplitter& splitter = main->rootView().splitter();
+    splitter.setSizes({0, 1000});
+    library().requestSearchFocus();
+    EXPECT_GE(splitter.sizes()[0], 200);
+}
+
+TEST_F(AppTest, ABackupThatSavedABoardReloadsTheLibrary)
+{
+    service->createBoard("From the backup");
+    EXPECT_TRUE(library().boards().empty());
+    LibraryChangeEvents::shared().postMiroBackupDidSave();
+    ASSERT_EQ(library().boards().size(), 1u);
+    EXPECT_EQ(library().boards()[0].title, "From the backup");
+}
+
+TEST_F(AppTest, TheImportSheetShowsWhileRequestedAndReloadsWhenItGoes)
+{
+    main->show();
+    library().setIsImportingBoard(true);
+    settle();
+    QDialog* sheet = main->rootView().importSheet();
+    ASSERT_NE(sheet, nullptr);
+    service->createBoard("Imported meanwhile");
+    sheet->reject();
+    settle();
+    EXPECT_FALSE(library().isImportingBoard());
+    EXPECT_EQ(library().boards().size(), 1u);
+}
