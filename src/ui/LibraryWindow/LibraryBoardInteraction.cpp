@@ -2,6 +2,7 @@
 
 #include "core/Library/LibraryViewModel.h"
 #include "core/LibraryWindow/BoardIDPayload.h"
+#include "ui/LibraryWindow/BoardStarButton.h"
 #include "ui/LibraryWindow/LibraryBoardMenu.h"
 
 #include <QMimeData>
@@ -44,7 +45,7 @@ LibraryBoardMenu* LibraryBoardInteraction::showMoreActions(const QUuid& id, cons
     return showMenu({id}, globalPos, parent);
 }
 
-void LibraryBoardInteraction::toggleStar(const QUuid& id) { viewModel_.toggleStar({id}); }
+void LibraryBoardInteraction::toggleStar(const QUuid& id) { BoardStarButton::toggle(viewModel_, id); }
 
 LibraryBoardMenu* LibraryBoardInteraction::showMenu(const QSet<QUuid>& ids, const QPoint& globalPos, QWidget* parent)
 {

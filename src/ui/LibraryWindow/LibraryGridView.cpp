@@ -1,6 +1,6 @@
 #include "ui/LibraryWindow/LibraryGridView.h"
 
-#include "core/LibraryWindow/LibraryWindowText.h"
+#include "ui/LibraryWindow/BoardStarButton.h"
 #include "ui/LibraryWindow/LibraryBoardInteraction.h"
 #include "ui/LibraryWindow/LibraryBoardsModel.h"
 
@@ -93,7 +93,7 @@ bool LibraryGridView::clickButton(int row, const QPoint& point)
 QString LibraryGridView::toolTipAt(int row, const QPoint& point) const
 {
     if (delegate_.showsStar() && LibraryTileDelegate::starRect(itemRect(row)).contains(point))
-        return starButtonToolTip(model().board(row).isStarred);
+        return BoardStarButton::toolTip(model().board(row).isStarred);
     return {};
 }
 

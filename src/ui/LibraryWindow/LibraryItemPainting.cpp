@@ -1,6 +1,5 @@
 #include "ui/LibraryWindow/LibraryItemPainting.h"
 
-#include "ui/BoardWindow/Style/SystemImage.h"
 #include "ui/Canvas/Text/Typography.h"
 #include "ui/LibraryWindow/LibraryWindowPalette.h"
 
@@ -28,14 +27,6 @@ void strokeRoundedRectInside(QPainter& painter, const QRectF& rect, double radiu
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(path);
     painter.restore();
-}
-
-void paintStarButton(QPainter& painter, const QRect& rect, bool isStarred)
-{
-    if (isStarred)
-        SystemImage::paint(painter, rect, QStringLiteral("star.fill"), systemYellow(), 17);
-    else
-        SystemImage::paint(painter, rect, QStringLiteral("star"), libraryColor(PaletteColor::ink), 17);
 }
 
 void paintElidedText(QPainter& painter, const QRect& rect, const QString& text, const QFont& font,

@@ -1,6 +1,6 @@
 #pragma once
 // Drawing shared by the grid's cards and the list's rows: rounded fills and
-// inside strokes, the star button, and the title over its subtitle. Titles are
+// inside strokes, and the title over its subtitle. Titles are
 // drawn as plain text, elided to one line.
 #include <QColor>
 #include <QFont>
@@ -15,8 +15,6 @@ void fillRoundedRect(QPainter& painter, const QRectF& rect, double radius, const
 // A border of `width` drawn inside the rectangle's edge.
 void strokeRoundedRectInside(QPainter& painter, const QRectF& rect, double radius, const QColor& color,
                              double width);
-// "star.fill" in yellow when starred, else "star" in ink, centred in a 24-pixel square.
-void paintStarButton(QPainter& painter, const QRect& rect, bool isStarred);
 // The title in the headline font over the subtitle in the caption font, 2
 // pixels apart, centred vertically in rect.
 void paintTitleAndSubtitle(QPainter& painter, const QRect& rect, const QString& title, const QString& subtitle);

@@ -1,6 +1,6 @@
 #include "ui/LibraryWindow/LibraryListView.h"
 
-#include "core/LibraryWindow/LibraryWindowText.h"
+#include "ui/LibraryWindow/BoardStarButton.h"
 #include "ui/LibraryWindow/LibraryBoardInteraction.h"
 #include "ui/LibraryWindow/LibraryBoardsModel.h"
 
@@ -89,7 +89,7 @@ QString LibraryListView::toolTipAt(int row, const QPoint& point) const
     if (moreButtonRect(row).contains(point))
         return QStringLiteral("More actions");
     if (delegate_.showsStar() && starButtonRect(row).contains(point))
-        return starButtonToolTip(model().board(row).isStarred);
+        return BoardStarButton::toolTip(model().board(row).isStarred);
     return {};
 }
 

@@ -3,6 +3,7 @@
 #include "ui/BoardWindow/Style/SystemImage.h"
 #include "ui/Canvas/Text/Typography.h"
 #include "ui/LibraryWindow/BoardIconView.h"
+#include "ui/LibraryWindow/BoardStarButton.h"
 #include "ui/LibraryWindow/LibraryBoardsModel.h"
 #include "ui/LibraryWindow/LibraryItemPainting.h"
 #include "ui/LibraryWindow/LibraryWindowPalette.h"
@@ -87,7 +88,7 @@ void LibraryRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         paintElidedText(*painter, c.lastOpened, index.data(LibraryBoardsModel::LastOpenedRole).toString(), body,
                         secondary);
     if (showsStar_)
-        paintStarButton(*painter, starRect(row), index.data(LibraryBoardsModel::StarredRole).toBool());
+        BoardStarButton::paint(*painter, starRect(row), index.data(LibraryBoardsModel::StarredRole).toBool());
     // The vertical ellipsis: the horizontal one turned a quarter about its centre.
     const QRectF more = moreRect(row);
     painter->translate(more.center());

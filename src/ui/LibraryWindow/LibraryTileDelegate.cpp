@@ -2,6 +2,7 @@
 
 #include "ui/Canvas/Text/Typography.h"
 #include "ui/LibraryWindow/BoardIconView.h"
+#include "ui/LibraryWindow/BoardStarButton.h"
 #include "ui/LibraryWindow/LibraryBoardsModel.h"
 #include "ui/LibraryWindow/LibraryItemPainting.h"
 #include "ui/LibraryWindow/LibraryWindowPalette.h"
@@ -53,7 +54,7 @@ void LibraryTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     QRect text = textRow(card);
     if (showsStar_) {
         const bool starred = index.data(LibraryBoardsModel::StarredRole).toBool();
-        paintStarButton(*painter, starRect(card), starred);
+        BoardStarButton::paint(*painter, starRect(card), starred);
         text.setRight(starRect(card).left() - 8);
     }
     paintTitleAndSubtitle(*painter, text, index.data(Qt::DisplayRole).toString(),

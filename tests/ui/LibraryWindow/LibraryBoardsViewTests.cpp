@@ -506,3 +506,41 @@ TEST_F(LibraryBoardsViewTest, MissingFilesAndVanishedBoards)
     vm().setSection(LibrarySection::trash());
     EXPECT_TRUE(subtitle(0).startsWith("Trashed ")) << subtitle(0).toStdString();
 }
+
+TEST_F(LibraryBoardsViewTest, KeyboardFocusShowsTheRingOnceFocusHasLeftOnce)
+{
+    makeBoards(2);
+    show(ViewMode::list);
+    QLineEdit elsewhere(pane.get());
+    elsewhere.show();
+    items().setFocus(Qt::TabFocusReason);
+    // Focus that never left: still counted as from the pointer, no ring.
+    EXPECT_TRUE(pane->focusedByPointer());
+    EXPECT_FALSE(items().keyboardFocusFlag());
+    elsewhere.setFocus(Qt::TabFocusReason);
+    EXPECT_FALSE(pane->focusedByPointer());
+    items().setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(pane->keyboardFocusFlag());
+    EXPECT_TRUE(items().keyboardFocusFlag());
+    click(0);
+    EXPECT_FALSE(items().keyboardFocusFlag());
+}
+
+TEST_F(LibraryBoardsViewTest, SpaceAndLastOpenedCells)
+{
+    const QUuid work = space(QStringLiteral("Work"));
+    const BoardEntry inWork = make("In work", work);
+    const BoardEntry lost = change(make("Lost"), [](BoardEntry& e) { e.spaceID = QUuid::createUuid(); });
+    const BoardEntry outside = change(make("Outside"), [](BoardEntry& e) {
+        e.lastOpenedAt = QDateTime::currentDateTime().addDays(-1);
+    });
+    show(ViewMode::list);
+    const auto cell = [this](const BoardEntry& board, int role) {
+        return pane->model().data(pane->model().index(pane->model().rowOf(board.id)), role).toString();
+    };
+    EXPECT_EQ(cell(inWork, LibraryBoardsModel::SpaceNameRole), "Work");
+    EXPECT_EQ(cell(lost, LibraryBoardsModel::SpaceNameRole), "");
+    EXPECT_EQ(cell(outside, LibraryBoardsModel::SpaceNameRole), "");
+    EXPECT_EQ(cell(inWork, LibraryBoardsModel::LastOpenedRole), "Never");
+    EXPECT_NE(cell(outside, LibraryBoardsModel::LastOpenedRole), "Never");
+}
