@@ -6,11 +6,14 @@
 #include "core/Model/FileError.h"
 #include "core/Model/FolderCopy.h"
 #include "core/Model/LibraryError.h"
+#include "core/Model/NativeFile.h"
 #include "core/Model/UUIDText.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include <algorithm>
 
 namespace zuvo {
 
@@ -202,24 +205,29 @@ void FileBoardStore::discardBundle(const QUuid& id, const std::function<void()>&
 
 std::vector<QUuid> FileBoardStore::idsWithSuffix(const QString& suffix) const
 {
+    // One plain listing, without a look at each entry: the root of a large
+    // library holds thousands of bundles and this runs at every start.
     std::vector<QUuid> ids;
-    const QStringList names = QDir(root_).entryList({QLatin1Char('*') + suffix},
-                                                    QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Name);
-    ids.reserve(std::size_t(names.size()));
-    for (const QString& name : names) {
-        const QString stem = name.left(name.size() - suffix.size());
+    const std::string tail = suffix.toStdString();
+    constexpr std::size_t kUUIDLength = 36;
+    for (const std::string& name : native::folderNames(native::bytes(root_))) {
+        if (name.size() != kUUIDLength + tail.size() || name.compare(kUUIDLength, tail.size(), tail) != 0)
+            continue;
+        const QString stem = QString::fromLatin1(name.data(), qsizetype(kUUIDLength));
         // Only the canonical upper-case form names a bundle of this store.
         if (const auto id = parseUUIDText(stem); id && uuidText(*id) == stem)
             ids.push_back(*id);
     }
+    std::sort(ids.begin(), ids.end());
     return ids;
 }
 
 std::vector<QUuid> FileBoardStore::bundleIDs() const
 {
     std::vector<QUuid> ids;
+    const std::string root = native::bytes(root_);
     for (const QUuid& id : idsWithSuffix(kBundleSuffix))
-        if (exists(id))
+        if (native::exists(native::join(root, (uuidText(id) + kBundleSuffix + QLatin1Char('/') + kBoardFileName).toStdString())))
             ids.push_back(id);
     return ids;
 }

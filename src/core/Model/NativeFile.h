@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <string>
+#include <vector>
 
 namespace zuvo::native {
 
@@ -42,6 +43,11 @@ void writeAll(const FileHandle& file, const char* data, std::size_t size, const 
 // Opens a regular file for reading; anything else (a pipe, a device, a
 // folder) is refused without waiting for a writer. Throws FileError.
 FileHandle openRegularFile(const std::string& path);
+// The names in a folder, in no particular order; none when it cannot be listed.
+std::vector<std::string> folderNames(const std::string& folder);
+// Whether anything exists at the path (links followed).
+bool exists(const std::string& path);
+
 // Creates the folder with every missing folder above it. Throws FileError with
 // the system's reason.
 void makeFolders(const std::string& path);
