@@ -4,10 +4,12 @@
 #include "ui/App/RootView.h"
 
 #include "core/Library/LibraryViewModel.h"
-#include "ui/App/PlaceholderViews.h"
+#include "ui/BoardWindow/Editor/BoardEditorView.h"
+#include "ui/BoardWindow/Sidebar/BoardSidebarView.h"
 #include "ui/LibraryWindow/LibraryBoardsView.h"
 #include "ui/LibraryWindow/LibrarySidebarView.h"
 
+#include <QSplitter>
 #include <QStackedWidget>
 
 namespace zuvo {
@@ -43,12 +45,35 @@ void RootView::makeLibraryFaces()
 
 void RootView::makeBoardFaces()
 {
-    boardSidebar_ = new PlaceholderBoardSidebar(*library_, sidebarStack_);
-    auto* editor = new PlaceholderBoardEditor(*library_, detailStack_);
+    auto* sidebar = new BoardSidebarView(*library_, sidebarStack_);
+    auto* editor = new BoardEditorView(*library_, detailStack_);
+    boardSidebar_ = sidebar;
     boardEditor_ = editor;
-    editorController_ = [editor] { return &editor->controller(); };
+    editorController_ = [editor] { return editor->canvasController(); };
+    editor->setSidebarHidden(isSidebarHidden());
+    connect(editor, &BoardEditorView::canvasControllerChanged, this, &RootView::focusedValuesChanged);
+    connect(editor, &BoardEditorView::showSidebarRequested, this, &RootView::showAllColumns);
+    connect(sidebar, &BoardSidebarView::hideSidebarRequested, this, &RootView::hideSidebar);
     sidebarStack_->addWidget(boardSidebar_);
     detailStack_->addWidget(boardEditor_);
+}
+
+bool RootView::isSidebarHidden() const
+{
+    return splitter_->sizes().value(0) == 0;
+}
+
+void RootView::hideSidebar()
+{
+    const int total = splitter_->sizes().value(0) + splitter_->sizes().value(1);
+    splitter_->setSizes({0, std::max(total, 1)});
+    sidebarHiddenChanged();
+}
+
+void RootView::sidebarHiddenChanged()
+{
+    if (auto* editor = qobject_cast<BoardEditorView*>(boardEditor_.data()))
+        editor->setSidebarHidden(isSidebarHidden());
 }
 
 } // namespace zuvo

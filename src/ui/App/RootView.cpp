@@ -60,6 +60,7 @@ void RootView::buildLayout()
     splitter_->setStretchFactor(0, 0);
     splitter_->setStretchFactor(1, 1);
     splitter_->setSizes({sidebarIdeal, 1000});
+    connect(splitter_, &QSplitter::splitterMoved, this, &RootView::sidebarHiddenChanged);
     layout->addWidget(splitter_);
 }
 
@@ -122,6 +123,7 @@ void RootView::showAllColumns()
     if (sizes.value(0) < sidebarMinimum)
         splitter_->setSizes({sidebarIdeal, std::max(sizes.value(1) - sidebarIdeal, 1)});
     sidebarStack_->show();
+    sidebarHiddenChanged();
 }
 
 QWidget* RootView::sidebar() const

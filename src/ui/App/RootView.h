@@ -74,6 +74,10 @@ private:
     void showFaces();
     void makeLibraryFaces();
     void makeBoardFaces();
+    bool isSidebarHidden() const;
+    void hideSidebar();
+    // Tells the editor whether the sidebar column shows.
+    void sidebarHiddenChanged();
     // RootView+Sheets.cpp
     void presentImportSheet();
     void presentTableChooser();

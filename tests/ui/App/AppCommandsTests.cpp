@@ -4,7 +4,7 @@
 #include "core/BoardWindow/BoardViewerViewModel.h"
 #include "core/BoardWindow/CanvasController.h"
 #include "core/Document/BoardDocument.h"
-#include "ui/App/PlaceholderViews.h"
+#include "ui/BoardWindow/Editor/BoardEditorView.h"
 #include "ui/Canvas/BoardCanvasView.h"
 
 #include "support/BoardBuilders.h"
@@ -184,7 +184,7 @@ TEST_F(AppTest, UndoGoesToTheCanvasAndATextFieldKeepsCtrlZ)
     main->show();
     QApplication::setActiveWindow(main.get());
     settle();
-    auto* editor = qobject_cast<PlaceholderBoardEditor*>(main->rootView().detail());
+    auto* editor = qobject_cast<BoardEditorView*>(main->rootView().detail());
     ASSERT_NE(editor, nullptr);
     BoardDocument* document = library().viewer().state().document;
     document->insertItem(noteAt(1, 0, 0));

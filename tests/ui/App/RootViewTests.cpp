@@ -4,7 +4,6 @@
 
 #include "core/Document/BoardDocument.h"
 #include "core/Library/LibraryChangeEvents.h"
-#include "ui/App/PlaceholderViews.h"
 #include "ui/LibraryWindow/LibraryBoardsView.h"
 #include "ui/LibraryWindow/LibrarySidebarView.h"
 
