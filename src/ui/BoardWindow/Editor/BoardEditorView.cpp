@@ -204,6 +204,8 @@ void BoardEditorView::showLoaded(BoardDocument& document, BoardPasteModel& paste
     host_->imageProgress = pasteModel.imageProgress();
     host_->isActive = overview.mode() == BoardViewMode::canvas;
     canvas_ = host_->makeView(this);
+    // Find results go to this view from now on (find starts closed).
+    controller_->attachFindResults();
     canvas_->setAccessibleName(document.board().title);
     canvas_->setGeometry(rect());
     canvas_->lower();

@@ -108,6 +108,7 @@ BoardTableView::BoardTableView(BoardOverviewViewModel& model, Reveal onReveal, Q
     header->setSectionsClickable(true);
     header->setSortIndicatorShown(false);
     header->setHighlightSections(false);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setMinimumSectionSize(80);
     header->setStretchLastSection(true);
     const int ideal[] = {420, 100, 180, 130};

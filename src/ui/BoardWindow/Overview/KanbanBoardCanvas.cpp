@@ -271,7 +271,8 @@ void KanbanBoardCanvas::paintColumn(QPainter& painter, std::size_t index)
             painter.drawRoundedRect(QRectF(cardBox).adjusted(1, 1, -1, -1), 7, 7);
         }
         const QRect content = cardBox.adjusted(cardPadding, cardPadding, -cardPadding, -cardPadding);
-        ColorSwatch::paint(painter, QPointF(content.left(), content.top() + 2), item.color);
+        ColorSwatch::paint(painter, QPointF(content.left(), content.top() + (lineSpacing - ColorSwatch::side) / 2.0),
+                           item.color);
         painter.setPen(paletteQColor(PaletteColor::ink));
         int y = content.top();
         for (const QString& line : cardLines(item.text, body, cardTextWidth())) {

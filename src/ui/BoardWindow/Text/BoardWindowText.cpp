@@ -21,7 +21,10 @@ QString toQString(const icu::UnicodeString& text)
 
 icu::Locale icuLocale(const QString& name)
 {
-    const QString chosen = name.isEmpty() ? QLocale().name() : name;
+    QString chosen = name.isEmpty() ? QLocale().name() : name;
+    // The "C" locale has no plural or grouping rules of its own; its texts are English.
+    if (chosen == QLatin1String("C"))
+        chosen = QStringLiteral("en_US");
     return icu::Locale(chosen.toUtf8().constData());
 }
 
