@@ -3,7 +3,6 @@
 
 #include "core/Import/ImportText.h"
 
-#include <QRegularExpression>
 
 namespace zuvo {
 
@@ -22,6 +21,13 @@ void appendDetail(QStringList& details, const char* label, const QString& cell)
 {
     if (!cell.isEmpty())
         details.append(QLatin1String(label) + QStringLiteral(": ") + cell);
+}
+
+// "[" + at least one character other than "]" + "]", and nothing else.
+bool isBracketedToken(const QString& text)
+{
+    return text.size() >= 3 && text.front() == QLatin1Char('[') && text.back() == QLatin1Char(']')
+        && !QStringView(text).sliced(1, text.size() - 2).contains(QLatin1Char(']'));
 }
 
 } // namespace
@@ -43,8 +49,7 @@ TableParser::Heading TableParser::headingCell(const QString& cell)
         return {};
 
     Heading result{pieces.takeFirst(), pieces};
-    static const QRegularExpression bracketedToken(QStringLiteral("^\\[[^\\]]+\\]$"));
-    if (!result.lines.isEmpty() && bracketedToken.match(result.heading).hasMatch())
+    if (!result.lines.isEmpty() && isBracketedToken(result.heading))
         result.heading += QLatin1Char(' ') + result.lines.takeFirst();
     return result;
 }

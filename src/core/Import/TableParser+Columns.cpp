@@ -2,10 +2,10 @@
 #include "core/Import/TableParser.h"
 
 #include <QList>
-#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
+#include <string_view>
 
 namespace zuvo {
 
@@ -51,14 +51,30 @@ qsizetype distinctCount(const QStringList& values)
     return QSet<QString>(values.begin(), values.end()).size();
 }
 
+// Whether the text starts with four digits, "-", two digits, "-", two digits
+// (any decimal digits, as "\d" matches them).
+bool startsWithDay(const QString& text)
+{
+    static constexpr char pattern[] = "dddd-dd-dd";
+    qsizetype i = 0;
+    for (const char kind : std::string_view(pattern)) {
+        if (i >= text.size())
+            return false;
+        char32_t c = text[i].unicode();
+        ++i;
+        if (QChar::isHighSurrogate(c) && i < text.size() && text[i].isLowSurrogate())
+            c = QChar::surrogateToUcs4(static_cast<char16_t>(c), text[i++].unicode());
+        if (kind == '-' ? c != U'-' : QChar::category(c) != QChar::Number_DecimalDigit)
+            return false;
+    }
+    return true;
+}
+
 bool isDateColumn(const QStringList& values)
 {
-    static const QRegularExpression day(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}"),
-                                        QRegularExpression::UseUnicodePropertiesOption);
     if (values.isEmpty())
         return false;
-    const qsizetype matches = std::count_if(values.begin(), values.end(),
-                                            [](const QString& v) { return day.match(v).hasMatch(); });
+    const qsizetype matches = std::count_if(values.begin(), values.end(), startsWithDay);
     return matches * 10 >= values.size() * 7;
 }
 

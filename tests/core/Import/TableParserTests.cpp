@@ -132,10 +132,22 @@ TEST(TableParser, DateColumnNeedsSeventyPercent)
         const auto columns = TableParser::detectColumns(data, std::nullopt);
         EXPECT_EQ(columns.dates, dated == 7 ? std::vector<qsizetype>{1} : std::vector<qsizetype>{}) << dated;
     }
+    // Any decimal digits count, only at the start, and the shape must be exact.
+    const auto dates = [](QStringList values) {
+        std::vector<Row> data;
+        for (const QString& v : values)
+            data.push_back({"x", v});
+        return TableParser::detectColumns(data, std::nullopt).dates;
+    };
+    EXPECT_EQ(dates({QString::fromUtf8("\xD9\xA2\xD9\xA0\xD9\xA2\xD9\xA4-01-05"), "2024-01-05T10:00"}), std::vector<qsizetype>{1});
+    EXPECT_TRUE(dates({"2024-1-05", "due 2024-01-05"}).empty());
 }
 
 TEST(TableParser, HeadingCellAndBody)
 {
+    EXPECT_EQ(TableParser::headingCell("[]\nnext"), (TableParser::Heading{"[]", {"next"}}));
+    EXPECT_EQ(TableParser::headingCell("[a]b]\nnext"), (TableParser::Heading{"[a]b]", {"next"}}));
+    EXPECT_EQ(TableParser::headingCell("[a] \nnext"), (TableParser::Heading{"[a] next", {}}));
     EXPECT_EQ(TableParser::headingCell("[ABC-7]?Fix login?Check tokens"),
               (TableParser::Heading{"[ABC-7] Fix login", {"Check tokens"}}));
     EXPECT_EQ(TableParser::headingCell("  Title \n\n  more\t"), (TableParser::Heading{"Title", {"more"}}));
