@@ -3,9 +3,11 @@
 #include "core/Library/LibraryViewModel.h"
 #include "ui/LibraryWindow/LibraryBoardInteraction.h"
 #include "ui/LibraryWindow/LibraryBoardsModel.h"
+#include "ui/LibraryWindow/LibraryItemsAccessible.h"
 #include "ui/LibraryWindow/LibraryItemPainting.h"
 #include "ui/LibraryWindow/LibraryWindowPalette.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDrag>
@@ -22,6 +24,12 @@ namespace zuvo {
 LibraryItemsView::LibraryItemsView(LibraryBoardsModel& model, LibraryBoardInteraction& interaction, QWidget* parent)
     : QWidget(parent), model_(model), interaction_(interaction)
 {
+    // Once per process: the painted boards are the view's accessible children.
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(&LibraryItemsAccessible::factory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -46,6 +54,10 @@ QSize LibraryItemsView::minimumSizeHint() const { return {0, contentHeight()}; }
 
 void LibraryItemsView::layoutChanged()
 {
+    // The rows changed: accessible children made for the old rows go.
+    if (QAccessible::isActive())
+        if (auto* accessible = dynamic_cast<LibraryItemsAccessible*>(QAccessible::queryAccessibleInterface(this)))
+            accessible->reset();
     hoveredRow_ = -1;
     pressedRow_ = -1;
     setFixedHeight(contentHeight());

@@ -55,6 +55,7 @@ public:
     void setEmptyClickHandler(std::function<void()> handler) { emptyClick_ = std::move(handler); }
 
     int hoveredRow() const { return hoveredRow_; }
+    LibraryBoardInteraction& interaction() const { return interaction_; }
 
 protected:
     virtual QStyledItemDelegate& delegate() const = 0;
@@ -76,7 +77,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
 
-    LibraryBoardInteraction& interaction() const { return interaction_; }
 
 private:
     QStyleOptionViewItem itemOption(int row) const;

@@ -14,6 +14,8 @@
 
 #include "LibraryWindowFixture.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -543,4 +545,34 @@ TEST_F(LibraryBoardsViewTest, SpaceAndLastOpenedCells)
     EXPECT_EQ(cell(outside, LibraryBoardsModel::SpaceNameRole), "");
     EXPECT_EQ(cell(inWork, LibraryBoardsModel::LastOpenedRole), "Never");
     EXPECT_NE(cell(outside, LibraryBoardsModel::LastOpenedRole), "Never");
+}
+
+TEST_F(LibraryBoardsViewTest, BoardsAreAccessibleChildrenThatSelectAndOpen)
+{
+    makeBoards(3);
+    for (ViewMode mode : {ViewMode::grid, ViewMode::list}) {
+        show(mode);
+        // Opening changes the order (last opened first): find the rows by id.
+        const int second = pane->model().rowOf(boards[1].id);
+        const int third = pane->model().rowOf(boards[2].id);
+        vm().setSelectionState({rows({0, 2}), std::nullopt, std::nullopt});
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&items());
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->childCount(), 3);
+        QAccessibleInterface* item = list->child(second);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(list->child(second), item);
+        EXPECT_EQ(list->indexOfChild(item), second);
+        EXPECT_TRUE(item->text(QAccessible::Name).startsWith("Board 2, Modified "));
+        EXPECT_FALSE(item->state().selected);
+        EXPECT_TRUE(list->child(third)->state().selected);
+        auto* actions = item->actionInterface();
+        ASSERT_NE(actions, nullptr);
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_EQ(selected(), rows({1}));
+        EXPECT_TRUE(actions->actionNames().contains("Open"));
+        actions->doAction(QStringLiteral("Open"));
+        EXPECT_EQ(vm().openBoardID(), boards[1].id);
+        vm().closeBoard();
+    }
 }
