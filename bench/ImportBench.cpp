@@ -188,7 +188,7 @@ void BM_ParseTableGuessingRoles(benchmark::State& state) { parseTable(state, fal
 
 } // namespace
 
-BENCHMARK(BM_ImportCaptures)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportCaptures)->Arg(100)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeMiroPayload)->Arg(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DecodeCaptureBoard)->Arg(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseCSV)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -8,8 +8,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <map>
+#include <optional>
 #include <string>
 
 namespace zuvo {
@@ -89,8 +93,51 @@ void writeBundleInPlace(const Board& board, const BundleFiles& raw, const Bundle
     }
 }
 
-// Plain code-point order of canonically composed names.
-bool precedes(const std::u32string& a, const std::u32string& b) { return a < b; }
+// At most this many captures are held in memory and written at once.
+constexpr int kMaxParallelCaptures = 8;
+
+// The capture folders directly inside the parent, in the plain code-point
+// order of their canonically composed names.
+std::vector<QString> captureFolders(const QString& parentFolder)
+{
+    struct Capture {
+        std::u32string key;
+        std::u32string raw;
+        QString path;
+    };
+    std::vector<Capture> captures;
+    for (const QString& entry : folderEntryNames(parentFolder)) {
+        const QString path = joined(parentFolder, entry);
+        if (isFolderEntry(path) != true || !pathExists(joined(path, QStringLiteral("meta.json"))))
+            continue;
+        captures.push_back({entry.normalized(QString::NormalizationForm_C).toStdU32String(), entry.toStdU32String(), path});
+    }
+    // Names equal after composition keep a fixed order by their raw form.
+    std::sort(captures.begin(), captures.end(), [](const Capture& a, const Capture& b) {
+        return a.key != b.key ? a.key < b.key : a.raw < b.raw;
+    });
+    std::vector<QString> paths;
+    paths.reserve(captures.size());
+    for (Capture& capture : captures)
+        paths.push_back(std::move(capture.path));
+    return paths;
+}
+
+// The bundle a capture would write, folded so that names a file system may
+// take for one (letter case, composition) share a key; none when its
+// metadata does not read.
+std::optional<QString> bundleKey(const QString& captureFolder)
+{
+    try {
+        const CaptureMeta meta =
+            CaptureMeta::decode(readRegularFile(joined(captureFolder, QStringLiteral("meta.json")), LinkPolicy::follow));
+        return CaptureImporter::bundleFolderName(meta.title, meta.contentId)
+            .normalized(QString::NormalizationForm_C)
+            .toCaseFolded();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
 
 } // namespace
 
@@ -134,28 +181,35 @@ CaptureImportResult CaptureImporter::importCapture(const QString& captureFolder,
 std::vector<CaptureImportResult> CaptureImporter::importCaptures(const QString& parentFolder,
                                                                  const QString& outputFolder) const
 {
-    struct Capture {
-        std::u32string key;
-        QString path;
-    };
-    std::vector<Capture> captures;
-    for (const QString& entry : folderEntryNames(parentFolder)) {
-        const QString path = joined(parentFolder, entry);
-        if (isFolderEntry(path) != true || !pathExists(joined(path, QStringLiteral("meta.json"))))
-            continue;
-        captures.push_back({entry.normalized(QString::NormalizationForm_C).toStdU32String(), path});
-    }
-    // Names equal after composition keep a fixed order by their raw form.
-    std::sort(captures.begin(), captures.end(), [](const Capture& a, const Capture& b) {
-        if (a.key != b.key)
-            return precedes(a.key, b.key);
-        return a.path.toStdU32String() < b.path.toStdU32String();
-    });
+    const std::vector<QString> captures = captureFolders(parentFolder);
 
-    std::vector<CaptureImportResult> results;
-    results.reserve(captures.size());
-    for (const Capture& capture : captures)
-        results.push_back(importCapture(capture.path, outputFolder));
+    // Captures that write different bundles run side by side (most of the
+    // time goes to the file system); those that write the same bundle run one
+    // after another in name order, so the later one wins as it would alone.
+    std::vector<std::vector<std::size_t>> groups;
+    std::map<QString, std::size_t> groupOfBundle;
+    for (std::size_t i = 0; i < captures.size(); ++i) {
+        const std::optional<QString> bundle = bundleKey(captures[i]);
+        if (!bundle) {
+            groups.push_back({i});
+            continue;
+        }
+        const auto [entry, added] = groupOfBundle.try_emplace(*bundle, groups.size());
+        if (added)
+            groups.emplace_back();
+        groups[entry->second].push_back(i);
+    }
+
+    std::vector<CaptureImportResult> results(captures.size());
+    QThreadPool pool;
+    pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 1, kMaxParallelCaptures));
+    for (const std::vector<std::size_t>& group : groups) {
+        pool.start([this, &captures, &results, &outputFolder, group] {
+            for (std::size_t i : group)
+                results[i] = importCapture(captures[i], outputFolder);
+        });
+    }
+    pool.waitForDone();
     return results;
 }
 

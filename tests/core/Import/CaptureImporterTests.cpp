@@ -259,3 +259,28 @@ TEST(CaptureImporter, SearchIsOneLevelAndSortedByComposedCodePoints)
     EXPECT_EQ(order, (QStringList{".hidden", "A", "B", "Board 10", "Board 2", "Zeta", "a", "f", decomposed}));
     EXPECT_TRUE(CaptureImporter().importCaptures(dir.file("missing"), dir.file("out")).empty());
 }
+
+TEST(CaptureImporter, LaterCaptureOfTheSameBundleWins)
+{
+    // Twenty captures, pairs of which write one bundle; the later of each pair
+    // (in name order) holds a different frame title.
+    TempDir dir;
+    const QByteArray payload = fixture("parent/A Good/payload.json");
+    for (int i = 0; i < 20; ++i) {
+        const QString folder = QStringLiteral("p/%1").arg(i, 2, 10, QLatin1Char('0'));
+        const int pair = i / 2;
+        dir.write(folder + "/meta.json", QStringLiteral(R"({"contentId":"id%1","title":"Pair %1"})").arg(pair).toUtf8());
+        dir.write(folder + "/payload.json", QByteArray(payload).replace("Week 12", i % 2 ? "Later" : "Earlier"));
+    }
+    const auto results = CaptureImporter().importCaptures(dir.file("p"), dir.file("out"));
+    ASSERT_EQ(results.size(), 20u);
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(results[i].id, QStringLiteral("id%1").arg(i / 2)) << i;
+        EXPECT_EQ(results[i].status, Status::imported()) << i;
+    }
+    EXPECT_EQ(entries(dir.file("out")).size(), 10);
+    for (int pair = 0; pair < 10; ++pair) {
+        const Board board = decodeBoard(readBytes(dir.file(QStringLiteral("out/Pair %1-id%1.zuvo/board.json").arg(pair))));
+        EXPECT_EQ(board.items.at(0).text, QStringLiteral("Later")) << pair;
+    }
+}
