@@ -1,4 +1,5 @@
 #include "core/Import/TableCardsBoard.h"
+#include "core/Import/TableParser.h"
 #include "core/Model/BoardCodec.h"
 #include "core/Model/JSONReader.h"
 #include "core/Model/RichText.h"
@@ -110,4 +111,22 @@ TEST(TableCardsBoard, CardTextIsHeadingThenLines)
     ASSERT_EQ(runs.size(), 2u);
     EXPECT_EQ(runs[0], (TextRun{.text = "H <1>", .bold = true}));
     EXPECT_EQ(runs[1], (TextRun{.text = "\nB\nD & E"}));
+}
+
+TEST(TableCardsBoard, PastedTableKeepsTheBodyBudgetAndNoStatusLast)
+{
+    const QString hundred(100, QLatin1Char('b'));
+    const QString text = QStringLiteral("Sprint\nTask\tNotes\tStatus\nLong\t%1\n%1\n%1\tDoing\nLoose\t\t\n")
+                             .arg(hundred);
+    const TableParser::Result parsed = TableParser::parse(text);
+    const Board board = boardFromTableCards(parsed.title, parsed.cards);
+    EXPECT_EQ(board.title, QStringLiteral("Sprint"));
+    ASSERT_EQ(board.items.size(), 4u);
+    EXPECT_EQ(board.items[0].text, QStringLiteral("Doing"));
+    EXPECT_EQ(board.items[2].text, QStringLiteral("No status"));
+    EXPECT_EQ(board.items[2].position, ItemPosition::canvas(570, 130));
+    const std::vector<TextRun> runs = RichText::runs(*board.items[1].text);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].text, QStringLiteral("Long"));
+    EXPECT_EQ(runs[1].text, "\n" + hundred + "\n" + hundred + "\n" + QString(40, QLatin1Char('b')) + QChar(0x2026));
 }
