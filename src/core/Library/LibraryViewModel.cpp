@@ -201,12 +201,7 @@ void LibraryViewModel::reload()
     setBoards(service_->repository().boards());
     setSpaces(service_->repository().spaces());
 
-    const BoardStore& store = service_->store();
-    QSet<QUuid> missing;
-    for (const BoardEntry& entry : boards_)
-        if (!store.exists(entry.id))
-            missing.insert(entry.id);
-    setMissing(std::move(missing));
+    setMissing(missingBundles());
 
     QSet<QUuid> valid;
     valid.reserve(static_cast<qsizetype>(boards_.size()));

@@ -208,6 +208,8 @@ private:
     void setBoards(std::vector<BoardEntry> boards);
     void setSpaces(std::vector<SpaceEntry> spaces);
     void setMissing(QSet<QUuid> missing);
+    // LibraryViewModel+Missing.cpp
+    QSet<QUuid> missingBundles() const;
     void setOpenBoardID(const std::optional<QUuid>& id);
     std::vector<QUuid> displayOrder() const;
     std::optional<QUuid> spaceOfSection() const;
