@@ -3,6 +3,7 @@
 #include "ui/LibraryWindow/BoardStarButton.h"
 #include "ui/LibraryWindow/LibraryBoardInteraction.h"
 #include "ui/LibraryWindow/LibraryBoardsModel.h"
+#include "ui/LibraryWindow/LibraryItemPainting.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,7 +64,7 @@ int LibraryGridView::rowAt(const QPoint& point) const
     if (column >= columnCount_)
         return -1;
     const int row = line * columnCount_ + column;
-    if (row >= model().rowCount() || !itemRect(row).contains(point))
+    if (row >= model().rowCount() || !roundedRectContains(itemRect(row), 8, point))
         return -1;
     return row;
 }

@@ -29,6 +29,19 @@ void strokeRoundedRectInside(QPainter& painter, const QRectF& rect, double radiu
     painter.restore();
 }
 
+bool roundedRectContains(const QRect& rect, double radius, const QPoint& point)
+{
+    if (!rect.contains(point))
+        return false;
+    // Only the four corner squares can fall outside the shape.
+    const QPointF p = QPointF(point) + QPointF(0.5, 0.5);
+    const QRectF r(rect);
+    const double cx = p.x() < r.left() + radius ? r.left() + radius : p.x() > r.right() - radius ? r.right() - radius : p.x();
+    const double cy = p.y() < r.top() + radius ? r.top() + radius : p.y() > r.bottom() - radius ? r.bottom() - radius : p.y();
+    const double dx = p.x() - cx, dy = p.y() - cy;
+    return dx * dx + dy * dy <= radius * radius;
+}
+
 void paintElidedText(QPainter& painter, const QRect& rect, const QString& text, const QFont& font,
                      const QColor& color)
 {

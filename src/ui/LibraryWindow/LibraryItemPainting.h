@@ -18,6 +18,9 @@ void strokeRoundedRectInside(QPainter& painter, const QRectF& rect, double radiu
 // The title in the headline font over the subtitle in the caption font, 2
 // pixels apart, centred vertically in rect.
 void paintTitleAndSubtitle(QPainter& painter, const QRect& rect, const QString& title, const QString& subtitle);
+// Whether a point lies in the rectangle with corners rounded by radius: the
+// hit shape of cards and rows.
+bool roundedRectContains(const QRect& rect, double radius, const QPoint& point);
 // One line of plain text, elided at the end, vertically centred.
 void paintElidedText(QPainter& painter, const QRect& rect, const QString& text, const QFont& font,
                      const QColor& color);

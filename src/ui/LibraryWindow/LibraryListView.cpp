@@ -3,6 +3,7 @@
 #include "ui/LibraryWindow/BoardStarButton.h"
 #include "ui/LibraryWindow/LibraryBoardInteraction.h"
 #include "ui/LibraryWindow/LibraryBoardsModel.h"
+#include "ui/LibraryWindow/LibraryItemPainting.h"
 
 #include <algorithm>
 
@@ -46,7 +47,7 @@ int LibraryListView::rowAt(const QPoint& point) const
     if (point.y() < top || point.x() < 0 || point.x() >= width())
         return -1;
     const int row = (point.y() - top) / pitch;
-    if (row >= model().rowCount() || !itemRect(row).contains(point))
+    if (row >= model().rowCount() || !roundedRectContains(itemRect(row), 8, point))
         return -1;
     return row;
 }
