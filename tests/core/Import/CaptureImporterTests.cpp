@@ -284,3 +284,26 @@ TEST(CaptureImporter, LaterCaptureOfTheSameBundleWins)
         EXPECT_EQ(board.items.at(0).text, QStringLiteral("Later")) << pair;
     }
 }
+
+TEST(CaptureImporter, SpecialFilesFailTheirCaptureInsteadOfBlocking)
+{
+    TempDir dir;
+    ASSERT_TRUE(QDir().mkpath(dir.file("p/1")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.file("p/1/meta.json")).constData(), 0600), 0);
+    dir.write("p/2/meta.json", R"({"contentId":"b","title":"B"})");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.file("p/2/payload.json")).constData(), 0600), 0);
+    dir.write("p/3/meta.json", R"({"contentId":"c","title":"C"})");
+    dir.write("p/3/payload.json", fixture("parent/A Good/payload.json"));
+    ASSERT_TRUE(QDir().mkpath(dir.file("p/3/raw")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.file("p/3/raw/clipboard.html")).constData(), 0600), 0);
+
+    const auto results = CaptureImporter().importCaptures(dir.file("p"), dir.file("out"));
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_EQ(results[0].id, QStringLiteral("1"));
+    EXPECT_EQ(results[0].status.kind, Status::Kind::failed);
+    EXPECT_EQ(results[1].id, QStringLiteral("2"));
+    EXPECT_EQ(results[1].title, QStringLiteral("B"));
+    EXPECT_EQ(results[1].status.kind, Status::Kind::failed);
+    EXPECT_EQ(results[2].status, Status::imported());
+    EXPECT_EQ(entries(dir.file("out/C-c.zuvo/raw")), QStringList{"payload.json"});
+}
