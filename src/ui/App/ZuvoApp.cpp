@@ -105,6 +105,11 @@ void ZuvoApp::buildWindows()
     connect(&root, &RootView::focusedValuesChanged, commands_.get(), &AppCommands::refresh);
     connect(mainWindow_.data(), &MainWindow::closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     connect(instance_.get(), &AppInstance::raiseRequested, this, &ZuvoApp::raiseMainWindow);
+    // A quit that bypasses the window (the session ending) still writes the open board.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        if (mainWindow_)
+            mainWindow_->library().closeBoard();
+    });
     mainWindow_->show();
     commands_->refresh();
 }

@@ -1,5 +1,12 @@
 #include "AppTestFixture.h"
 
+#include "core/Document/BoardDocument.h"
+
+#include "support/BoardBuilders.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
 #include <QMenuBar>
 
 using namespace zuvo;
@@ -27,4 +34,35 @@ TEST_F(AppTest, ClosingTheWindowSavesTheOpenBoardFirst)
     EXPECT_EQ(closed.count(), 1);
     EXPECT_FALSE(library().openBoardID());
     EXPECT_TRUE(store->exists(id));
+}
+
+// The bundle folder replaced by a file, so the board's save fails for anyone.
+TEST_F(AppTest, ClosingWithABoardThatCannotBeSavedAsksFirst)
+{
+    library().createBoard();
+    const QUuid id = *library().openBoardID();
+    library().viewer().state().document->insertItem(noteAt(1, 0, 0));
+    const QString bundle = store->bundleURL(id);
+    ASSERT_TRUE(QDir(bundle).removeRecursively());
+    QFile blocker(bundle);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    QSignalSpy closed(main.get(), &MainWindow::closed);
+    main->show();
+    main->close();
+    QTest::qWait(50);
+    EXPECT_EQ(closed.count(), 0);
+    EXPECT_TRUE(main->isVisible());
+    QMessageBox* question = main->rootView().saveFailureAlert();
+    ASSERT_NE(question, nullptr);
+    QAbstractButton* discard = nullptr;
+    for (QAbstractButton* b : question->buttons())
+        if (b->text() == "Discard")
+            discard = b;
+    ASSERT_NE(discard, nullptr);
+    discard->click();
+    QTest::qWait(50);
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_FALSE(library().openBoardID());
 }
