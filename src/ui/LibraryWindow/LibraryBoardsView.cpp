@@ -12,6 +12,7 @@
 #include "ui/LibraryWindow/LibraryWindowPalette.h"
 
 #include <QAction>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -23,6 +24,11 @@ namespace zuvo {
 namespace {
 
 constexpr int padding = 24;
+
+bool isTemporaryFocusLoss(const QFocusEvent& event)
+{
+    return event.reason() == Qt::PopupFocusReason || event.reason() == Qt::ActiveWindowFocusReason;
+}
 
 // The scrolling column: reports its width and takes clicks on empty space.
 class LibraryPaneContent : public QWidget {
@@ -225,7 +231,8 @@ void LibraryBoardsView::refreshFocusFlag()
 
 bool LibraryBoardsView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusOut)
+    // A menu or another window taking the keyboard for a while is no leaving.
+    if (event->type() == QEvent::FocusOut && !isTemporaryFocusLoss(*static_cast<QFocusEvent*>(event)))
         focusedByPointer_ = false;
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
         refreshFocusFlag();

@@ -10,6 +10,7 @@
 #include "ui/LibraryWindow/LibraryWindowPalette.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -298,7 +299,11 @@ bool LibrarySidebarView::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() == QEvent::FocusIn)
         setFocusPart(watched == search_ ? Focus::search : Focus::sections);
-    if (event->type() == QEvent::FocusOut) {
+    const auto reason = event->type() == QEvent::FocusOut ? static_cast<QFocusEvent*>(event)->reason()
+                                                           : Qt::OtherFocusReason;
+    // A menu or another window taking the keyboard for a while is no leaving.
+    if (event->type() == QEvent::FocusOut && reason != Qt::PopupFocusReason &&
+        reason != Qt::ActiveWindowFocusReason) {
         // The widget that takes the focus is already known here.
         QWidget* next = QApplication::focusWidget();
         setFocusPart(next == search_     ? std::optional(Focus::search)

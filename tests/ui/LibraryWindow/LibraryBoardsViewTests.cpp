@@ -588,3 +588,18 @@ TEST_F(LibraryBoardsViewTest, TheHitShapeIsTheRoundedCard)
     EXPECT_EQ(items().rowAt(card.bottomRight() - QPoint(1, 1)), -1);
     EXPECT_EQ(items().rowAt(card.topRight() + QPoint(8, 40)), -1);     // the gap between cards
 }
+
+TEST_F(LibraryBoardsViewTest, AMenuOverTheBoardsKeepsThePointerFocus)
+{
+    makeBoards(2);
+    show(ViewMode::grid);
+    click(0);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, centre(1), items().mapToGlobal(centre(1)));
+    QApplication::sendEvent(&items(), &event);
+    ASSERT_NE(pane->interaction().shownMenu(), nullptr);
+    QApplication::processEvents();
+    pane->interaction().shownMenu()->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(pane->focusedByPointer());
+    EXPECT_FALSE(items().keyboardFocusFlag());
+}
