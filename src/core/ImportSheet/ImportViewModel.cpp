@@ -1,5 +1,6 @@
 #include "core/ImportSheet/ImportViewModel.h"
 
+#include "core/Import/CaptureFiles.h"
 #include "core/Import/CaptureImporter.h"
 #include "core/Model/BoardCodec.h"
 #include "core/Model/Error.h"
@@ -23,17 +24,6 @@ QString messageOf(const std::exception& error)
     if (const auto* own = dynamic_cast<const Error*>(&error))
         return own->description();
     return QString::fromLocal8Bit(error.what());
-}
-
-QByteArray readFileBytes(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileError(path, QStringLiteral("Could not read the file (%1)").arg(file.errorString()));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw FileError(path, QStringLiteral("Could not read the file (%1)").arg(file.errorString()));
-    return bytes;
 }
 
 // Creates the folder with its parents; an existing folder is fine.
@@ -140,7 +130,7 @@ void ImportViewModel::importExistingBundle(const QString& folder)
     }
     try {
         const BoardEntry entry = library_->addImportedBoard(folder);
-        const Board board = decodeBoard(readFileBytes(QDir(folder).filePath(QStringLiteral("board.json"))));
+        const Board board = decodeBoard(readRegularFile(QDir(folder).filePath(QStringLiteral("board.json")), LinkPolicy::follow));
         setImportedIDs({entry.id});
         CaptureImportResult result;
         result.id = uuidText(entry.id);
