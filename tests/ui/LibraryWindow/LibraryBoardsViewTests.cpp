@@ -603,3 +603,27 @@ TEST_F(LibraryBoardsViewTest, AMenuOverTheBoardsKeepsThePointerFocus)
     EXPECT_TRUE(pane->focusedByPointer());
     EXPECT_FALSE(items().keyboardFocusFlag());
 }
+
+TEST_F(LibraryBoardsViewTest, StartPanelTilesRunTheirActions)
+{
+    makeBoards(1);
+    show(ViewMode::grid, 500);
+    const auto tiles = pane->startPanel().findChildren<LibraryStartTile*>();
+    ASSERT_EQ(tiles.size(), 3);
+    QStringList titles;
+    for (auto* tile : tiles)
+        titles << tile->text();
+    EXPECT_EQ(titles, (QStringList{"Blank board", "Import board", "Back Up from Miro"}));
+    // Narrower than the three tiles: the row scrolls sideways without a bar.
+    QScrollArea& row = pane->startPanel().tileRow();
+    EXPECT_EQ(row.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_GT(row.horizontalScrollBar()->maximum(), 0);
+    tiles[1]->click();
+    tiles[2]->click();
+    EXPECT_EQ(imports, 1);
+    EXPECT_EQ(backups, 1);
+    tiles[0]->click();
+    EXPECT_EQ(vm().boards().size(), 2u);
+    ASSERT_TRUE(vm().openBoardID().has_value());
+    EXPECT_EQ(vm().board(*vm().openBoardID())->title, "Untitled board");
+}
