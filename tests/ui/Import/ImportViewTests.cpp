@@ -5,6 +5,7 @@
 #include "core/Model/BoardBundle.h"
 #include "support/BoardBuilders.h"
 
+#include <QFileDialog>
 #include <QLabel>
 #include <QLayout>
 #include <QProgressBar>
@@ -254,4 +255,41 @@ TEST_F(ImportViewTest, FailuresAreShownAsPlainText)
     settle();
     EXPECT_EQ(text("statusTitle"), QStringLiteral("Not added to your library"));
     EXPECT_TRUE(text("statusText").contains(QLatin1String("The library store is full")));
+}
+
+TEST_F(ImportViewTest, FileDialogPickerChoosesOneFolder)
+{
+    ImportView sheet(std::make_unique<ImportViewModel>(std::make_shared<CaptureImporter>(), library),
+                     [](const QUuid&) {});
+    sheet.show();
+    QFileDialog* dialog = nullptr;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        dialog = sheet.findChild<QFileDialog*>();
+        return dialog && dialog->isVisible();
+    }, 5000));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->fileMode(), QFileDialog::Directory);
+    EXPECT_TRUE(dialog->testOption(QFileDialog::ShowDirsOnly));
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Choose a downloaded board folder: its JSON files and assets"));
+    EXPECT_TRUE(sheet.isPickingFolder());
+
+    // Cancelling leaves the idle sheet; choosing a folder imports it.
+    dialog->reject();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet.isPickingFolder(); }, 2000));
+    EXPECT_EQ(sheet.viewModel().state(), ImportViewModel::State::idle());
+
+    dir.write("c/meta.json", meta("uXjVc=", "Chosen"));
+    sheet.findChild<QPushButton*>(QStringLiteral("chooseFolderButton"))->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        for (QFileDialog* d : sheet.findChildren<QFileDialog*>())
+            if (d->isVisible())
+                return (dialog = d) != nullptr;
+        return false;
+    }, 5000));
+    dialog->setDirectory(dir.file("c"));
+    dialog->selectFile(dir.file("c"));
+    static_cast<QDialog*>(dialog)->accept(); // through the public base, as the Open button does
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sheet.viewModel().state().kind == ImportViewModel::State::Kind::finished; }, 20000));
+    ASSERT_EQ(sheet.viewModel().state().summary.results.size(), 1u);
+    EXPECT_EQ(sheet.viewModel().state().summary.results[0].title, QStringLiteral("Chosen"));
 }
