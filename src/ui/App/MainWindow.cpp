@@ -3,8 +3,11 @@
 #include "core/Library/LibraryViewModel.h"
 #include "ui/App/AppCommands.h"
 #include "ui/App/RootView.h"
+#include "ui/BoardWindow/Style/PaletteQColor.h"
+#include "ui/Canvas/Text/Typography.h"
 
 #include <QCloseEvent>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPointer>
 
@@ -19,6 +22,27 @@ MainWindow::MainWindow(std::shared_ptr<LibraryService> service, QSettings& setti
     resize(1100, 720);
     root_ = new RootView(std::move(service), settings, std::move(pasteModels), this);
     setCentralWidget(root_);
+
+    wordmarkBar_ = addToolBar(QStringLiteral("Wordmark"));
+    wordmarkBar_->setMovable(false);
+    wordmarkBar_->setFloatable(false);
+    wordmarkBar_->toggleViewAction()->setEnabled(false);
+    auto* wordmark = new QLabel(QStringLiteral("zuvo"), wordmarkBar_);
+    wordmark->setTextFormat(Qt::PlainText);
+    wordmark->setFont(Typography::displayLarge().font);
+    QPalette palette = wordmark->palette();
+    palette.setColor(QPalette::WindowText, paletteQColor(PaletteColor::ink));
+    wordmark->setPalette(palette);
+    wordmark->setAccessibleName(QStringLiteral("zuvo"));
+    wordmark->setContentsMargins(12, 0, 12, 0);
+    wordmarkBar_->addWidget(wordmark);
+    connect(&library(), &LibraryViewModel::openBoardIDChanged, this, &MainWindow::showWordmarkWithLibrary);
+    showWordmarkWithLibrary();
+}
+
+void MainWindow::showWordmarkWithLibrary()
+{
+    wordmarkBar_->setVisible(!library().openBoardID().has_value());
 }
 
 MainWindow::~MainWindow() = default;

@@ -6,6 +6,7 @@
 
 #include <QMainWindow>
 #include <QSettings>
+#include <QToolBar>
 
 #include <memory>
 
@@ -25,6 +26,8 @@ public:
     ~MainWindow() override;
 
     RootView& rootView() const { return *root_; }
+    // The toolbar with the wordmark, shown while the library is.
+    QToolBar& wordmarkBar() const { return *wordmarkBar_; }
     LibraryViewModel& library() const;
     // Puts the application's commands into this window's menu bar.
     void installMenus(AppCommands& commands);
@@ -37,7 +40,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void showWordmarkWithLibrary();
+
     RootView* root_ = nullptr;
+    QToolBar* wordmarkBar_ = nullptr;
     bool released_ = false;
 };
 

@@ -22,6 +22,16 @@ TEST_F(AppTest, MainWindowHasTitleMinimumSizeAndTheFourMenus)
     EXPECT_EQ(menus, (QStringList{"&File", "&Edit", "&View", "&Help"}));
 }
 
+TEST_F(AppTest, TheWordmarkShowsWithTheLibraryOnly)
+{
+    main->show();
+    EXPECT_TRUE(main->wordmarkBar().isVisible());
+    library().createBoard();
+    EXPECT_FALSE(main->wordmarkBar().isVisible());
+    library().closeBoard();
+    EXPECT_TRUE(main->wordmarkBar().isVisible());
+}
+
 TEST_F(AppTest, ClosingTheWindowSavesTheOpenBoardFirst)
 {
     library().createBoard();
