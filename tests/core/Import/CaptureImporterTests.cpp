@@ -224,6 +224,17 @@ TEST(CaptureImporter, FailedRewriteLeavesTheEarlierBundle)
     EXPECT_EQ(entries(out), QStringList{kGoodBundle});
 }
 
+TEST(CaptureImporter, LeftoverStagingFolderIsReplaced)
+{
+    TempDir dir;
+    const QString parent = captureTree(dir);
+    dir.write("out/" + kGoodBundle + ".partial/board.json", "half written by a crashed run");
+    dir.write("out/" + kGoodBundle + ".partial/assets/stale.png", "stale");
+    ASSERT_EQ(CaptureImporter().importCapture(parent + "/A Good", dir.file("out")).status, Status::imported());
+    EXPECT_EQ(entries(dir.file("out")), QStringList{kGoodBundle});
+    EXPECT_EQ(entries(dir.file("out/" + kGoodBundle + "/assets")), (QStringList{".thumb.jpg", "3458764512345678.png"}));
+}
+
 TEST(CaptureImporter, AssetsAreRegularFilesWithinTheSizeCap)
 {
     TempDir dir;
