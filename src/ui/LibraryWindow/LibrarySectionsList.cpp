@@ -4,9 +4,11 @@
 #include "ui/BoardWindow/Style/SystemImage.h"
 #include "ui/Canvas/Text/Typography.h"
 #include "ui/LibraryWindow/LibraryItemPainting.h"
+#include "ui/LibraryWindow/LibrarySectionsAccessible.h"
 #include "ui/LibraryWindow/LibraryWindowPalette.h"
 #include "ui/LibraryWindow/PlainToolTip.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -30,6 +32,12 @@ constexpr int spacing = 2;
 LibrarySectionsList::LibrarySectionsList(Handlers handlers, QWidget* parent)
     : QWidget(parent), handlers_(std::move(handlers))
 {
+    // Once per process: the painted rows are the list's accessible children.
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(&LibrarySectionsAccessible::factory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setFocusPolicy(Qt::StrongFocus);
     setAcceptDrops(true);
     setAccessibleName(QStringLiteral("Sections"));
@@ -41,6 +49,9 @@ void LibrarySectionsList::setRows(std::vector<LibrarySidebarRow> rows)
     if (rows == rows_)
         return;
     rows_ = std::move(rows);
+    if (QAccessible::isActive())
+        if (auto* accessible = dynamic_cast<LibrarySectionsAccessible*>(QAccessible::queryAccessibleInterface(this)))
+            accessible->reset();
     setFixedHeight(contentHeight());
     updateGeometry();
     update();

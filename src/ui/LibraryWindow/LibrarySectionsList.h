@@ -36,6 +36,9 @@ public:
     void setRows(std::vector<LibrarySidebarRow> rows);
     const std::vector<LibrarySidebarRow>& rows() const { return rows_; }
     void setCurrent(const LibrarySection& section);
+    const std::optional<LibrarySection>& current() const { return current_; }
+    // Runs the row's click: what a pointer click and the accessible press do.
+    void choose(const LibrarySection& section) { handlers_.select(section); }
     void setSpacesExpanded(bool expanded);
     // Whether the selected row draws the keyboard ring.
     void setShowsFocusRing(bool shows);

@@ -5,6 +5,8 @@
 
 #include "LibraryWindowFixture.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QDropEvent>
 #include <QLineEdit>
@@ -236,4 +238,19 @@ TEST_F(LibrarySidebarViewTest, RowsShowSpaceNamesAsStoredAndTheTrashCount)
     EXPECT_EQ(trash.title, "Trash");
     EXPECT_EQ(trash.count, 1);
     EXPECT_EQ(rows[rows.size() - 3].title, "<i>odd</i> & co");
+}
+
+TEST_F(LibrarySidebarViewTest, SectionRowsAreAccessibleChildren)
+{
+    show();
+    QAccessibleInterface* sections = QAccessible::queryAccessibleInterface(&list());
+    ASSERT_NE(sections, nullptr);
+    ASSERT_EQ(sections->childCount(), 6); // Home, Recent, Starred, two spaces, Trash
+    EXPECT_EQ(sections->child(0)->text(QAccessible::Name), "Home");
+    EXPECT_TRUE(sections->child(0)->state().selected);
+    EXPECT_EQ(sections->child(4)->text(QAccessible::Name), "Ideas");
+    sections->child(4)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(vm().section(), LibrarySection::space(ideas));
+    EXPECT_TRUE(sections->child(4)->state().selected);
+    EXPECT_FALSE(sections->child(0)->state().selected);
 }
