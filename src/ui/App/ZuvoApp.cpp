@@ -46,6 +46,8 @@ ZuvoApp::ZuvoApp() : settings_(QStringLiteral("Zuvo"), QStringLiteral("Zuvo")) {
 
 ZuvoApp::~ZuvoApp()
 {
+    // The commands stop following the focus before the windows go.
+    commands_.reset();
     delete mainWindow_.data();
 }
 
