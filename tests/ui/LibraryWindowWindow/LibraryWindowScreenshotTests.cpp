@@ -124,6 +124,16 @@ TEST_F(LibraryWindowTest, ASpaceAsAListAtTwoWidths)
     EXPECT_LT(pane->contentWidth(), 520);
     EXPECT_FALSE(pane->listView().columns().showsSpace);
     EXPECT_FALSE(pane->listView().columns().showsLastOpened);
+
+    // Keyboard focus after an arrow key: the accent ring on the selected row.
+    resizeTo(1000);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    LibraryListView& list = pane->listView();
+    QTest::mouseClick(&list, Qt::LeftButton, {}, list.itemRect(0).center());
+    QTest::keyClick(&list, Qt::Key_Down);
+    shoot("space-list-keyboard");
+    EXPECT_TRUE(list.keyboardFocusFlag());
 }
 
 TEST_F(LibraryWindowTest, TrashAndAnEmptySearch)
