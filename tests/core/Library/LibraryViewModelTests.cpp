@@ -421,3 +421,23 @@ TEST_F(LibraryViewModelTest, QuitWaitsForTheBoardToBeSavedOrDiscarded)
     EXPECT_EQ(quits, 3);
     EXPECT_EQ(onDisk(plan.id).items.size(), 1u);
 }
+
+// The viewer lets go of the open board before it reads the next one; when that
+// one cannot be read, the window must not go on claiming the first is open.
+TEST_F(LibraryViewModelTest, AFailedOpenAfterAnotherBoardLeavesNoBoardOpen)
+{
+    const auto plan = make("Plan");
+    const auto broken = make("Broken");
+    QFile json(QDir(store->bundleURL(broken.id)).filePath("board.json"));
+    ASSERT_TRUE(json.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    json.write("[]");
+    json.close();
+
+    vm().open(plan.id);
+    edit();
+    vm().open(broken.id);
+    EXPECT_TRUE(vm().errorMessage());
+    EXPECT_FALSE(vm().openBoardID());
+    EXPECT_TRUE(vm().viewer().state().isIdle());
+    EXPECT_EQ(onDisk(plan.id).items.size(), 1u); // saved on the way out
+}
