@@ -35,14 +35,6 @@ using ViewMode = LibraryViewModel::ViewMode;
 
 namespace {
 
-QSet<QUuid> idsOf(std::initializer_list<BoardEntry> entries)
-{
-    QSet<QUuid> ids;
-    for (const auto& e : entries)
-        ids.insert(e.id);
-    return ids;
-}
-
 class LibraryBoardsViewTest : public ::testing::Test, public LibraryWindowFixture {
 protected:
     std::vector<BoardEntry> boards;

@@ -192,7 +192,8 @@ TEST_F(LibrarySidebarViewTest, RenameAndDeleteFromASpaceRowsMenu)
 {
     const BoardEntry a = make("A", work);
     show();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, rowCentre(LibrarySection::space(work)));
+    const QPoint at = rowCentre(LibrarySection::space(work));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, list().mapToGlobal(at));
     QApplication::sendEvent(&list(), &event);
     ASSERT_NE(list().shownMenu(), nullptr);
     const auto actions = list().shownMenu()->actions();
