@@ -313,8 +313,12 @@ void KanbanBoardCanvas::mousePressEvent(QMouseEvent* event)
 
 void KanbanBoardCanvas::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (const auto position = cardAt(event->position().toPoint()))
-        reveal(columns_[position->column].cards[position->card].id);
+    if (const auto position = cardAt(event->position().toPoint())) {
+        const std::int64_t id = columns_[position->column].cards[position->card].id;
+        setFocus(Qt::MouseFocusReason);
+        setFocusedCard(id);
+        reveal(id);
+    }
 }
 
 void KanbanBoardCanvas::keyPressEvent(QKeyEvent* event)

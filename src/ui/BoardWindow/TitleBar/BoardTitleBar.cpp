@@ -87,6 +87,8 @@ BoardTitleBar::BoardTitleBar(LibraryViewModel& library, QUuid boardID, QWidget* 
 {
     row_ = new QHBoxLayout(this);
     row_->setSpacing(8);
+    // The layout's margins carry the shadow margin and the bar's insets.
+    setContentsMargins(0, 0, 0, 0);
 
     showSidebar_ = PanelButtonStyle::makeButton(QStringLiteral("sidebar.left"), QStringLiteral("Show sidebar"),
                                                 QStringLiteral("Show sidebar"), this);

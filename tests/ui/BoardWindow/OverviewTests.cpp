@@ -1,0 +1,212 @@
+// The table and kanban overviews, the empty states and the view switcher,
+// over the overview model of a small board.
+#include "ui/BoardWindow/Overview/BoardKanbanView.h"
+#include "ui/BoardWindow/Overview/BoardOverviewView.h"
+#include "ui/BoardWindow/Overview/BoardTableModel.h"
+#include "ui/BoardWindow/Overview/BoardTableView.h"
+#include "ui/BoardWindow/Overview/BoardViewSwitcher.h"
+#include "ui/BoardWindow/Overview/ColorSwatch.h"
+#include "ui/BoardWindow/Overview/KanbanBoardCanvas.h"
+#include "ui/BoardWindow/Style/PaletteQColor.h"
+#include "ui/BoardWindow/Style/SegmentedControl.h"
+
+#include "EditorFixture.h"
+#include "core/BoardWindow/BoardOverviewViewModel.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace zuvo;
+using namespace zuvo::bwtest;
+
+namespace {
+
+class OverviewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        document = std::make_unique<BoardDocument>(fixtureBoard("Overview"), std::nullopt, BoardDocument::Writer{});
+        model.attach(*document);
+    }
+    std::unique_ptr<BoardDocument> document;
+    BoardOverviewViewModel model;
+    std::vector<std::int64_t> revealed;
+    BoardOverviewView::Reveal reveal = [this](std::int64_t id) { revealed.push_back(id); };
+};
+
+QStringList column(const QAbstractItemModel& model, int column)
+{
+    QStringList values;
+    for (int row = 0; row < model.rowCount(); ++row)
+        values << model.data(model.index(row, column)).toString();
+    return values;
+}
+
+} // namespace
+
+TEST_F(OverviewTest, TheTableListsRowsInReadingOrderUntilAColumnIsChosen)
+{
+    model.setMode(BoardViewMode::table);
+    BoardTableView table(model, reveal);
+    const QAbstractItemModel& rows = *table.model();
+    ASSERT_EQ(rows.rowCount(), 8);
+    EXPECT_EQ(rows.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Text"));
+    EXPECT_EQ(rows.headerData(3, Qt::Horizontal).toString(), QStringLiteral("Color"));
+    EXPECT_EQ(column(rows, 0).front(), QStringLiteral("Offline library of boards"));
+    EXPECT_TRUE(model.sortOrder().empty());
+    EXPECT_FALSE(table.horizontalHeader()->isSortIndicatorShown());
+
+    // Clicking "Type" sorts ascending, a second click descending.
+    emit table.horizontalHeader()->sectionClicked(BoardTableModel::typeColumn);
+    QStringList types = column(rows, 1);
+    EXPECT_EQ(types.front(), QStringLiteral("Shape"));
+    EXPECT_EQ(types.back(), QStringLiteral("Text"));
+    EXPECT_TRUE(table.horizontalHeader()->isSortIndicatorShown());
+    emit table.horizontalHeader()->sectionClicked(BoardTableModel::typeColumn);
+    types = column(rows, 1);
+    EXPECT_EQ(types.front(), QStringLiteral("Text"));
+    ASSERT_EQ(model.sortOrder().size(), 1u);
+    EXPECT_FALSE(model.sortOrder().front().ascending);
+
+    // Colour column: the swatch colour and the name; no colour gives a clear swatch.
+    const int textRow = int(column(rows, 1).indexOf(QStringLiteral("Text")));
+    EXPECT_EQ(rows.data(rows.index(textRow, 3)).toString(), QStringLiteral("No color"));
+    EXPECT_FALSE(rows.data(rows.index(textRow, 3), BoardTableModel::swatchColorRole).value<QColor>().isValid());
+    EXPECT_EQ(rows.data(rows.index(0, 0), Qt::ToolTipRole).toString(), rows.data(rows.index(0, 0)).toString());
+}
+
+TEST_F(OverviewTest, RowsAndCardsRevealTheirItem)
+{
+    model.setMode(BoardViewMode::table);
+    BoardTableView table(model, reveal);
+    table.resize(900, 500);
+    emit table.doubleClicked(table.model()->index(1, 2));
+    QMenu* menu = table.contextMenuForRow(0);
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("Show on Canvas"));
+    menu->actions()[0]->trigger();
+    delete menu;
+    QMenu* empty = table.contextMenuForRow(-1);
+    EXPECT_TRUE(empty->isEmpty());
+    delete empty;
+    table.setCurrentIndex(table.model()->index(2, 0));
+    QTest::keyClick(&table, Qt::Key_Return);
+    const auto id = [&](int row) { return *table.tableModel()->itemID(row); };
+    EXPECT_EQ(revealed, (std::vector<std::int64_t>{id(1), id(0), id(2)}));
+
+    revealed.clear();
+    model.setMode(BoardViewMode::kanban);
+    KanbanBoardCanvas board(reveal);
+    board.resize(900, 600);
+    board.setColumns(model.columns());
+    ASSERT_GE(board.columns().size(), 3u);
+    const QRect card = board.cardRect({1, 0});
+    EXPECT_EQ(board.cardAt(card.center()), (KanbanBoardCanvas::CardPosition{1, 0}));
+    QTest::mouseDClick(board.viewport(), Qt::LeftButton, {}, card.center());
+    EXPECT_EQ(revealed.size(), 1u);
+    EXPECT_TRUE(board.focusedCard());
+    QTest::keyClick(&board, Qt::Key_Return);
+    EXPECT_EQ(revealed.size(), 2u);
+    QMenu* cardMenu = board.contextMenuFor(KanbanBoardCanvas::CardPosition{0, 1});
+    cardMenu->actions()[0]->trigger();
+    delete cardMenu;
+    const std::int64_t first = board.columns()[1].cards[0].id;
+    const std::int64_t other = board.columns()[0].cards[1].id;
+    EXPECT_EQ(revealed, (std::vector<std::int64_t>{first, first, other}));
+    // Space between cards and the header hold no card.
+    EXPECT_FALSE(board.cardAt(QPoint(card.center().x(), 10)));
+    EXPECT_FALSE(board.cardAt(QPoint(card.center().x(), card.bottom() + 2)));
+}
+
+TEST_F(OverviewTest, TheKanbanStripIsLazyAndTheGroupingPickerRegroups)
+{
+    Board big;
+    for (int i = 0; i < 3000; ++i) {
+        BoardItem note = withText(test::noteAt(i + 1, (i % 30) * 200, (i / 30) * 200), QStringLiteral("Card %1").arg(i));
+        big.items.push_back(stickyColour(note, i % 3 == 0 ? 0xfff9b1 : 0xa6ccf5));
+    }
+    BoardDocument bigDocument(big, std::nullopt, BoardDocument::Writer{});
+    BoardOverviewViewModel bigModel;
+    bigModel.attach(bigDocument);
+    bigModel.setMode(BoardViewMode::kanban);
+    BoardKanbanView view(bigModel, reveal);
+    view.resize(700, 600);
+    view.show();
+    QApplication::processEvents();
+    view.board()->viewport()->repaint();
+    ASSERT_EQ(view.board()->columns().size(), 1u); // all outside frames
+    EXPECT_LT(view.board()->lastPaintedCards(), 40u);
+
+    QTest::mouseClick(view.groupingControl(), Qt::LeftButton, {}, view.groupingControl()->segmentRect(1).center());
+    EXPECT_EQ(bigModel.grouping(), KanbanGrouping::color);
+    ASSERT_EQ(view.board()->columns().size(), 2u);
+    EXPECT_EQ(view.board()->columns()[0].cards.size(), 2000u); // the largest first
+    // Each column scrolls on its own; the wheel over the first moves only it.
+    view.board()->viewport()->repaint();
+    const QRect firstCard = view.board()->cardRect({0, 0});
+    QWheelEvent wheel(firstCard.center(), view.board()->viewport()->mapToGlobal(firstCard.center()), QPoint(0, -240),
+                      QPoint(0, -240), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view.board()->viewport(), &wheel);
+    EXPECT_LT(view.board()->cardRect({0, 0}).top(), firstCard.top());
+    EXPECT_EQ(view.board()->cardRect({1, 0}).top(), firstCard.top());
+}
+
+TEST_F(OverviewTest, EmptyStatesOfferTheWayBackToTheCanvas)
+{
+    Board pictures;
+    pictures.items.push_back(test::canvasItem(1, QStringLiteral("image"), 0, 0));
+    BoardDocument onlyImages(pictures, std::nullopt, BoardDocument::Writer{});
+    BoardOverviewViewModel emptyModel;
+    emptyModel.attach(onlyImages);
+    BoardOverviewView view(emptyModel, reveal);
+    EXPECT_EQ(view.currentPage(), nullptr);
+    emptyModel.setMode(BoardViewMode::table);
+    EXPECT_EQ(view.currentPage(), view.emptyState());
+    EXPECT_EQ(view.emptyTitle()->text(), QStringLiteral("No text on this board"));
+    emptyModel.setMode(BoardViewMode::kanban);
+    EXPECT_EQ(view.emptyTitle()->text(), QStringLiteral("No sticky notes"));
+    view.showCanvasButton()->click();
+    EXPECT_EQ(emptyModel.mode(), BoardViewMode::canvas);
+    EXPECT_EQ(view.currentPage(), nullptr);
+
+    model.setMode(BoardViewMode::kanban);
+    BoardOverviewView filled(model, reveal);
+    EXPECT_EQ(filled.currentPage(), filled.kanban());
+    model.setMode(BoardViewMode::table);
+    EXPECT_EQ(filled.currentPage(), filled.table());
+}
+
+TEST_F(OverviewTest, TheSwitcherChangesTheModeInBothForms)
+{
+    BoardViewSwitcher switcher(model);
+    EXPECT_EQ(switcher.segments()->titles(), (QStringList{"Canvas", "Table", "Kanban"}));
+    QTest::mouseClick(switcher.segments(), Qt::LeftButton, {}, switcher.segments()->segmentRect(1).center());
+    EXPECT_EQ(model.mode(), BoardViewMode::table);
+    switcher.setCompact(true);
+    EXPECT_TRUE(switcher.segments()->isHidden());
+    EXPECT_FALSE(switcher.compactButton()->isHidden());
+    EXPECT_EQ(switcher.compactButton()->accessibleName(), QStringLiteral("Board view, Table"));
+    EXPECT_LT(switcher.panelSizeFor(true).width(), switcher.panelSizeFor(false).width());
+    switcher.compactMenu()->actions()[2]->trigger();
+    EXPECT_EQ(model.mode(), BoardViewMode::kanban);
+    EXPECT_EQ(switcher.compactButton()->accessibleName(), QStringLiteral("Board view, Kanban"));
+    EXPECT_TRUE(switcher.compactMenu()->actions()[2]->isChecked());
+    switcher.compactMenu()->actions()[0]->trigger();
+    EXPECT_EQ(model.mode(), BoardViewMode::canvas);
+    EXPECT_EQ(switcher.segments()->currentIndex(), 0);
+}
+
+TEST(ColorSwatchTest, FillsOpaqueAndKeepsABorderWithoutAColour)
+{
+    const QImage clear = ColorSwatch::pixmap(std::nullopt).toImage();
+    const QImage red = ColorSwatch::pixmap(RGBA{1, 0, 0, 0.2}).toImage();
+    EXPECT_EQ(clear.pixelColor(6, 6).alpha(), 0);
+    EXPECT_GT(clear.pixelColor(6, 0).alpha(), 100);
+    EXPECT_EQ(red.pixelColor(6, 6), QColor(255, 0, 0));
+}
