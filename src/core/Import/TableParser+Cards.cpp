@@ -3,6 +3,8 @@
 
 #include "core/Import/ImportText.h"
 
+#include <QStringBuilder>
+
 
 namespace zuvo {
 
@@ -20,7 +22,7 @@ QString cellAt(const TableParser::Row& row, std::optional<qsizetype> column)
 void appendDetail(QStringList& details, const char* label, const QString& cell)
 {
     if (!cell.isEmpty())
-        details.append(QLatin1String(label) + QStringLiteral(": ") + cell);
+        details.append(QLatin1String(label) % QLatin1String(": ") % cell);
 }
 
 // "[" + at least one character other than "]" + "]", and nothing else.
@@ -34,13 +36,16 @@ bool isBracketedToken(const QString& text)
 
 TableParser::Heading TableParser::headingCell(const QString& cell)
 {
-    QString text = cell;
     // Some trackers copy "[KEY-1]?Title?More" with the line breaks turned into "?".
-    if (text.startsWith(QLatin1Char('[')) && text.contains(QLatin1String("]?")))
-        text.replace(QLatin1Char('?'), QLatin1Char('\n'));
+    QString replaced;
+    QStringView text(cell);
+    if (cell.startsWith(QLatin1Char('[')) && cell.contains(QLatin1String("]?"))) {
+        replaced = QString(cell).replace(QLatin1Char('?'), QLatin1Char('\n'));
+        text = replaced;
+    }
 
     QStringList pieces;
-    for (QStringView piece : QStringView(text).split(QLatin1Char('\n'))) {
+    for (QStringView piece : text.split(QLatin1Char('\n'))) {
         QString stripped = strippedOfSpacesAndTabs(piece);
         if (!stripped.isEmpty())
             pieces.append(std::move(stripped));

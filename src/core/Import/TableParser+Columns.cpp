@@ -1,7 +1,6 @@
 // Which column plays which role: named by the header, or guessed from values.
 #include "core/Import/TableParser.h"
 
-#include <QList>
 #include <QSet>
 
 #include <algorithm>
@@ -46,9 +45,16 @@ std::vector<QStringList> columnValues(const std::vector<TableParser::Row>& rows,
     return values;
 }
 
-qsizetype distinctCount(const QStringList& values)
+// The number of distinct values, counted up to one past the limit.
+qsizetype distinctCount(const QStringList& values, qsizetype limit = kMaxDistinctValues)
 {
-    return QSet<QString>(values.begin(), values.end()).size();
+    QSet<QString> seen;
+    for (const QString& value : values) {
+        seen.insert(value);
+        if (seen.size() > limit)
+            break;
+    }
+    return seen.size();
 }
 
 // Whether the text starts with four digits, "-", two digits, "-", two digits
@@ -81,15 +87,21 @@ bool isDateColumn(const QStringList& values)
 bool isPriorityColumn(const QStringList& values)
 {
     return !values.isEmpty() && std::all_of(values.begin(), values.end(), [](const QString& v) {
-        const QString lower = v.toLower();
-        return lower == u"low" || lower == u"medium" || lower == u"high";
+        return v.compare(u"low", Qt::CaseInsensitive) == 0 || v.compare(u"medium", Qt::CaseInsensitive) == 0
+            || v.compare(u"high", Qt::CaseInsensitive) == 0;
     });
 }
 
 bool containsLetter(const QString& text)
 {
-    const QList<uint> scalars = text.toUcs4();
-    return std::any_of(scalars.begin(), scalars.end(), [](uint c) { return QChar::isLetter(static_cast<char32_t>(c)); });
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            c = QChar::surrogateToUcs4(static_cast<char16_t>(c), text[++i].unicode());
+        if (QChar::isLetter(c))
+            return true;
+    }
+    return false;
 }
 
 bool hasRole(const TableParser::Columns& columns, qsizetype c)

@@ -11,6 +11,11 @@ namespace {
 
 QString normalisedLineEnds(QString text)
 {
+    const bool hasOtherEnds = std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c == QLatin1Char('\r') || c == QChar(0x2028) || c == QChar(0x000B);
+    });
+    if (!hasOtherEnds)
+        return text; // the usual case: nothing to copy
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     for (QChar end : {QChar(u'\r'), QChar(0x2028), QChar(0x000B)})
         text.replace(end, QLatin1Char('\n'));
@@ -132,10 +137,15 @@ std::vector<TableParser::Row> TableParser::assembleRows(const QStringList& lines
     QString pending;
     qsizetype tabs = 0;
     for (const QString& line : lines) {
+        const qsizetype lineTabs = line.count(QLatin1Char('\t'));
+        if (pending.isEmpty() && lineTabs >= expectedTabs) {
+            rows.push_back(splitRow(line, expectedTabs + 1)); // a whole row on one line
+            continue;
+        }
         if (!pending.isEmpty())
             pending += QLatin1Char('\n');
         pending += line;
-        tabs += line.count(QLatin1Char('\t'));
+        tabs += lineTabs;
         if (tabs >= expectedTabs) {
             rows.push_back(splitRow(pending, expectedTabs + 1));
             pending.clear();
