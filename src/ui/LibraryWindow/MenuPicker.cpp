@@ -5,6 +5,7 @@
 #include "ui/LibraryWindow/LibraryItemPainting.h"
 #include "ui/LibraryWindow/LibraryWindowPalette.h"
 
+#include <QAccessibleWidget>
 #include <QActionGroup>
 #include <QEvent>
 #include <QMenu>
@@ -12,9 +13,40 @@
 
 namespace zuvo {
 
+namespace {
+
+// Reads as the menu's title with the current choice as its value.
+class MenuPickerAccessible : public QAccessibleWidget {
+public:
+    explicit MenuPickerAccessible(MenuPicker* picker) : QAccessibleWidget(picker, QAccessible::ButtonMenu) {}
+    QString text(QAccessible::Text kind) const override
+    {
+        const auto* picker = static_cast<const MenuPicker*>(widget());
+        if (kind == QAccessible::Name)
+            return picker->title();
+        if (kind == QAccessible::Value)
+            return picker->currentName();
+        return QAccessibleWidget::text(kind);
+    }
+};
+
+QAccessibleInterface* menuPickerAccessible(const QString& className, QObject* object)
+{
+    if (object && object->isWidgetType() && className == QLatin1String("zuvo::MenuPicker"))
+        return new MenuPickerAccessible(static_cast<MenuPicker*>(object));
+    return nullptr;
+}
+
+} // namespace
+
 MenuPicker::MenuPicker(const QString& title, const QStringList& names, QWidget* parent)
     : QAbstractButton(parent), title_(title), names_(names)
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(&menuPickerAccessible);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setFixedSize(144, 34);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
@@ -33,8 +65,10 @@ void MenuPicker::setCurrentIndex(int index)
 
 void MenuPicker::updateAccessibility()
 {
-    setAccessibleName(title_);
-    setAccessibleDescription(currentName());
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent event(this, currentName());
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void MenuPicker::showMenu()

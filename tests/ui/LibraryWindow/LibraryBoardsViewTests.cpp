@@ -356,6 +356,11 @@ TEST_F(LibraryBoardsViewTest, SortIsDisabledInRecentAndTrash)
     } cases[] = {{LibrarySection::home(), true},  {LibrarySection::recent(), false},
                  {LibrarySection::starred(), true}, {LibrarySection::trash(), false}};
     vm().setSort(LibrarySort::name);
+    QAccessibleInterface* filter = QAccessible::queryAccessibleInterface(&pane->controls().filterPicker());
+    EXPECT_EQ(filter->text(QAccessible::Name), "Filter by");
+    EXPECT_EQ(filter->text(QAccessible::Value), "All boards");
+    vm().setFilter(LibraryFilter::starred);
+    EXPECT_EQ(filter->text(QAccessible::Value), "Starred");
     for (const auto& c : cases) {
         vm().setSection(c.section);
         EXPECT_EQ(sort.isEnabled(), c.enabled);
