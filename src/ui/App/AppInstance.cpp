@@ -101,7 +101,7 @@ bool AppInstance::askRunningInstance()
     socket.write(raiseMessage);
     if (!socket.waitForBytesWritten(socketTimeout))
         return false;
-    socket.waitForDisconnected(socketTimeout);
+    socket.disconnectFromServer(); // what was written stays readable for the first
     return true;
 }
 
