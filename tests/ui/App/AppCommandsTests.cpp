@@ -207,3 +207,12 @@ TEST_F(AppTest, UndoGoesToTheCanvasAndATextFieldKeepsCtrlZ)
     EXPECT_EQ(document->board().items.size(), 1u);
     delete field;
 }
+
+TEST_F(AppTest, CheckForUpdatesFollowsTheUpdater)
+{
+    EXPECT_FALSE(commands->checkForUpdates->isEnabled());
+    updater.mirror(true);
+    EXPECT_TRUE(commands->checkForUpdates->isEnabled());
+    updater.mirror(false);
+    EXPECT_FALSE(commands->checkForUpdates->isEnabled());
+}
