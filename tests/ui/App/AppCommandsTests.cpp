@@ -74,6 +74,17 @@ TEST_F(AppTest, ShortcutsOfTheCommands)
     EXPECT_TRUE(commands->checkForUpdates->isVisible());
 }
 
+TEST_F(AppTest, FindOnABoardWhoseCanvasIsNotMadeYetDoesNothing)
+{
+    library().createBoard(); // the window never showed: no canvas view yet
+    CanvasController* controller = main->rootView().canvasController();
+    ASSERT_NE(controller, nullptr);
+    ASSERT_EQ(controller->view(), nullptr);
+    commands->find->trigger();
+    EXPECT_FALSE(controller->find().isPresented());
+    EXPECT_EQ(library().searchFocusRequests(), 0);
+}
+
 TEST_F(AppTest, TheFindCommandNamesWhatItSearches)
 {
     EXPECT_EQ(commands->find->text(), "Find Boards");
@@ -87,8 +98,9 @@ TEST_F(AppTest, TheFindCommandNamesWhatItSearches)
 
 TEST_F(AppTest, FindBoardsClosesTheBoardAndAsksForTheSearchFieldEachTime)
 {
+    main->show(); // the editor makes its canvas when it shows
     library().createBoard();
-    active = main.get();
+    settle();
     commands->find->trigger(); // on the board: the board's find bar
     ASSERT_NE(main->rootView().canvasController(), nullptr);
     EXPECT_TRUE(main->rootView().canvasController()->find().isPresented());
@@ -102,6 +114,7 @@ TEST_F(AppTest, FindBoardsClosesTheBoardAndAsksForTheSearchFieldEachTime)
 
 TEST_F(AppTest, FindNextFollowsTheMatchesOfTheFindBar)
 {
+    main->show();
     library().createBoard();
     settle();
     BoardDocument* document = library().viewer().state().document;
