@@ -37,8 +37,10 @@ public:
     // Copies a bundle folder from outside into the library under a new id.
     BoardEntry addImportedBoard(const QString& folder, const std::optional<QUuid>& spaceID = std::nullopt);
     // Registers a bundle written by a backup by its Miro board id: the library
-    // copy, when it is still on disk, only gains the image files it lacks;
-    // otherwise the whole bundle is imported anew, in the named space.
+    // copy, when it is still on disk, only gains the image files it lacks (the
+    // space name is not looked at); otherwise the whole bundle is copied in
+    // first and then, in one transaction, the stale rows go and the new row
+    // comes in, in the named space.
     BoardEntry upsertBackup(const QString& folder, const QString& miroBoardID,
                             const std::optional<QString>& spaceName);
     // The first space with that (trimmed) name, made when there is none.
@@ -50,7 +52,9 @@ public:
     BoardEntry duplicateBoard(const QUuid& id);
     // Back out of Trash into the space it left, when that space still exists.
     void restoreBoard(const QUuid& id);
-    // Removes bundle and row of each board that is still in Trash, in order.
+    // Removes bundle and row of each board that is still in Trash, in order:
+    // the bundle is moved aside, the row removed, then the bundle, so that no
+    // moment leaves a row without its files.
     void deleteBoardsPermanently(const std::vector<QUuid>& ids);
 
     // Run once at start-up: finishes or undoes what a crash or a kill left

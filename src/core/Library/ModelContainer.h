@@ -29,10 +29,13 @@ private:
 QString defaultStoreURL();
 
 // Opens the library store: in memory, at url, or (no url) the application's
-// store, whose data folder is made when missing. A missing store is created at
-// the current version and an older one is upgraded stage by stage. A store of a
-// newer version, or a file that is no such store, is refused with StoreError and
-// left as it was. Throws StoreError or FileError.
+// store, whose data folder is made when missing. The write lock is taken
+// before the store is read, so processes opening one store at once wait for
+// each other. A missing store is created at the current version and an older
+// one is upgraded stage by stage, after a copy of it was kept as
+// "<name>.bak". A store of a newer version, one that fails the engine's quick
+// check, or a file that is no such store, is refused with StoreError and left
+// as it was. Throws StoreError or FileError.
 std::shared_ptr<ModelContainer> makeModelContainer(bool inMemory, const std::optional<QString>& url = std::nullopt);
 
 } // namespace zuvo
