@@ -61,6 +61,8 @@ void BM_OpenBoardWindow(benchmark::State& state)
         benchmark::DoNotOptimize(image.constBits());
 
         state.PauseTiming();
+        if (editor.canvas())
+            state.counters["render_passes"] = static_cast<double>(editor.canvas()->renderPassCount());
         if (!editor.canvas())
             state.SkipWithError("the board did not open");
         library.closeBoard();

@@ -54,13 +54,17 @@ inline Board fixtureBoard(const QString& title)
 }
 
 struct LibraryFixture {
+    explicit LibraryFixture(BoardPasteModelFactory pasteModels = offlinePasteModelFactory())
+        : library(std::make_unique<LibraryViewModel>(service, settings, std::move(pasteModels)))
+    {
+    }
+
     test::TempDir dir;
     std::shared_ptr<FileBoardStore> store = std::make_shared<FileBoardStore>(dir.file("Boards"));
     std::shared_ptr<LibraryService> service = std::make_shared<LibraryService>(
         std::make_shared<ModelStoreLibraryRepository>(makeModelContainer(false, dir.file("Library.sqlite"))), store);
     QSettings settings{dir.file("settings.ini"), QSettings::IniFormat};
-    std::unique_ptr<LibraryViewModel> library =
-        std::make_unique<LibraryViewModel>(service, settings, offlinePasteModelFactory());
+    std::unique_ptr<LibraryViewModel> library;
 
     // A board entry whose bundle holds the board; returns its id.
     QUuid addBoard(const QString& title, Board board)

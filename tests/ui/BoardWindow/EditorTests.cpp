@@ -223,3 +223,67 @@ TEST_F(EditorTest, ClosingTheBoardRetiresTheBarsAndAPasteBannerComesFromTheFacto
     EXPECT_EQ(view.canvasController(), nullptr);
     BoardEditorView::setPasteBannerFactory({});
 }
+
+namespace {
+
+// A paste model whose sign-in state the test drives.
+class SigningInPasteModel final : public BoardPasteModel {
+public:
+    const AssetStore& assets() const override { return assets_; }
+    const ImageProgress& imageProgress() const override { return progress_; }
+    bool isSigningIn() const override { return signingIn_; }
+    void resumeMissingImages() override {}
+    void cancel() override {}
+    void signInFinished() override
+    {
+        ++finished;
+        setSigningIn(false);
+    }
+    bool canPaste() const override { return false; }
+    bool paste(const QString&, double, double) override { return false; }
+
+    void setSigningIn(bool value)
+    {
+        if (value == signingIn_)
+            return;
+        signingIn_ = value;
+        emit isSigningInChanged();
+    }
+    int finished = 0;
+
+private:
+    AssetStore assets_;
+    ImageProgress progress_;
+    bool signingIn_ = false;
+};
+
+} // namespace
+
+TEST(EditorSignInTest, TheSheetShowsWhileThePasteModelAsksAndFinishingRetries)
+{
+    SigningInPasteModel* model = nullptr;
+    LibraryFixture fixture([&](BoardDocument&, const std::optional<QString>&) {
+        auto made = std::make_unique<SigningInPasteModel>();
+        model = made.get();
+        return std::unique_ptr<BoardPasteModel>(std::move(made));
+    });
+    std::function<void()> finish;
+    int sheets = 0;
+    BoardEditorView::setSignInSheetFactory([&](std::function<void()> finished, QWidget* parent) {
+        ++sheets;
+        finish = std::move(finished);
+        return new QWidget(parent);
+    });
+    const QUuid id = fixture.addFixtureBoard();
+    fixture.library->open(id);
+    ASSERT_NE(model, nullptr);
+    BoardEditorView editor(*fixture.library);
+    EXPECT_EQ(sheets, 0);
+    model->setSigningIn(true);
+    EXPECT_EQ(sheets, 1);
+    model->setSigningIn(true);
+    EXPECT_EQ(sheets, 1);
+    finish();
+    EXPECT_EQ(model->finished, 1);
+    BoardEditorView::setSignInSheetFactory({});
+}

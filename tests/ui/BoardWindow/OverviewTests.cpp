@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -78,7 +79,8 @@ TEST_F(OverviewTest, TheTableListsRowsInReadingOrderUntilAColumnIsChosen)
     const int textRow = int(column(rows, 1).indexOf(QStringLiteral("Text")));
     EXPECT_EQ(rows.data(rows.index(textRow, 3)).toString(), QStringLiteral("No color"));
     EXPECT_FALSE(rows.data(rows.index(textRow, 3), BoardTableModel::swatchColorRole).value<QColor>().isValid());
-    EXPECT_EQ(rows.data(rows.index(0, 0), Qt::ToolTipRole).toString(), rows.data(rows.index(0, 0)).toString());
+    EXPECT_EQ(QTextDocumentFragment::fromHtml(rows.data(rows.index(0, 0), Qt::ToolTipRole).toString()).toPlainText(),
+              rows.data(rows.index(0, 0)).toString());
 }
 
 TEST_F(OverviewTest, RowsAndCardsRevealTheirItem)

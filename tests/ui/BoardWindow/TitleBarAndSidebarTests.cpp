@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -48,6 +49,9 @@ TEST_F(TitleBarTest, ShowsTheEntryTitleAsPlainTextAndBoardWithoutAnEntry)
     BoardTitleBar bar(*fixture.library, id);
     EXPECT_EQ(bar.titleLabel()->text(), QStringLiteral("Roadmap <b>2027</b>"));
     EXPECT_EQ(bar.titleLabel()->textFormat(), Qt::PlainText);
+    // The tooltip shows the title as written, not as markup.
+    EXPECT_EQ(QTextDocumentFragment::fromHtml(bar.titleLabel()->toolTip()).toPlainText(),
+              QStringLiteral("Roadmap <b>2027</b>"));
     EXPECT_EQ(bar.panelGeometry().height(), 44);
     EXPECT_EQ(bar.backButton()->toolTip(), QStringLiteral("Back to the library (Ctrl+[)"));
     bar.setBoardID(QUuid::createUuid());

@@ -203,13 +203,7 @@ void BoardEditorView::showLoaded(BoardDocument& document, BoardPasteModel& paste
     host_->assets = pasteModel.assets();
     host_->imageProgress = pasteModel.imageProgress();
     host_->isActive = overview.mode() == BoardViewMode::canvas;
-    canvas_ = host_->makeView(this);
-    // Find results go to this view from now on (find starts closed).
-    controller_->attachFindResults();
-    canvas_->setAccessibleName(document.board().title);
-    canvas_->setGeometry(rect());
-    canvas_->lower();
-    canvas_->show();
+    makeCanvasWhenSized();
 
     connect(&document, &BoardDocument::revisionChanged, this, [this] { controller_->documentRevisionChanged(); });
     connect(&pasteModel, &BoardPasteModel::assetsChanged, this, &BoardEditorView::updateCanvasInputs);
@@ -232,6 +226,21 @@ void BoardEditorView::showLoaded(BoardDocument& document, BoardPasteModel& paste
     watchSignIn();
     showOpenBoard();
     showFind();
+}
+
+void BoardEditorView::makeCanvasWhenSized()
+{
+    // A canvas made before the editor has its size would fit and draw the
+    // board once for a size it never shows; it waits for the first resize.
+    if (canvas_ || !document_ || (!testAttribute(Qt::WA_Resized) && !isVisible()))
+        return;
+    canvas_ = host_->makeView(this);
+    // Find results go to this view from now on (find starts closed).
+    controller_->attachFindResults();
+    canvas_->setAccessibleName(document_->board().title);
+    canvas_->setGeometry(rect());
+    canvas_->lower();
+    canvas_->show();
 }
 
 void BoardEditorView::tearDownLoaded()
@@ -351,6 +360,7 @@ void BoardEditorView::applyWindowTitle()
 void BoardEditorView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    makeCanvasWhenSized();
     applyWindowTitle();
     layoutOverlays();
 }
@@ -358,6 +368,7 @@ void BoardEditorView::showEvent(QShowEvent* event)
 void BoardEditorView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    makeCanvasWhenSized();
     layoutOverlays();
 }
 

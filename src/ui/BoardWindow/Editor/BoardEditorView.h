@@ -107,6 +107,7 @@ private:
     // BoardEditorView.cpp
     void showViewerState();
     void showLoaded(BoardDocument& document, BoardPasteModel& pasteModel);
+    void makeCanvasWhenSized();
     void tearDownLoaded();
     void showOpenBoard();
     void showMode();

@@ -2,6 +2,7 @@
 
 #include "core/BoardWindow/BoardOverviewViewModel.h"
 #include "core/BoardWindow/ColorSwatchFill.h"
+#include "ui/BoardWindow/Style/PlainTextToolTip.h"
 
 #include <QColor>
 
@@ -77,7 +78,7 @@ QVariant BoardTableModel::data(const QModelIndex& index, int role) const
             return {};
         }
     case Qt::ToolTipRole:
-        return index.column() == textColumn ? QVariant(row.text) : QVariant();
+        return index.column() == textColumn ? QVariant(plainTextToolTip(row.text)) : QVariant();
     case itemIDRole:
         return QVariant::fromValue<qlonglong>(row.id);
     case swatchColorRole:

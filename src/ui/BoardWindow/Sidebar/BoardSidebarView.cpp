@@ -4,6 +4,7 @@
 #include "ui/BoardWindow/Sidebar/SidebarRowButton.h"
 #include "ui/BoardWindow/Style/PaletteQColor.h"
 #include "ui/BoardWindow/Style/PanelButtonStyle.h"
+#include "ui/BoardWindow/Style/PlainTextToolTip.h"
 #include "ui/BoardWindow/Style/SystemImage.h"
 #include "ui/BoardWindow/Text/BoardWindowText.h"
 #include "ui/BoardWindow/TitleBar/BoardIconPainter.h"
@@ -167,7 +168,7 @@ void BoardSidebarView::showLibrary()
                                                                   2.0),
                                          entry.title, isOpen ? Typography::headline().font : Typography::body().font,
                                          isOpen, list_);
-        row->setToolTip(entry.title);
+        row->setToolTip(plainTextToolTip(entry.title));
         row->setAccessibleName(entry.title);
         const QUuid id = entry.id;
         connect(row, &QAbstractButton::clicked, this, [this, id] {

@@ -3,6 +3,7 @@
 #include "core/Library/LibraryViewModel.h"
 #include "ui/BoardWindow/Style/PaletteQColor.h"
 #include "ui/BoardWindow/Style/PanelButtonStyle.h"
+#include "ui/BoardWindow/Style/PlainTextToolTip.h"
 #include "ui/BoardWindow/Style/SystemImage.h"
 #include "ui/BoardWindow/Text/BoardWindowText.h"
 #include "ui/BoardWindow/TitleBar/BoardIconPainter.h"
@@ -176,7 +177,7 @@ void BoardTitleBar::showEntry()
     icon_->setPixmap(BoardIconPainter::pixmap(boardID_, false, 16, devicePixelRatioF()));
     const QString text = title();
     titleLabel_->setText(QFontMetrics(titleLabel_->font()).elidedText(text, Qt::ElideRight, maxTitleWidth));
-    titleLabel_->setToolTip(text);
+    titleLabel_->setToolTip(plainTextToolTip(text));
     updateMenu();
     placeItems();
 }
