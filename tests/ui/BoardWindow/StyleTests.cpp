@@ -59,7 +59,7 @@ TEST(SystemImageTest, NamesTheWindowsUseAreInTheTable)
     for (CanvasTool tool : allCanvasTools())
         names << canvasToolSymbol(tool);
     for (const QString& name : names)
-        EXPECT_TRUE(SystemImage::glyph(name)) << name.toStdString();
+        EXPECT_TRUE(SystemImage::glyph(name) || SystemImage::isPainted(name)) << name.toStdString();
     EXPECT_FALSE(SystemImage::glyph(QStringLiteral("no.such.symbol")));
 }
 
@@ -74,6 +74,11 @@ TEST(SystemImageTest, DrawsInTheGivenColourAndPaintsAPlaceholderForAnUnknownName
     EXPECT_GT(countPixels(unknown, isRed), 20);
     EXPECT_NE(star, cloud);
     EXPECT_NE(star, unknown);
+    // A painted shape is neither a glyph nor the placeholder.
+    const QImage diamond = SystemImage::pixmap("diamond", Qt::red, 24).toImage();
+    EXPECT_GT(countPixels(diamond, isRed), 20);
+    EXPECT_NE(diamond, unknown);
+    EXPECT_EQ(diamond.pixelColor(12, 12).alpha(), 0); // an outline
     // A pixmap for a high-density screen keeps its logical size.
     const QPixmap dense = SystemImage::pixmap("star.fill", Qt::red, 24, 2.0);
     EXPECT_EQ(dense.size(), QSize(48, 48));

@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace zuvo;
@@ -117,6 +118,15 @@ TEST_F(EditorWindowTest, CanvasTableKanbanAndFindScreenshots)
     EXPECT_TRUE(editor->findBar()->isVisible());
 
     controller.find().close();
+    editor->toolRail()->toolButton(CanvasTool::shape)->click();
+    ASSERT_TRUE(editor->toolRail()->showsShapes());
+    shoot(QStringLiteral("editor-shapes"));
+    // The picker hangs beside the rail, fully inside the editor.
+    const QRect picker = editor->toolRail()->shapePicker()->geometry();
+    EXPECT_GT(picker.left(), editor->toolRail()->geometry().left());
+    EXPECT_TRUE(editor->rect().contains(picker));
+    editor->toolRail()->toolButton(CanvasTool::select)->click();
+
     editor->setSidebarHidden(true);
     sidebar->hide();
     window.resize(560, 760);

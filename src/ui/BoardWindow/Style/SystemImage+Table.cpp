@@ -24,7 +24,6 @@ constexpr Entry table[] = {
     {"rectangle", "crop_landscape", 0xe3c3},
     {"rectangle.roundedtop", "check_box_outline_blank", 0xe835},
     {"circle", "radio_button_unchecked", 0xe836},
-    {"diamond", "diamond", 0xead5},
     {"arrowshape.right", "forward", 0xe154},
     {"cloud", "cloud_queue", 0xe2c2},
     {"arrow.uturn.backward", "undo", 0xe166},

@@ -50,7 +50,25 @@ void paintPlaceholder(QPainter& painter, const QRectF& rect, const QColor& color
     painter.drawEllipse(box.center(), dot / 2, dot / 2);
 }
 
+// An upright rhombus outline, the size of a glyph of the icon font.
+void paintDiamond(QPainter& painter, const QRectF& rect, const QColor& color, double pixelSize)
+{
+    const double half = pixelSize * 0.38;
+    const QPointF c = rect.center();
+    QPainterPath path;
+    path.moveTo(c.x(), c.y() - half);
+    path.lineTo(c.x() + half, c.y());
+    path.lineTo(c.x(), c.y() + half);
+    path.lineTo(c.x() - half, c.y());
+    path.closeSubpath();
+    painter.setPen(QPen(color, std::max(1.0, pixelSize / 10), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(path);
+}
+
 } // namespace
+
+bool SystemImage::isPainted(const QString& symbolName) { return symbolName == QLatin1String("diamond"); }
 
 bool SystemImage::isFontAvailable() { return !iconFamily().isEmpty(); }
 
@@ -72,7 +90,9 @@ void SystemImage::paint(QPainter& painter, const QRectF& rect, const QString& sy
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     const auto found = glyph(symbolName);
-    if (found && isFontAvailable()) {
+    if (isPainted(symbolName)) {
+        paintDiamond(painter, rect, color, pixelSize);
+    } else if (found && isFontAvailable()) {
         const char32_t codepoint = found->codepoint;
         painter.setFont(font(pixelSize));
         painter.setPen(color);

@@ -3,6 +3,7 @@
 // use ("magnifyingglass", "star.fill", ...) to a glyph of the Material Icons
 // font, drawn in any colour and size. A name the table lacks is drawn as a
 // small painted placeholder, so a missing entry shows instead of vanishing.
+// The few shapes the font has no glyph for are drawn with paths.
 #include <QColor>
 #include <QFont>
 #include <QIcon>
@@ -28,6 +29,9 @@ struct SystemImage {
     static std::optional<Glyph> glyph(const QString& symbolName);
     // Every symbol name in the table, in table order.
     static QStringList symbolNames();
+    // Whether the symbol is one the font has no fitting glyph for and that is
+    // drawn with paths instead ("diamond": an upright rhombus).
+    static bool isPainted(const QString& symbolName);
 
     // The icon font at a pixel size (registered on first use); falls back to
     // the default font when the font file is not installed.
