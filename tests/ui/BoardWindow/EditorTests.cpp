@@ -199,6 +199,10 @@ TEST_F(EditorTest, EditingRefreshesAnOpenFindAndANewBoardResetsToolFindAndOvervi
     EXPECT_EQ(view.canvas()->document()->board().title, QStringLiteral("Second"));
     EXPECT_EQ(view.titleBar()->titleLabel()->text(), QStringLiteral("Second"));
     EXPECT_EQ(view.windowTitleText(), QStringLiteral("Second"));
+    // The overview lists the new board.
+    controller.overview().setMode(BoardViewMode::table);
+    EXPECT_EQ(controller.overview().document(), view.canvas()->document());
+    EXPECT_FALSE(controller.overview().rows().empty());
 }
 
 TEST_F(EditorTest, ClosingTheBoardRetiresTheBarsAndAPasteBannerComesFromTheFactory)

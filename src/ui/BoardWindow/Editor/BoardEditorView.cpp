@@ -269,6 +269,10 @@ void BoardEditorView::showOpenBoard()
     if (open != shownBoardID_) {
         shownBoardID_ = open;
         controller_->openBoardChanged();
+        // The reset detaches the overview; a board that is already loaded
+        // (the viewer may report it before the library does) is attached again.
+        if (document_)
+            controller_->overview().attach(*document_);
     }
     if (open) {
         if (!titleBar_) {
