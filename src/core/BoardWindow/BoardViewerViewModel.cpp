@@ -25,7 +25,7 @@ QString lastPathComponent(const QString& url)
 // The board of the bundle's board.json; throws with the text the user reads.
 Board readBundleBoard(const QString& bundleURL)
 {
-    const QByteArray bytes = readWholeFile(QDir(bundleURL).filePath(QStringLiteral("board.json")));
+    const QByteArray bytes = readWholeFile(QDir(bundleURL).filePath(kBoardFileName));
     return decodeBoard(bytes);
 }
 
@@ -81,7 +81,7 @@ bool BoardViewerViewModel::open(const QString& bundleURL)
     const Writer writer = writer_;
     auto document = std::make_unique<BoardDocument>(
         std::move(board), bundleURL, [writer, bundleURL](const Board& b) { writer(b, bundleURL); });
-    const QString assetsFolder = QDir(bundleURL).filePath(QStringLiteral("assets"));
+    const QString assetsFolder = QDir(bundleURL).filePath(kAssetsFolderName);
     std::unique_ptr<BoardPasteModel> pasteModel = pasteModelFactory_(*document, assetsFolder);
     if (!pasteModel)
         pasteModel = std::make_unique<OfflinePasteModel>(assetsFolder);

@@ -4,6 +4,7 @@
 #include "core/Import/CaptureMeta.h"
 #include "core/Import/ImportError.h"
 #include "core/Import/MiroPayload.h"
+#include "core/Model/BoardBundle.h"
 #include "core/Model/FolderCopy.h"
 
 #include <QDir>
@@ -215,7 +216,7 @@ std::vector<CaptureImportResult> CaptureImporter::importCaptures(const QString& 
 
 BundleFiles CaptureImporter::readAssets(const QString& captureFolder)
 {
-    const QString assets = joined(captureFolder, QStringLiteral("assets"));
+    const QString assets = joined(captureFolder, kAssetsFolderName);
     BundleFiles files;
     if (isFolderEntry(assets) != true)
         return files;

@@ -2,6 +2,7 @@
 
 #include "core/Import/CaptureFiles.h"
 #include "core/Import/CaptureImporter.h"
+#include "core/Model/BoardBundle.h"
 #include "core/Model/BoardCodec.h"
 #include "core/Model/Error.h"
 #include "core/Model/FileError.h"
@@ -105,7 +106,7 @@ void ImportViewModel::importFolder(const QString& folder)
         accessedFolder_ = folder;
     setLibraryError(std::nullopt);
 
-    if (pathExists(QDir(folder).filePath(QStringLiteral("board.json")))) {
+    if (pathExists(QDir(folder).filePath(kBoardFileName))) {
         importExistingBundle(folder);
         endAccess();
         return;
@@ -130,7 +131,7 @@ void ImportViewModel::importExistingBundle(const QString& folder)
     }
     try {
         const BoardEntry entry = library_->addImportedBoard(folder);
-        const Board board = decodeBoard(readRegularFile(QDir(folder).filePath(QStringLiteral("board.json")), LinkPolicy::follow));
+        const Board board = decodeBoard(readRegularFile(QDir(folder).filePath(kBoardFileName), LinkPolicy::follow));
         setImportedIDs({entry.id});
         CaptureImportResult result;
         result.id = uuidText(entry.id);

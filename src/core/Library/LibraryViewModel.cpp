@@ -200,6 +200,9 @@ void LibraryViewModel::reload()
 {
     setBoards(service_->repository().boards());
     setSpaces(service_->repository().spaces());
+    // Rows the store could not read are left out of the lists; say so once.
+    if (const std::optional<QString> damage = service_->repository().takeDamageReport())
+        setErrorMessage(damage);
 
     setMissing(missingBundles());
 

@@ -136,6 +136,7 @@ public:
     void deleteSpace(const QUuid& id) override { check("deleteSpace"); inner_->deleteSpace(id); }
     std::optional<BoardEntry> board(const QUuid& id) override { check("board"); return inner_->board(id); }
     void performTransaction(const std::function<void()>& body) override { inner_->performTransaction(body); }
+    std::optional<QString> takeDamageReport() override { return inner_->takeDamageReport(); }
 
 private:
     void check(const QString& name) const

@@ -1,6 +1,8 @@
 // State, loading, opening and closing of the library view model.
 #include "LibraryViewModelTestFixture.h"
 
+#include <SQLiteCpp/Database.h>
+
 using namespace zuvo;
 using namespace zuvo::test;
 
@@ -72,6 +74,25 @@ TEST_F(LibraryViewModelTest, StartLoadsTheLibraryAndAFailedLoadOnlyLeavesAMessag
     start();
     EXPECT_TRUE(vm().boards().empty());
     EXPECT_EQ(vm().errorMessage(), "boards failed");
+}
+
+TEST_F(LibraryViewModelTest, ADamagedRowHidesOnlyItselfAndIsReportedOnce)
+{
+    make("Plan");
+    {
+        // Another tool wrote an id as text.
+        SQLite::Database db(dir.file("Library.sqlite").toStdString(), SQLite::OPEN_READWRITE);
+        db.exec("INSERT INTO LibraryBoard (id, title, createdAt, modifiedAt, lastOpenedAt, isStarred, trashedAt, "
+                "spaceID, previousSpaceID, sourceBoardID) VALUES ('0F8FAD5B-D9CB-469F-A165-70867728950E', "
+                "'Odd', 1, 1, NULL, 0, NULL, NULL, NULL, NULL)");
+    }
+    EXPECT_EQ(titles(), (std::vector<QString>{"Plan"}));
+    EXPECT_EQ(vm().errorMessage(), "The library holds 1 damaged entry that could not be shown.");
+
+    vm().setErrorMessage(std::nullopt);
+    vm().reload();
+    EXPECT_EQ(titles(), (std::vector<QString>{"Plan"}));
+    EXPECT_FALSE(vm().errorMessage());
 }
 
 TEST_F(LibraryViewModelTest, ReloadFindsMissingBundlesAndForgetsThemWhenTheyReturn)
