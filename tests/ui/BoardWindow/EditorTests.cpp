@@ -291,3 +291,14 @@ TEST(EditorSignInTest, TheSheetShowsWhileThePasteModelAsksAndFinishingRetries)
     EXPECT_EQ(model->finished, 1);
     BoardEditorView::setSignInSheetFactory({});
 }
+
+TEST_F(EditorTest, TheCanvasFitsTheBoardIntoTheSizeItIsShownAt)
+{
+    openFixture();
+    BoardEditorView& view = makeEditor({1400, 900});
+    ASSERT_NE(view.canvas(), nullptr);
+    const Rect bounds = view.canvas()->document()->layout().bounds();
+    const Viewport expected = Viewport::fit(bounds, Size{1400, 900}, 48);
+    EXPECT_NEAR(view.canvas()->viewport().zoom, expected.zoom, 1e-9);
+    EXPECT_NEAR(view.canvas()->viewport().origin.x, expected.origin.x, 1e-6);
+}

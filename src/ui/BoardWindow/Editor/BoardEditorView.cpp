@@ -234,11 +234,17 @@ void BoardEditorView::makeCanvasWhenSized()
     // board once for a size it never shows; it waits for the first resize.
     if (canvas_ || !document_ || (!testAttribute(Qt::WA_Resized) && !isVisible()))
         return;
+    // The view is made empty, given the editor's size, and only then loads
+    // the board, so that it fits the board into the size it is shown at.
+    BoardDocument* document = host_->document;
+    host_->document = nullptr;
     canvas_ = host_->makeView(this);
+    canvas_->setGeometry(rect());
+    host_->document = document;
+    host_->update(*canvas_);
     // Find results go to this view from now on (find starts closed).
     controller_->attachFindResults();
     canvas_->setAccessibleName(document_->board().title);
-    canvas_->setGeometry(rect());
     canvas_->lower();
     canvas_->show();
 }
