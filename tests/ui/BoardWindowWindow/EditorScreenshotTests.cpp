@@ -91,9 +91,6 @@ TEST_F(EditorWindowTest, CanvasTableKanbanAndFindScreenshots)
 {
     CanvasController& controller = editor->controller();
     ASSERT_NE(editor->canvas(), nullptr);
-    editor->canvas()->setNeedsFit(true);
-    editor->canvas()->fitIfNeeded();
-    editor->canvas()->render();
     const QImage canvas = shoot(QStringLiteral("editor-canvas"));
     const QPoint offset = editor->mapTo(&window, QPoint(0, 0));
     // A yellow sticky note of the board shows on the canvas.
