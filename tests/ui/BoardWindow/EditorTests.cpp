@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace zuvo;
@@ -111,7 +112,10 @@ TEST_F(EditorTest, TableModeHidesTheRailFadesTheZoomBarAndClosesFind)
     openFixture();
     BoardEditorView& view = makeEditor();
     CanvasController& controller = view.controller();
+    view.toolRail()->toolButton(CanvasTool::shape)->click();
+    ASSERT_TRUE(view.toolRail()->showsShapes());
     controller.setTool(CanvasTool::frame);
+    view.toolRail()->setShowsShapes(true);
     controller.presentFind(*view.canvas()->document());
     ASSERT_NE(view.findBar(), nullptr);
     EXPECT_EQ(view.findBar()->panelGeometry().top(), 60);
@@ -136,6 +140,9 @@ TEST_F(EditorTest, TableModeHidesTheRailFadesTheZoomBarAndClosesFind)
     controller.overview().setMode(BoardViewMode::canvas);
     EXPECT_TRUE(view.overview()->isHidden());
     EXPECT_FALSE(view.toolRail()->isHidden());
+    // The rail comes back with its shape picker closed.
+    EXPECT_FALSE(view.toolRail()->showsShapes());
+    EXPECT_TRUE(view.toolRail()->shapePicker()->isHidden());
     EXPECT_FALSE(view.zoomBar()->isHidden());
 }
 
