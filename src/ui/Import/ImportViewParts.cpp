@@ -227,9 +227,7 @@ QPushButton* makeImportButton(const QString& text, bool filled, QWidget* parent)
         FilledButtonStyle::apply(*button);
     else
         OutlinedButtonStyle::apply(*button);
-    // The style sizes a button to its text's advance exactly, which the eliding
-    // painter can round into a cut label; a few pixels keep labels whole.
-    button->setMinimumWidth(button->sizeHint().width() + 4);
+    button->setMinimumWidth(button->sizeHint().width());
     return button;
 }
 

@@ -1,14 +1,12 @@
 #pragma once
-// Text buttons beside each other are kept at their ideal width. A couple of
-// pixels are added to the style's own measure, whose rounding of the text's
-// advance otherwise elides the last letters of some labels.
+// Text buttons beside each other are kept at their ideal width.
 #include <QPushButton>
 
 namespace zuvo {
 
 inline void keepIdealWidth(QPushButton& button)
 {
-    button.setFixedWidth(button.sizeHint().width() + 4);
+    button.setFixedWidth(button.sizeHint().width());
 }
 
 } // namespace zuvo

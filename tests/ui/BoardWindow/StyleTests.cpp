@@ -11,11 +11,14 @@
 #include "core/BoardWindow/CanvasTool.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPushButton>
 #include <QRawFont>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace zuvo;
 
@@ -128,9 +131,9 @@ TEST(ButtonStyleTest, TextButtonsAre34HighWithPaddingAndStayOnOneLine)
 {
     QPushButton button(QStringLiteral("Create new"));
     FilledButtonStyle::apply(button, QStringLiteral("plus"));
-    const QFontMetrics metrics(button.font());
+    const QFontMetricsF metrics(button.font());
     EXPECT_EQ(button.sizeHint().height(), 34);
-    EXPECT_EQ(button.sizeHint().width(), metrics.horizontalAdvance("Create new") + 16 + 6 + 32);
+    EXPECT_EQ(button.sizeHint().width(), int(std::ceil(metrics.horizontalAdvance("Create new"))) + 16 + 6 + 32);
 
     QPushButton outlined(QStringLiteral("A very long title that would not fit in the button at all"));
     OutlinedButtonStyle::apply(outlined);
@@ -152,6 +155,19 @@ TEST(ButtonStyleTest, TextButtonsAre34HighWithPaddingAndStayOnOneLine)
     filled.resize(filled.sizeHint());
     const QImage drawn = filled.grab().toImage();
     EXPECT_EQ(drawn.pixelColor(4, 17), ink);
+}
+
+TEST(ButtonStyleTest, ALabelFitsWholeAtTheButtonsOwnSize)
+{
+    // Advances are fractional: a size rounded down used to cut the last letter.
+    for (const QString label : {QStringLiteral("Back Up from Miro"), QStringLiteral("Import Another…"),
+                                QStringLiteral("Import board"), QStringLiteral("Retry")}) {
+        QPushButton button(label);
+        OutlinedButtonStyle::apply(button);
+        const int textWidth = button.sizeHint().width() - 32;
+        EXPECT_EQ(QFontMetricsF(button.font()).elidedText(label, Qt::ElideRight, textWidth), label)
+            << label.toStdString();
+    }
 }
 
 TEST(ButtonStyleTest, PanelButtonIsASquareIconButtonShowingItsCheckedStateAsSelected)

@@ -1,8 +1,10 @@
 #include "ui/BoardWindow/Style/TextButtonPainting.h"
 
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <cmath>
 
 namespace zuvo {
 
@@ -23,10 +25,10 @@ void paintTextButton(QPainter& painter, const QRect& rect, const QString& text, 
     }
 
     const QRect content = rect.adjusted(textButtonPadding, 0, -textButtonPadding, 0);
-    const QFontMetrics metrics(font);
+    const QFontMetricsF metrics(font);
     const int iconWidth = icon.isNull() ? 0 : textButtonIconSize + (text.isEmpty() ? 0 : textButtonIconSpacing);
     const QString shown = metrics.elidedText(text, Qt::ElideRight, std::max(0, content.width() - iconWidth));
-    const int width = iconWidth + metrics.horizontalAdvance(shown);
+    const int width = iconWidth + int(std::ceil(metrics.horizontalAdvance(shown)));
     int x = content.left() + std::max(0, (content.width() - width) / 2);
     if (!icon.isNull()) {
         const QRect iconRect(x, rect.center().y() - textButtonIconSize / 2, textButtonIconSize, textButtonIconSize);
@@ -42,8 +44,9 @@ void paintTextButton(QPainter& painter, const QRect& rect, const QString& text, 
 
 QSize textButtonSize(const QString& text, bool hasIcon, const QFont& font)
 {
-    const QFontMetrics metrics(font);
-    int width = metrics.horizontalAdvance(text);
+    // Text advances are fractional; a width rounded down would elide the
+    // label's last letter at the button's own size.
+    int width = int(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
     if (hasIcon)
         width += textButtonIconSize + (text.isEmpty() ? 0 : textButtonIconSpacing);
     return {width + 2 * textButtonPadding, textButtonHeight};
