@@ -89,3 +89,30 @@ TEST(LayerPainter, StrokesOfLinesReachingFarOutsideAreDrawnWhereTheyCross)
     EXPECT_EQ(image.pixelColor(50, 70), QColor(Qt::white)); // the line ends at y 80
     EXPECT_EQ(image.pixelColor(10, 10), QColor(Qt::white));
 }
+
+TEST(LayerPainter, ShadowFallsDownwardOnScreenWhateverTheRotation)
+{
+    // A 40-point square at (50, 50) with a hard shadow 10 points down. However
+    // the square is turned, the shadow shows below it and never above it.
+    struct Case {
+        double degrees;
+        double extent; // half the turned square's height on screen
+    };
+    for (const Case c : {Case{0, 20}, Case{90, 20}, Case{180, 20}, Case{270, 20}, Case{45, 28.28}, Case{-150, 27.32}}) {
+        SCOPED_TRACE(c.degrees);
+        CanvasLayer root;
+        root.setFrame(QRectF(0, 0, 100, 100));
+        auto note = std::make_shared<CanvasLayer>();
+        note->setFrame(QRectF(30, 30, 40, 40));
+        note->backgroundColor = QColor(Qt::red);
+        note->affineTransform = QTransform().rotate(c.degrees);
+        note->shadowOpacity = 1;
+        note->shadowRadius = 0;
+        note->shadowOffset = QPointF(0, 10);
+        root.addSublayer(note);
+        const QImage image = paint(root, QSize(100, 100));
+        EXPECT_EQ(image.pixelColor(50, int(50 + c.extent + 5)), QColor(Qt::black));
+        EXPECT_EQ(image.pixelColor(50, int(50 - c.extent - 4)), QColor(Qt::white));
+        EXPECT_EQ(image.pixelColor(50, 50), QColor(Qt::red));
+    }
+}

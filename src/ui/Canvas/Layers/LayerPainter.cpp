@@ -45,6 +45,19 @@ void drawContents(QPainter& painter, const CanvasLayer& layer)
     painter.restore();
 }
 
+// The shadow offset, given in the superlayer's coordinates, turned back through
+// the layer's own transform into its local coordinates.
+QPointF shadowOffsetInLayer(const CanvasLayer& layer)
+{
+    if (layer.affineTransform.isIdentity())
+        return layer.shadowOffset;
+    bool invertible = false;
+    const QTransform inverse = layer.affineTransform.inverted(&invertible);
+    if (!invertible)
+        return layer.shadowOffset;
+    return inverse.map(layer.shadowOffset) - inverse.map(QPointF(0, 0));
+}
+
 void drawShadow(QPainter& painter, const CanvasLayer& layer)
 {
     QPainterPath path;
@@ -54,7 +67,7 @@ void drawShadow(QPainter& painter, const CanvasLayer& layer)
         path.addRect(layer.bounds);
     if (path.isEmpty())
         return;
-    path.translate(layer.shadowOffset);
+    path.translate(shadowOffsetInLayer(layer));
     QColor color = layer.shadowColor;
     // A soft edge from a few widening strokes of falling alpha: cheap and
     // close enough to a blurred shadow at canvas sizes. Under a device pixel
