@@ -92,6 +92,8 @@ void ShapeLayer::drawContent(QPainter& painter) const
     if (fillColor && fillColor->alpha() > 0)
         painter.fillPath(p, *fillColor);
     if (strokeColor && lineWidth > 0 && strokeColor->alpha() > 0) {
+        if (strokePath)
+            p = *strokePath;
         QPen pen(*strokeColor, lineWidth, Qt::SolidLine, lineCap, lineJoin);
         if (!dashPattern.isEmpty()) {
             // Qt measures dashes in pen widths.
