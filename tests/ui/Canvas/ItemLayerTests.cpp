@@ -7,6 +7,7 @@
 #include "ui/Canvas/Layers/LayerPainter.h"
 #include "ui/Canvas/ShapePaths.h"
 #include "ui/Canvas/Text/StickyTextFit.h"
+#include "ui/Canvas/Text/TextInsets.h"
 #include "ui/Canvas/Text/TextLayer.h"
 #include "ui/Canvas/Text/TextLayoutStats.h"
 
@@ -116,7 +117,8 @@ TEST(ItemLayerLabel, TextItemsOverflowTheirBoxAndShapesCutTheText)
     ItemLayer shape;
     const auto shapeContent = contentOf(QStringLiteral("shape"), 60, 20, longText);
     renderAt(shape, shapeContent, 1);
-    EXPECT_DOUBLE_EQ(shape.label->bounds.height(), 20);
+    // The shape's text keeps its padding from the edges.
+    EXPECT_DOUBLE_EQ(shape.label->bounds.height(), 20 - 2 * shapeTextPadding);
     EXPECT_GT(shape.textHeight, 20);
 }
 
@@ -130,7 +132,9 @@ TEST(ItemLayerLabel, VerticalAlignmentPlacesTheTextInTheBox)
         renderAt(layer, content, 1);
         const double t = layer.label->bounds.height();
         const double top = labelFrame(layer).top();
-        const double expected = expectedTop < 0 ? (expectedTop == -1 ? 100 - t : (100 - t) / 2) : 0;
+        // Within the shape's padding from the top and bottom edges.
+        const double pad = shapeTextPadding;
+        const double expected = expectedTop < 0 ? (expectedTop == -1 ? 100 - pad - t : (100 - t) / 2) : pad;
         EXPECT_NEAR(top, expected, 1e-9) << letter;
     }
 }
