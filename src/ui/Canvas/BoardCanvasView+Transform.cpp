@@ -114,6 +114,7 @@ void BoardCanvasView::drawSelection()
     if (!document_)
         return;
     const CanvasViewMapping map = mapping();
+    const double scale = backingScale(); // handles sit on whole device pixels
     const BoardState state = document_->state();
     QPainterPath path;
     for (const std::int64_t id : document_->selection()) {
@@ -126,12 +127,12 @@ void BoardCanvasView::drawSelection()
         }
     }
     if (const auto target = transformTarget())
-        addTransformHandles(path, target->second, map);
+        addTransformHandles(path, target->second, map, scale);
     drawEndpointHandles(path);
     if (const std::optional<Rect> box = document_->groupBounds()) {
         const ItemLayout boxRect = boxLayout(*box);
         addLayoutOutline(path, boxRect, map);
-        addTransformHandles(path, boxRect, map);
+        addTransformHandles(path, boxRect, map, scale);
     }
     selectionLayer_->path = path;
 }
