@@ -67,6 +67,18 @@ std::vector<Point> viewPolyline(const std::vector<Point>& path, Point anchor, do
     return points;
 }
 
+// How many device pixels a picture needs along its longer side to fill the
+// item's box sharply; a crop enlarges the part it shows.
+double picturePixels(const BoardItem& item, const ItemLayout& layout, double devicePerWorld)
+{
+    double pixels = std::max(layout.size.width, layout.size.height) * devicePerWorld;
+    if (item.kind == QLatin1String("image"))
+        if (const std::optional<Rect> crop = item.normalizedCropRect())
+            if (const double shown = std::min(crop->width(), crop->height()); shown > 0)
+                pixels /= shown;
+    return pixels;
+}
+
 bool contains(const BoardCanvasView::VisibleIDs& ids, std::int64_t id)
 {
     return std::binary_search(ids.begin(), ids.end(), id);
@@ -156,7 +168,7 @@ void BoardCanvasView::renderItem(const BoardItem& item, const ItemLayout& layout
     const bool stale = rendered.revision != revision || rendered.textHidden != textHidden;
     bool changed = stale;
     if (stale || item.kind == QLatin1String("image")) {
-        RenderState state = renderState(item);
+        RenderState state = renderState(item, picturePixels(item, layout, viewport_.zoom * scale));
         if (!stale)
             changed = state.text != content.text || state.image.cacheKey() != content.image.cacheKey()
                    || state.isPlaceholder != content.isPlaceholder || state.loading != content.loading;
@@ -303,13 +315,13 @@ void BoardCanvasView::applyStats(const Stats& next)
 
 // MARK: Per-item state
 
-BoardCanvasView::RenderState BoardCanvasView::renderState(const BoardItem& item)
+BoardCanvasView::RenderState BoardCanvasView::renderState(const BoardItem& item, double pixelsOnScreen)
 {
     // The layer of an item under the in-place editor shows no text.
     const bool edited = textEditor_ && textEditor_->itemID() == item.id;
     const std::vector<TextRun>& runs = edited ? noRuns() : textRuns(item);
     if (item.kind == QLatin1String("image"))
-        return imageRenderState(item);
+        return imageRenderState(item, pixelsOnScreen);
     RenderState state;
     if (supportedItemKinds().contains(item.kind)) {
         state.runs = runs;
@@ -321,7 +333,7 @@ BoardCanvasView::RenderState BoardCanvasView::renderState(const BoardItem& item)
     return state;
 }
 
-BoardCanvasView::RenderState BoardCanvasView::imageRenderState(const BoardItem& item)
+BoardCanvasView::RenderState BoardCanvasView::imageRenderState(const BoardItem& item, double pixelsOnScreen)
 {
     RenderState state;
     state.isPlaceholder = true;
@@ -341,7 +353,7 @@ BoardCanvasView::RenderState BoardCanvasView::imageRenderState(const BoardItem& 
             state.text = label;
         return state;
     }
-    BoardImageCache::Entry entry = imageCache_.image(resource.resourceID, *file);
+    BoardImageCache::Entry entry = imageCache_.image(resource.resourceID, *file, pixelsOnScreen);
     switch (entry.state) {
     case BoardImageCache::Entry::State::ready:
         state.image = std::move(entry.image);

@@ -257,8 +257,10 @@ private:
         Point anchor;
     };
 
-    RenderState renderState(const BoardItem& item);
-    RenderState imageRenderState(const BoardItem& item);
+    // `pixelsOnScreen` is the longer side of the item's box in device pixels:
+    // a picture is decoded at the resolution that needs.
+    RenderState renderState(const BoardItem& item, double pixelsOnScreen = BoardImageCache::maxPixelSize);
+    RenderState imageRenderState(const BoardItem& item, double pixelsOnScreen);
     VisibleIDs idsToDraw(const Rect& visible) const;
     void renderItem(const BoardItem& item, const ItemLayout& layout, double z, const CanvasViewMapping& map,
                     double scale, Stats& counts);
