@@ -132,7 +132,11 @@ void BoardCanvasView::clearLayers()
 {
     removeHiddenLayers({});
     connectorPlacements_.clear();
+    captionKeys_.clear();
     lastVisible_.clear();
+    traces_.clear();
+    extents_.clear();
+    invalidateCache();
 }
 
 void BoardCanvasView::fitIfNeeded()
@@ -239,12 +243,17 @@ bool BoardCanvasView::event(QEvent* event)
     return QWidget::event(event);
 }
 
-void BoardCanvasView::paintEvent(QPaintEvent*)
+void BoardCanvasView::paintEvent(QPaintEvent* event)
 {
+    const double ratio = devicePixelRatioF();
+    bringCacheUpToDate(ratio);
     QPainter painter(this);
+    // Only what Qt asks for: the cache holds the rest already on screen.
+    painter.setClipRegion(event->region());
+    // Device pixel for device pixel: the image is as many pixels as the view.
+    painter.drawImage(QRectF(rect()), cache_.image, QRectF(cache_.image.rect()));
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), CanvasColors::background());
-    paintLayerTree(painter, *root_);
+    paintDecorations(painter);
 }
 
 void BoardCanvasView::resizeEvent(QResizeEvent* event)

@@ -79,6 +79,11 @@ public:
     // Draws this layer's own content (after background and contents image,
     // before sublayers), in local coordinates.
     virtual void drawContent(QPainter& painter) const;
+    // Whether `drawContent` draws anything (a layer that only holds sublayers
+    // covers nothing of its own).
+    virtual bool drawsContent() const { return false; }
+    // Whether `drawContent` draws the sublayers too, so the painter leaves them.
+    virtual bool drawsOwnSublayers() const { return false; }
 
 private:
     CanvasLayer* superlayer_ = nullptr;
