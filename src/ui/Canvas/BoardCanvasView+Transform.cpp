@@ -58,6 +58,7 @@ bool BoardCanvasView::beginTransform(Point world)
         if (const std::optional<TransformHandle> handle = handleAt(target->second, world)) {
             document_->beginTransform(target->first);
             interaction_ = Interaction::Transform{target->first, *handle};
+            resizeCandidates_.reset(); // gathered on the first resize step
             return true;
         }
     }
@@ -81,8 +82,11 @@ void BoardCanvasView::dragTransform(std::int64_t id, TransformHandle handle, Poi
     Point pointer = world;
     if (isUnrotated(start.rotation)) {
         const ResizeDirection direction = resizeDirection(handle.resize);
-        const std::vector<Rect> candidates = snapCandidates({id}, Rect(world, Size{}));
-        SnapResizeResult snapped = snapResize(candidates, direction.rx != 0, direction.ry != 0, world,
+        // Only the resized item changes during the gesture, and it is left out:
+        // what the others offer is gathered once.
+        if (!resizeCandidates_)
+            resizeCandidates_ = snapCandidates({id}, Rect(world, Size{}));
+        SnapResizeResult snapped = snapResize(*resizeCandidates_, direction.rx != 0, direction.ry != 0, world,
                                               snapThresholdPoints / zoom);
         drawGuides(snapped.guides);
         pointer = snapped.point;

@@ -493,6 +493,7 @@ private:
     QPointF lastPointer_;
     QPointer<BoardDocument> gestureDocument_; // the document the gesture in progress began on
     DragCache dragCache_;
+    std::optional<std::vector<Rect>> resizeCandidates_; // of the resize gesture in progress
     CanvasEventRouter eventRouter_{this, [this](QEvent* event) { return routeEditingEvent(event); }};
     // End of pointer, keyboard, tools and handles
 
