@@ -40,7 +40,8 @@ bool BoardCanvasView::updateCaptions(ConnectorLayer& layer, std::int64_t id, con
             text = captionText(*item->connector);
     const std::optional<Point> middle = polylineMidpoint(path);
     // While the caption is edited only the editor shows it.
-    const bool hidden = text.isEmpty() || (textEditor_ && textEditor_->itemID() == id) || !middle;
+    const bool hidden = text.isEmpty() || (textEditor_ && textEditor_->itemID() == id) || !middle
+                     || !ConnectorCaptions::isLegible(viewport_.zoom, backingScale());
     CaptionKey key{hidden ? QString() : text, hidden ? std::nullopt : middle, viewport_.zoom * backingScale()};
     auto [known, isNew] = captionKeys_.try_emplace(id, key);
     const bool changed = isNew || !(known->second == key);
