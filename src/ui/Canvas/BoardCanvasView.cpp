@@ -117,7 +117,10 @@ void BoardCanvasView::load(BoardDocument* document, AssetStore assets)
             else
                 styles_.erase(item.id);
         }
+        // The texts read here are not read again by the first render pass.
+        textParses_ += map.runs.size();
         runs_ = std::move(map.runs);
+        runSources_ = std::move(map.sources);
         total = static_cast<std::int64_t>(items.size());
     }
 
