@@ -103,6 +103,19 @@ BENCHMARK(BM_PaintFit)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 void BM_PaintFitWorst(benchmark::State& state) { paintFit(state, ConnectorSpread::anywhere); }
 BENCHMARK(BM_PaintFitWorst)->Arg(5000)->Unit(benchmark::kMillisecond);
 
+// Drawing every layer of the board at fit zoom afresh, as after a zoom step
+// or for the first frame, without the board cache.
+void BM_PaintFitDirect(benchmark::State& state)
+{
+    auto document = generatedDocument(static_cast<int>(state.range(0)));
+    auto view = fittedView(*document);
+    view->drawFrame(1, true);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(view->drawFrame(1, true).constBits());
+    addCounters(state, *view);
+}
+BENCHMARK(BM_PaintFitDirect)->Arg(5000)->Unit(benchmark::kMillisecond);
+
 // One frame of a pan across a 1000-item board at fit zoom: the render pass and
 // the paint it asks for.
 void BM_PanFrame(benchmark::State& state)

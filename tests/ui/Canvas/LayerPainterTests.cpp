@@ -116,3 +116,44 @@ TEST(LayerPainter, ShadowFallsDownwardOnScreenWhateverTheRotation)
         EXPECT_EQ(image.pixelColor(50, 50), QColor(Qt::red));
     }
 }
+
+TEST(LayerPainter, LinesUnderAPixelAreOnePixelWideWithTheirAlphaScaledByTheirWidth)
+{
+    // A black line 0.25 points wide across a white image, at zoom levels where
+    // connectors and outlines thin below a device pixel.
+    CanvasLayer root;
+    root.setFrame(QRectF(0, 0, 40, 20));
+    auto line = std::make_shared<ShapeLayer>();
+    line->setFrame(QRectF(0, 0, 40, 20));
+    line->strokeColor = QColor(Qt::black);
+    line->lineWidth = 0.25;
+    line->path.moveTo(2, 10.3);
+    line->path.lineTo(38, 10.3);
+    root.addSublayer(line);
+    QImage image = paint(root, QSize(40, 20));
+    // One row of ink, a quarter dark, and nothing above or below it.
+    const QColor ink = image.pixelColor(20, 10);
+    EXPECT_NEAR(ink.red(), 255 * 0.75, 3);
+    EXPECT_EQ(image.pixelColor(20, 9), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(20, 11), QColor(Qt::white));
+}
+
+TEST(LayerPainter, TinyShapesAreTheirBoxAndCastNoShadow)
+{
+    // An ellipse 3 pixels across is drawn as its box; a shadow under it would
+    // not be seen and is left out.
+    CanvasLayer root;
+    root.setFrame(QRectF(0, 0, 20, 20));
+    auto dot = std::make_shared<ShapeLayer>();
+    dot->setFrame(QRectF(5, 5, 3, 3));
+    dot->path.addEllipse(QRectF(0, 0, 3, 3));
+    dot->fillColor = QColor(Qt::red);
+    dot->shadowOpacity = 1;
+    dot->shadowRadius = 0;
+    dot->shadowOffset = QPointF(0, 4);
+    root.addSublayer(dot);
+    const QImage image = paint(root, QSize(20, 20));
+    for (const QPoint corner : {QPoint(5, 5), QPoint(7, 5), QPoint(5, 7), QPoint(7, 7)})
+        EXPECT_EQ(image.pixelColor(corner), QColor(Qt::red)) << corner.x() << "," << corner.y();
+    EXPECT_EQ(image.pixelColor(6, 10), QColor(Qt::white)); // no shadow below
+}

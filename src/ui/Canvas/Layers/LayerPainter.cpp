@@ -53,6 +53,9 @@ void drawContents(QPainter& painter, const CanvasLayer& layer)
     painter.restore();
 }
 
+// Items fewer device pixels across than this cast no shadow.
+constexpr double minimumShadowPixels = 8;
+
 // The shadow offset, given in the superlayer's coordinates, turned back through
 // the layer's own transform into its local coordinates.
 QPointF shadowOffsetInLayer(const CanvasLayer& layer)
@@ -80,7 +83,11 @@ void drawShadow(QPainter& painter, const CanvasLayer& layer)
     // A soft edge from a few widening strokes of falling alpha: cheap and
     // close enough to a blurred shadow at canvas sizes. Under a device pixel
     // the edge cannot be seen, so only the offset fill is drawn.
-    const double deviceRadius = layer.shadowRadius * std::sqrt(std::abs(painter.worldTransform().determinant()));
+    const double deviceScale = std::sqrt(std::abs(painter.worldTransform().determinant()));
+    // A shadow under an item a few pixels across cannot be seen.
+    if (std::max(path.controlPointRect().width(), path.controlPointRect().height()) * deviceScale < minimumShadowPixels)
+        return;
+    const double deviceRadius = layer.shadowRadius * deviceScale;
     const int steps = deviceRadius < 1 ? 0 : (layer.shadowRadius > 0.5 ? 3 : 1);
     for (int i = steps; i >= 1; --i) {
         color.setAlphaF(std::clamp(layer.shadowOpacity / steps, 0.0, 1.0));

@@ -23,6 +23,10 @@ public:
     QVector<double> dashPattern;
 
     void drawContent(QPainter& painter) const override;
+
+    // Filled shapes fewer device pixels across than this are drawn as their
+    // box, without antialiasing.
+    static constexpr double smallShapePixels = 4;
 };
 
 } // namespace zuvo
