@@ -99,6 +99,15 @@ TEST_P(CanvasCacheAtRatio, CachedDrawingEqualsDirectDrawingThroughPansZoomsAndEd
         h.view.zoom(factor);
         expectCacheMatches(h.view, "zoom");
     }
+    // Pans where connectors are wider than a pixel and drawn antialiased.
+    h.view.zoom(8);
+    viewport = h.view.viewport();
+    for (const Point step : {Point{37, 0}, Point{-11.5, 7.25}, Point{400, 300}, Point{-5, -3}}) {
+        viewport.origin = viewport.origin + step * (1 / viewport.zoom);
+        h.view.setViewport(viewport);
+        h.view.render();
+        expectCacheMatches(h.view, "pan zoomed in");
+    }
     h.view.zoomToFit();
     h.view.drawFrame(ratio, false);
 

@@ -27,11 +27,6 @@ public:
     // in view coordinates from the connector's start to its end; fewer than two
     // draw nothing.
     void update(std::vector<Point> points, const ResolvedStyle& style, double zoom);
-
-    // A connector counts as covering the whole view for the board cache: its
-    // antialiased line drawn after a move of the cache by whole pixels does not
-    // always match the same line drawn afresh at the new place.
-    bool drawsContent() const override { return true; }
 };
 
 } // namespace zuvo
