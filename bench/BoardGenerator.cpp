@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <random>
+#include <unordered_map>
 #include <vector>
 
 namespace zuvo {
@@ -65,8 +67,8 @@ const std::vector<double> kColours = {16709957, 16777215, 12964294, 10092441, 16
 
 class Generator {
 public:
-    Generator(int itemCount, unsigned seed)
-        : dice_(seed), counts_(countsFor(itemCount)), itemCount_(itemCount), seed_(seed)
+    Generator(int itemCount, unsigned seed, ConnectorSpread spread)
+        : dice_(seed), counts_(countsFor(itemCount)), itemCount_(itemCount), seed_(seed), spread_(spread)
     {
     }
 
@@ -156,6 +158,8 @@ private:
             f.style = JSONObject{{"bc", dice_.pick(kColours)}, {"fs", 14}, {"tc", 6710886}};
             f.source = widgetSource("frame");
             tops.push_back(f.id);
+            const ItemPosition::Canvas& at = std::get<ItemPosition::Canvas>(f.position.value);
+            frameCorner_[f.id] = {at.x - 1200, at.y - 800};
         }
         for (int i = 0; i < middle; ++i) {
             BoardItem& f = child("frame", dice_.pick(tops), 2400, 1600, 800, 600);
@@ -171,8 +175,10 @@ private:
     {
         BoardItem& f = add(kind);
         f.parent = parent;
-        f.position = ItemPosition::parent(dice_.between(w / 2, pw - w / 2), dice_.between(h / 2, ph - h / 2),
-                                          QStringLiteral("frame"));
+        const double x = dice_.between(w / 2, pw - w / 2), y = dice_.between(h / 2, ph - h / 2);
+        f.position = ItemPosition::parent(x, y, QStringLiteral("frame"));
+        if (const auto corner = frameCorner_.find(parent); corner != frameCorner_.end())
+            frameCorner_[f.id] = {corner->second.x + x - w / 2, corner->second.y + y - h / 2};
         f.size = ItemSize{w, h};
         f.text = QStringLiteral("<p>%1 %2</p>").arg(QLatin1String(kind)).arg(f.id);
         f.style = JSONObject{{"bc", dice_.pick(kColours)}, {"fs", 14}};
@@ -243,11 +249,61 @@ private:
     {
         if (!frameIDs_.empty() && dice_.chance(40)) {
             item.parent = dice_.pick(frameIDs_);
-            item.position = ItemPosition::parent(dice_.between(w / 2, 800 - w / 2), dice_.between(h / 2, 600 - h / 2),
-                                                 QStringLiteral("frame"));
+            const double x = dice_.between(w / 2, 800 - w / 2), y = dice_.between(h / 2, 600 - h / 2);
+            item.position = ItemPosition::parent(x, y, QStringLiteral("frame"));
+            const auto corner = frameCorner_.find(*item.parent);
+            placed_[item.id] = corner != frameCorner_.end() ? Spot{corner->second.x + x, corner->second.y + y}
+                                                            : Spot{x, y};
         } else {
-            item.position = ItemPosition::canvas(dice_.between(-40000, 40000), dice_.between(-30000, 30000));
+            const double x = dice_.between(-40000, 40000), y = dice_.between(-30000, 30000);
+            item.position = ItemPosition::canvas(x, y);
+            placed_[item.id] = {x, y};
         }
+    }
+
+    // An attachable item, its frame (0 for none) and where it lies on the board.
+    struct Spot {
+        double x = 0, y = 0;
+    };
+    static constexpr double cellSize = 1500;
+    static std::int64_t cellOf(Spot p)
+    {
+        return (std::int64_t(std::floor(p.x / cellSize)) << 32) ^ std::int64_t(std::floor(p.y / cellSize) + 1e6);
+    }
+
+    void indexAttachable()
+    {
+        for (const std::int64_t id : attachable_) {
+            const BoardItem& item = items_[std::size_t(id - 1)];
+            const Spot p = placed_[id];
+            if (item.parent)
+                byFrame_[*item.parent].push_back(id);
+            byCell_[cellOf(p)].push_back(id);
+        }
+    }
+
+    // An item in the same frame as `from`, else one in its cell of the board or
+    // a neighbouring one; none when it stands alone.
+    std::optional<std::int64_t> neighbour(std::int64_t from)
+    {
+        const BoardItem& item = items_[std::size_t(from - 1)];
+        if (item.parent) {
+            const std::vector<std::int64_t>& siblings = byFrame_[*item.parent];
+            if (siblings.size() > 1)
+                return dice_.pick(siblings);
+        }
+        const Spot p = placed_[from];
+        std::vector<std::int64_t> near;
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (const auto cell = byCell_.find(cellOf({p.x + dx * cellSize, p.y + dy * cellSize}));
+                    cell != byCell_.end())
+                    for (const std::int64_t id : cell->second)
+                        if (id != from)
+                            near.push_back(id);
+        if (near.empty())
+            return std::nullopt;
+        return dice_.pick(near);
     }
 
     void notes()
@@ -343,18 +399,56 @@ private:
         return ConnectorEnd{dice_.between(-40000, 40000), dice_.between(-30000, 30000), std::nullopt};
     }
 
+    // A free end or a waypoint within `reach` points of a spot.
+    JSONObject pointNear(Spot p, double reach)
+    {
+        return JSONObject{{"x", p.x + dice_.between(-reach, reach)}, {"y", p.y + dice_.between(-reach, reach)}};
+    }
+
+    // Ends joining nearby items (a twentieth cross the board), with waypoints
+    // between them.
+    Connector localConnector(int i, int roll)
+    {
+        if (attachable_.empty() || dice_.chance(5))
+            return Connector{end(roll < 8), end(roll < 9), {}, {}};
+        const std::int64_t from = dice_.pick(attachable_);
+        const Spot a = placed_[from];
+        const std::optional<std::int64_t> to = roll < 8 ? neighbour(from) : std::nullopt;
+        const Spot b = to ? placed_[*to] : Spot{a.x + dice_.between(-300, 300), a.y + dice_.between(-300, 300)};
+        const ConnectorEnd start{dice_.between(0, 1), dice_.between(0, 1), from};
+        const ConnectorEnd finish = to ? ConnectorEnd{dice_.between(0, 1), dice_.between(0, 1), *to}
+                                       : ConnectorEnd{b.x, b.y, std::nullopt};
+        Connector c{start, finish, {}, {}};
+        if (i % 5 == 0) {
+            const int count = 1 + static_cast<int>(dice_.below(3));
+            for (int k = 1; k <= count; ++k) {
+                const double t = double(k) / (count + 1);
+                c.waypoints.append(pointNear({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}, 150));
+            }
+        }
+        return c;
+    }
+
     void connectors()
     {
+        if (spread_ == ConnectorSpread::local)
+            indexAttachable();
         for (int i = 0; i < counts_.connectors; ++i) {
             BoardItem& line = add("line");
             line.position = ItemPosition::None{};
             // Most connectors join two items; some have one or both ends free.
             const int roll = static_cast<int>(dice_.below(10));
-            Connector c{end(roll < 8), end(roll < 9), {}, {}};
-            if (i % 5 == 0) {
-                const int count = 1 + static_cast<int>(dice_.below(3));
-                for (int k = 0; k < count; ++k)
-                    c.waypoints.append(JSONObject{{"x", dice_.between(-40000, 40000)}, {"y", dice_.between(-30000, 30000)}});
+            Connector c;
+            if (spread_ == ConnectorSpread::local) {
+                c = localConnector(i, roll);
+            } else {
+                c = Connector{end(roll < 8), end(roll < 9), {}, {}};
+                if (i % 5 == 0) {
+                    const int count = 1 + static_cast<int>(dice_.below(3));
+                    for (int k = 0; k < count; ++k)
+                        c.waypoints.append(
+                            JSONObject{{"x", dice_.between(-40000, 40000)}, {"y", dice_.between(-30000, 30000)}});
+                }
             }
             if (dice_.chance(10))
                 c.captions.append(JSONObject{{"text", QStringLiteral("<p>%1</p>").arg(sentence(2))}, {"position", 0.5}});
@@ -369,16 +463,21 @@ private:
     Counts counts_;
     int itemCount_;
     unsigned seed_;
+    ConnectorSpread spread_;
     std::vector<BoardItem> items_;
+    std::unordered_map<std::int64_t, Spot> frameCorner_; // top-left of each frame on the board
+    std::unordered_map<std::int64_t, Spot> placed_;      // centre of each placed item on the board
+    std::unordered_map<std::int64_t, std::vector<std::int64_t>> byFrame_;
+    std::unordered_map<std::int64_t, std::vector<std::int64_t>> byCell_;
     std::vector<std::int64_t> frameIDs_;
     std::vector<std::int64_t> attachable_;
 };
 
 } // namespace
 
-Board generateBoard(int itemCount, unsigned seed)
+Board generateBoard(int itemCount, unsigned seed, ConnectorSpread spread)
 {
-    return Generator(std::max(itemCount, 0), seed).board();
+    return Generator(std::max(itemCount, 0), seed, spread).board();
 }
 
 } // namespace zuvo

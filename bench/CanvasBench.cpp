@@ -1,7 +1,8 @@
 // The canvas view on generated boards, offscreen in a 1920 × 1080 view: the
 // render pass with a given number of visible items, painting a whole board at
 // fit zoom, one pan frame (render and paint), and opening a board up to its
-// first painted frame.
+// first painted frame. The floor is drawing one window-sized image into
+// another; the worst-case variants use a board whose connectors all cross it.
 #include "BoardGenerator.h"
 
 #include "core/Document/BoardDocument.h"
@@ -22,9 +23,10 @@ using namespace zuvo;
 constexpr int viewWidth = 1920;
 constexpr int viewHeight = 1080;
 
-std::unique_ptr<BoardDocument> generatedDocument(int itemCount)
+std::unique_ptr<BoardDocument> generatedDocument(int itemCount, ConnectorSpread spread = ConnectorSpread::local)
 {
-    return std::make_unique<BoardDocument>(generateBoard(itemCount, 11), std::nullopt, BoardDocument::Writer{});
+    return std::make_unique<BoardDocument>(generateBoard(itemCount, 11, spread), std::nullopt,
+                                           BoardDocument::Writer{});
 }
 
 // A view of the whole board, fitted and rendered once.
@@ -66,10 +68,25 @@ void BM_RenderPass(benchmark::State& state)
 }
 BENCHMARK(BM_RenderPass)->Arg(200)->Arg(5000)->Unit(benchmark::kMillisecond);
 
-// Painting every layer of a 5000-item board at fit zoom into an image.
-void BM_PaintFit(benchmark::State& state)
+// The floor of every frame: one window-sized image drawn into another.
+void BM_BlitFrame(benchmark::State& state)
 {
-    auto document = generatedDocument(static_cast<int>(state.range(0)));
+    QImage source(viewWidth, viewHeight, QImage::Format_ARGB32_Premultiplied);
+    source.fill(QColor(242, 242, 242));
+    QPainter(&source).fillRect(100, 100, 800, 400, QColor(255, 230, 120));
+    QImage target(viewWidth, viewHeight, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter painter(&target);
+        painter.drawImage(0, 0, source);
+        painter.end();
+        benchmark::DoNotOptimize(target.constBits());
+    }
+}
+BENCHMARK(BM_BlitFrame)->Unit(benchmark::kMillisecond);
+
+void paintFit(benchmark::State& state, ConnectorSpread spread)
+{
+    auto document = generatedDocument(static_cast<int>(state.range(0)), spread);
     auto view = fittedView(*document);
     QImage image(viewWidth, viewHeight, QImage::Format_ARGB32_Premultiplied);
     paint(*view, image); // text layouts and bitmaps made on first draw
@@ -77,7 +94,27 @@ void BM_PaintFit(benchmark::State& state)
         paint(*view, image);
     addCounters(state, *view);
 }
-BENCHMARK(BM_PaintFit)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// Painting a whole board at fit zoom into an image.
+void BM_PaintFit(benchmark::State& state) { paintFit(state, ConnectorSpread::local); }
+BENCHMARK(BM_PaintFit)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// The same on the board whose connectors cross it everywhere.
+void BM_PaintFitWorst(benchmark::State& state) { paintFit(state, ConnectorSpread::anywhere); }
+BENCHMARK(BM_PaintFitWorst)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// Drawing every layer of the board at fit zoom afresh, as after a zoom step
+// or for the first frame, without the board cache.
+void BM_PaintFitDirect(benchmark::State& state)
+{
+    auto document = generatedDocument(static_cast<int>(state.range(0)));
+    auto view = fittedView(*document);
+    view->drawFrame(1, true);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(view->drawFrame(1, true).constBits());
+    addCounters(state, *view);
+}
+BENCHMARK(BM_PaintFitDirect)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 // One frame of a pan across a 1000-item board at fit zoom: the render pass and
 // the paint it asks for.

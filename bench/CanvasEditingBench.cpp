@@ -23,9 +23,9 @@ namespace {
 
 using namespace zuvo;
 
-std::unique_ptr<BoardDocument> openDocument(int itemCount)
+std::unique_ptr<BoardDocument> openDocument(int itemCount, ConnectorSpread spread = ConnectorSpread::local)
 {
-    return std::make_unique<BoardDocument>(generateBoard(itemCount, 7), QStringLiteral("/bench"),
+    return std::make_unique<BoardDocument>(generateBoard(itemCount, 7, spread), QStringLiteral("/bench"),
                                            [](const Board&) {}, std::make_unique<ManualAutosaveTimer>());
 }
 
@@ -39,7 +39,8 @@ std::int64_t firstTopLevelNote(const BoardDocument& doc)
 
 // A view over the document, zoomed so that the note fills a tenth of its width.
 struct Canvas {
-    explicit Canvas(int itemCount) : document(openDocument(itemCount))
+    explicit Canvas(int itemCount, ConnectorSpread spread = ConnectorSpread::local)
+        : document(openDocument(itemCount, spread))
     {
         view.resize(1920, 1080);
         view.load(document.get(), AssetStore{});
@@ -113,9 +114,9 @@ BENCHMARK(BM_AttachSearch)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // One live resize step by the note's right handle: the drag event (snapping,
 // resize maths, the document's live update, the render pass) and the paint.
-void BM_DragStep(benchmark::State& state)
+void dragStep(benchmark::State& state, ConnectorSpread spread)
 {
-    Canvas canvas(static_cast<int>(state.range(0)));
+    Canvas canvas(static_cast<int>(state.range(0)), spread);
     const ItemLayout start = canvas.document->layout().layouts.at(canvas.note);
     const Point handle{start.center.x + start.size.width / 2, start.center.y};
     canvas.send(QEvent::MouseButtonPress, canvas.viewPoint(handle), Qt::LeftButton);
@@ -130,7 +131,13 @@ void BM_DragStep(benchmark::State& state)
     canvas.send(QEvent::MouseButtonRelease, canvas.viewPoint(handle), Qt::NoButton);
     state.counters["edits"] = static_cast<double>(canvas.document->history().undoStack.size());
 }
+
+void BM_DragStep(benchmark::State& state) { dragStep(state, ConnectorSpread::local); }
 BENCHMARK(BM_DragStep)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The same on the board whose connectors cross it everywhere.
+void BM_DragStepWorst(benchmark::State& state) { dragStep(state, ConnectorSpread::anywhere); }
+BENCHMARK(BM_DragStepWorst)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // The same step without the paint: the drag event with snapping, the resize
 // maths, the document's live update and the render pass.

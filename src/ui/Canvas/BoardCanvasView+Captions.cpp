@@ -32,7 +32,7 @@ ResolvedStyle captionEditorStyle()
 
 } // namespace
 
-void BoardCanvasView::updateCaptions(ConnectorLayer& layer, std::int64_t id, const std::vector<Point>& path)
+bool BoardCanvasView::updateCaptions(ConnectorLayer& layer, std::int64_t id, const std::vector<Point>& path)
 {
     QString text;
     if (document_)
@@ -40,11 +40,18 @@ void BoardCanvasView::updateCaptions(ConnectorLayer& layer, std::int64_t id, con
             text = captionText(*item->connector);
     const std::optional<Point> middle = polylineMidpoint(path);
     // While the caption is edited only the editor shows it.
-    if (text.isEmpty() || (textEditor_ && textEditor_->itemID() == id) || !middle) {
+    const bool hidden = text.isEmpty() || (textEditor_ && textEditor_->itemID() == id) || !middle
+                     || !ConnectorCaptions::isLegible(viewport_.zoom, backingScale());
+    CaptionKey key{hidden ? QString() : text, hidden ? std::nullopt : middle, viewport_.zoom * backingScale()};
+    auto [known, isNew] = captionKeys_.try_emplace(id, key);
+    const bool changed = isNew || !(known->second == key);
+    known->second = std::move(key);
+    if (hidden) {
         ConnectorCaptions::removeLabel(layer);
-        return;
+        return changed;
     }
     ConnectorCaptions::showLabel(layer, text, mapping().toQt(*middle), viewport_.zoom, backingScale());
+    return changed;
 }
 
 void BoardCanvasView::beginCaptionEditing(std::int64_t id)

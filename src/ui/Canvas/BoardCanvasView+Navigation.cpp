@@ -20,12 +20,13 @@ void BoardCanvasView::changeViewport(const Viewport& next)
 void BoardCanvasView::wheelEvent(QWheelEvent* event)
 {
     event->accept();
-    const Point scroll = wheelScrollDelta(event->angleDelta(), event->pixelDelta());
     const QPointF at = event->position();
-    if (hasCommand(event->modifiers()))
-        changeViewport(zoomedAbout(viewport_, {at.x(), at.y()}, wheelZoomFactor(scroll.y)));
-    else
-        changeViewport(panned(viewport_, scroll));
+    if (hasCommand(event->modifiers())) {
+        const double scroll = wheelZoomScroll(event->angleDelta(), event->pixelDelta());
+        changeViewport(zoomedAbout(viewport_, {at.x(), at.y()}, wheelZoomFactor(scroll)));
+    } else {
+        changeViewport(panned(viewport_, wheelScrollDelta(event->angleDelta(), event->pixelDelta())));
+    }
     render();
 }
 

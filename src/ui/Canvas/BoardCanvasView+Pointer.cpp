@@ -180,6 +180,7 @@ void BoardCanvasView::marqueeStep(const Interaction::Marquee& marquee, Point p)
 void BoardCanvasView::pointerReleased()
 {
     const Interaction::State ended = std::exchange(interaction_, Interaction::None{});
+    resizeCandidates_.reset();
     // The document the gesture began on; a board loaded since then is not touched.
     BoardDocument* const started = std::exchange(gestureDocument_, nullptr).data();
     const bool sameDocument = started && started == document_;

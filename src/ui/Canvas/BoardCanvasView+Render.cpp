@@ -67,6 +67,18 @@ std::vector<Point> viewPolyline(const std::vector<Point>& path, Point anchor, do
     return points;
 }
 
+// How many device pixels a picture needs along its longer side to fill the
+// item's box sharply; a crop enlarges the part it shows.
+double picturePixels(const BoardItem& item, const ItemLayout& layout, double devicePerWorld)
+{
+    double pixels = std::max(layout.size.width, layout.size.height) * devicePerWorld;
+    if (item.kind == QLatin1String("image"))
+        if (const std::optional<Rect> crop = item.normalizedCropRect())
+            if (const double shown = std::min(crop->width(), crop->height()); shown > 0)
+                pixels /= shown;
+    return pixels;
+}
+
 bool contains(const BoardCanvasView::VisibleIDs& ids, std::int64_t id)
 {
     return std::binary_search(ids.begin(), ids.end(), id);
@@ -96,6 +108,17 @@ void BoardCanvasView::render()
     const auto count = static_cast<std::int64_t>(items.size());
     Stats next{zoom, static_cast<std::int64_t>(ids.size()), count, 0, 0};
 
+    // Traces are kept in view points from the world's origin at one zoom.
+    const Point anchor{viewport_.origin.x * zoom, viewport_.origin.y * zoom};
+    if (zoom != traceZoom_) {
+        invalidateCache();
+        traces_.clear();
+        extents_.clear();
+        traceZoom_ = zoom;
+    }
+    const std::vector<std::int64_t> following = dragIDs_.empty() ? std::vector<std::int64_t>{}
+                                                                  : connectorsFollowingDrag();
+
     for (const std::int64_t id : ids) {
         const auto position = index.find(id);
         const BoardItem* item = position != index.end() ? &items[position->second] : nullptr;
@@ -106,12 +129,17 @@ void BoardCanvasView::render()
             z = static_cast<double>(item->kind == QLatin1String("frame") ? i - count : i);
         }
         if (const auto path = layout.connectorPaths.find(id); path != layout.connectorPaths.end()) {
-            renderConnector(id, path->second, z);
+            const bool changed = renderConnector(id, path->second, z, following);
+            if (const auto layer = connectorLayers_.find(id); layer != connectorLayers_.end())
+                traceLayer(id, *layer->second, changed, anchor);
             continue;
         }
-        if (const auto placed = layout.layouts.find(id); placed != layout.layouts.end() && item)
-            renderItem(*item, placed->second, z, map, scale, next);
+        if (const auto placed = layout.layouts.find(id); placed != layout.layouts.end() && item) {
+            const bool changed = renderItem(*item, placed->second, z, map, scale, next);
+            traceLayer(id, *itemLayers_.at(id), changed, anchor);
+        }
     }
+    endTrace(ids);
     lastVisible_ = std::move(ids);
     applyStats(next);
     drawSelection(); // outlines and handles follow every change
@@ -138,7 +166,7 @@ BoardCanvasView::VisibleIDs BoardCanvasView::idsToDraw(const Rect& visible) cons
     return ids;
 }
 
-void BoardCanvasView::renderItem(const BoardItem& item, const ItemLayout& layout, double z,
+bool BoardCanvasView::renderItem(const BoardItem& item, const ItemLayout& layout, double z,
                                  const CanvasViewMapping& map, double scale, Stats& counts)
 {
     std::shared_ptr<ItemLayer>& layer = itemLayers_[item.id];
@@ -154,18 +182,24 @@ void BoardCanvasView::renderItem(const BoardItem& item, const ItemLayout& layout
     const std::int64_t revision = document_->revision();
     const bool textHidden = textEditor_ && textEditor_->itemID() == item.id;
     const bool stale = rendered.revision != revision || rendered.textHidden != textHidden;
-    bool changed = stale;
+    bool changed = false;
     if (stale || item.kind == QLatin1String("image")) {
-        RenderState state = renderState(item);
-        if (!stale)
-            changed = state.text != content.text || state.image.cacheKey() != content.image.cacheKey()
-                   || state.isPlaceholder != content.isPlaceholder || state.loading != content.loading;
+        RenderState state = renderState(item, picturePixels(item, layout, viewport_.zoom * scale));
         if (stale) {
-            content.item = item;
-            content.layout = layout;
-            content.style = resolvedStyle(item);
-            content.runs = std::move(state.runs);
+            // Another revision changes only some items: the others keep their look.
+            const ResolvedStyle& style = resolvedStyle(item);
+            const bool same = rendered.revision >= 0 && rendered.textHidden == textHidden && content.item == item
+                           && content.layout == layout && content.style == style && content.runs == state.runs;
+            if (!same) {
+                content.item = item;
+                content.layout = layout;
+                content.style = style;
+                content.runs = std::move(state.runs);
+                changed = true;
+            }
         }
+        changed = changed || state.text != content.text || state.image.cacheKey() != content.image.cacheKey()
+               || state.isPlaceholder != content.isPlaceholder || state.loading != content.loading;
         if (changed) {
             content.text = std::move(state.text);
             content.image = std::move(state.image);
@@ -190,45 +224,61 @@ void BoardCanvasView::renderItem(const BoardItem& item, const ItemLayout& layout
     layer->contentsScale = scale;
     layer->affineTransform = CanvasViewMapping::itemRotation(layout.rotation);
 
-    if (item.kind == QLatin1String("kanban"))
-        if (const std::optional<KanbanWidget> widget = KanbanWidget::ofItem(item)) {
-            layer->showKanban(*widget, width, height, scale);
-            return;
-        }
     // The look depends on nothing else: a pan at the same zoom only moves the layer.
-    if (!changed && rendered.width == width && rendered.height == height && rendered.zoom == zoom
-        && rendered.backingScale == scale)
-        return;
-    layer->updateBody(content, width, height, zoom);
-    layer->layoutLabel(content, width, height, zoom, scale);
-    layer->updateLoading(content, width, height);
+    const bool resized = rendered.width != width || rendered.height != height || rendered.zoom != zoom
+                      || rendered.backingScale != scale;
+    if (!changed && !resized)
+        return false;
     rendered.width = width;
     rendered.height = height;
     rendered.zoom = zoom;
     rendered.backingScale = scale;
+    if (item.kind == QLatin1String("kanban"))
+        if (const std::optional<KanbanWidget> widget = KanbanWidget::ofItem(item)) {
+            layer->showKanban(*widget, width, height, scale);
+            return true;
+        }
+    layer->updateBody(content, width, height, zoom);
+    layer->layoutLabel(content, width, height, zoom, scale);
+    layer->updateLoading(content, width, height);
+    return true;
 }
 
-void BoardCanvasView::renderConnector(std::int64_t id, const std::vector<Point>& storedPath, double z)
+bool BoardCanvasView::renderConnector(std::int64_t id, const std::vector<Point>& storedPath, double z,
+                                      const std::vector<std::int64_t>& following)
 {
     const std::vector<Point>* path = &storedPath;
     std::optional<std::vector<Point>> routed;
-    if (!dragIDs_.empty()) {
+    if (std::binary_search(following.begin(), following.end(), id)) {
         // Connectors attached to dragged items follow the drag before the document changes.
         const CanvasLayout& layout = document_->layout();
         if (const auto source = layout.connectorSources.find(id); source != layout.connectorSources.end()) {
+            ++connectorRoutes_;
             routed = CanvasLayout::connectorPath(source->second.connector, source->second.kind, dragIDs_,
                                                  layout.layouts, dragDelta_);
             if (routed)
                 path = &*routed;
         }
     }
-    updateConnectorLayer(document_->item(id), *path, z);
+    return updateConnectorLayer(document_->item(id), *path, z);
 }
 
-void BoardCanvasView::updateConnectorLayer(const BoardItem* item, const std::vector<Point>& path, double z)
+std::vector<std::int64_t> BoardCanvasView::connectorsFollowingDrag() const
+{
+    std::vector<std::int64_t> ids;
+    const auto& byItem = document_->layout().connectorsByItem;
+    for (const std::int64_t id : dragIDs_)
+        if (const auto attached = byItem.find(id); attached != byItem.end())
+            ids.insert(ids.end(), attached->second.begin(), attached->second.end());
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return ids;
+}
+
+bool BoardCanvasView::updateConnectorLayer(const BoardItem* item, const std::vector<Point>& path, double z)
 {
     if (!item)
-        return;
+        return false;
     std::shared_ptr<ConnectorLayer>& layer = connectorLayers_[item->id];
     if (!layer) {
         layer = std::make_shared<ConnectorLayer>();
@@ -243,14 +293,17 @@ void BoardCanvasView::updateConnectorLayer(const BoardItem* item, const std::vec
     const double zoom = viewport_.zoom;
     const ResolvedStyle& style = resolvedStyle(*item);
     ConnectorPlacement& placed = connectorPlacements_[item->id];
+    bool changed = false;
     if (placed.zoom != zoom || placed.path != path || !(placed.style == style)) {
         placed = ConnectorPlacement{path, style, zoom, viewport_.origin};
         layer->update(viewPolyline(path, placed.anchor, zoom), style, zoom);
         ++connectorPathBuilds_;
+        changed = true;
     }
     const Point offset = (placed.anchor - viewport_.origin) * zoom;
     layer->position = QPointF(offset.x, offset.y);
-    updateCaptions(*layer, item->id, path);
+    const bool captionChanged = updateCaptions(*layer, item->id, path);
+    return changed || captionChanged;
 }
 
 void BoardCanvasView::removeHiddenLayers(const VisibleIDs& visible)
@@ -273,6 +326,7 @@ void BoardCanvasView::removeHiddenLayers(const VisibleIDs& visible)
     if (leaving.empty())
         return;
     std::erase_if(connectorPlacements_, [&](const auto& entry) { return !contains(visible, entry.first); });
+    std::erase_if(captionKeys_, [&](const auto& entry) { return !contains(visible, entry.first); });
 
     if (leaving.size() <= bulkRemoval) {
         for (const auto& layer : leaving)
@@ -303,13 +357,13 @@ void BoardCanvasView::applyStats(const Stats& next)
 
 // MARK: Per-item state
 
-BoardCanvasView::RenderState BoardCanvasView::renderState(const BoardItem& item)
+BoardCanvasView::RenderState BoardCanvasView::renderState(const BoardItem& item, double pixelsOnScreen)
 {
     // The layer of an item under the in-place editor shows no text.
     const bool edited = textEditor_ && textEditor_->itemID() == item.id;
     const std::vector<TextRun>& runs = edited ? noRuns() : textRuns(item);
     if (item.kind == QLatin1String("image"))
-        return imageRenderState(item);
+        return imageRenderState(item, pixelsOnScreen);
     RenderState state;
     if (supportedItemKinds().contains(item.kind)) {
         state.runs = runs;
@@ -321,7 +375,7 @@ BoardCanvasView::RenderState BoardCanvasView::renderState(const BoardItem& item)
     return state;
 }
 
-BoardCanvasView::RenderState BoardCanvasView::imageRenderState(const BoardItem& item)
+BoardCanvasView::RenderState BoardCanvasView::imageRenderState(const BoardItem& item, double pixelsOnScreen)
 {
     RenderState state;
     state.isPlaceholder = true;
@@ -341,7 +395,7 @@ BoardCanvasView::RenderState BoardCanvasView::imageRenderState(const BoardItem& 
             state.text = label;
         return state;
     }
-    BoardImageCache::Entry entry = imageCache_.image(resource.resourceID, *file);
+    BoardImageCache::Entry entry = imageCache_.image(resource.resourceID, *file, pixelsOnScreen);
     switch (entry.state) {
     case BoardImageCache::Entry::State::ready:
         state.image = std::move(entry.image);

@@ -199,7 +199,8 @@ double BoardCanvasView::editorFontSize(const BoardItem& item, const ItemLayout& 
 void BoardCanvasView::placeTextEditor(ItemTextEditor& editor, const BoardItem& item, const ItemLayout& layout,
                                       double fontSize)
 {
-    editor.place(textEditorPlacement(item.kind, layout, viewport_, fontSize), styleForItem(item.id).vertical);
+    const ResolvedStyle style = styleForItem(item.id);
+    editor.place(textEditorPlacement(item.kind, layout, viewport_, fontSize, &style), style.vertical);
 }
 
 void BoardCanvasView::textDidChange()

@@ -58,6 +58,7 @@ bool BoardCanvasView::beginTransform(Point world)
         if (const std::optional<TransformHandle> handle = handleAt(target->second, world)) {
             document_->beginTransform(target->first);
             interaction_ = Interaction::Transform{target->first, *handle};
+            resizeCandidates_.reset(); // gathered on the first resize step
             return true;
         }
     }
@@ -81,8 +82,11 @@ void BoardCanvasView::dragTransform(std::int64_t id, TransformHandle handle, Poi
     Point pointer = world;
     if (isUnrotated(start.rotation)) {
         const ResizeDirection direction = resizeDirection(handle.resize);
-        const std::vector<Rect> candidates = snapCandidates({id}, Rect(world, Size{}));
-        SnapResizeResult snapped = snapResize(candidates, direction.rx != 0, direction.ry != 0, world,
+        // Only the resized item changes during the gesture, and it is left out:
+        // what the others offer is gathered once.
+        if (!resizeCandidates_)
+            resizeCandidates_ = snapCandidates({id}, Rect(world, Size{}));
+        SnapResizeResult snapped = snapResize(*resizeCandidates_, direction.rx != 0, direction.ry != 0, world,
                                               snapThresholdPoints / zoom);
         drawGuides(snapped.guides);
         pointer = snapped.point;
@@ -114,6 +118,7 @@ void BoardCanvasView::drawSelection()
     if (!document_)
         return;
     const CanvasViewMapping map = mapping();
+    const double scale = backingScale(); // handles sit on whole device pixels
     const BoardState state = document_->state();
     QPainterPath path;
     for (const std::int64_t id : document_->selection()) {
@@ -126,12 +131,12 @@ void BoardCanvasView::drawSelection()
         }
     }
     if (const auto target = transformTarget())
-        addTransformHandles(path, target->second, map);
+        addTransformHandles(path, target->second, map, scale);
     drawEndpointHandles(path);
     if (const std::optional<Rect> box = document_->groupBounds()) {
         const ItemLayout boxRect = boxLayout(*box);
         addLayoutOutline(path, boxRect, map);
-        addTransformHandles(path, boxRect, map);
+        addTransformHandles(path, boxRect, map, scale);
     }
     selectionLayer_->path = path;
 }

@@ -117,7 +117,10 @@ void BoardCanvasView::load(BoardDocument* document, AssetStore assets)
             else
                 styles_.erase(item.id);
         }
+        // The texts read here are not read again by the first render pass.
+        textParses_ += map.runs.size();
         runs_ = std::move(map.runs);
+        runSources_ = std::move(map.sources);
         total = static_cast<std::int64_t>(items.size());
     }
 
@@ -132,7 +135,11 @@ void BoardCanvasView::clearLayers()
 {
     removeHiddenLayers({});
     connectorPlacements_.clear();
+    captionKeys_.clear();
     lastVisible_.clear();
+    traces_.clear();
+    extents_.clear();
+    invalidateCache();
 }
 
 void BoardCanvasView::fitIfNeeded()
@@ -239,12 +246,20 @@ bool BoardCanvasView::event(QEvent* event)
     return QWidget::event(event);
 }
 
-void BoardCanvasView::paintEvent(QPaintEvent*)
+void BoardCanvasView::paintEvent(QPaintEvent* event)
 {
+    const double ratio = devicePixelRatioF();
+    bringCacheUpToDate(ratio);
     QPainter painter(this);
+    // Only what Qt asks for: the cache holds the rest already on screen.
+    painter.setClipRegion(event->region());
+    // Device pixel for device pixel: the image is as many pixels as the view.
+    if (ratio == 1)
+        painter.drawImage(QPoint(0, 0), cache_.image);
+    else
+        painter.drawImage(QRectF(rect()), cache_.image, QRectF(cache_.image.rect()));
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), CanvasColors::background());
-    paintLayerTree(painter, *root_);
+    paintDecorations(painter);
 }
 
 void BoardCanvasView::resizeEvent(QResizeEvent* event)

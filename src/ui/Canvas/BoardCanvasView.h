@@ -148,8 +148,8 @@ public:
     // Drops the layers of every id not in `visible` (ascending).
     void removeHiddenLayers(const VisibleIDs& visible);
     // Creates or updates the layer of one connector from its world path; nothing
-    // without an item.
-    void updateConnectorLayer(const BoardItem* item, const std::vector<Point>& path, double z);
+    // without an item. True when its drawing changed (not only its place).
+    bool updateConnectorLayer(const BoardItem* item, const std::vector<Point>& path, double z);
 
     // Takes a new asset index; unreadable images are tried again and the view
     // renders, unless the index is unchanged.
@@ -196,6 +196,30 @@ public:
     std::uint64_t textParseCount() const { return textParses_; }
     // Connector paths rebuilt by render passes so far (panning rebuilds none).
     std::uint64_t connectorPathBuildCount() const { return connectorPathBuilds_; }
+    // Connectors routed again by render passes to follow a drag preview.
+    std::uint64_t connectorRouteCount() const { return connectorRoutes_; }
+
+    // MARK: The board cache (BoardCanvasView+Cache)
+    // The board without its decorations (selection, marquee, guides, attach
+    // target, find outlines) is kept as one device-pixel image and drawn again
+    // only where it changed; a pan moves the image and draws the strips it
+    // uncovers. Decorations are drawn over it on every paint.
+
+    // What the latest paint drew into the cache: device-pixel rectangles, and
+    // how many layers were painted.
+    struct CachePaint {
+        bool whole = false;
+        std::vector<QRect> rects;
+        std::size_t layers = 0;
+        bool operator==(const CachePaint&) const = default;
+    };
+    const CachePaint& lastCachePaint() const { return lastCachePaint_; }
+    // Draws the board as the cache holds it (decorations included) into an
+    // image of `size` device pixels at `devicePixelRatio`; the same as painting.
+    // With `direct`, draws every layer afresh instead, for comparison.
+    QImage drawFrame(double devicePixelRatio, bool direct);
+    // The bytes the cache holds.
+    qint64 cacheBytes() const;
 
     // The drag preview: ids drawn moved by `delta` (the dragged roots and their
     // descendants) until the gesture ends.
@@ -257,12 +281,19 @@ private:
         Point anchor;
     };
 
-    RenderState renderState(const BoardItem& item);
-    RenderState imageRenderState(const BoardItem& item);
+    // `pixelsOnScreen` is the longer side of the item's box in device pixels:
+    // a picture is decoded at the resolution that needs.
+    RenderState renderState(const BoardItem& item, double pixelsOnScreen = BoardImageCache::maxPixelSize);
+    RenderState imageRenderState(const BoardItem& item, double pixelsOnScreen);
     VisibleIDs idsToDraw(const Rect& visible) const;
-    void renderItem(const BoardItem& item, const ItemLayout& layout, double z, const CanvasViewMapping& map,
+    // Both return whether the layer's drawing changed (not only its place).
+    bool renderItem(const BoardItem& item, const ItemLayout& layout, double z, const CanvasViewMapping& map,
                     double scale, Stats& counts);
-    void renderConnector(std::int64_t id, const std::vector<Point>& storedPath, double z);
+    bool renderConnector(std::int64_t id, const std::vector<Point>& storedPath, double z,
+                         const std::vector<std::int64_t>& following);
+    // The connectors attached to dragged items, ascending: only they are routed
+    // again while the drag preview moves.
+    std::vector<std::int64_t> connectorsFollowingDrag() const;
     void layoutPass();
     void requestLayoutPass();
     void clearLayers();
@@ -315,6 +346,57 @@ private:
     std::uint64_t renderPasses_ = 0;
     std::uint64_t textParses_ = 0;
     std::uint64_t connectorPathBuilds_ = 0;
+    std::uint64_t connectorRoutes_ = 0;
+
+    // Where one layer stood in the last pass and what it covered, in view points
+    // measured from the world's origin at the zoom of that pass (view point +
+    // origin × zoom), so that a pan changes neither.
+    struct LayerPlace {
+        QPointF position;
+        QRectF bounds;
+        double z = 0;
+        QTransform transform;
+        double contentsScale = 0;
+        // Equal up to the rounding of a pan (a millionth of a point).
+        bool sameAs(const LayerPlace& other) const;
+    };
+    struct LayerTrace {
+        LayerPlace place;
+        QRectF extent;
+        const CanvasLayer* layer = nullptr;
+    };
+    struct BoardCache {
+        QImage image;         // device pixels, without the decorations
+        double devicePixelRatio = 0;
+        double zoom = 0;
+        Point origin;
+        bool whole = true;    // the next paint draws everything
+        std::vector<QRectF> dirty; // view points from the world's origin (see LayerTrace)
+    };
+    // Records where each drawn layer stands and marks what changed as dirty.
+    void traceLayer(std::int64_t id, const CanvasLayer& layer, bool drawingChanged, Point anchor);
+    void endTrace(const VisibleIDs& ids);
+    void markDirty(const QRectF& anchored);
+    void invalidateCache();
+    void bringCacheUpToDate(double devicePixelRatio);
+    QRegion dirtyTiles(QSize pixels, double devicePixelRatio) const;
+    void paintIntoCache(const QRegion& deviceRegion, double devicePixelRatio);
+    void paintDecorations(QPainter& painter) const;
+    bool isDecoration(const CanvasLayer* layer) const;
+
+    std::unordered_map<std::int64_t, LayerTrace> traces_;
+    std::unordered_map<const CanvasLayer*, QRectF> extents_; // anchored extents of the traced layers
+    BoardCache cache_;
+    CachePaint lastCachePaint_;
+    Point traceAnchor_;       // origin × zoom of the traced pass
+    double traceZoom_ = 0;
+    struct CaptionKey {
+        QString text;
+        std::optional<Point> middle;
+        double zoom = 0;
+        bool operator==(const CaptionKey&) const = default;
+    };
+    std::unordered_map<std::int64_t, CaptionKey> captionKeys_;
 
     // MARK: Pointer, keyboard, tools and handles
     // Bodies in BoardCanvasView+Pointer, +Navigation, +Menu, +Keyboard, +Tools,
@@ -411,6 +493,7 @@ private:
     QPointF lastPointer_;
     QPointer<BoardDocument> gestureDocument_; // the document the gesture in progress began on
     DragCache dragCache_;
+    std::optional<std::vector<Rect>> resizeCandidates_; // of the resize gesture in progress
     CanvasEventRouter eventRouter_{this, [this](QEvent* event) { return routeEditingEvent(event); }};
     // End of pointer, keyboard, tools and handles
 
@@ -431,8 +514,9 @@ public:
     // Copies the open editor's state into the shared format state.
     void syncFormatState();
 
-    // Brings the caption label of one connector's layer up to date (render pass).
-    void updateCaptions(ConnectorLayer& layer, std::int64_t id, const std::vector<Point>& path);
+    // Brings the caption label of one connector's layer up to date (render
+    // pass); true when what it shows changed.
+    bool updateCaptions(ConnectorLayer& layer, std::int64_t id, const std::vector<Point>& path);
 
     // Shows find results: the matches in view outlined, the current one (when
     // given) brought into view; renders.

@@ -36,8 +36,10 @@ CanvasStyleMap itemStyles(const std::vector<BoardItem>& items)
             if (const auto table = tables.find(*item.parent); table != tables.end())
                 context = &table->second;
         map.styles.insert_or_assign(item.id, ResolvedStyle::resolve(item, context));
-        if (std::optional<QString> text = textSource(item))
+        if (std::optional<QString> text = textSource(item)) {
             map.runs.insert_or_assign(item.id, RichText::runs(*text));
+            map.sources.insert_or_assign(item.id, std::move(*text));
+        }
     }
     return map;
 }

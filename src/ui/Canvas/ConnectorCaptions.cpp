@@ -39,6 +39,7 @@ QFont ConnectorCaptions::baseFont()
         font->setWeight(QFont::Normal);
         font->setItalic(false);
     }
+    font = CanvasFont::withScriptFallbacks(*font);
     CanvasFont::store(key, *font);
     return *font;
 }

@@ -36,6 +36,13 @@ struct ConnectorCaptions {
     ConnectorCaptions() = delete;
 
     static constexpr double fontPoints = 12;
+    // Captions smaller than this on screen (device pixels) cannot be read: they
+    // are neither measured nor drawn.
+    static constexpr double minimumLegiblePixels = 3;
+    static bool isLegible(double zoom, double backingScale)
+    {
+        return fontPoints * zoom * backingScale >= minimumLegiblePixels;
+    }
     static constexpr double marginPoints = 4;
     static constexpr double labelBackgroundAlpha = 0.9;
     static constexpr double editorBackgroundAlpha = 0.95;

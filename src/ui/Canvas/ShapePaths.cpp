@@ -97,4 +97,14 @@ QPainterPath cloudPath(const QRectF& box)
     return path;
 }
 
+QPainterPath shapeOutline(ShapeKind kind, const QPainterPath& filled)
+{
+    if (kind != ShapeKind::cloud)
+        return filled;
+    // Merges the winding-filled ellipses into the one edge round the area they cover.
+    QPainterPath edge = filled.simplified();
+    edge.setFillRule(Qt::WindingFill);
+    return edge;
+}
+
 } // namespace zuvo

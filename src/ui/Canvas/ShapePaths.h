@@ -19,4 +19,9 @@ QPainterPath rightArrowPath(const QRectF& box);
 // Eight circular lobes round an ellipse plus a centre ellipse.
 QPainterPath cloudPath(const QRectF& box);
 
+// The line drawn round `kind` over `box`: the outline itself, except for the
+// cloud, whose nine overlapping ellipses are stroked as the edge of their union
+// (stroking each whole would draw circles inside the cloud).
+QPainterPath shapeOutline(ShapeKind kind, const QPainterPath& filled);
+
 } // namespace zuvo

@@ -1,6 +1,7 @@
 #include "ui/Canvas/Images/BoardImageCache.h"
 
 #include "support/TempDir.h"
+#include "ui/Canvas/ExifJPEG.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -44,34 +45,7 @@ QByteArray encoded(const QImage& image, const char* format)
     return bytes;
 }
 
-// A JPEG with an EXIF orientation tag (1 upright, 3 upside down, 6 turned a
-// quarter clockwise to be shown), the APP1 segment written by hand after APP0.
-QByteArray jpegWithOrientation(const QImage& image, quint16 orientation)
-{
-    QByteArray jpeg = encoded(image, "jpeg");
-    QByteArray exif("Exif\0\0", 6);
-    exif += QByteArray("MM\0\x2A\0\0\0\x08", 8); // big-endian TIFF, first IFD at 8
-    auto put16 = [&](quint16 v) { exif += char(v >> 8); exif += char(v & 0xFF); };
-    auto put32 = [&](quint32 v) { put16(quint16(v >> 16)); put16(quint16(v & 0xFFFF)); };
-    put16(1);                     // one entry
-    put16(0x0112);                // Orientation
-    put16(3);                     // SHORT
-    put32(1);                     // one value
-    put16(orientation);
-    put16(0);
-    put32(0);                     // no next IFD
-    QByteArray segment("\xFF\xE1", 2);
-    const quint16 length = quint16(exif.size() + 2);
-    segment += char(length >> 8);
-    segment += char(length & 0xFF);
-    segment += exif;
-    // SOI, then APP0 when present (its length follows its marker).
-    int at = 2;
-    if (quint8(jpeg[2]) == 0xFF && quint8(jpeg[3]) == 0xE0)
-        at = 4 + (quint8(jpeg[4]) << 8 | quint8(jpeg[5]));
-    jpeg.insert(at, segment);
-    return jpeg;
-}
+using canvastest::jpegWithOrientation;
 
 quint32 crc32(const QByteArray& bytes)
 {
@@ -400,7 +374,7 @@ TEST_F(BoardImageCacheTests, LeastRecentlyUsedPicturesLeaveWhenOverBudget)
     EXPECT_LE(cache.memoryUsed(), cache.memoryBudget());
 }
 
-TEST_F(BoardImageCacheTests, PicturesOfTheLatestPassStayEvenOverBudget)
+TEST_F(BoardImageCacheTests, PicturesOfTheLatestPassAreShrunkToFitTheBudgetWhenItEnds)
 {
     const QString files[] = {writePNG("a.png"), writePNG("b.png"), writePNG("c.png"), writePNG("d.png")};
     BoardImageCache cache;
@@ -408,29 +382,143 @@ TEST_F(BoardImageCacheTests, PicturesOfTheLatestPassStayEvenOverBudget)
     const qint64 one = 100 * 100 * 4;
     cache.setMemoryBudget(one); // room for one
 
-    // One pass showing three pictures keeps all three: evicting one would only
-    // make the next pass decode it again.
+    // During one pass showing three pictures all three stay whole: evicting one
+    // would only make the next pass decode it again.
     cache.image("a", files[0]);
     cache.image("b", files[1]);
     cache.image("c", files[2]);
     EXPECT_EQ(cache.memoryUsed(), 3 * one);
     EXPECT_EQ(cache.entryCount(), 3u);
 
-    // The next pass shows only c and d: a and b leave.
+    // When the pass ends they are halved until they fit, and all stay ready.
     endPass();
+    EXPECT_LE(cache.memoryUsed(), cache.memoryBudget());
+    for (const char* key : {"a", "b", "c"}) {
+        ASSERT_TRUE(cache.entry(key)) << key;
+        EXPECT_TRUE(cache.entry(key)->isReady()) << key;
+        EXPECT_EQ(cache.entry(key)->image.size(), QSize(50, 50)) << key;
+    }
+
+    // The next pass shows only c and d: a and b leave; halved c is not decoded
+    // again while it is shown no larger.
     cache.image("c", files[2]);
     cache.image("d", files[3]);
     EXPECT_FALSE(cache.entry("a"));
     EXPECT_FALSE(cache.entry("b"));
-    EXPECT_EQ(cache.memoryUsed(), 2 * one);
+    EXPECT_EQ(cache.decodeCount(), 4);
+    endPass();
+    EXPECT_LE(cache.memoryUsed(), cache.memoryBudget());
 
     // Lowering the budget between passes evicts at once, down to what fits.
-    endPass();
     cache.image("d", files[3]);
     endPass();
-    cache.setMemoryBudget(one);
+    cache.setMemoryBudget(cache.entry("d")->image.sizeInBytes());
     EXPECT_FALSE(cache.entry("c"));
     EXPECT_TRUE(cache.entry("d"));
+}
+
+TEST_F(BoardImageCacheTests, PicturesAreDecodedAtTheResolutionTheViewNeeds)
+{
+    const QString file = write("photo.jpg", encoded(halves(4000, 3000), "jpeg"));
+    struct Case {
+        double pixels;
+        QSize size;
+    };
+    // The levels: 256, 512, 1024 and 2048 pixels on the longer side.
+    for (const Case c : {Case{100, QSize(256, 192)}, Case{256, QSize(256, 192)}, Case{300, QSize(512, 384)},
+                         Case{1000, QSize(1024, 768)}, Case{5000, QSize(2048, 1536)}}) {
+        BoardImageCache cache;
+        cache.decodesImmediately = true;
+        EXPECT_EQ(cache.image("photo", file, c.pixels).image.size(), c.size) << c.pixels;
+    }
+    EXPECT_EQ(BoardImageCache::levelFor(std::nan("")), BoardImageCache::maxPixelSize);
+
+    // Zooming in decodes a sharper picture in the background; until it comes,
+    // the softer one stays on screen. Zooming out keeps the sharper one.
+    BoardImageCache cache;
+    cache.image("photo", file, 200);
+    ASSERT_TRUE(waitForDecodes(cache));
+    endPass();
+    const BoardImageCache::Entry soft = cache.image("photo", file, 900);
+    ASSERT_TRUE(soft.isReady());
+    EXPECT_EQ(soft.image.size(), QSize(256, 192));
+    ASSERT_TRUE(waitForDecodes(cache));
+    endPass();
+    EXPECT_EQ(cache.image("photo", file, 900).image.size(), QSize(1024, 768));
+    endPass();
+    EXPECT_EQ(cache.image("photo", file, 100).image.size(), QSize(1024, 768));
+    EXPECT_EQ(cache.decodeCount(), 2);
+
+    // A picture smaller than the level needed is never decoded again.
+    const QString small = writePNG("small.png", 300, 200);
+    BoardImageCache once;
+    once.decodesImmediately = true;
+    once.image("small", small, 200);
+    endPass();
+    EXPECT_EQ(once.image("small", small, 2000).image.size(), QSize(300, 200));
+    EXPECT_EQ(once.decodeCount(), 2); // 256 was too small: one more, at its own size
+    endPass();
+    once.image("small", small, 2000);
+    EXPECT_EQ(once.decodeCount(), 2);
+}
+
+TEST_F(BoardImageCacheTests, ManyPicturesInViewStayWithinTheBudget)
+{
+    // Three hundred photographs at fit zoom, each small on screen: decoded
+    // small, and the total within the budget however many the view shows.
+    const QString photo = write("photo.jpg", encoded(halves(2400, 1600), "jpeg"));
+    BoardImageCache cache;
+    cache.decodesImmediately = true;
+    cache.setMemoryBudget(16 * 1024 * 1024);
+    for (int i = 0; i < 300; ++i)
+        EXPECT_TRUE(cache.image(QString("p%1").arg(i), photo, 120).isReady());
+    endPass();
+    EXPECT_LE(cache.memoryUsed(), cache.memoryBudget());
+
+    // Zooming in on one: it is decoded sharp, and enough of the others leave
+    // at the end of the pass to fit, with no further decode needed to free them.
+    cache.image("p0", photo, 1800);
+    endPass();
+    EXPECT_EQ(cache.decodeCount(), 301);
+    EXPECT_EQ(cache.entry("p0")->image.size(), QSize(2048, 1365));
+    EXPECT_LE(cache.memoryUsed(), cache.memoryBudget());
+    EXPECT_LT(cache.entryCount(), 300u);
+}
+
+TEST_F(BoardImageCacheTests, ATruncatedJPEGIsUnreadable)
+{
+    // A photo with enough detail that its scan data fills most of the file.
+    QImage noisy(600, 400, QImage::Format_RGB32);
+    quint32 seed = 7;
+    for (int y = 0; y < noisy.height(); ++y)
+        for (int x = 0; x < noisy.width(); ++x) {
+            seed = seed * 1664525 + 1013904223;
+            noisy.setPixel(x, y, seed | 0xFF000000);
+        }
+    const QByteArray whole = encoded(noisy, "jpeg");
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool readable;
+    };
+    const Case cases[] = {
+        {"whole.jpg", whole, true},
+        {"tagged.jpg", jpegWithOrientation(noisy, 6), true},
+        {"trailing.jpg", whole + QByteArray(100, 'x'), true}, // bytes after the end marker do no harm
+        {"half.jpg", whole.left(whole.size() / 2), false},
+        {"tenth.jpg", whole.left(whole.size() / 10), false},
+        {"noend.jpg", whole.left(whole.size() - 2), false},
+        {"named.png", whole.left(whole.size() / 2), false}, // found by its content
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoardImageCache cache;
+        cache.decodesImmediately = true;
+        const BoardImageCache::Entry entry = cache.image(c.name, write(c.name, c.bytes));
+        EXPECT_EQ(entry.isReady(), c.readable);
+        if (!c.readable)
+            EXPECT_EQ(entry.state, State::unreadable);
+    }
 }
 
 TEST_F(BoardImageCacheTests, BackgroundResultsRespectTheBudget)

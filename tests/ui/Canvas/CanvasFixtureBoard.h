@@ -12,9 +12,11 @@
 #include "core/Model/BoardBundle.h"
 #include "support/TempDir.h"
 #include "ui/Canvas/Kanban/KanbanLayout.h"
+#include "ui/Canvas/ExifJPEG.h"
 #include "ui/Canvas/Kanban/KanbanWidget.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
@@ -51,12 +53,13 @@ inline QImage uprightPhoto(int width = 4000, int height = 3000)
     return image;
 }
 
-// A JPEG holding the photo turned a quarter left, tagged to be turned back.
+// A JPEG holding the photo turned a quarter left, with the EXIF tag (6) that
+// says to turn it a quarter clockwise to be shown.
 inline bool writeSidewaysJPEG(const QString& path, const QImage& upright)
 {
-    QImageWriter writer(path, "jpeg");
-    writer.setTransformation(QImageIOHandler::TransformationRotate90);
-    return writer.write(upright.transformed(QTransform().rotate(-90)));
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly)
+        && file.write(jpegWithOrientation(upright.transformed(QTransform().rotate(-90)), 6, 90)) > 0;
 }
 
 namespace ids {

@@ -89,10 +89,12 @@ TEST_F(CanvasFixtureRender, ShowsThePhotoUprightFromItsCappedDecode)
 {
     const auto entry = view.imageCache().entry(QStringLiteral("photo1"));
     ASSERT_TRUE(entry && entry->isReady());
-    EXPECT_EQ(entry->image.size(), QSize(2048, 1536));
-
+    // Decoded upright (4 : 3, not 3 : 4) at the first level covering its box on screen.
     const ItemLayer& layer = *view.itemLayers().at(ids::photo);
-    EXPECT_EQ(layer.contents.size(), QSize(2048, 1536));
+    const double onScreen = std::max(layer.bounds.width(), layer.bounds.height()) * view.backingScale();
+    const int level = BoardImageCache::levelFor(onScreen);
+    EXPECT_EQ(entry->image.size(), QSize(level, level * 3 / 4));
+    EXPECT_EQ(layer.contents.size(), entry->image.size());
     EXPECT_FALSE(layer.content.isPlaceholder);
     EXPECT_TRUE(near(at(inBox(ids::photo, 0.5, 0.2)), QColor(255, 0, 0), 24));
     EXPECT_TRUE(near(at(inBox(ids::photo, 0.5, 0.8)), QColor(0, 0, 255), 24));

@@ -8,6 +8,8 @@
 #include <QFontInfo>
 #include <QImage>
 #include <QPainter>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QTextLayout>
 #include <gtest/gtest.h>
 
@@ -219,4 +221,48 @@ TEST(CanvasFont, BaseFontsAreCachedOncePerKey)
     marker.setPointSizeF(12);
     CanvasFont::store(stored, marker);
     EXPECT_EQ(CanvasFont::baseFont(stored), marker);
+}
+
+namespace {
+
+// The families of the faces that draw `text` in `font`, and whether every
+// character found a glyph.
+struct Coverage {
+    QStringList families;
+    bool everyGlyph = true;
+};
+
+Coverage coverage(const QFont& font, const QString& text)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine().setLineWidth(10000);
+    layout.endLayout();
+    Coverage result;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        result.families.append(run.rawFont().familyName());
+        for (const quint32 glyph : run.glyphIndexes())
+            if (glyph == 0)
+                result.everyGlyph = false;
+    }
+    return result;
+}
+
+} // namespace
+
+TEST(CanvasFonts, EmojiAndCJKTextFallBackToFacesThatHoldThem)
+{
+    // Every Miro font falls back to the emoji and CJK faces for characters
+    // it lacks, so no script of a board is drawn as empty boxes.
+    for (const std::optional<QString>& family : {std::optional<QString>{}, std::optional<QString>(QStringLiteral("OpenSans"))}) {
+        const QFont font = CanvasFont::baseFont({family, false, false});
+        for (const QString& text : {QStringLiteral("漢字かな한글"), QStringLiteral("Done ✅ 😀🎉")}) {
+            const Coverage drawn = coverage(font, text);
+            EXPECT_TRUE(drawn.everyGlyph) << text.toStdString() << " in " << drawn.families.join(u',').toStdString();
+        }
+    }
+    const Coverage cjk = coverage(CanvasFont::baseFont({std::nullopt, false, false}), QStringLiteral("漢字"));
+    EXPECT_TRUE(cjk.families.join(u',').contains(QLatin1String("CJK"))) << cjk.families.join(u',').toStdString();
+    const Coverage emoji = coverage(CanvasFont::baseFont({std::nullopt, false, false}), QStringLiteral("😀"));
+    EXPECT_TRUE(emoji.families.join(u',').contains(QLatin1String("Emoji"))) << emoji.families.join(u',').toStdString();
 }

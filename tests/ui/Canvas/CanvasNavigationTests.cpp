@@ -94,22 +94,45 @@ TEST(CanvasNavigationTests, CtrlWheelAndPinchZoomAboutThePointer)
     CanvasHarness h({noteAt(1, 100, 100)}, Viewport{{10, 20}, 1});
     const QPointF pointer(300, 200);
     const Point world = h.view.mapping().viewToWorld({300, 200});
+    const double notch = wheelZoomPerNotch;
     wheel(h.view, pointer, {0, 120}, {}, Qt::ControlModifier);
-    EXPECT_NEAR(h.view.viewport().zoom, std::exp(0.4), 1e-12);
+    EXPECT_NEAR(h.view.viewport().zoom, notch, 1e-12);
     EXPECT_NEAR(h.view.mapping().viewToWorld({300, 200}).x, world.x, 1e-9);
     EXPECT_NEAR(h.view.mapping().viewToWorld({300, 200}).y, world.y, 1e-9);
-    EXPECT_NEAR(h.view.stats().zoom, std::exp(0.4), 1e-12);
+    EXPECT_NEAR(h.view.stats().zoom, notch, 1e-12);
 
     const Viewport before = h.view.viewport();
     wheel(h.view, pointer, {0, 0}, {}, Qt::ControlModifier);
     EXPECT_EQ(h.view.viewport(), before);
 
     pinch(h.view, pointer, 0.5);
-    EXPECT_NEAR(h.view.viewport().zoom, std::exp(0.4) * 1.5, 1e-12);
+    EXPECT_NEAR(h.view.viewport().zoom, notch * 1.5, 1e-12);
     EXPECT_NEAR(h.view.mapping().viewToWorld({300, 200}).x, world.x, 1e-9);
     pinch(h.view, pointer, -1);
     EXPECT_DOUBLE_EQ(h.view.viewport().zoom, 0.02);
     EXPECT_NEAR(h.view.mapping().viewToWorld({300, 200}).y, world.y, 1e-6);
+}
+
+TEST(CanvasNavigationTests, CtrlWheelNotchesZoomFinelyAndTouchpadsProportionally)
+{
+    struct Case {
+        QPoint angle;
+        QPoint pixels;
+        double factor;
+    };
+    const Case cases[] = {
+        {{0, 120}, {}, 1.15},                 // one notch in
+        {{0, -120}, {}, 1 / 1.15},            // one notch out
+        {{0, 360}, {}, 1.15 * 1.15 * 1.15},   // three notches at once
+        {{0, 30}, {}, std::pow(1.15, 0.25)},  // a high-resolution wheel's quarter notch
+        {{0, 120}, {0, 10}, std::exp(0.1)},   // a touchpad: e^(pixels × 0.01), whatever the angle
+        {{0, 0}, {0, -25}, std::exp(-0.25)},
+    };
+    for (const Case& c : cases) {
+        CanvasHarness h({noteAt(1, 100, 100)}, Viewport{{0, 0}, 1});
+        wheel(h.view, {300, 200}, c.angle, c.pixels, Qt::ControlModifier);
+        EXPECT_NEAR(h.view.viewport().zoom, c.factor, 1e-9) << c.angle.y() << " " << c.pixels.y();
+    }
 }
 
 TEST(CanvasNavigationTests, ZoomStepsAboutTheCentre)

@@ -92,6 +92,19 @@ TEST(ConnectorCaptions, MetricsScaleWithTheZoom)
     EXPECT_EQ(c.labelCentre(), QPointF(400, 200));
 }
 
+TEST(ConnectorCaptions, CaptionsTooSmallToReadAreNeitherMeasuredNorShown)
+{
+    // At scale 2 (no window), 12 points × zoom × 2 under 3 pixels: zoom below 0.125.
+    Canvas c(captioned(QStringLiteral("<p>Yes</p>")), false);
+    for (const double zoom : {0.02, 0.1, 0.12}) {
+        c.setZoom(zoom);
+        EXPECT_EQ(c.label(), nullptr) << zoom;
+    }
+    c.setZoom(0.13);
+    ASSERT_NE(c.label(), nullptr);
+    EXPECT_EQ(c.label()->string().text, QStringLiteral("Yes"));
+}
+
 TEST(ConnectorCaptions, CaptionsWithoutCharactersShowNoLabel)
 {
     for (const QString& html : {QString(), QStringLiteral("<p></p>"), QStringLiteral("<br>")}) {

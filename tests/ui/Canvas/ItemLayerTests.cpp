@@ -4,11 +4,14 @@
 #include "ui/Canvas/Kanban/KanbanContentLayer.h"
 #include "ui/Canvas/Kanban/KanbanWidget.h"
 #include "ui/Canvas/Layers/DownloadProgressLayer.h"
+#include "ui/Canvas/Layers/LayerPainter.h"
 #include "ui/Canvas/ShapePaths.h"
 #include "ui/Canvas/Text/StickyTextFit.h"
+#include "ui/Canvas/Text/TextInsets.h"
 #include "ui/Canvas/Text/TextLayer.h"
 #include "ui/Canvas/Text/TextLayoutStats.h"
 
+#include <QPainter>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -114,7 +117,8 @@ TEST(ItemLayerLabel, TextItemsOverflowTheirBoxAndShapesCutTheText)
     ItemLayer shape;
     const auto shapeContent = contentOf(QStringLiteral("shape"), 60, 20, longText);
     renderAt(shape, shapeContent, 1);
-    EXPECT_DOUBLE_EQ(shape.label->bounds.height(), 20);
+    // The shape's text keeps its padding from the edges.
+    EXPECT_DOUBLE_EQ(shape.label->bounds.height(), 20 - 2 * shapeTextPadding);
     EXPECT_GT(shape.textHeight, 20);
 }
 
@@ -128,7 +132,9 @@ TEST(ItemLayerLabel, VerticalAlignmentPlacesTheTextInTheBox)
         renderAt(layer, content, 1);
         const double t = layer.label->bounds.height();
         const double top = labelFrame(layer).top();
-        const double expected = expectedTop < 0 ? (expectedTop == -1 ? 100 - t : (100 - t) / 2) : 0;
+        // Within the shape's padding from the top and bottom edges.
+        const double pad = shapeTextPadding;
+        const double expected = expectedTop < 0 ? (expectedTop == -1 ? 100 - pad - t : (100 - t) / 2) : pad;
         EXPECT_NEAR(top, expected, 1e-9) << letter;
     }
 }
@@ -238,6 +244,38 @@ TEST(ItemLayerBody, OutlinesFollowPlaceholderLoadingAndBorderRules)
     shape.style.borderWidth = 0.1;
     renderAt(noColour, shape, 1);
     EXPECT_DOUBLE_EQ(noColour.shape->lineWidth, 0.25); // never thinner than a quarter point
+}
+
+TEST(ItemLayerBody, TheCloudIsStrokedRoundItsEdgeOnly)
+{
+    // A 100-point cloud, white with a black 2-point border, drawn at (50, 50).
+    ItemLayer layer;
+    auto cloud = contentOf(QStringLiteral("shape"), 100, 100, {});
+    cloud.style.shape = ShapeKind::cloud;
+    cloud.style.fill = RGBA{1, 1, 1, 1};
+    cloud.style.borderColor = RGBA{0, 0, 0, 1};
+    cloud.style.borderWidth = 2;
+    renderAt(layer, cloud, 1);
+    auto item = std::shared_ptr<ItemLayer>(&layer, [](ItemLayer*) {});
+    CanvasLayer root;
+    root.setFrame(QRectF(0, 0, 200, 200));
+    item->setFrame(QRectF(50, 50, 100, 100));
+    root.addSublayer(item);
+    QImage image(200, 200, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(Qt::gray));
+    QPainter painter(&image);
+    paintLayerTree(painter, root);
+    painter.end();
+    root.removeAllSublayers();
+
+    // Inside the cloud where a lobe crosses the centre ellipse's edge (15, 50)
+    // and where two lobes cross (about (80, 22)): fill, no circle drawn there.
+    for (const QPoint inside : {QPoint(15, 50), QPoint(50, 15), QPoint(85, 50), QPoint(79, 22), QPoint(50, 50)})
+        EXPECT_EQ(image.pixelColor(inside + QPoint(50, 50)), QColor(Qt::white)) << inside.x() << "," << inside.y();
+    // The outer edge of the right lobe, at x 113, is stroked.
+    EXPECT_LT(image.pixelColor(50 + 113, 100).lightness(), 100);
+    // The fill is unchanged: the same area as the nine ellipses filled together.
+    EXPECT_EQ(layer.shape->path, cloudPath(QRectF(0, 0, 100, 100)));
 }
 
 TEST(ItemLayerBody, OnlyStickersCastAShadow)

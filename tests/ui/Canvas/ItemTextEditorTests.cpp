@@ -11,6 +11,8 @@
 #include <QGraphicsTextItem>
 #include <QImage>
 #include <QLineEdit>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -733,4 +735,39 @@ TEST(ItemTextEditorPlacement, TheOverlayIsTransparent)
     canvas.render(&image);
     // Below the one line of text, inside the editor.
     EXPECT_EQ(image.pixelColor(150, 140), QColor(10, 200, 30));
+}
+
+TEST(ItemTextEditorPlacement, TheFocusedTextHasNoFocusFrame)
+{
+    // Painted as Qt paints a focused, selected text item: only the glyphs
+    // show, no dashed rectangle round the text's box.
+    QWidget canvas;
+    canvas.resize(300, 200);
+    auto* editor = new ItemTextEditor(&canvas);
+    editor->loadText({run("x")}, {}, 14);
+    QGraphicsTextItem* text = editor->textItem();
+    text->setTextWidth(200);
+    const QRectF box = text->boundingRect();
+    ASSERT_GT(box.width(), 100);
+
+    QImage image(int(box.width()) + 4, int(box.height()) + 4, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.translate(2, 2);
+    QStyleOptionGraphicsItem option;
+    option.state = QStyle::State_HasFocus | QStyle::State_Selected | QStyle::State_Enabled;
+    option.exposedRect = box;
+    text->paint(&painter, &option, nullptr);
+    painter.end();
+    // The one glyph stands in the middle: any ink near the box's edges is a frame.
+    const int w = image.width();
+    const int h = image.height();
+    for (int y = 0; y < h; ++y) {
+        EXPECT_EQ(image.pixelColor(2, y), QColor(Qt::white)) << y;
+        EXPECT_EQ(image.pixelColor(w - 3, y), QColor(Qt::white)) << y;
+    }
+    for (int x = 0; x < w / 4; ++x) {
+        EXPECT_EQ(image.pixelColor(x, 2), QColor(Qt::white)) << x;
+        EXPECT_EQ(image.pixelColor(w - 1 - x, h - 3), QColor(Qt::white)) << x;
+    }
 }

@@ -89,3 +89,71 @@ TEST(LayerPainter, StrokesOfLinesReachingFarOutsideAreDrawnWhereTheyCross)
     EXPECT_EQ(image.pixelColor(50, 70), QColor(Qt::white)); // the line ends at y 80
     EXPECT_EQ(image.pixelColor(10, 10), QColor(Qt::white));
 }
+
+TEST(LayerPainter, ShadowFallsDownwardOnScreenWhateverTheRotation)
+{
+    // A 40-point square at (50, 50) with a hard shadow 10 points down. However
+    // the square is turned, the shadow shows below it and never above it.
+    struct Case {
+        double degrees;
+        double extent; // half the turned square's height on screen
+    };
+    for (const Case c : {Case{0, 20}, Case{90, 20}, Case{180, 20}, Case{270, 20}, Case{45, 28.28}, Case{-150, 27.32}}) {
+        SCOPED_TRACE(c.degrees);
+        CanvasLayer root;
+        root.setFrame(QRectF(0, 0, 100, 100));
+        auto note = std::make_shared<CanvasLayer>();
+        note->setFrame(QRectF(30, 30, 40, 40));
+        note->backgroundColor = QColor(Qt::red);
+        note->affineTransform = QTransform().rotate(c.degrees);
+        note->shadowOpacity = 1;
+        note->shadowRadius = 0;
+        note->shadowOffset = QPointF(0, 10);
+        root.addSublayer(note);
+        const QImage image = paint(root, QSize(100, 100));
+        EXPECT_EQ(image.pixelColor(50, int(50 + c.extent + 5)), QColor(Qt::black));
+        EXPECT_EQ(image.pixelColor(50, int(50 - c.extent - 4)), QColor(Qt::white));
+        EXPECT_EQ(image.pixelColor(50, 50), QColor(Qt::red));
+    }
+}
+
+TEST(LayerPainter, LinesUnderAPixelAreOnePixelWideWithTheirAlphaScaledByTheirWidth)
+{
+    // A black line 0.25 points wide across a white image, at zoom levels where
+    // connectors and outlines thin below a device pixel.
+    CanvasLayer root;
+    root.setFrame(QRectF(0, 0, 40, 20));
+    auto line = std::make_shared<ShapeLayer>();
+    line->setFrame(QRectF(0, 0, 40, 20));
+    line->strokeColor = QColor(Qt::black);
+    line->lineWidth = 0.25;
+    line->path.moveTo(2, 10.3);
+    line->path.lineTo(38, 10.3);
+    root.addSublayer(line);
+    QImage image = paint(root, QSize(40, 20));
+    // One row of ink, a quarter dark, and nothing above or below it.
+    const QColor ink = image.pixelColor(20, 10);
+    EXPECT_NEAR(ink.red(), 255 * 0.75, 3);
+    EXPECT_EQ(image.pixelColor(20, 9), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(20, 11), QColor(Qt::white));
+}
+
+TEST(LayerPainter, TinyShapesAreTheirBoxAndCastNoShadow)
+{
+    // An ellipse 3 pixels across is drawn as its box; a shadow under it would
+    // not be seen and is left out.
+    CanvasLayer root;
+    root.setFrame(QRectF(0, 0, 20, 20));
+    auto dot = std::make_shared<ShapeLayer>();
+    dot->setFrame(QRectF(5, 5, 3, 3));
+    dot->path.addEllipse(QRectF(0, 0, 3, 3));
+    dot->fillColor = QColor(Qt::red);
+    dot->shadowOpacity = 1;
+    dot->shadowRadius = 0;
+    dot->shadowOffset = QPointF(0, 4);
+    root.addSublayer(dot);
+    const QImage image = paint(root, QSize(20, 20));
+    for (const QPoint corner : {QPoint(5, 5), QPoint(7, 5), QPoint(5, 7), QPoint(7, 7)})
+        EXPECT_EQ(image.pixelColor(corner), QColor(Qt::red)) << corner.x() << "," << corner.y();
+    EXPECT_EQ(image.pixelColor(6, 10), QColor(Qt::white)); // no shadow below
+}

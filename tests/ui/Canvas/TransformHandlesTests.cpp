@@ -122,6 +122,51 @@ TEST(TransformHandleGeometryTests, HandlePathHasEightSquaresAStemAndAKnob)
     EXPECT_NEAR(knob.width(), 9, 1e-6);
 }
 
+TEST(TransformHandleGeometryTests, HandlesLieOnWholeDevicePixels)
+{
+    // An item at an odd place and zoom: every square's edges, the stem and the
+    // knob's centre fall on device pixels, within half a pixel of the exact spot.
+    const CanvasViewMapping map{Viewport{{3.3, -7.1}, 1.37}, Size{400, 300}};
+    const ItemLayout layout = layoutOf({100.3, 50.7}, {33.3, 21.1});
+    QPainterPath exact;
+    addTransformHandles(exact, layout, map);
+    const QList<QPolygonF> expected = exact.toSubpathPolygons();
+    for (const double scale : {1.0, 2.0, 1.5, 3.0}) {
+        SCOPED_TRACE(scale);
+        QPainterPath path;
+        addTransformHandles(path, layout, map, scale);
+        const QList<QPolygonF> parts = path.toSubpathPolygons();
+        ASSERT_EQ(parts.size(), expected.size());
+        const auto onPixel = [&](double v) { return std::abs(v * scale - std::round(v * scale)) < 1e-6; };
+        for (int i = 0; i < 9; ++i) { // the squares and the stem
+            const QRectF box = parts[i].boundingRect();
+            EXPECT_TRUE(onPixel(box.left()) && onPixel(box.top()) && onPixel(box.right()) && onPixel(box.bottom()))
+                << i << ": " << box.left() << "," << box.top() << " " << box.width() << "×" << box.height();
+            EXPECT_LE(std::abs(box.center().x() - expected[i].boundingRect().center().x()), 1 / scale + 1e-9);
+            EXPECT_LE(std::abs(box.center().y() - expected[i].boundingRect().center().y()), 1 / scale + 1e-9);
+        }
+        const QRectF knob = parts[9].boundingRect();
+        EXPECT_TRUE(onPixel(knob.center().x()) && onPixel(knob.center().y()));
+    }
+}
+
+TEST(TransformHandlesTests, TheViewDrawsHandlesOnDevicePixels)
+{
+    CanvasHarness h({noteAt(1, 100.3, 100.7)}, Viewport{{0.4, 0.2}, 1.3});
+    h.doc().setSelection({1});
+    h.view.render();
+    const double scale = h.view.backingScale();
+    const QList<QPolygonF> parts = h.view.selectionLayer().path.toSubpathPolygons();
+    ASSERT_GE(parts.size(), 9);
+    // After the outline come the eight squares; each has whole-pixel edges.
+    for (int i = 1; i <= 8; ++i) {
+        const QRectF box = parts[i].boundingRect();
+        EXPECT_NEAR(box.width(), 9, 1e-9);
+        EXPECT_NEAR(box.left() * scale, std::round(box.left() * scale), 1e-6) << i;
+        EXPECT_NEAR(box.top() * scale, std::round(box.top() * scale), 1e-6) << i;
+    }
+}
+
 // MARK: The view
 
 using namespace canvastest;

@@ -39,6 +39,15 @@ Point wheelScrollDelta(QPoint angleDelta, QPoint pixelDelta)
     return {angleDelta.x() * perUnit, angleDelta.y() * perUnit};
 }
 
+double wheelZoomScroll(QPoint angleDelta, QPoint pixelDelta)
+{
+    if (!pixelDelta.isNull())
+        return pixelDelta.y();
+    // wheelZoomFactor(notch points) = wheelZoomPerNotch.
+    const double pointsPerNotch = std::log(wheelZoomPerNotch) / 0.01;
+    return angleDelta.y() * pointsPerNotch / wheelAngleUnitsPerNotch;
+}
+
 double wheelZoomFactor(double scrollY) { return std::exp(scrollY * 0.01); }
 
 double pinchZoomFactor(double magnification) { return 1 + magnification; }

@@ -28,6 +28,12 @@ Viewport panned(const Viewport& viewport, Point delta);
 // A wheel event's scroll in view points: the pixel delta when the device gives
 // one (touchpads), else the angle delta converted at 40 points per notch.
 Point wheelScrollDelta(QPoint angleDelta, QPoint pixelDelta);
+// One Ctrl-wheel notch zooms by this factor: fine enough to aim at a spot.
+inline constexpr double wheelZoomPerNotch = 1.15;
+// A Ctrl-wheel event's vertical zoom scroll in points: a touchpad's pixel delta
+// as given (proportional to the finger's travel), else the angle delta at the
+// rate that makes one notch zoom by `wheelZoomPerNotch`.
+double wheelZoomScroll(QPoint angleDelta, QPoint pixelDelta);
 // Ctrl-wheel zoom: e raised to (vertical scroll in points × 0.01).
 double wheelZoomFactor(double scrollY);
 // Pinch zoom: 1 + the gesture's magnification step.

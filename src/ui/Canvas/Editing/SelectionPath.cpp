@@ -5,6 +5,9 @@
 
 #include <QRectF>
 
+#include <algorithm>
+#include <cmath>
+
 namespace zuvo {
 
 namespace {
@@ -43,15 +46,20 @@ void addCircle(QPainterPath& path, QPointF center, double diameter)
     path.addEllipse(center, diameter / 2, diameter / 2);
 }
 
-void addTransformHandles(QPainterPath& path, const ItemLayout& layout, const CanvasViewMapping& map)
+void addTransformHandles(QPainterPath& path, const ItemLayout& layout, const CanvasViewMapping& map,
+                         double deviceScale)
 {
+    const bool snaps = deviceScale > 0 && std::isfinite(deviceScale);
+    const auto onPixel = [&](double v) { return snaps ? std::round(v * deviceScale) / deviceScale : v; };
+    const auto pointOnPixel = [&](QPointF p) { return QPointF(onPixel(p.x()), onPixel(p.y())); };
+    const double size = snaps ? std::max(1.0, onPixel(handleSquareSize)) : handleSquareSize;
     const double half = handleSquareSize / 2;
     for (const ResizeHandle handle : allResizeHandles) {
         const QPointF p = map.toQt(resizeHandlePosition(layout, handle));
-        path.addRect(QRectF(p.x() - half, p.y() - half, handleSquareSize, handleSquareSize));
+        path.addRect(QRectF(onPixel(p.x() - half), onPixel(p.y() - half), size, size));
     }
-    const QPointF knob = map.toQt(rotateHandlePosition(layout, map.viewport.zoom));
-    path.moveTo(map.toQt(rotateHandleAnchor(layout)));
+    const QPointF knob = pointOnPixel(map.toQt(rotateHandlePosition(layout, map.viewport.zoom)));
+    path.moveTo(pointOnPixel(map.toQt(rotateHandleAnchor(layout))));
     path.lineTo(knob);
     addCircle(path, knob, handleSquareSize);
 }

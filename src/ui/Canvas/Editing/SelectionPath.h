@@ -24,6 +24,10 @@ void addPolygon(QPainterPath& path, const std::vector<Point>& world, const Canva
 void addCircle(QPainterPath& path, QPointF center, double diameter);
 // The eight resize squares (9 × 9 view points) of a layout, then the rotate
 // knob: a stem from the middle of the top edge and a circle of 9 view points.
-void addTransformHandles(QPainterPath& path, const ItemLayout& layout, const CanvasViewMapping& map);
+// With a device scale (device pixels per view point), the squares' edges, the
+// stem and the knob's centre lie on whole device pixels, so that the 2-point
+// outline is drawn sharp rather than smeared over two pixels.
+void addTransformHandles(QPainterPath& path, const ItemLayout& layout, const CanvasViewMapping& map,
+                         double deviceScale = 0);
 
 } // namespace zuvo

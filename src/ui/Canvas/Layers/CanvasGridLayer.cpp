@@ -1,6 +1,11 @@
 #include "ui/Canvas/Layers/CanvasGridLayer.h"
 
+#include "ui/Canvas/CanvasColors.h"
 #include "ui/Canvas/Layers/CanvasGridLevel.h"
+
+#include <QPainter>
+
+#include <algorithm>
 
 #include <cmath>
 #include <cstdint>
@@ -65,20 +70,75 @@ void CanvasGridLayer::update(Point origin, double zoom, double width, double hei
     for (std::size_t i = 0; i < levels.size(); ++i) {
         const CanvasGridLevel& level = gridLevels[i];
         QPainterPath path;
+        Lines& lines = lines_[i];
+        lines.xs.clear();
+        lines.ys.clear();
         for (double x : linePositions(origin.x, origin.x + worldWidth, level.spacing)) {
             const double vx = (x - origin.x) * zoom;
             path.moveTo(vx, 0);
             path.lineTo(vx, height);
+            lines.xs.push_back(vx);
         }
         for (double y : linePositions(origin.y, origin.y + worldHeight, level.spacing)) {
             const double vy = (y - origin.y) * zoom;
             path.moveTo(0, vy);
             path.lineTo(width, vy);
+            lines.ys.push_back(vy);
         }
         levels[i]->setFrame(bounds);
         levels[i]->path = path;
         levels[i]->opacity = level.opacity;
     }
+}
+
+void CanvasGridLayer::drawContent(QPainter& painter) const
+{
+    const QTransform toDevice = painter.worldTransform();
+    if (toDevice.type() > QTransform::TxScale)
+        return; // the grid is never turned
+    const QRectF area = toDevice.mapRect(bounds);
+    QRectF clip = area;
+    if (painter.hasClipping())
+        clip &= toDevice.mapRect(painter.clipBoundingRect());
+    if (clip.isEmpty())
+        return;
+    const QColor ground = CanvasColors::background();
+    const auto over = [](const QColor& under, const QColor& line, double alpha) {
+        const auto mix = [&](float a, float b) { return float(a + (b - a) * alpha); };
+        return QColor::fromRgbF(mix(under.redF(), line.redF()), mix(under.greenF(), line.greenF()),
+                                mix(under.blueF(), line.blueF()), 1.0f);
+    };
+    painter.save();
+    painter.resetTransform();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const int top = int(std::floor(clip.top()));
+    const int bottom = int(std::ceil(clip.bottom()));
+    const int left = int(std::floor(clip.left()));
+    const int right = int(std::ceil(clip.right()));
+    // A line computed a hair below a whole pixel (from a panned origin) still
+    // takes that pixel.
+    constexpr double pixelRounding = 1e-7;
+    QColor under = ground;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const ShapeLayer& level = *levels[i];
+        const double alpha = std::clamp(level.opacity * painter.opacity(), 0.0, 1.0);
+        if (level.hidden || !level.strokeColor || alpha <= 0)
+            continue;
+        // Coarse lines lie on fine ones: their colour is laid over the fine colour.
+        const QColor colour = over(under, *level.strokeColor, alpha * level.strokeColor->alphaF());
+        for (const double x : lines_[i].xs) {
+            const int px = int(std::floor(toDevice.map(QPointF(x, 0)).x() + pixelRounding));
+            if (px >= left && px < right)
+                painter.fillRect(QRect(px, top, 1, bottom - top), colour);
+        }
+        for (const double y : lines_[i].ys) {
+            const int py = int(std::floor(toDevice.map(QPointF(0, y)).y() + pixelRounding));
+            if (py >= top && py < bottom)
+                painter.fillRect(QRect(left, py, right - left, 1), colour);
+        }
+        under = colour;
+    }
+    painter.restore();
 }
 
 } // namespace zuvo

@@ -29,6 +29,20 @@ public:
     // Lays the grid over a view of width × height showing the world from `origin`
     // at `zoom`. A zoom without levels leaves the level layers as they were.
     void update(Point origin, double zoom, double width, double height);
+
+    // The levels' lines, each one device pixel wide on a whole pixel, in the
+    // colour its opacity gives over the canvas background (no blending while
+    // drawing), and only those that meet the area being painted.
+    void drawContent(QPainter& painter) const override;
+    bool drawsOwnSublayers() const override { return true; }
+    bool drawsContent() const override { return true; }
+
+private:
+    struct Lines {
+        std::vector<double> xs; // view points of the vertical lines
+        std::vector<double> ys; // of the horizontal lines
+    };
+    std::array<Lines, 2> lines_;
 };
 
 } // namespace zuvo

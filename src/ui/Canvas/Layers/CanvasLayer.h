@@ -52,7 +52,9 @@ public:
     ContentsGravity contentsGravity = ContentsGravity::resize;
 
     // Shadow cast below the layer: the path (local coordinates) when set, else
-    // the bounds. Opacity 0 means no shadow.
+    // the bounds. Opacity 0 means no shadow. The offset is measured in the
+    // superlayer's coordinates, so a turned layer casts its shadow the same way
+    // on screen as an upright one (light comes from one direction).
     double shadowOpacity = 0;
     double shadowRadius = 3;
     QPointF shadowOffset{0, 3};
@@ -77,6 +79,11 @@ public:
     // Draws this layer's own content (after background and contents image,
     // before sublayers), in local coordinates.
     virtual void drawContent(QPainter& painter) const;
+    // Whether `drawContent` draws anything (a layer that only holds sublayers
+    // covers nothing of its own).
+    virtual bool drawsContent() const { return false; }
+    // Whether `drawContent` draws the sublayers too, so the painter leaves them.
+    virtual bool drawsOwnSublayers() const { return false; }
 
 private:
     CanvasLayer* superlayer_ = nullptr;

@@ -5,6 +5,7 @@
 #include "ui/Canvas/Text/AttributedText.h"
 #include "ui/Canvas/Text/FontSize.h"
 #include "ui/Canvas/Text/StickyTextFit.h"
+#include "ui/Canvas/Text/TextInsets.h"
 #include "ui/Canvas/Text/TextLayer.h"
 #include "ui/Canvas/Text/TextMeasurement.h"
 
@@ -17,7 +18,6 @@ namespace {
 
 constexpr double frameTitlePoints = 14;
 constexpr double frameTitleFullWidth = 120; // narrower frames get a proportionally smaller title
-constexpr double stickerInset = 10;
 constexpr double maxBackingSide = 8192;
 constexpr double largestFittedSize = 64; // the sticky-note fitting's upper bound
 
@@ -55,13 +55,16 @@ void ItemLayer::layoutLabel(const Content& content, double width, double height,
     }
     label->hidden = false;
 
-    const double inset = content.item.kind == QLatin1String("sticker") ? stickerInset : 0;
-    const double boxW = width / s - 2 * inset;
-    const double boxH = height / s - 2 * inset;
+    const double boxWidth = width / s;
+    const double boxHeight = height / s;
+    const TextInsets inset =
+        isFrame ? TextInsets{} : textInsets(content.item.kind, style, Size{boxWidth, boxHeight});
+    const double boxW = boxWidth - inset.left - inset.right;
+    const double boxH = boxHeight - inset.top - inset.bottom;
     const double textWidth = boxW > 1 ? boxW : 1;
     const double available = boxH > 1 ? boxH : 1;
 
-    updateText(content, isFrame, textWidth, height / s);
+    updateText(content, isFrame, textWidth, boxHeight);
 
     const bool overflows = isFrame || content.item.kind == QLatin1String("text");
     const double t = overflows ? textHeight : std::min(available, textHeight);
@@ -74,19 +77,19 @@ void ItemLayer::layoutLabel(const Content& content, double width, double height,
     } else {
         switch (style.vertical) {
         case VerticalAlignment::top:
-            top = inset;
+            top = inset.top;
             break;
         case VerticalAlignment::middle:
-            top = height / s - ((available - t) * 0.5 + inset) - t;
+            top = boxHeight - inset.bottom - (available - t) * 0.5 - t;
             break;
         case VerticalAlignment::bottom:
-            top = height / s - inset - t;
+            top = boxHeight - inset.bottom - t;
             break;
         }
     }
 
     label->bounds = QRectF(0, 0, textWidth, t);
-    label->position = QPointF(inset * s, top * s);
+    label->position = QPointF(inset.left * s, top * s);
     label->affineTransform = QTransform::fromScale(s, s);
 
     double m = backingScale * s;

@@ -74,7 +74,12 @@ void ItemLayer::setBodyPath(PathKey key)
     QPainterPath path;
     if (key.kind == PathKey::Kind::outline) {
         path = shapePath(key.shape, QRectF(0, 0, key.width, key.height), key.radius);
+        if (key.shape == ShapeKind::cloud)
+            shape->strokePath = shapeOutline(key.shape, path);
+        else
+            shape->strokePath.reset();
     } else {
+        shape->strokePath.reset();
         // The stroke's points are y-down like this layer, so they are used as placed.
         const std::vector<Point> placed =
             fitPaintPoints(key.strokePoints, Size{key.width, key.height}, key.strokeWidth);
@@ -93,6 +98,7 @@ void ItemLayer::setBodyPath(PathKey key)
 void ItemLayer::clearBodyPath()
 {
     shape->path = QPainterPath();
+    shape->strokePath.reset();
     pathKey_.reset();
 }
 

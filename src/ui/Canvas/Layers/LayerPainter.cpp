@@ -1,5 +1,7 @@
 #include "ui/Canvas/Layers/LayerPainter.h"
 
+#include "ui/Canvas/Layers/ShapeLayer.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -8,6 +10,12 @@
 namespace zuvo {
 
 namespace {
+
+const std::vector<std::shared_ptr<CanvasLayer>>& noSublayers()
+{
+    static const std::vector<std::shared_ptr<CanvasLayer>> none;
+    return none;
+}
 
 QRectF aspectRect(const QSizeF& source, const QRectF& box, bool fill)
 {
@@ -45,6 +53,22 @@ void drawContents(QPainter& painter, const CanvasLayer& layer)
     painter.restore();
 }
 
+// Items fewer device pixels across than this cast no shadow.
+constexpr double minimumShadowPixels = 8;
+
+// The shadow offset, given in the superlayer's coordinates, turned back through
+// the layer's own transform into its local coordinates.
+QPointF shadowOffsetInLayer(const CanvasLayer& layer)
+{
+    if (layer.affineTransform.isIdentity())
+        return layer.shadowOffset;
+    bool invertible = false;
+    const QTransform inverse = layer.affineTransform.inverted(&invertible);
+    if (!invertible)
+        return layer.shadowOffset;
+    return inverse.map(layer.shadowOffset) - inverse.map(QPointF(0, 0));
+}
+
 void drawShadow(QPainter& painter, const CanvasLayer& layer)
 {
     QPainterPath path;
@@ -54,12 +78,16 @@ void drawShadow(QPainter& painter, const CanvasLayer& layer)
         path.addRect(layer.bounds);
     if (path.isEmpty())
         return;
-    path.translate(layer.shadowOffset);
+    path.translate(shadowOffsetInLayer(layer));
     QColor color = layer.shadowColor;
     // A soft edge from a few widening strokes of falling alpha: cheap and
     // close enough to a blurred shadow at canvas sizes. Under a device pixel
     // the edge cannot be seen, so only the offset fill is drawn.
-    const double deviceRadius = layer.shadowRadius * std::sqrt(std::abs(painter.worldTransform().determinant()));
+    const double deviceScale = std::sqrt(std::abs(painter.worldTransform().determinant()));
+    // A shadow under an item a few pixels across cannot be seen.
+    if (std::max(path.controlPointRect().width(), path.controlPointRect().height()) * deviceScale < minimumShadowPixels)
+        return;
+    const double deviceRadius = layer.shadowRadius * deviceScale;
     const int steps = deviceRadius < 1 ? 0 : (layer.shadowRadius > 0.5 ? 3 : 1);
     for (int i = steps; i >= 1; --i) {
         color.setAlphaF(std::clamp(layer.shadowOpacity / steps, 0.0, 1.0));
@@ -69,6 +97,8 @@ void drawShadow(QPainter& painter, const CanvasLayer& layer)
     color.setAlphaF(std::clamp(layer.shadowOpacity, 0.0, 1.0));
     painter.fillPath(path, color);
 }
+
+} // namespace
 
 void paintLayer(QPainter& painter, const CanvasLayer& layer)
 {
@@ -101,7 +131,7 @@ void paintLayer(QPainter& painter, const CanvasLayer& layer)
     if (!layer.contents.isNull())
         drawContents(painter, layer);
     layer.drawContent(painter);
-    const auto& subs = layer.sublayers();
+    const auto& subs = layer.drawsOwnSublayers() ? noSublayers() : layer.sublayers();
     if (subs.size() == 1) {
         paintLayer(painter, *subs.front());
     } else if (!subs.empty()) {
@@ -110,8 +140,6 @@ void paintLayer(QPainter& painter, const CanvasLayer& layer)
     }
     painter.restore();
 }
-
-} // namespace
 
 std::vector<const CanvasLayer*> sublayersInDrawingOrder(const CanvasLayer& layer)
 {
@@ -126,5 +154,40 @@ std::vector<const CanvasLayer*> sublayersInDrawingOrder(const CanvasLayer& layer
 }
 
 void paintLayerTree(QPainter& painter, const CanvasLayer& root) { paintLayer(painter, root); }
+
+QRectF drawnExtent(const CanvasLayer& layer)
+{
+    if (layer.hidden || layer.opacity <= 0)
+        return {};
+    QRectF local;
+    const auto* shape = dynamic_cast<const ShapeLayer*>(&layer);
+    if (shape) {
+        // A stroke reaches half its width beyond the path, a miter join further.
+        const double reach = shape->lineWidth * 2 + 1;
+        if (!shape->path.isEmpty())
+            local = shape->path.controlPointRect().adjusted(-reach, -reach, reach, reach);
+        if (shape->strokePath && !shape->strokePath->isEmpty())
+            local |= shape->strokePath->controlPointRect().adjusted(-reach, -reach, reach, reach);
+    }
+    if (layer.drawsContent() || layer.backgroundColor || !layer.contents.isNull()) {
+        // Text may be drawn a little off its box (a caption's baseline shift).
+        const double margin = 2 + 0.1 * std::max(layer.bounds.width(), layer.bounds.height());
+        local |= layer.bounds.adjusted(-margin, -margin, margin, margin);
+    }
+    if (layer.shadowOpacity > 0) {
+        const QRectF shadow = layer.shadowPath ? layer.shadowPath->controlPointRect() : layer.bounds;
+        const double blur = 2 * std::abs(layer.shadowRadius) + 1;
+        const double offset = std::hypot(layer.shadowOffset.x(), layer.shadowOffset.y());
+        local |= shadow.adjusted(-blur - offset, -blur - offset, blur + offset, blur + offset);
+    }
+    for (const auto& sub : layer.sublayers())
+        if (const QRectF extent = drawnExtent(*sub); !extent.isEmpty())
+            local |= extent;
+    if (layer.masksToBounds)
+        local &= layer.bounds.adjusted(-1, -1, 1, 1);
+    if (local.isEmpty())
+        return {};
+    return layer.transformToSuperlayer().mapRect(local);
+}
 
 } // namespace zuvo

@@ -12,7 +12,17 @@ namespace zuvo {
 // superlayer space (for the canvas: view coordinates) to the device.
 void paintLayerTree(QPainter& painter, const CanvasLayer& root);
 
+// Paints one layer and its sublayers under its transform; the painter's
+// transform maps the layer's superlayer space to the device.
+void paintLayer(QPainter& painter, const CanvasLayer& layer);
+
 // The sublayers of a layer in drawing order.
 std::vector<const CanvasLayer*> sublayersInDrawingOrder(const CanvasLayer& layer);
+
+// A rectangle, in the layer's superlayer coordinates, that holds everything
+// painting the layer can touch: its bounds with their shadow, the ink of a
+// shape layer's path with its stroke, and the same of its sublayers. Empty for
+// a hidden layer.
+QRectF drawnExtent(const CanvasLayer& layer);
 
 } // namespace zuvo

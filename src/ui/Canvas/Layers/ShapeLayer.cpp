@@ -5,6 +5,7 @@
 #include <QPen>
 
 #include <algorithm>
+#include <cmath>
 
 namespace zuvo {
 
@@ -81,17 +82,67 @@ std::optional<QRectF> visibleArea(const QPainter& painter, double margin)
     return area.adjusted(-margin, -margin, margin, margin);
 }
 
+// Device pixels per local point of the painter's current transform.
+double deviceScale(const QPainter& painter) { return std::sqrt(std::abs(painter.worldTransform().determinant())); }
+
 } // namespace
 
 void ShapeLayer::drawContent(QPainter& painter) const
 {
     if (path.isEmpty())
         return;
+    const double scale = deviceScale(painter);
+    const QRectF box = path.controlPointRect();
+    const double deviceSide = std::max(box.width(), box.height()) * scale;
+    // Level of detail: a shape a pixel or less across is one dot; a line
+    // narrower than a pixel is drawn one pixel wide without antialiasing, with
+    // its colour's alpha scaled by its width, which looks the same and costs
+    // far less.
+    if (deviceSide < 1 && !(strokeColor && lineWidth > 0)) {
+        if (fillColor && fillColor->alpha() > 0) {
+            painter.save();
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.fillRect(box, *fillColor);
+            painter.restore();
+        }
+        return;
+    }
+    if (deviceSide < 1 && !(fillColor && fillColor->alpha() > 0))
+        return; // a line shorter than a pixel
     QPainterPath p = path;
     p.setFillRule(Qt::WindingFill);
-    if (fillColor && fillColor->alpha() > 0)
-        painter.fillPath(p, *fillColor);
+    if (fillColor && fillColor->alpha() > 0) {
+        if (deviceSide < smallShapePixels) {
+            // A few pixels across: its outline cannot be told from its box.
+            painter.save();
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.fillRect(box, *fillColor);
+            painter.restore();
+        } else {
+            painter.fillPath(p, *fillColor);
+        }
+    }
     if (strokeColor && lineWidth > 0 && strokeColor->alpha() > 0) {
+        if (strokePath)
+            p = *strokePath;
+        if (lineWidth * scale < 1 && dashPattern.isEmpty()) {
+            if (deviceSide < smallShapePixels && fillColor)
+                return; // a sub-pixel outline of a tiny shape adds nothing
+            QColor faint = *strokeColor;
+            faint.setAlphaF(float(std::clamp(strokeColor->alphaF() * lineWidth * scale, 0.0, 1.0)));
+            painter.save();
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            QPen hairline(faint, 0, Qt::SolidLine, lineCap, lineJoin); // one device pixel wide
+            if (const auto area = visibleArea(painter, 2))
+                if (auto clipped = clippedPolyline(p, *area)) {
+                    painter.strokePath(*clipped, hairline);
+                    painter.restore();
+                    return;
+                }
+            painter.strokePath(p, hairline);
+            painter.restore();
+            return;
+        }
         QPen pen(*strokeColor, lineWidth, Qt::SolidLine, lineCap, lineJoin);
         if (!dashPattern.isEmpty()) {
             // Qt measures dashes in pen widths.

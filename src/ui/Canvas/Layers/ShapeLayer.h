@@ -11,6 +11,9 @@ namespace zuvo {
 class ShapeLayer : public CanvasLayer {
 public:
     QPainterPath path;
+    // The line stroked when it is not the edge of `path` (a cloud's overlapping
+    // lobes fill as `path` but are stroked round their union).
+    std::optional<QPainterPath> strokePath;
     std::optional<QColor> fillColor;
     std::optional<QColor> strokeColor;
     double lineWidth = 1;
@@ -20,6 +23,10 @@ public:
     QVector<double> dashPattern;
 
     void drawContent(QPainter& painter) const override;
+
+    // Filled shapes fewer device pixels across than this are drawn as their
+    // box, without antialiasing.
+    static constexpr double smallShapePixels = 4;
 };
 
 } // namespace zuvo

@@ -81,8 +81,24 @@ QFont CanvasFont::baseFont(const Key& key)
 {
     if (auto font = cached(key))
         return *font;
-    const QFont font = search(miroFontCandidates(key.family), key.bold, key.italic);
+    const QFont font = withScriptFallbacks(search(miroFontCandidates(key.family), key.bold, key.italic));
     store(key, font);
+    return font;
+}
+
+const QStringList& CanvasFont::scriptFallbacks()
+{
+    static const QStringList families{QStringLiteral("Noto Color Emoji"), QStringLiteral("Noto Sans CJK SC")};
+    return families;
+}
+
+QFont CanvasFont::withScriptFallbacks(QFont font)
+{
+    QStringList families{font.family()};
+    for (const QString& fallback : scriptFallbacks())
+        if (!families.contains(fallback))
+            families.append(fallback);
+    font.setFamilies(families);
     return font;
 }
 

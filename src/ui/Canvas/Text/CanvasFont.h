@@ -39,13 +39,21 @@ struct CanvasFont {
     // Qt synthesises does not count).
     static Traits faceTraits(const QFont& font);
 
+    // Families tried, after the font's own, for characters it has no glyph
+    // for: colour emoji, then the CJK faces (Han, kana and Hangul), so that
+    // every script a board holds is drawn rather than shown as empty boxes.
+    static const QStringList& scriptFallbacks();
+    // The font with `scriptFallbacks` behind its own family.
+    static QFont withScriptFallbacks(QFont font);
+
     // The cache, filled by its users and never cleared.
     static std::optional<QFont> cached(const Key& key);
     static void store(const Key& key, const QFont& font);
     static std::size_t cacheSize();
 
     // The base font for a Miro font name and flags: from the cache, or found by
-    // `search` over `miroFontCandidates` and then cached.
+    // `search` over `miroFontCandidates`, given the script fallbacks and then
+    // cached.
     static QFont baseFont(const Key& key);
 
     // The search behind `baseFont`, uncached: the first installed candidate

@@ -40,6 +40,7 @@ public:
     void setTruncationMode(Truncation truncation);
 
     void drawContent(QPainter& painter) const override;
+    bool drawsContent() const override { return true; }
 
     // The lines that drawing shows (laying the text out when needed), from
     // the top; exposed for checks of the line breaking.

@@ -19,7 +19,9 @@ namespace {
 bool isFinite(const TextEditorPlacement& p)
 {
     return std::isfinite(p.center.x) && std::isfinite(p.center.y) && std::isfinite(p.size.width)
-        && std::isfinite(p.size.height) && std::isfinite(p.rotation) && std::isfinite(p.inset);
+        && std::isfinite(p.size.height) && std::isfinite(p.rotation) && std::isfinite(p.inset)
+        && std::isfinite(p.margins.left) && std::isfinite(p.margins.top) && std::isfinite(p.margins.right)
+        && std::isfinite(p.margins.bottom);
 }
 
 // The caret may stand just right of the last character of a full line.
@@ -74,12 +76,16 @@ void ItemTextEditor::placeText()
     frame_->setTransform(box);
     frame_->setRect(-caretAllowance, 0, width + 2 * caretAllowance, height);
 
-    containerWidth_ = std::max(1.0, width - 2 * p.inset);
+    const double left = p.inset + std::max(0.0, p.margins.left);
+    const double top = p.inset + std::max(0.0, p.margins.top);
+    const double right = p.inset + std::max(0.0, p.margins.right);
+    const double bottom = p.inset + std::max(0.0, p.margins.bottom);
+    containerWidth_ = std::max(1.0, width - left - right);
     text_->setTransform(QTransform::fromScale(fontScale_, fontScale_));
     text_->setTextWidth(containerWidth_ / fontScale_);
     const double offset
-        = p.alignsVertically ? verticalTextOffset(vertical_, height - 2 * p.inset - usedTextHeight()) : 0;
-    containerInset_ = QSizeF(p.inset, p.inset + offset);
+        = p.alignsVertically ? verticalTextOffset(vertical_, height - top - bottom - usedTextHeight()) : 0;
+    containerInset_ = QSizeF(left, top + offset);
     text_->setPos(containerInset_.width(), containerInset_.height());
 
     const QPolygonF outline = box.map(QPolygonF(QRectF(-caretAllowance, 0, width + 2 * caretAllowance, height)));

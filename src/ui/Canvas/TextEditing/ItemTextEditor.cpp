@@ -12,6 +12,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsTextItem>
+#include <QStyleOptionGraphicsItem>
 #include <QPointer>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -52,6 +53,21 @@ private:
     }
 };
 
+// The editable text. Qt outlines a focused or selected text item with a dashed
+// rectangle; the editor lies over the item's own box, so the text is drawn
+// without it.
+class FramelessTextItem final : public QGraphicsTextItem {
+public:
+    using QGraphicsTextItem::QGraphicsTextItem;
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override
+    {
+        QStyleOptionGraphicsItem plain(*option);
+        plain.state &= ~(QStyle::State_HasFocus | QStyle::State_Selected);
+        QGraphicsTextItem::paint(painter, &plain, widget);
+    }
+};
+
 } // namespace
 
 ItemTextEditor::ItemTextEditor(QWidget* parent)
@@ -84,7 +100,7 @@ ItemTextEditor::ItemTextEditor(QWidget* parent)
     frame_->setFlag(QGraphicsItem::ItemClipsChildrenToShape);
     scene_->addItem(frame_);
 
-    text_ = new QGraphicsTextItem(frame_);
+    text_ = new FramelessTextItem(frame_);
     text_->setTextInteractionFlags(Qt::TextEditorInteraction);
     text_->document()->setDocumentMargin(0);
     text_->document()->setUndoRedoEnabled(true);

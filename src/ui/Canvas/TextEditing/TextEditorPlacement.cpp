@@ -5,7 +5,7 @@
 namespace zuvo {
 
 TextEditorPlacement textEditorPlacement(const QString& kind, const ItemLayout& layout, const Viewport& viewport,
-                                        double fontSize)
+                                        double fontSize, const ResolvedStyle* style)
 {
     const double zoom = viewport.zoom;
     const Point center = viewport.viewPoint(layout.center);
@@ -23,7 +23,13 @@ TextEditorPlacement textEditorPlacement(const QString& kind, const ItemLayout& l
     placement.center = center;
     placement.size = size;
     placement.rotation = layout.rotation;
-    placement.inset = kind == QStringLiteral("sticker") ? 10 * layout.scale * zoom : 0;
+    const double scale = layout.scale * zoom;
+    if (kind == QStringLiteral("sticker")) {
+        placement.inset = stickyTextInset * scale;
+    } else if (style && layout.scale > 0) {
+        const Size box{layout.size.width / layout.scale, layout.size.height / layout.scale};
+        placement.margins = textInsets(kind, *style, box).scaled(scale);
+    }
     return placement;
 }
 

@@ -7,7 +7,9 @@
 #include "core/Document/Viewport.h"
 #include "core/Model/Point.h"
 #include "core/Model/Size.h"
+#include "core/Model/ResolvedStyle.h"
 #include "core/Model/StyleEnums.h"
+#include "ui/Canvas/Text/TextInsets.h"
 
 #include <QString>
 
@@ -18,6 +20,7 @@ struct TextEditorPlacement {
     Size size;           // view points
     double rotation = 0; // degrees, clockwise on screen
     double inset = 0;    // text inset from every edge, view points
+    TextInsets margins;  // a shape's or table cell's own insets, added to `inset`, view points
     // Whether the text is placed by the item's vertical alignment within the
     // box (not for a frame's title line, which starts at its top).
     bool alignsVertically = true;
@@ -29,8 +32,10 @@ struct TextEditorPlacement {
 // `viewport`, edited at `fontSize` view points. Sticky notes inset their
 // text 10 points (times scale and zoom); a frame's title line is 1.6 times
 // the font size high and as wide as the frame.
+// With the item's style, a shape keeps its text clear of its border and inside
+// its outline, and a table cell keeps its padding, as they are drawn.
 TextEditorPlacement textEditorPlacement(const QString& kind, const ItemLayout& layout, const Viewport& viewport,
-                                        double fontSize);
+                                        double fontSize, const ResolvedStyle* style = nullptr);
 
 // The distance of the text's top below the inset for text with `freeHeight`
 // left over in the box (negative when it overflows).
