@@ -21,7 +21,7 @@ QCoro::Task<void> waitCancellably(std::chrono::milliseconds delay, std::shared_p
     if (cancellation)
         QObject::connect(cancellation.get(), &MiroCancellation::cancelled, done.get(), &MiroNotifier::fire);
     timer.start(delay);
-    co_await qCoro(done.get(), &MiroNotifier::fired);
+    co_await done->wait();
     if (cancellation)
         cancellation->check();
 }

@@ -91,7 +91,7 @@ QCoro::Task<MiroResponse> URLSessionMiroTransport::fetch(MiroRequest request)
         TransportHop hop(request, current);
         QNetworkReply* reply = manager->get(http);
         hop.attach(reply);
-        co_await qCoro(hop.notifier(), &MiroNotifier::fired);
+        co_await hop.notifier()->wait();
         reply->deleteLater();
 
         TransportHop::Outcome outcome = hop.finish(); // throws the hop's failure

@@ -148,8 +148,8 @@ TEST_F(TransportTest, ErrorStatusesAreResponsesWithoutProgress)
 TEST_F(TransportTest, ProgressRisesInStepsOfAtLeastTwoPercentForAKnownLength)
 {
     FakeAnswer slow = FakeAnswer::ok(QByteArray(400000, 'p'));
-    slow.pieces = 20;
-    slow.pieceIntervalMs = 5;
+    slow.pieces = 10;
+    slow.pieceIntervalMs = 25;
     server.answer("/slow", {slow});
     std::vector<double> fractions;
     MiroRequest r = request("localhost", "/slow");
