@@ -51,7 +51,8 @@ QCoro::Task<void> MiroAssetDownloader::fetchChunk(std::shared_ptr<Run> run, QStr
     request.cancellation = run->cancellation;
     MiroResponse response;
     try {
-        response = co_await fetchWithRetry(std::move(request));
+        QCoro::Task<MiroResponse> fetching = fetchWithRetry(std::move(request));
+        response = co_await std::move(fetching);
     } catch (...) {
         failChunk(describeFailure(std::current_exception()));
         co_return;
@@ -65,7 +66,8 @@ QCoro::Task<void> MiroAssetDownloader::fetchChunk(std::shared_ptr<Run> run, QStr
         failChunk(QStringLiteral("Miro metadata HTTP ") + QString::number(response.status));
         co_return;
     }
-    co_await runImageTasks(run, std::move(ids), parseMiroMetadata(response.data));
+    QCoro::Task<void> images = runImageTasks(run, std::move(ids), parseMiroMetadata(response.data));
+    co_await std::move(images);
 }
 
 QCoro::Task<void> MiroAssetDownloader::runImageTasks(std::shared_ptr<Run> run, std::vector<QString> ids,

@@ -50,7 +50,8 @@ QCoro::Task<MiroAssetDownloader::ImageOutcome> MiroAssetDownloader::fetchImage(s
     std::optional<Failure> failure;
     MiroResponse response;
     try {
-        response = co_await fetchWithRetry(std::move(request));
+        QCoro::Task<MiroResponse> fetching = fetchWithRetry(std::move(request));
+        response = co_await std::move(fetching);
     } catch (...) {
         failure = Failure{describeFailure(std::current_exception()), false};
     }

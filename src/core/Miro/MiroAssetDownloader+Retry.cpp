@@ -7,12 +7,15 @@ QCoro::Task<MiroResponse> MiroAssetDownloader::fetchWithRetry(MiroRequest reques
 {
     // Thrown errors (time-outs, lost connections, cancellation) are never retried.
     for (const std::chrono::milliseconds delay : retryDelays_) {
-        MiroResponse response = co_await transport_->fetch(request);
+        QCoro::Task<MiroResponse> fetching = transport_->fetch(request);
+        MiroResponse response = co_await std::move(fetching);
         if (response.status != 429 && response.status < 500)
             co_return response;
-        co_await waitCancellably(delay, request.cancellation);
+        QCoro::Task<void> waiting = waitCancellably(delay, request.cancellation);
+        co_await std::move(waiting);
     }
-    co_return co_await transport_->fetch(std::move(request));
+    QCoro::Task<MiroResponse> last = transport_->fetch(std::move(request));
+    co_return co_await std::move(last);
 }
 
 } // namespace zuvo

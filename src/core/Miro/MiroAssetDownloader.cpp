@@ -61,7 +61,8 @@ QCoro::Task<MiroDownloadResult> MiroAssetDownloader::download(std::vector<ImageR
     if (groups.empty())
         co_return run->result;
 
-    const std::optional<QString> cookie = co_await session_->cookieHeader();
+    QCoro::Task<std::optional<QString>> asking = session_->cookieHeader();
+    const std::optional<QString> cookie = co_await std::move(asking);
     if (!cookie) {
         run->result.needsSignIn = true;
         for (const ImageResource& image : pending)
@@ -76,7 +77,8 @@ QCoro::Task<MiroDownloadResult> MiroAssetDownloader::download(std::vector<ImageR
         for (std::vector<QString>& chunk : chunksOf(ids, chunkSize)) {
             if (run->cancellation->isCancelled())
                 co_return run->result;
-            co_await fetchChunk(run, boardID, std::move(chunk));
+            QCoro::Task<void> fetching = fetchChunk(run, boardID, std::move(chunk));
+            co_await std::move(fetching);
             if (run->result.needsSignIn)
                 co_return run->result;
         }

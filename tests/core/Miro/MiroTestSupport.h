@@ -33,7 +33,8 @@ inline FetchOutcome fetchNow(MiroTransport& transport, MiroRequest request)
 {
     auto run = [](MiroTransport& t, MiroRequest r) -> QCoro::Task<FetchOutcome> {
         try {
-            co_return co_await t.fetch(std::move(r));
+            QCoro::Task<MiroResponse> fetching = t.fetch(std::move(r));
+            co_return co_await std::move(fetching);
         } catch (const MiroTransportError& error) {
             co_return error;
         }
