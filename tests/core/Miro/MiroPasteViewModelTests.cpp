@@ -3,6 +3,7 @@
 #include "core/Miro/MiroNotifier.h"
 #include "core/Miro/MiroPasteViewModel.h"
 #include "support/BoardBuilders.h"
+#include "support/ScriptedMiroDownloader.h"
 #include "support/MiroClipboardFixture.h"
 #include "support/TempDir.h"
 
@@ -14,58 +15,6 @@ using namespace zuvo;
 using namespace zuvo::test;
 
 namespace {
-
-// A downloader the test drives by hand: each call waits until the test
-// finishes it; events are sent through the call's handler.
-class ScriptedDownloader : public MiroAssetDownloading {
-public:
-    struct Call {
-        std::vector<ImageResource> images;
-        QString folder;
-        MiroAssetEventHandler onEvent;
-        std::shared_ptr<MiroCancellation> cancellation;
-        std::optional<MiroDownloadResult> result;
-        MiroNotifier done;
-
-        QStringList ids() const
-        {
-            QStringList list;
-            for (const ImageResource& image : images)
-                list << image.resourceID;
-            return list;
-        }
-    };
-
-    QCoro::Task<MiroDownloadResult> download(std::vector<ImageResource> images, QString folder,
-                                             MiroAssetEventHandler onEvent,
-                                             std::shared_ptr<MiroCancellation> cancellation) override
-    {
-        auto call = std::make_shared<Call>();
-        call->images = std::move(images);
-        call->folder = std::move(folder);
-        call->onEvent = std::move(onEvent);
-        call->cancellation = std::move(cancellation);
-        calls.push_back(call);
-        while (!call->result)
-            co_await call->done.wait();
-        co_return *call->result;
-    }
-
-    void finish(std::size_t index, MiroDownloadResult result)
-    {
-        calls.at(index)->result = std::move(result);
-        calls.at(index)->done.fire();
-        settle();
-    }
-
-    static void settle()
-    {
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-    }
-
-    std::vector<std::shared_ptr<Call>> calls;
-};
 
 BoardItem imageItem(std::int64_t id, const QString& resource, const QString& boardID = QString())
 {
