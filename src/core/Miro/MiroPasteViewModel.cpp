@@ -1,6 +1,7 @@
 #include "core/Miro/MiroPasteViewModel.h"
 
 #include "core/Document/BoardDocument.h"
+#include "core/Miro/MiroAssetListing.h"
 #include "core/Miro/MiroCancellation.h"
 #include "core/Miro/MiroImageFiles.h"
 #include "core/Model/Error.h"
@@ -12,7 +13,8 @@ namespace zuvo {
 MiroPasteViewModel::MiroPasteViewModel(BoardDocument& document, std::optional<QString> assetsDirectory,
                                        std::shared_ptr<MiroAssetDownloading> downloader, QObject* parent)
     : BoardPasteModel(parent), document_(document), assetsDirectory_(std::move(assetsDirectory)),
-      downloader_(std::move(downloader)), assets_(assetsDirectory_)
+      downloader_(std::move(downloader)),
+      index_(assetsDirectory_ ? MiroAssetIndex(*assetsDirectory_) : MiroAssetIndex())
 {
 }
 
@@ -88,11 +90,8 @@ void MiroPasteViewModel::setImageProgress(ImageProgress value)
 
 void MiroPasteViewModel::rebuildAssets()
 {
-    AssetStore rebuilt(assetsDirectory_);
-    if (rebuilt == assets_)
-        return;
-    assets_ = std::move(rebuilt);
-    emit assetsChanged();
+    if (assetsDirectory_ && index_.relist(*assetsDirectory_))
+        emit assetsChanged();
 }
 
 bool MiroPasteViewModel::showsBanner() const
@@ -139,7 +138,7 @@ void MiroPasteViewModel::resumeMissingImages()
         return;
     std::vector<ImageResource> missing;
     for (const BoardItem& item : document_.board().items) {
-        if (!item.image || assets_.files.count(item.image->resourceID))
+        if (!item.image || assets().files.count(item.image->resourceID))
             continue;
         ImageResource image = *item.image;
         if (image.boardID.isEmpty())

@@ -6,6 +6,7 @@
 // Main thread; every observed value signals only a real change.
 #include "core/BoardWindow/BoardPasteModel.h"
 #include "core/Miro/MiroAssetDownloading.h"
+#include "core/Miro/MiroAssetListing.h"
 
 #include <QPointer>
 
@@ -29,7 +30,7 @@ public:
     ~MiroPasteViewModel() override;
 
     // Observed state
-    const AssetStore& assets() const override { return assets_; }
+    const AssetStore& assets() const override { return index_.store(); }
     const ImageProgress& imageProgress() const override { return imageProgress_; }
     bool isSigningIn() const override { return isSigningIn_; }
     bool isDownloading() const { return isDownloading_; }
@@ -86,7 +87,7 @@ private:
     std::optional<QString> assetsDirectory_;
     std::shared_ptr<MiroAssetDownloading> downloader_;
 
-    AssetStore assets_;
+    MiroAssetIndex index_; // the observed assets
     bool isDownloading_ = false;
     ImageProgress imageProgress_;
     int savedCount_ = 0;
