@@ -43,7 +43,7 @@ QUrl MiroService::url(const QString& path) const
     result.setHost(host);
     if (port != 443)
         result.setPort(port);
-    result.setPath(path, QUrl::StrictMode);
+    result.setPath(path); // decoded: the path is encoded as needed
     return result;
 }
 

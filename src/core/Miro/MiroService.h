@@ -18,7 +18,7 @@ struct MiroService {
     // True when the URL is https to exactly this host and port: the only place
     // the session's Cookie header may go.
     bool isServiceURL(const QUrl& url) const;
-    // "https://host[:port]" with the given absolute path (and no query).
+    // "https://host[:port]" with the given absolute path (decoded) and no query.
     QUrl url(const QString& path) const;
 
     bool operator==(const MiroService&) const = default;

@@ -274,10 +274,26 @@ TEST_F(DownloaderTest, AfterACancelNoRequestArrives)
     QTimer::singleShot(200, &settle, &QEventLoop::quit);
     settle.exec();
     EXPECT_EQ(server.requests().size(), seenAtCancel);
-    EXPECT_EQ(run.result.saved.size(), 1u);
-    EXPECT_LT(run.result.saved.size() + run.result.failures.size(), 30u);
+    // Fetches that had finished before the cancel still count; nothing new starts.
+    EXPECT_GE(run.result.saved.size(), 1u);
+    EXPECT_LE(run.result.saved.size(), MiroAssetDownloader::maxConcurrentImages);
+    EXPECT_LE(run.result.saved.size() + run.result.failures.size(), MiroAssetDownloader::maxConcurrentImages);
     for (const QString& name : folderEntries())
         EXPECT_FALSE(name.endsWith(".part"));
+}
+
+TEST_F(DownloaderTest, ATimedOutRequestIsNotTriedAgain)
+{
+    serveMetadataAndImages(server);
+    FakeAnswer slow = FakeAnswer::ok(pngBytes());
+    slow.delayMs = 1500;
+    server.answer("/img/slow", {slow});
+    auto quick = std::make_shared<MiroAssetDownloader>(fakeTransport(server, 200ms), session,
+                                                       MiroAssetDownloader::Delays{30ms, 60ms}, fakeService(server));
+    const DownloadRun run = downloadNow(*quick, imagesOf({"slow"}), assets());
+    EXPECT_EQ(server.requestsTo("/img/slow").size(), 1u);
+    EXPECT_EQ(run.result.failures.at("slow").toStdString(), "The request timed out");
+    EXPECT_TRUE(folderEntries().isEmpty());
 }
 
 TEST_F(DownloaderTest, OneIdTwiceInABoardOnceAndUnderTwoBoardsTwice)
