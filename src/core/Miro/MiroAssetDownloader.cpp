@@ -45,7 +45,7 @@ QCoro::Task<MiroDownloadResult> MiroAssetDownloader::download(std::vector<ImageR
                                                               MiroAssetEventHandler onEvent,
                                                               std::shared_ptr<MiroCancellation> cancellation)
 {
-    const auto self = shared_from_this(); // alive until the run returns
+    const auto self = weak_from_this().lock(); // when shared, alive until the run returns
     auto run = std::make_shared<Run>();
     run->folder = folder;
     run->onEvent = std::move(onEvent);

@@ -105,8 +105,10 @@ void TransportHop::fail(MiroTransportError error)
     if (failure_)
         return;
     failure_ = std::move(error);
+    // Aborted from the event loop: Qt refuses an abort from inside its own
+    // header or body signal. Until then the body is dropped.
     if (reply_ && reply_->isRunning())
-        reply_->abort(); // finishes the reply, which wakes the fetch
+        QMetaObject::invokeMethod(reply_, &QNetworkReply::abort, Qt::QueuedConnection);
 }
 
 TransportHop::Outcome TransportHop::finish()
