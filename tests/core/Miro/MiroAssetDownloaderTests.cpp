@@ -179,6 +179,8 @@ TEST_F(DownloaderTest, FileNamesFollowTheRecordAndTheBytes)
          "Response was not an image"},
         {"empty", "", FakeAnswer::ok("", "image/png"), "", "Response was not an image"},
         {"gone", "", FakeAnswer::withStatus(404), "", "HTTP 404"},
+        {"tohttp", "", FakeAnswer::redirect(302, "http://127.0.0.1/img/x"), "", "HTTP 302"},
+        {"loop", "", FakeAnswer::redirect(307, "/img/loop"), "", "Too many redirects"},
     };
     QByteArray records;
     QStringList ids;
