@@ -83,10 +83,7 @@ MiroPasteBanner::MiroPasteBanner(MiroPasteViewModel& model, QWidget* parent)
     QPalette accent = progress_->palette();
     accent.setColor(QPalette::Highlight, qColor(PaletteColor::accent));
     progress_->setPalette(accent);
-    QFont digits = caption;
-    digits.setStyleHint(QFont::Monospace); // counts of equal width as they change
-    digits.setFamilies({caption.family(), QStringLiteral("DejaVu Sans Mono")});
-    count_->setFont(digits);
+    // Noto Sans draws tabular digits by default: the count keeps its width.
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 0, 16, 0);
