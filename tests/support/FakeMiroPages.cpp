@@ -40,6 +40,7 @@ document.addEventListener("keydown", function (e) {
   if (!e.isTrusted) return;
   if ((e.ctrlKey || e.metaKey) && e.key.toLowerCase() === "a") {
     zuvoFake.selected = true;
+    if (window.zuvoOpenOnSelect) window.open("/popup/", "_blank");
     document.body.dataset.state = "selected";
     e.preventDefault();
     return;
@@ -114,6 +115,11 @@ std::optional<FakeAnswer> FakeMiroPages::answer(const FakeRequest& request) cons
         const QString id = path.mid(boardPrefix.size(), path.size() - boardPrefix.size() - 1);
         if (id == QLatin1String("noaccess"))
             return redirectTo("/app/board/somewhere-else/");
+        if (id == QLatin1String("stall")) { // a page that never loads within a test
+            FakeAnswer stalled = boardPage(id, request.query);
+            stalled.delayMs = 120000;
+            return stalled;
+        }
         return boardPage(id, request.query);
     }
     return api(request);

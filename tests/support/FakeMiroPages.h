@@ -4,7 +4,8 @@
 // and an expired one and redirects through the dashboard to an org dashboard;
 // board pages that answer a trusted Ctrl+A by becoming "selected" and whose
 // copy handler writes a "miro-data-v1" block with scripted widget counts,
-// count user clicks and keys, and hold an iframe; and the listing endpoints,
+// count user clicks and keys, hold an iframe and, when told to, open a window
+// on Ctrl+A (the board "stall" never finishes loading); and the listing endpoints,
 // with paging tokens, of two teams.
 #include "support/FakeMiroServer.h"
 

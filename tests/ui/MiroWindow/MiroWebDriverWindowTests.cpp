@@ -177,6 +177,7 @@ TEST_F(MiroWebDriverTest, CaptureFailuresEndUnlocked)
         {"nothing copied", true, "empty", {0}, MiroBackupError::Kind::nothingCopied},
         // A block with line breaks is refused by the copy script, as by the reader.
         {"garbage", true, "broken", {-1}, MiroBackupError::Kind::nothingCopied},
+        {"never loads", true, "stall", {5}, MiroBackupError::Kind::nothingCopied},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -230,10 +231,15 @@ TEST_F(MiroWebDriverTest, TheLockedViewPassesNoUserInputButSelectsAll)
     EXPECT_EQ(evaluate(d.page(), "zuvoFake.clicks + zuvoFake.keys").toInt(), 0);
     EXPECT_EQ(evaluate(d.page(), "document.body.dataset.state").toString(), "idle");
 
+    // The select-all gesture may not open windows while locked.
+    evaluate(d.page(), "window.zuvoOpenOnSelect = true");
     d.webView()->selectAllContent();
     EXPECT_TRUE(QTest::qWaitFor([&] { return evaluate(d.page(), "document.body.dataset.state").toString() == "selected"; },
                                 5000));
     EXPECT_EQ(evaluate(d.page(), "zuvoFake.keys").toInt(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return d.page()->refusedPopups() == 1; }, 5000));
+    EXPECT_TRUE(d.popups().empty());
+    evaluate(d.page(), "window.zuvoOpenOnSelect = false");
 
     d.webView()->setLocked(false);
     QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(4, 4));
