@@ -137,8 +137,10 @@ std::vector<MiroBoardSummary> MiroBoardSummary::parseTeam(const JSONValue& team,
 
 bool MiroBoardSummary::newestFirst(const MiroBoardSummary& a, const MiroBoardSummary& b)
 {
-    const QString da = a.lastModifiedAt.value_or(QString());
-    const QString db = b.lastModifiedAt.value_or(QString());
+    // References, not copies: sorting calls this n log n times.
+    static const QString undated;
+    const QString& da = a.lastModifiedAt ? *a.lastModifiedAt : undated;
+    const QString& db = b.lastModifiedAt ? *b.lastModifiedAt : undated;
     if (da != db)
         return da > db;
     return a.id < b.id;
