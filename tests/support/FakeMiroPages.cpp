@@ -152,7 +152,8 @@ std::optional<FakeAnswer> FakeMiroPages::api(const FakeRequest& request) const
     if (path == QLatin1String("/api/v1/users/me/"))
         return usersFail ? FakeAnswer::withStatus(500, "down") : json(R"({"id": 42, "name": "Me"})");
     if (path == QStringLiteral("/api/v1/organizations/%1/accounts").arg(QLatin1String(orgID)))
-        return json(R"([{"id": "t1", "title": "Design"}, {"id": 77, "name": "Ops"}])");
+        return teamsGarbage ? json("<html>token=abc123</html>")
+                            : json(R"([{"id": "t1", "title": "Design"}, {"id": 77, "name": "Ops"}])");
     const QString content = QStringLiteral("/api/content-item-enrichment-service/v1/organizations/%1").arg(QLatin1String(orgID));
     if (path == content + QLatin1String("/content-items/spaces")) {
         if (query.queryItemValue(QStringLiteral("teamId")) != QLatin1String("t1"))

@@ -28,6 +28,8 @@ public:
     bool loginShowsForm = false;
     // "/api/v1/users/me/" answers 500.
     bool usersFail = false;
+    // The team list answers an HTML page instead of JSON.
+    bool teamsGarbage = false;
     // The board listing of the first team never stops handing out new tokens.
     bool endlessPaging = false;
     // Per board id, the copy results in turn (the last repeats): a widget

@@ -68,7 +68,9 @@ QString listingScript(const MiroService& service, const MiroListingHosts& hosts)
   async function request(url) {
     const response = await fetch(url, {credentials: "include"});
     if (!response.ok) throw new Error("Miro returned " + response.status + " while listing");
-    return await response.json();
+    // The parser's own message quotes the body; the user sees this one instead.
+    try { return await response.json(); }
+    catch (e) { throw new Error("Miro gave an unreadable answer while listing"); }
   }
   function items(body) {
     if (Array.isArray(body)) return body;

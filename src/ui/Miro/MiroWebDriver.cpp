@@ -10,6 +10,9 @@
 #include "ui/Miro/MiroWebPage.h"
 #include "ui/Miro/MiroWebProfile.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
@@ -49,8 +52,7 @@ public:
     }
     void load(const QUrl& url) override
     {
-        if (driver_.webView_)
-            driver_.page()->load(url);
+        driver_.load(url);
     }
     bool isLoading() const override { return driver_.loading_; }
     QUrl url() const override { return driver_.webView_ ? driver_.page()->url() : QUrl(); }
@@ -112,6 +114,18 @@ std::vector<QWidget*> MiroWebDriver::popups() const
     return open;
 }
 
+void MiroWebDriver::load(const QUrl& url)
+{
+    if (!webView_)
+        return;
+    page()->load(url);
+    const quint64 number = ++loadNumber_;
+    QTimer::singleShot(timing_.loadTimeout, this, [this, number] {
+        if (number == loadNumber_ && loading_ && webView_)
+            page()->triggerAction(QWebEnginePage::Stop);
+    });
+}
+
 void MiroWebDriver::finished()
 {
     if (webView_ && onSignedIn_ && isMiroAppURL(service_, page()->url()))
@@ -134,6 +148,8 @@ QWebEnginePage* MiroWebDriver::openPopup()
     layout->addWidget(view);
     connect(page, &QWebEnginePage::windowCloseRequested, this, [this, window] { popupClosed(window); });
     popups_.emplace_back(window);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        window->move(screen->availableGeometry().center() - window->rect().center());
     window->show();
     window->raise();
     window->activateWindow();
@@ -159,7 +175,7 @@ QCoro::Task<std::vector<MiroBoardSummary>> MiroWebDriver::listBoards(std::shared
     if (!webView_)
         throw MiroBackupError::noAccess();
     if (!isOrgPage(page()->url())) {
-        page()->load(dashboardURL());
+        load(dashboardURL());
         for (int check = 0; check < timing_.attempts; ++check) {
             if (webView_ && isOrgPage(page()->url()))
                 break;

@@ -34,6 +34,7 @@ struct MiroDriverTiming {
     std::chrono::milliseconds afterSelect{1000}; // between select-all and copy
     std::chrono::milliseconds copyWait{500};     // inside the copy script
     std::chrono::milliseconds dashboardPoll{1000};
+    std::chrono::milliseconds loadTimeout{60000}; // a load still running then is stopped
     MiroScriptTiming listingScript{std::chrono::minutes(10), std::chrono::milliseconds(100)};
     MiroScriptTiming copyScript{std::chrono::seconds(30), std::chrono::milliseconds(50)};
 };
@@ -71,6 +72,9 @@ public:
 
     // Whether the view is loading a page (between load start and end).
     bool isLoading() const { return loading_; }
+    // Loads a page into the view, stopping it if it is still loading after
+    // the load timeout.
+    void load(const QUrl& url);
 
 private:
     class CapturePage;
@@ -88,6 +92,7 @@ private:
     std::vector<QPointer<QWidget>> popups_;
     MiroDriverTiming timing_;
     bool loading_ = false;
+    quint64 loadNumber_ = 0;
 };
 
 } // namespace zuvo

@@ -120,11 +120,14 @@ TEST_F(MiroWebDriverTest, ListingFailuresGiveTheirMessages)
         bool usersFail;
         bool endless;
         QString description;
+        bool garbage = false;
     };
     const Case cases[] = {
         {"error status", true, true, false, "Miro listing failed: Miro returned 500 while listing"},
         {"no dashboard", false, false, false, "Miro listing failed: Open your Miro dashboard, then retry."},
         {"endless paging", true, false, true, "Miro listing failed: The Miro page did not answer in time."},
+        // The parser's message would quote the body; it is not passed on.
+        {"garbage", true, false, false, "Miro listing failed: Miro gave an unreadable answer while listing", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -137,6 +140,7 @@ TEST_F(MiroWebDriverTest, ListingFailuresGiveTheirMessages)
         pages->loginShowsForm = !c.signedIn;
         pages->usersFail = c.usersFail;
         pages->endlessPaging = c.endless;
+        pages->teamsGarbage = c.garbage;
         if (c.signedIn)
             signIn(d);
         const auto outcome = outcomeOf(d.listBoards(nullptr));
@@ -328,6 +332,18 @@ TEST_F(MiroWebDriverTest, PopupsOpenOnAGestureAsSignInWindowsAndCloseThemselves)
     ASSERT_TRUE(waitForContent(view->page(), "pop-up"));
     evaluate(view->page(), "window.close(); true");
     EXPECT_TRUE(QTest::qWaitFor([&] { return d.popups().empty(); }, 10000));
+}
+
+TEST_F(MiroWebDriverTest, ALoadThatDoesNotFinishIsStoppedAfterTheTimeout)
+{
+    MiroWebDriver& d = makeDriver();
+    signIn(d);
+    MiroDriverTiming timing = d.timing();
+    timing.loadTimeout = std::chrono::milliseconds(800);
+    d.setTiming(timing);
+    d.load(service.url("/app/board/stall/"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d.isLoading(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !d.isLoading(); }, 5000));
 }
 
 TEST_F(MiroWebDriverTest, MainFrameNavigationsGoOnlyToHttps)
