@@ -174,6 +174,7 @@ TEST_F(MiroWebDriverTest, CaptureFailuresEndUnlocked)
         QString id;
         std::vector<int> counts;
         MiroBackupError::Kind kind;
+        bool shown = true;
     };
     const Case cases[] = {
         {"expired session", false, "b1", {5}, MiroBackupError::Kind::signInNeeded},
@@ -182,11 +183,13 @@ TEST_F(MiroWebDriverTest, CaptureFailuresEndUnlocked)
         // A block with line breaks is refused by the copy script, as by the reader.
         {"garbage", true, "broken", {-1}, MiroBackupError::Kind::nothingCopied},
         {"never loads", true, "stall", {5}, MiroBackupError::Kind::nothingCopied},
+        // A view in no window selects nothing, so nothing is copied.
+        {"no window", true, "hidden", {5}, MiroBackupError::Kind::nothingCopied, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         profile = std::make_unique<QWebEngineProfile>();
-        MiroWebDriver& d = makeDriver();
+        MiroWebDriver& d = makeDriver(c.shown);
         MiroDriverTiming timing = d.timing();
         timing.attempts = 3;
         d.setTiming(timing);
