@@ -1,0 +1,87 @@
+#include "ui/Miro/MiroPageScriptRunner.h"
+
+#include "core/Miro/MiroBoardCapture.h"
+#include "core/Miro/MiroCancellation.h"
+#include "core/Miro/MiroNotifier.h"
+#include "core/Miro/MiroPageScriptError.h"
+#include "core/Miro/MiroWait.h"
+#include "ui/Miro/MiroPageScripts.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+
+namespace zuvo {
+
+namespace {
+
+QString nextKey()
+{
+    static quint64 counter = 0;
+    return QStringLiteral("__zuvoRun") + QString::number(++counter);
+}
+
+} // namespace
+
+QCoro::Task<std::optional<QVariant>> evaluateInPage(QPointer<QWebEnginePage> page, QString script,
+                                                    std::chrono::milliseconds limit)
+{
+    if (!page)
+        co_return std::nullopt;
+    auto done = std::make_shared<MiroNotifier>();
+    auto value = std::make_shared<std::optional<QVariant>>();
+    page->runJavaScript(script, QWebEngineScript::MainWorld, [done, value](const QVariant& result) {
+        *value = result;
+        done->fire();
+    });
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, done.get(), &MiroNotifier::fire);
+    QObject::connect(page, &QObject::destroyed, done.get(), &MiroNotifier::fire);
+    timer.start(limit);
+    co_await done->wait();
+    co_return *value;
+}
+
+QCoro::Task<QVariant> runMiroPageScript(QPointer<QWebEnginePage> page, QString body, MiroScriptTiming timing,
+                                        std::shared_ptr<MiroCancellation> cancellation)
+{
+    if (cancellation)
+        cancellation->check();
+    QElapsedTimer clock;
+    clock.start();
+    const auto left = [&] {
+        return std::max(std::chrono::milliseconds(1), timing.timeout - std::chrono::milliseconds(clock.elapsed()));
+    };
+    const QString key = nextKey();
+    const std::optional<QVariant> started
+        = co_await evaluateInPage(page, MiroPageScripts::started(body, key, kMaxPageScriptText), left());
+    if (!started || started->toBool() != true)
+        throw MiroPageScriptError(QStringLiteral("The Miro page did not run the script."));
+    for (;;) {
+        if (clock.elapsed() >= timing.timeout.count())
+            throw MiroPageScriptError(QStringLiteral("The Miro page did not answer in time."));
+        co_await waitCancellably(std::min(timing.pollInterval, left()), cancellation);
+        const std::optional<QVariant> outcome = co_await evaluateInPage(page, MiroPageScripts::poll(key), left());
+        if (cancellation)
+            cancellation->check();
+        if (!outcome)
+            continue; // the timeout above decides
+        if (outcome->typeId() == QMetaType::QString) {
+            if (outcome->toString() == QLatin1String("missing"))
+                throw MiroPageScriptError(QStringLiteral("The Miro page changed before the script answered."));
+            continue;
+        }
+        const QVariantMap map = outcome->toMap();
+        if (map.contains(QStringLiteral("err")))
+            throw MiroPageScriptError(map.value(QStringLiteral("err")).toString());
+        if (map.contains(QStringLiteral("ok"))) {
+            const QVariant value = map.value(QStringLiteral("ok"));
+            co_return value.isNull() ? QVariant() : value;
+        }
+        throw MiroPageScriptError(QStringLiteral("The Miro page gave an unreadable answer."));
+    }
+}
+
+} // namespace zuvo

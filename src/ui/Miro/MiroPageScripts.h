@@ -1,0 +1,39 @@
+#pragma once
+// The JavaScript the Miro web views run: the clipboard hook injected into every
+// frame, the copy script, the listing script, and the wrapper that makes an
+// asynchronous script leave {ok: value} or {err: message} in a page global for
+// the driver to poll (runJavaScript neither awaits a promise nor reports an
+// exception).
+#include "core/Miro/MiroListingHosts.h"
+#include "core/Miro/MiroService.h"
+
+#include <QString>
+
+#include <chrono>
+
+namespace zuvo::MiroPageScripts {
+
+// Keeps the last "text/html" a page put on a clipboard-data object in
+// window.__zuvoHtml; installs at most once per window.
+QString clipboardHook();
+
+// Dispatches a copy event with fresh clipboard data, waits, and returns
+// {html, count} or null; throws when the block is not strict base64 or the
+// payload not JSON.
+QString copyScript(std::chrono::milliseconds wait);
+
+// Fetches the account's teams, spaces and boards with the page's session and
+// returns the listing JSON text.
+QString listingScript(const MiroService& service, const MiroListingHosts& hosts);
+
+// `body` is the body of an async function. The wrapper starts it, stores its
+// outcome under window[key] and refuses texts longer than `maxText`.
+QString started(const QString& body, const QString& key, qsizetype maxText);
+// Takes the stored outcome: "pending" while the body runs, "missing" when the
+// document changed under it, else {ok} or {err}.
+QString poll(const QString& key);
+
+// A JavaScript string literal holding `text`.
+QString literal(const QString& text);
+
+} // namespace zuvo::MiroPageScripts

@@ -1,0 +1,92 @@
+#include "ui/Miro/MiroWebPage.h"
+
+#include <QCryptographicHash>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QSslCertificate>
+#include <QWebEngineCertificateError>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+
+namespace zuvo {
+
+namespace {
+
+// Hex SHA-256 of the trusted test certificate, lower case without colons;
+// empty (nothing trusted beyond the system's roots) outside tests.
+QString trustedTestFingerprint()
+{
+    const QString value = qEnvironmentVariableIsSet("ZUVO_MIRO_TEST_CERT_SHA256")
+        ? qEnvironmentVariable("ZUVO_MIRO_TEST_CERT_SHA256")
+        : QSettings().value(QStringLiteral("miroTestCertificateSHA256")).toString();
+    return value.trimmed().toLower().remove(QLatin1Char(':'));
+}
+
+void judgeCertificate(QWebEngineCertificateError error)
+{
+    const QString trusted = trustedTestFingerprint();
+    const QList<QSslCertificate> chain = error.certificateChain();
+    if (!trusted.isEmpty() && !chain.isEmpty()
+        && QString::fromLatin1(chain.first().digest(QCryptographicHash::Sha256).toHex()) == trusted) {
+        error.acceptCertificate();
+        return;
+    }
+    error.rejectCertificate();
+}
+
+} // namespace
+
+MiroWebPage::MiroWebPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent)
+{
+    const QString agent = userAgentWithoutQtToken(profile->httpUserAgent());
+    if (agent != profile->httpUserAgent())
+        profile->setHttpUserAgent(agent);
+    connect(this, &QWebEnginePage::certificateError, this, &judgeCertificate);
+    // Windows open only on a user's gesture.
+    settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+}
+
+QString MiroWebPage::userAgentWithoutQtToken(const QString& agent)
+{
+    static const QRegularExpression token(QStringLiteral("\\s*QtWebEngine/\\S+"));
+    return QString(agent).remove(token).simplified();
+}
+
+bool MiroWebPage::isBlockedWhileLocked(WebAction action)
+{
+    switch (action) {
+    case Paste:
+    case PasteAndMatchStyle:
+    case Cut:
+    case Undo:
+    case Redo:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void MiroWebPage::triggerAction(WebAction action, bool checked)
+{
+    if (locked_ && isBlockedWhileLocked(action))
+        return;
+    QWebEnginePage::triggerAction(action, checked);
+}
+
+bool MiroWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
+{
+    if (isMainFrame && url.scheme() != QLatin1String("https") && url != QUrl(QStringLiteral("about:blank")))
+        return false;
+    return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+}
+
+QWebEnginePage* MiroWebPage::createWindow(WebWindowType)
+{
+    if (!popupsAllowed_ || locked_ || !popupHandler_) {
+        ++refusedPopups_;
+        return nullptr;
+    }
+    return popupHandler_();
+}
+
+} // namespace zuvo

@@ -1,0 +1,134 @@
+#pragma once
+// The backup runner's test bench: a scripted capturer, clipboard HTML of image
+// boards, the real downloader against the loopback fake and a throw-away
+// library.
+#include "core/Backup/MiroBackupRunner.h"
+#include "core/Backup/BackupDate.h"
+#include "core/Library/AppEnvironment.h"
+#include "core/Miro/MiroBackupError.h"
+#include "core/Miro/MiroCancellation.h"
+#include "core/Miro/MiroTransportError.h"
+#include "core/Miro/MiroWait.h"
+#include "core/Miro/DownloaderTestSupport.h"
+#include "support/MiroClipboardFixture.h"
+
+#include <exception>
+#include <functional>
+#include <map>
+
+namespace zuvo::test {
+
+// Clipboard HTML of a board holding one image widget per resource id.
+inline QString imageBoardHTML(const QStringList& resources, const QByteArray& boardID = "uXjVpayload=")
+{
+    QByteArray objects = "[";
+    int id = 0;
+    for (const QString& resource : resources) {
+        if (id > 0)
+            objects += ",";
+        objects += R"({"id":)" + QByteArray::number(id) + R"(,"widgetData":{"type":"image","json":)"
+            + R"({"_position":{"schema":"canvasOffsetPx","offsetPx":{"x":)" + QByteArray::number(id * 150)
+            + R"(,"y":0}},"size":{"width":100,"height":100},"resource":{"id":")" + resource.toUtf8() + R"("}}}})";
+        ++id;
+    }
+    objects += "]";
+    return miroClipboardHTML(miroPayload(objects, boardID));
+}
+
+class ScriptedCapturer : public MiroBoardCapturing {
+public:
+    QCoro::Task<QString> captureBoard(QString boardID, std::shared_ptr<MiroCancellation> cancellation) override
+    {
+        captured.push_back(boardID);
+        if (onCapture)
+            onCapture(boardID);
+        if (delay.count() > 0) {
+            QCoro::Task<void> waiting = waitCancellably(delay, cancellation);
+            co_await std::move(waiting);
+        }
+        cancellation->check();
+        if (const auto failure = failures.find(boardID); failure != failures.end())
+            std::rethrow_exception(failure->second);
+        const auto page = html.find(boardID);
+        if (page == html.end())
+            throw MiroBackupError::nothingCopied();
+        // A copy: the coroutine's return moves from what it is given.
+        QString copy = page->second;
+        co_return copy;
+    }
+
+    std::map<QString, QString> html;
+    std::map<QString, std::exception_ptr> failures;
+    std::function<void(const QString&)> onCapture;
+    std::chrono::milliseconds delay{0};
+    std::vector<QString> captured;
+};
+
+// Metadata for any ids, PNG originals at /img/<id>; listed ids answer with a status.
+inline void serveImages(FakeMiroServer& server, std::map<QString, int> statuses = {}, int delayMs = 0)
+{
+    server.setHandler([&server, statuses, delayMs](const FakeRequest& request) -> std::optional<FakeAnswer> {
+        if (request.path.endsWith(QLatin1String("/resources/batch/meta"))) {
+            QByteArray records;
+            for (const QString& id : requestedIDs(request)) {
+                if (!records.isEmpty())
+                    records += ',';
+                records += R"({"id":")" + id.toUtf8() + R"(","files":{"original":")"
+                    + server.url("127.0.0.1", "/img/" + id).toEncoded() + R"("},"meta":{"extension":"png"}})";
+            }
+            return FakeAnswer::ok(R"({"data":[)" + records + "]}", "application/json");
+        }
+        if (request.path.startsWith(QLatin1String("/img/"))) {
+            const auto status = statuses.find(request.path.mid(5));
+            FakeAnswer answer = status != statuses.end() ? FakeAnswer::withStatus(status->second)
+                                                         : FakeAnswer::ok(pngBytes(), "image/png");
+            answer.delayMs = delayMs;
+            return answer;
+        }
+        return std::nullopt;
+    });
+}
+
+inline MiroBoardSummary listed(QString id, QString title, QString team, std::optional<QString> space,
+                               QString modified)
+{
+    MiroBoardSummary s;
+    s.id = std::move(id);
+    s.title = std::move(title);
+    s.teamName = std::move(team);
+    s.spaceName = space;
+    if (space)
+        s.spaceID = QStringLiteral("space-") + *space;
+    s.lastModifiedAt = std::move(modified);
+    s.createdAt = QStringLiteral("2025-01-01T00:00:00Z");
+    return s;
+}
+
+struct RunOutcome {
+    std::optional<QString> error; // the description of what run threw
+    bool cancelled = false;
+    std::vector<MiroBackupRecord> records;
+    std::vector<std::optional<MiroImageProgress>> progress;
+    std::vector<QString> notices;
+};
+
+inline QCoro::Task<void> runInto(const MiroBackupRunner& runner, std::vector<MiroBoardSummary> boards,
+                                 QString folder, std::shared_ptr<MiroCancellation> cancellation,
+                                 RunOutcome& outcome)
+{
+    MiroBackupCallbacks callbacks;
+    callbacks.onRecord = [&outcome](const MiroBackupRecord& r) { outcome.records.push_back(r); };
+    callbacks.onImageProgress = [&outcome](const std::optional<MiroImageProgress>& p) { outcome.progress.push_back(p); };
+    callbacks.onNotice = [&outcome](const QString& n) { outcome.notices.push_back(n); };
+    try {
+        QCoro::Task<void> running = runner.run(std::move(boards), std::move(folder), callbacks, cancellation);
+        co_await std::move(running);
+    } catch (const MiroTransportError& e) {
+        outcome.cancelled = e.kind() == MiroTransportError::Kind::cancelled;
+        outcome.error = e.description();
+    } catch (const Error& e) {
+        outcome.error = e.description();
+    }
+}
+
+} // namespace zuvo::test

@@ -1,0 +1,250 @@
+#include "MiroTestSupport.h"
+
+#include "core/Miro/MiroCancellation.h"
+#include "support/TempDir.h"
+
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace zuvo;
+using namespace zuvo::test;
+
+namespace {
+
+class TransportTest : public ::testing::Test {
+protected:
+    MiroRequest request(const QString& host, const QString& path, std::optional<QString> cookie = std::nullopt)
+    {
+        MiroRequest r;
+        r.url = server.url(host, path);
+        r.cookie = std::move(cookie);
+        return r;
+    }
+
+    FakeMiroServer server;
+    std::shared_ptr<URLSessionMiroTransport> transport = fakeTransport(server);
+};
+
+const QString secret = QStringLiteral("session=s3cr3t; token=abc");
+
+TEST_F(TransportTest, CookieGoesOnlyToTheServiceHostAndPortOverHttps)
+{
+    FakeMiroServer otherPort;
+    server.answer("/x", {FakeAnswer::ok("hi", "text/plain")});
+    otherPort.answer("/x", {FakeAnswer::ok("hi", "text/plain")});
+    struct Case {
+        QUrl url;
+        bool withCookie;
+        bool expectCookie;
+    };
+    const Case cases[] = {
+        {server.url("localhost", "/x"), true, true},
+        {server.url("LOCALHOST", "/x"), true, true},
+        {server.url("127.0.0.1", "/x"), true, false},
+        {server.url("localhost", "/x"), false, false},
+        {otherPort.url("localhost", "/x"), true, false},
+    };
+    for (const Case& c : cases) {
+        server.clearLog();
+        otherPort.clearLog();
+        MiroRequest r;
+        r.url = c.url;
+        if (c.withCookie)
+            r.cookie = secret;
+        const FetchOutcome outcome = fetchNow(*transport, r);
+        ASSERT_FALSE(errorKind(outcome)) << c.url.toString().toStdString();
+        const auto& log = c.url.port() == server.port() ? server.requests() : otherPort.requests();
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_EQ(log[0].hasCookie, c.expectCookie) << c.url.toString().toStdString();
+        if (c.expectCookie)
+            EXPECT_EQ(log[0].cookieNames, (QStringList{"session", "token"}));
+    }
+}
+
+TEST_F(TransportTest, RedirectToAnotherHostDropsTheCookieAndReturnsItsAnswer)
+{
+    server.answer("/start", {FakeAnswer::redirect(302, server.url("127.0.0.1", "/image").toEncoded())});
+    server.answer("/image", {FakeAnswer::ok("PNGDATA", "image/png")});
+    const FetchOutcome outcome = fetchNow(*transport, request("localhost", "/start", secret));
+    const auto& response = std::get<MiroResponse>(outcome);
+    EXPECT_EQ(response.status, 200);
+    EXPECT_EQ(response.data, "PNGDATA");
+    EXPECT_EQ(response.contentType, QString("image/png"));
+    ASSERT_EQ(server.requests().size(), 2u);
+    EXPECT_TRUE(server.requests()[0].hasCookie);
+    EXPECT_EQ(server.requests()[1].host, "127.0.0.1");
+    EXPECT_FALSE(server.requests()[1].hasCookie);
+}
+
+TEST_F(TransportTest, RelativeLocationResolvesAgainstTheCurrentURL)
+{
+    server.answer("/a/start", {FakeAnswer::redirect(307, "../b/next?x=1")});
+    server.answer("/b/next", {FakeAnswer::ok("done", "text/plain")});
+    const auto response = std::get<MiroResponse>(fetchNow(*transport, request("localhost", "/a/start", secret)));
+    EXPECT_EQ(response.data, "done");
+    ASSERT_EQ(server.requests().size(), 2u);
+    EXPECT_EQ(server.requests()[1].query, "x=1");
+    EXPECT_TRUE(server.requests()[1].hasCookie); // still the service host
+}
+
+TEST_F(TransportTest, RedirectsThatAreNotFollowedComeBackAsResponses)
+{
+    FakeAnswer noLocation = FakeAnswer::withStatus(301, "gone");
+    struct Case {
+        FakeAnswer answer;
+        int status;
+    };
+    const Case cases[] = {
+        {FakeAnswer::redirect(302, "http://localhost/plain"), 302},
+        {FakeAnswer::redirect(301, "file:///etc/passwd"), 301},
+        {noLocation, 301},
+        {FakeAnswer::redirect(300, "https://localhost/other"), 300},
+    };
+    for (const Case& c : cases) {
+        server.clearLog();
+        server.answer("/r", {c.answer});
+        const FetchOutcome outcome = fetchNow(*transport, request("localhost", "/r"));
+        ASSERT_FALSE(errorKind(outcome));
+        const auto& response = std::get<MiroResponse>(outcome);
+        EXPECT_EQ(response.status, c.status);
+        EXPECT_EQ(response.data, c.answer.body);
+        EXPECT_EQ(server.requests().size(), 1u);
+    }
+}
+
+TEST_F(TransportTest, FourRedirectsAreFollowedAndAFifthFails)
+{
+    for (int hop = 1; hop <= 5; ++hop)
+        server.answer(QStringLiteral("/hop%1").arg(hop),
+                      {FakeAnswer::redirect(302, QStringLiteral("/hop%1").arg(hop + 1).toUtf8())});
+    server.answer("/hop5", {FakeAnswer::ok("end", "text/plain")});
+    const FetchOutcome four = fetchNow(*transport, request("localhost", "/hop1"));
+    ASSERT_FALSE(errorKind(four));
+    EXPECT_EQ(std::get<MiroResponse>(four).data, "end");
+
+    server.answer("/hop5", {FakeAnswer::redirect(302, "/hop6")});
+    server.answer("/hop6", {FakeAnswer::ok("end", "text/plain")});
+    server.clearLog();
+    EXPECT_EQ(errorKind(fetchNow(*transport, request("localhost", "/hop1"))),
+              MiroTransportError::Kind::tooManyRedirects);
+    EXPECT_EQ(server.requests().size(), 5u);
+}
+
+TEST_F(TransportTest, ErrorStatusesAreResponsesWithoutProgress)
+{
+    for (const int status : {400, 401, 403, 404, 429, 500, 503}) {
+        server.answer("/e", {FakeAnswer::withStatus(status, QByteArray(5000, 'x'))});
+        int progressCalls = 0;
+        MiroRequest r = request("localhost", "/e");
+        r.onProgress = [&](double) { ++progressCalls; };
+        const FetchOutcome outcome = fetchNow(*transport, r);
+        ASSERT_FALSE(errorKind(outcome)) << status;
+        EXPECT_EQ(std::get<MiroResponse>(outcome).status, status);
+        EXPECT_EQ(std::get<MiroResponse>(outcome).data.size(), 5000);
+        EXPECT_EQ(progressCalls, 0) << status;
+    }
+}
+
+TEST_F(TransportTest, ProgressRisesInStepsOfAtLeastTwoPercentForAKnownLength)
+{
+    FakeAnswer slow = FakeAnswer::ok(QByteArray(400000, 'p'));
+    slow.pieces = 10;
+    slow.pieceIntervalMs = 25;
+    server.answer("/slow", {slow});
+    std::vector<double> fractions;
+    MiroRequest r = request("localhost", "/slow");
+    r.onProgress = [&](double f) { fractions.push_back(f); };
+    ASSERT_FALSE(errorKind(fetchNow(*transport, r)));
+    ASSERT_GE(fractions.size(), 2u);
+    EXPECT_LE(fractions.size(), 50u);
+    EXPECT_GE(fractions[0], 0.02);
+    for (std::size_t i = 1; i < fractions.size(); ++i)
+        EXPECT_GE(fractions[i] - fractions[i - 1], 0.02 - 1e-12);
+    EXPECT_LE(fractions.back(), 1.0);
+
+    FakeAnswer chunked = slow;
+    chunked.chunked = true;
+    server.answer("/chunked", {chunked});
+    fractions.clear();
+    r.url = server.url("localhost", "/chunked");
+    const FetchOutcome outcome = fetchNow(*transport, r);
+    ASSERT_FALSE(errorKind(outcome));
+    EXPECT_EQ(std::get<MiroResponse>(outcome).data.size(), 400000);
+    EXPECT_TRUE(fractions.empty());
+}
+
+TEST_F(TransportTest, SetCookieIsNeverSentBack)
+{
+    FakeAnswer setting = FakeAnswer::ok("a", "text/plain");
+    setting.headers.emplace_back("Set-Cookie", "tracker=1; Path=/");
+    server.answer("/set", {setting});
+    server.answer("/after", {FakeAnswer::ok("b", "text/plain")});
+    ASSERT_FALSE(errorKind(fetchNow(*transport, request("localhost", "/set"))));
+    const auto run = transport->beginRun(); // the same manager for both
+    ASSERT_FALSE(errorKind(fetchNow(*transport, request("localhost", "/set"))));
+    ASSERT_FALSE(errorKind(fetchNow(*transport, request("localhost", "/after"))));
+    for (const FakeRequest& seen : server.requests())
+        EXPECT_FALSE(seen.hasCookie);
+}
+
+TEST_F(TransportTest, NonHttpsAddressesAreRefusedBeforeSending)
+{
+    for (const char* url : {"http://localhost/x", "file:///etc/hosts", "data:image/png;base64,AAAA", "qrc:/x.png",
+                            "https:///nohost", "not a url"}) {
+        MiroRequest r;
+        r.url = QUrl(QString::fromLatin1(url));
+        r.cookie = secret;
+        EXPECT_EQ(errorKind(fetchNow(*transport, r)), MiroTransportError::Kind::refusedURL) << url;
+    }
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(TransportTest, TruncatedBodiesAndOversizedBodiesFail)
+{
+    FakeAnswer truncated = FakeAnswer::ok(QByteArray(10000, 't'));
+    truncated.truncateAt = 3000;
+    server.answer("/cut", {truncated});
+    EXPECT_EQ(errorKind(fetchNow(*transport, request("localhost", "/cut"))),
+              MiroTransportError::Kind::badServerResponse);
+
+    server.answer("/big", {FakeAnswer::ok(QByteArray(10000, 'b'))});
+    MiroRequest capped = request("localhost", "/big");
+    capped.maxBodyBytes = 4096;
+    EXPECT_EQ(errorKind(fetchNow(*transport, capped)), MiroTransportError::Kind::tooLarge);
+
+    FakeAnswer unannounced = FakeAnswer::ok(QByteArray(10000, 'b'));
+    unannounced.chunked = true;
+    unannounced.pieces = 5;
+    server.answer("/bigchunks", {unannounced});
+    capped.url = server.url("localhost", "/bigchunks");
+    EXPECT_EQ(errorKind(fetchNow(*transport, capped)), MiroTransportError::Kind::tooLarge);
+}
+
+TEST_F(TransportTest, BodyStreamsIntoTheGivenFile)
+{
+    TempDir dir;
+    const QByteArray body(300000, 'z');
+    server.answer("/file", {FakeAnswer::ok(body)});
+    MiroRequest r = request("localhost", "/file");
+    r.bodyFile = dir.file("out.part");
+    const auto response = std::get<MiroResponse>(fetchNow(*transport, r));
+    EXPECT_TRUE(response.data.isEmpty());
+    EXPECT_EQ(response.bodySize, body.size());
+    EXPECT_EQ(dir.read("out.part"), body);
+}
+
+TEST_F(TransportTest, SlowServerTimesOutAndCancellationAborts)
+{
+    FakeAnswer late = FakeAnswer::ok("late");
+    late.delayMs = 2000;
+    server.answer("/late", {late});
+    const auto quick = fakeTransport(server, std::chrono::milliseconds(200));
+    EXPECT_EQ(errorKind(fetchNow(*quick, request("localhost", "/late"))), MiroTransportError::Kind::timedOut);
+
+    MiroRequest r = request("localhost", "/late");
+    r.cancellation = std::make_shared<MiroCancellation>();
+    QTimer::singleShot(100, r.cancellation.get(), [c = r.cancellation] { c->cancel(); });
+    EXPECT_EQ(errorKind(fetchNow(*transport, r)), MiroTransportError::Kind::cancelled);
+}
+
+} // namespace

@@ -1,0 +1,68 @@
+#pragma once
+// A Miro image downloader the test drives by hand: each download call waits
+// until the test finishes it, and the test sends its events through the call's
+// handler. Header only: for test programs that link the Miro module.
+#include "core/Miro/MiroAssetDownloading.h"
+#include "core/Miro/MiroCancellation.h"
+#include "core/Miro/MiroNotifier.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace zuvo::test {
+
+class ScriptedDownloader : public MiroAssetDownloading {
+public:
+    struct Call {
+        std::vector<ImageResource> images;
+        QString folder;
+        MiroAssetEventHandler onEvent;
+        std::shared_ptr<MiroCancellation> cancellation;
+        std::optional<MiroDownloadResult> result;
+        MiroNotifier done;
+
+        QStringList ids() const
+        {
+            QStringList list;
+            for (const ImageResource& image : images)
+                list << image.resourceID;
+            return list;
+        }
+    };
+
+    QCoro::Task<MiroDownloadResult> download(std::vector<ImageResource> images, QString folder,
+                                             MiroAssetEventHandler onEvent,
+                                             std::shared_ptr<MiroCancellation> cancellation) override
+    {
+        auto call = std::make_shared<Call>();
+        call->images = std::move(images);
+        call->folder = std::move(folder);
+        call->onEvent = std::move(onEvent);
+        call->cancellation = std::move(cancellation);
+        calls.push_back(call);
+        while (!call->result)
+            co_await call->done.wait();
+        co_return *call->result;
+    }
+
+    void finish(std::size_t index, MiroDownloadResult result)
+    {
+        calls.at(index)->result = std::move(result);
+        calls.at(index)->done.fire();
+        settle();
+    }
+
+    static void settle()
+    {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    std::vector<std::shared_ptr<Call>> calls;
+};
+
+} // namespace zuvo::test

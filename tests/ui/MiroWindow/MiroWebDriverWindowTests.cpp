@@ -1,0 +1,363 @@
+#include "MiroWebTestSupport.h"
+
+#include "core/Import/MiroPayload.h"
+#include "core/Miro/MiroBackupError.h"
+#include "core/Miro/MiroCancellation.h"
+#include "core/Miro/MiroPageScriptError.h"
+#include "core/Miro/MiroSpaceGroup.h"
+#include "core/Miro/MiroTransportError.h"
+#include "core/Model/CodingError.h"
+#include "ui/Miro/MiroBackupWebView.h"
+#include "ui/Miro/MiroPageScripts.h"
+#include "ui/Miro/MiroWebPage.h"
+#include "ui/Miro/WebKitMiroSession.h"
+
+#include <QTimer>
+
+#include <variant>
+
+using namespace zuvo;
+using namespace zuvo::test;
+
+namespace {
+
+// Any other error, by its text.
+struct Failure {
+    QString text;
+};
+
+template <typename T>
+using Outcome = std::variant<T, MiroBackupError, Failure>;
+
+template <typename T>
+Outcome<T> outcomeOf(QCoro::Task<T> task)
+{
+    auto run = [](QCoro::Task<T> t) -> QCoro::Task<Outcome<T>> {
+        try {
+            co_return co_await std::move(t);
+        } catch (const MiroBackupError& error) {
+            co_return error;
+        } catch (const Error& error) {
+            co_return Failure{error.description()};
+        }
+    };
+    return QCoro::waitFor(run(std::move(task)));
+}
+
+QStringList idsOf(const std::vector<MiroBoardSummary>& boards)
+{
+    QStringList ids;
+    for (const MiroBoardSummary& board : boards)
+        ids << board.id;
+    return ids;
+}
+
+class MiroWebDriverTest : public MiroWebTest {};
+
+TEST_F(MiroWebDriverTest, SigningInReachesTheDashboardAndCallsOnSignedInOnEachAppPage)
+{
+    MiroWebDriver& d = makeDriver();
+    WebKitMiroSession session(profile.get(), service); // mirrors the store from here on
+    int signedIn = 0;
+    d.setOnSignedIn([&] { ++signedIn; });
+    signIn(d);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return signedIn >= 1; }, 5000));
+    // The login redirected through the dashboard carrying the new session.
+    ASSERT_FALSE(server.requestsTo("/app/dashboard/").empty());
+    EXPECT_TRUE(server.requestsTo("/app/dashboard/").back().cookieNames.contains("session"));
+    EXPECT_FALSE(server.requestsTo("/app/dashboard/").back().cookieNames.contains("old"));
+
+    const int before = signedIn;
+    d.page()->load(d.dashboardURL());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return signedIn > before; }, 10000));
+
+    // The same profile's cookie mirror sees the usable session cookies only.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !session.cookies().empty(); }, 10000));
+    QTest::qWait(300);
+    const std::optional<QString> header = QCoro::waitFor(session.cookieHeader());
+    ASSERT_TRUE(header.has_value());
+    EXPECT_TRUE(header->contains("session=s3cr3t"));
+    EXPECT_FALSE(header->contains("old="));
+}
+
+TEST_F(MiroWebDriverTest, ListsTheFakeAccountGroupedByTeamAndSpaceNewestFirst)
+{
+    MiroWebDriver& d = makeDriver();
+    signIn(d);
+    const auto outcome = outcomeOf(d.listBoards(nullptr));
+    ASSERT_TRUE(std::holds_alternative<std::vector<MiroBoardSummary>>(outcome))
+        << (std::holds_alternative<MiroBackupError>(outcome) ? std::get<MiroBackupError>(outcome).description()
+                                                             : std::get<Failure>(outcome).text).toStdString();
+    const auto& boards = std::get<std::vector<MiroBoardSummary>>(outcome);
+    EXPECT_EQ(idsOf(boards).join(','), "b1,b2,b3,c1");
+
+    const auto groups = MiroSpaceGroup::groups(boards);
+    ASSERT_EQ(groups.size(), 3u);
+    EXPECT_EQ(groups[0].id, "Ops/"); // c1's space is not in its own team's list
+    EXPECT_EQ(groups[1].id, "Design/");
+    EXPECT_EQ(idsOf(groups[1].boards).join(','), "b2,b3"); // s2's nameless later entry removed its name
+    EXPECT_EQ(groups[2].id, "Design/s1");
+    EXPECT_EQ(groups[2].spaceName, QString("Research"));
+    EXPECT_TRUE(boards[0].isMine);  // owner 42
+    EXPECT_TRUE(boards[1].isMine);  // last modified by 42
+    EXPECT_FALSE(boards[2].isMine);
+    EXPECT_EQ(boards[1].ownerName, QString("Ann"));
+    // Paging stopped on the repeated token; the board query was paged once.
+    EXPECT_EQ(server.requestsTo(QString("/api/content-item-enrichment-service/v1/organizations/%1/content-items/spaces")
+                                    .arg(FakeMiroPages::orgID)).size(), 3u);
+    // An org page already shown is used at once.
+    server.clearLog();
+    const auto again = outcomeOf(d.listBoards(nullptr));
+    ASSERT_TRUE(std::holds_alternative<std::vector<MiroBoardSummary>>(again));
+    EXPECT_TRUE(server.requestsTo("/app/dashboard/").empty());
+}
+
+TEST_F(MiroWebDriverTest, ListingFailuresGiveTheirMessages)
+{
+    struct Case {
+        const char* name;
+        bool signedIn;
+        bool usersFail;
+        bool endless;
+        QString description;
+        bool garbage = false;
+    };
+    const Case cases[] = {
+        {"error status", true, true, false, "Miro listing failed: Miro returned 500 while listing"},
+        {"no dashboard", false, false, false, "Miro listing failed: Open your Miro dashboard, then retry."},
+        {"endless paging", true, false, true, "Miro listing failed: The Miro page did not answer in time."},
+        // The parser's message would quote the body; it is not passed on.
+        {"garbage", true, false, false, "Miro listing failed: Miro gave an unreadable answer while listing", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        profile = std::make_unique<QWebEngineProfile>();
+        MiroWebDriver& d = makeDriver();
+        MiroDriverTiming timing = d.timing();
+        timing.attempts = 3;
+        timing.listingScript.timeout = std::chrono::seconds(4);
+        d.setTiming(timing);
+        pages->loginShowsForm = !c.signedIn;
+        pages->usersFail = c.usersFail;
+        pages->endlessPaging = c.endless;
+        pages->teamsGarbage = c.garbage;
+        if (c.signedIn)
+            signIn(d);
+        const auto outcome = outcomeOf(d.listBoards(nullptr));
+        ASSERT_TRUE(std::holds_alternative<MiroBackupError>(outcome));
+        EXPECT_EQ(std::get<MiroBackupError>(outcome).description(), c.description);
+        EXPECT_FALSE(d.webView()->isLocked());
+        driver.reset();
+    }
+}
+
+TEST_F(MiroWebDriverTest, CapturesWhenTwoCopiesInARowAgree)
+{
+    MiroWebDriver& d = makeDriver();
+    signIn(d);
+    pages->counts["b12"] = {10, 12, 12};
+    const auto outcome = outcomeOf(d.captureBoard(QStringLiteral("b12"), nullptr));
+    ASSERT_TRUE(std::holds_alternative<QString>(outcome));
+    const QString& html = std::get<QString>(outcome);
+    const Board board = decodeMiroPayload(extractMiroPayload(html), QString());
+    EXPECT_EQ(board.items.size(), 12u);
+    EXPECT_EQ(evaluate(d.page(), "zuvoFake.copies").toInt(), 3);
+    EXPECT_FALSE(d.webView()->isLocked());
+    EXPECT_FALSE(d.webView()->hasFocus());
+}
+
+TEST_F(MiroWebDriverTest, CaptureFailuresEndUnlocked)
+{
+    struct Case {
+        const char* name;
+        bool signedIn;
+        QString id;
+        std::vector<int> counts;
+        MiroBackupError::Kind kind;
+        bool shown = true;
+    };
+    const Case cases[] = {
+        {"expired session", false, "b1", {5}, MiroBackupError::Kind::signInNeeded},
+        {"no access", true, "noaccess", {5}, MiroBackupError::Kind::noAccess},
+        {"nothing copied", true, "empty", {0}, MiroBackupError::Kind::nothingCopied},
+        // A block with line breaks is refused by the copy script, as by the reader.
+        {"garbage", true, "broken", {-1}, MiroBackupError::Kind::nothingCopied},
+        {"never loads", true, "stall", {5}, MiroBackupError::Kind::nothingCopied},
+        // A view in no window selects nothing, so nothing is copied.
+        {"no window", true, "hidden", {5}, MiroBackupError::Kind::nothingCopied, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        profile = std::make_unique<QWebEngineProfile>();
+        MiroWebDriver& d = makeDriver(c.shown);
+        MiroDriverTiming timing = d.timing();
+        timing.attempts = 3;
+        d.setTiming(timing);
+        pages->loginShowsForm = false;
+        if (c.signedIn)
+            signIn(d);
+        pages->loginShowsForm = !c.signedIn;
+        pages->counts[c.id] = c.counts;
+        const auto outcome = outcomeOf(d.captureBoard(c.id, nullptr));
+        ASSERT_TRUE(std::holds_alternative<MiroBackupError>(outcome));
+        EXPECT_EQ(std::get<MiroBackupError>(outcome).kind(), c.kind);
+        EXPECT_FALSE(d.webView()->isLocked());
+        driver.reset();
+    }
+}
+
+TEST_F(MiroWebDriverTest, CancellingACaptureUnlocksTheView)
+{
+    MiroWebDriver& d = makeDriver();
+    signIn(d);
+    auto cancellation = std::make_shared<MiroCancellation>();
+    QTimer::singleShot(100, cancellation.get(), [&] { cancellation->cancel(); });
+    const auto outcome = outcomeOf(d.captureBoard(QStringLiteral("b1"), cancellation));
+    ASSERT_TRUE(std::holds_alternative<Failure>(outcome));
+    EXPECT_EQ(std::get<Failure>(outcome).text, MiroTransportError(MiroTransportError::Kind::cancelled).description());
+    EXPECT_FALSE(d.webView()->isLocked());
+}
+
+TEST_F(MiroWebDriverTest, TheLockedViewPassesNoUserInputButSelectsAll)
+{
+    MiroWebDriver& d = makeDriver();
+    signIn(d);
+    d.page()->load(service.url("/app/board/b1/"));
+    ASSERT_TRUE(waitForContent(d.page(), "<h1>Board</h1>"));
+    QWidget* input = d.webView()->focusProxy();
+    ASSERT_NE(input, nullptr);
+    // (4, 4) is the page's own margin, outside the iframe.
+
+    d.webView()->setLocked(true);
+    QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(4, 4));
+    QTest::keyClick(input, Qt::Key_X);
+    QTest::keyClick(input, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(input, Qt::Key_A, Qt::ControlModifier);
+    d.page()->triggerAction(QWebEnginePage::Paste);
+    QTest::qWait(300);
+    EXPECT_EQ(evaluate(d.page(), "zuvoFake.clicks + zuvoFake.keys").toInt(), 0);
+    EXPECT_EQ(evaluate(d.page(), "document.body.dataset.state").toString(), "idle");
+
+    // The select-all gesture may not open windows while locked.
+    evaluate(d.page(), "window.zuvoOpenOnSelect = true");
+    d.webView()->selectAllContent();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return evaluate(d.page(), "document.body.dataset.state").toString() == "selected"; },
+                                5000));
+    EXPECT_EQ(evaluate(d.page(), "zuvoFake.keys").toInt(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return d.page()->refusedPopups() == 1; }, 5000));
+    EXPECT_TRUE(d.popups().empty());
+    evaluate(d.page(), "window.zuvoOpenOnSelect = false");
+
+    d.webView()->setLocked(false);
+    QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(4, 4));
+    QTest::keyClick(input, Qt::Key_X);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return evaluate(d.page(), "zuvoFake.clicks").toInt() == 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return evaluate(d.page(), "zuvoFake.keys").toInt() == 1; }, 5000));
+}
+
+TEST_F(MiroWebDriverTest, TheClipboardHookRunsOncePerFrameIncludingTheIframe)
+{
+    MiroWebDriver& d = makeDriver();
+    signIn(d);
+    d.page()->load(service.url("/app/board/b1/"));
+    ASSERT_TRUE(waitForContent(d.page(), "<h1>Board</h1>"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return evaluate(d.page(), "document.getElementById('frame').contentWindow.__zuvoHtml === null").toBool(); },
+        5000));
+    EXPECT_TRUE(evaluate(d.page(), "window.__zuvoHtml === null").toBool());
+    // Running the hook again wraps nothing a second time.
+    EXPECT_TRUE(evaluate(d.page(), "(function () { const before = DataTransfer.prototype.setData; "
+                                   + MiroPageScripts::clipboardHook()
+                                   + " return before === DataTransfer.prototype.setData; })()")
+                    .toBool());
+    // The wrapper stores the HTML and still calls the original.
+    EXPECT_EQ(evaluate(d.page(), "(function () { const t = new DataTransfer(); t.setData('text/html', '<b>x</b>'); "
+                                 "return window.__zuvoHtml + '|' + t.getData('text/html'); })()")
+                  .toString(),
+              "<b>x</b>|<b>x</b>");
+    const QString frameResult = evaluate(d.page(), "(function () { const w = document.getElementById('frame').contentWindow;"
+                                                   " const t = new w.DataTransfer(); t.setData('text/html', 'in frame');"
+                                                   " return w.__zuvoHtml; })()")
+                                    .toString();
+    EXPECT_EQ(frameResult, "in frame");
+}
+
+TEST_F(MiroWebDriverTest, PageScriptsReportThrowsTimeoutsAndValues)
+{
+    MiroWebDriver& d = makeDriver();
+    signIn(d);
+    const MiroScriptTiming quick{std::chrono::seconds(2), std::chrono::milliseconds(20)};
+    auto run = [&](const QString& body) { return outcomeOf(runMiroPageScript(d.page(), body, quick, nullptr)); };
+
+    const auto value = run("await new Promise(r => setTimeout(r, 50)); return {a: 1, b: 'two'};");
+    ASSERT_TRUE(std::holds_alternative<QVariant>(value));
+    EXPECT_EQ(std::get<QVariant>(value).toMap().value("b").toString(), "two");
+
+    const auto thrown = run("throw new Error('boom');");
+    ASSERT_TRUE(std::holds_alternative<Failure>(thrown));
+    EXPECT_EQ(std::get<Failure>(thrown).text, "boom");
+
+    const auto never = run("await new Promise(function () {});");
+    ASSERT_TRUE(std::holds_alternative<Failure>(never));
+    EXPECT_EQ(std::get<Failure>(never).text, "The Miro page did not answer in time.");
+
+    const auto large = run("return 'x'.repeat(64 * 1024 * 1024 + 1);");
+    ASSERT_TRUE(std::holds_alternative<Failure>(large));
+    EXPECT_EQ(std::get<Failure>(large).text, "The page's answer is too large.");
+
+    const auto nothing = run("return undefined;");
+    ASSERT_TRUE(std::holds_alternative<QVariant>(nothing));
+    EXPECT_FALSE(std::get<QVariant>(nothing).isValid());
+}
+
+TEST_F(MiroWebDriverTest, PopupsOpenOnAGestureAsSignInWindowsAndCloseThemselves)
+{
+    MiroWebDriver& d = makeDriver();
+    signIn(d);
+    // Without a user gesture a page opens nothing.
+    evaluate(d.page(), "window.open('/popup/', '_blank'); true");
+    QTest::qWait(300);
+    EXPECT_TRUE(d.popups().empty());
+
+    const QVariantList rect = evaluate(d.page(), "(function () { const r = document.getElementById('open')"
+                                                 ".getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()")
+                                  .toList();
+    ASSERT_EQ(rect.size(), 2);
+    const QPoint at(int(rect[0].toDouble()), int(rect[1].toDouble()));
+    QTest::mouseClick(d.webView()->focusProxy(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d.popups().size() == 1; }, 10000));
+    QWidget* popup = d.popups().front();
+    EXPECT_EQ(popup->windowTitle(), "Sign in");
+    EXPECT_EQ(popup->size(), QSize(600, 700));
+
+    auto* view = popup->findChild<QWebEngineView*>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(waitForContent(view->page(), "pop-up"));
+    evaluate(view->page(), "window.close(); true");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return d.popups().empty(); }, 10000));
+}
+
+TEST_F(MiroWebDriverTest, ALoadThatDoesNotFinishIsStoppedAfterTheTimeout)
+{
+    MiroWebDriver& d = makeDriver();
+    signIn(d);
+    MiroDriverTiming timing = d.timing();
+    timing.loadTimeout = std::chrono::milliseconds(800);
+    d.setTiming(timing);
+    d.load(service.url("/app/board/stall/"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d.isLoading(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !d.isLoading(); }, 5000));
+}
+
+TEST_F(MiroWebDriverTest, MainFrameNavigationsGoOnlyToHttps)
+{
+    MiroWebDriver& d = makeDriver();
+    signIn(d);
+    d.page()->load(QUrl("data:text/html,<p>plain</p>"));
+    QTest::qWait(500);
+    EXPECT_EQ(d.page()->url().path(), FakeMiroPages::orgDashboardPath());
+    EXPECT_FALSE(MiroWebPage::userAgentWithoutQtToken(profile->httpUserAgent()).contains("QtWebEngine"));
+    EXPECT_EQ(profile->httpUserAgent(), MiroWebPage::userAgentWithoutQtToken(profile->httpUserAgent()));
+}
+
+} // namespace

@@ -1,0 +1,105 @@
+#pragma once
+// A loopback fake of Miro's pages and a private web profile for the web-view
+// tests, with the settings that make Chromium run here and trust the fake's
+// certificate, and helpers that run page scripts and coroutines to their end.
+#include "core/Miro/MiroListingHosts.h"
+#include "core/Miro/MiroService.h"
+#include "support/FakeMiroPages.h"
+#include "support/FakeMiroServer.h"
+#include "ui/Miro/MiroPageScriptRunner.h"
+#include "ui/Miro/MiroBackupWebView.h"
+#include "ui/Miro/MiroWebDriver.h"
+#include "ui/Miro/MiroWebPage.h"
+
+#include <QCoreApplication>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace zuvo::test {
+
+inline void prepareWebEngine()
+{
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+    qputenv("ZUVO_MIRO_TEST_CERT_SHA256", FakeMiroPages::certificateFingerprint().toLatin1());
+}
+
+// The page's value of a plain (synchronous) expression.
+inline QVariant evaluate(QWebEnginePage* page, const QString& expression)
+{
+    return QCoro::waitFor(evaluateInPage(page, expression, std::chrono::seconds(10))).value_or(QVariant());
+}
+
+class MiroWebTest : public ::testing::Test {
+protected:
+    MiroWebTest()
+    {
+        prepareWebEngine();
+        profile = std::make_unique<QWebEngineProfile>(); // off the record: nothing on disk
+        pages = std::make_unique<FakeMiroPages>(server);
+        service = MiroService{QStringLiteral("localhost"), server.port()};
+        // The listing's content service is the fake itself.
+        hosts = MiroListingHosts{QStringLiteral("^no-such-host$"), QStringLiteral("localhost:%1").arg(server.port())};
+    }
+    ~MiroWebTest() override
+    {
+        driver.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+
+    MiroWebDriver& makeDriver(bool shown = true)
+    {
+        driver = std::make_unique<MiroWebDriver>(service, hosts, profile.get());
+        MiroDriverTiming timing;
+        timing.settle = std::chrono::milliseconds(300);
+        timing.afterSelect = std::chrono::milliseconds(150);
+        timing.copyWait = std::chrono::milliseconds(100);
+        timing.dashboardPoll = std::chrono::milliseconds(100);
+        timing.listingScript.timeout = std::chrono::seconds(20);
+        timing.copyScript.timeout = std::chrono::seconds(5);
+        driver->setTiming(timing);
+        if (shown) {
+            QWidget* view = driver->webView();
+            view->show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(view));
+        }
+        return *driver;
+    }
+
+    bool waitForPath(QWebEnginePage* page, const QString& path, int ms = 20000)
+    {
+        return QTest::qWaitFor([&] { return page->url().path() == path; }, ms);
+    }
+
+    // Waits until the page's document answers and shows `marker` in its body.
+    bool waitForContent(QWebEnginePage* page, const QString& marker, int ms = 20000)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                const QVariant text = evaluate(page, QStringLiteral("document.body ? document.body.innerHTML : ''"));
+                return text.toString().contains(marker);
+            },
+            ms);
+    }
+
+    void signIn(MiroWebDriver& d)
+    {
+        d.page()->load(service.url(QStringLiteral("/login/")));
+        ASSERT_TRUE(waitForPath(d.page(), FakeMiroPages::orgDashboardPath()));
+        ASSERT_TRUE(waitForContent(d.page(), QStringLiteral("Dashboard")));
+    }
+
+    FakeMiroServer server;
+    std::unique_ptr<QWebEngineProfile> profile;
+    std::unique_ptr<FakeMiroPages> pages;
+    MiroService service;
+    MiroListingHosts hosts;
+    std::unique_ptr<MiroWebDriver> driver;
+};
+
+} // namespace zuvo::test
