@@ -1,6 +1,6 @@
 #include "ui/App/ZuvoApp.h"
 
-#include "core/BoardWindow/OfflinePasteModel.h"
+#include "core/Miro/MiroPasteViewModel.h"
 #include "core/Library/AppEnvironment.h"
 #include "core/Library/LibraryViewModel.h"
 #include "core/Library/ModelContainer.h"
@@ -11,6 +11,10 @@
 #include "ui/App/BackupWindowScene.h"
 #include "ui/App/MainWindow.h"
 #include "ui/App/RootView.h"
+#include "ui/BoardWindow/Editor/BoardEditorView.h"
+#include "ui/Miro/MiroConnection.h"
+#include "ui/Miro/MiroPasteBanner.h"
+#include "ui/Miro/MiroSignInView.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -100,7 +104,16 @@ void ZuvoApp::buildWindows()
                                           QMessageBox::about(mainWindow_, QStringLiteral("About Zuvo"),
                                                              QStringLiteral("Zuvo"));
                                       }});
-    mainWindow_ = new MainWindow(environment_->libraryService(), settings_, offlinePasteModelFactory());
+    // Pasted Miro content and missing pictures download with the web session;
+    // the editor shows their banner and asks for a sign-in when refused.
+    BoardEditorView::setPasteBannerFactory(MiroPasteBanner::factory());
+    BoardEditorView::setSignInSheetFactory([](std::function<void()> finished, QWidget* parent) -> QWidget* {
+        auto* sheet = new MiroSignInView(std::move(finished), MiroService::fromSettings(), nullptr, parent);
+        sheet->setWindowModality(Qt::WindowModal);
+        return sheet;
+    });
+    mainWindow_ = new MainWindow(environment_->libraryService(), settings_,
+                                 makeMiroPasteModelFactory(makeMiroAssetDownloader()));
     mainWindow_->installMenus(*commands_);
     RootView& root = mainWindow_->rootView();
     connect(&root, &RootView::backupWindowRequested, backup_.get(), &BackupWindowScene::open);

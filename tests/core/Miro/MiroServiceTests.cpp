@@ -48,8 +48,9 @@ TEST(MiroService, TheEnvironmentOverridesTheRealService)
         else
             qputenv(name, value);
     }
-    if (QSettings().value("miroServiceHost").isNull())
+    if (QSettings().value("miroServiceHost").isNull()) {
         EXPECT_EQ(standard, MiroService{});
+    }
     EXPECT_EQ(overridden, (MiroService{QStringLiteral("localhost"), 4443}));
     EXPECT_EQ(badPort.port, 443);
 }

@@ -56,8 +56,9 @@ TEST_F(TransportTest, CookieGoesOnlyToTheServiceHostAndPortOverHttps)
         const auto& log = c.url.port() == server.port() ? server.requests() : otherPort.requests();
         ASSERT_EQ(log.size(), 1u);
         EXPECT_EQ(log[0].hasCookie, c.expectCookie) << c.url.toString().toStdString();
-        if (c.expectCookie)
+        if (c.expectCookie) {
             EXPECT_EQ(log[0].cookieNames, (QStringList{"session", "token"}));
+        }
     }
 }
 

@@ -23,8 +23,9 @@ TEST(ColorComponent, NamesAndCSSAgreeOnOutOfRangeComponents)
         // Blue alone is the key itself; the CSS text carries the same byte.
         const RGBA blue{0, 0, component, 1};
         EXPECT_EQ(RichText::cssColor(blue), QStringLiteral("rgb(0, 0, %1)").arg(byte));
-        if (byte > 255)
+        if (byte > 255) {
             EXPECT_EQ(colorName(blue), QStringLiteral("#%1").arg(qulonglong(byte), 6, 16, QLatin1Char('0')).toUpper());
+        }
     }
     // Beyond 2^31 the name once pinned the component, the CSS did not.
     EXPECT_EQ(colorName(RGBA{0, 0, 1e10, 1}), QStringLiteral("#251B7D81C00"));

@@ -160,7 +160,7 @@ TEST(ButtonStyleTest, TextButtonsAre34HighWithPaddingAndStayOnOneLine)
 TEST(ButtonStyleTest, ALabelFitsWholeAtTheButtonsOwnSize)
 {
     // Advances are fractional: a size rounded down used to cut the last letter.
-    for (const QString label : {QStringLiteral("Back Up from Miro"), QStringLiteral("Import Another…"),
+    for (const QString& label : {QStringLiteral("Back Up from Miro"), QStringLiteral("Import Another…"),
                                 QStringLiteral("Import board"), QStringLiteral("Retry")}) {
         QPushButton button(label);
         OutlinedButtonStyle::apply(button);

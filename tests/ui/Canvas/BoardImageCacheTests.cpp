@@ -516,8 +516,9 @@ TEST_F(BoardImageCacheTests, ATruncatedJPEGIsUnreadable)
         cache.decodesImmediately = true;
         const BoardImageCache::Entry entry = cache.image(c.name, write(c.name, c.bytes));
         EXPECT_EQ(entry.isReady(), c.readable);
-        if (!c.readable)
+        if (!c.readable) {
             EXPECT_EQ(entry.state, State::unreadable);
+        }
     }
 }
 

@@ -77,8 +77,9 @@ TEST(MiroPasteBanner, ShowsTheFirstStateThatApplies)
         EXPECT_EQ(banner.statusText(), c.status) << c.name;
         EXPECT_EQ(shownButtons(banner), c.buttons) << c.name;
         EXPECT_EQ(progressShown(banner), c.downloading) << c.name;
-        if (c.downloading)
+        if (c.downloading) {
             EXPECT_TRUE(shownLabels(banner).contains("0 of 3")) << c.name;
+        }
         EXPECT_EQ(banner.height(), MiroPasteBanner::bannerHeight);
     }
 }
