@@ -324,7 +324,8 @@ QWidget* OnboardingView::buildDone()
     doneNotice_->setWordWrap(true);
     column->addWidget(doneNotice_);
     problems_ = new QListWidget(page);
-    column->addWidget(problems_, 1);
+    column->addWidget(problems_, 4);
+    column->addStretch(1); // holds the texts together when there is no list
     auto* row = new QHBoxLayout;
     retryButton_ = button(QString(), false, page);
     connect(retryButton_, &QPushButton::clicked, this, &OnboardingView::retryUnfinished);
