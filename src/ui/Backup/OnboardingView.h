@@ -10,6 +10,8 @@
 #include <QDateTime>
 #include <QWidget>
 
+#include <chrono>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -48,6 +50,7 @@ class OnboardingView final : public QWidget {
 
 public:
     static const QString miroDesktopIdentifier; // "com.electron.realtimeboard"
+    static constexpr std::chrono::milliseconds pageLoadTimeout{60000};
 
     static OnboardingParts standardParts(const std::shared_ptr<LibraryService>& library);
 
