@@ -13,9 +13,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QStackedWidget>
-#include <QTimer>
 #include <QVBoxLayout>
-#include <QWebEngineHttpRequest>
 
 namespace zuvo {
 
@@ -38,18 +36,9 @@ void OnboardingView::installSignInHook()
 
 void OnboardingView::loadPage(const QUrl& url)
 {
-    if (!parts_.driver || !parts_.driver->webView())
-        return;
-    QPointer<MiroBackupWebView> web = parts_.driver->webView();
-    web->load(QWebEngineHttpRequest(url));
-    // The page gets a minute; a load still hanging then is stopped, and the
-    // user can try again.
-    const auto driver = std::weak_ptr<MiroWebDriver>(parts_.driver);
-    QTimer::singleShot(pageLoadTimeout, web, [web, driver, url] {
-        const auto d = driver.lock();
-        if (web && d && d->isLoading() && web->url() == url)
-            web->stop();
-    });
+    // The driver stops a load still hanging after its time-out (a minute).
+    if (parts_.driver)
+        parts_.driver->load(url);
 }
 
 void OnboardingView::skip()

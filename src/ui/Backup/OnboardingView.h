@@ -10,8 +10,6 @@
 #include <QDateTime>
 #include <QWidget>
 
-#include <chrono>
-
 #include <functional>
 #include <memory>
 #include <optional>
@@ -50,7 +48,6 @@ class OnboardingView final : public QWidget {
 
 public:
     static const QString miroDesktopIdentifier; // "com.electron.realtimeboard"
-    static constexpr std::chrono::milliseconds pageLoadTimeout{60000};
 
     static OnboardingParts standardParts(const std::shared_ptr<LibraryService>& library);
 
