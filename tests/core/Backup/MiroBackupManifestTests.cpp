@@ -217,3 +217,37 @@ TEST(BackupLedger, RecordsStampsAndSavesThenTellsOnlyAfterASuccessfulSave)
     const MiroBackupManifest saved = MiroBackupManifest::decode(readWholeFile(root + "/manifest.json"));
     EXPECT_EQ(saved.records, (std::vector{r, other}));
 }
+
+TEST(MiroBackupManifest, DecodingMangledManifestsEitherReadsOrRefusesCleanly)
+{
+    MiroBackupManifest m;
+    m.updatedAt = at("2026-12-19T05:30:00Z");
+    m.records = {sampleRecord(), sampleRecord()};
+    m.records[1].board.id = QStringLiteral("other");
+    const QByteArray good = m.encoded();
+    std::uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (int i = 0; i < 3000; ++i) {
+        QByteArray bytes = good;
+        const int edits = 1 + int(next() % 4);
+        for (int e = 0; e < edits; ++e) {
+            const int at = int(next() % std::uint32_t(bytes.size()));
+            switch (next() % 3) {
+            case 0: bytes[at] = char(next() % 256); break;
+            case 1: bytes.remove(at, 1 + int(next() % 8)); break;
+            default: bytes.truncate(at); break;
+            }
+            if (bytes.isEmpty())
+                break;
+        }
+        try {
+            const MiroBackupManifest read = MiroBackupManifest::decode(bytes);
+            for (const MiroBackupRecord& r : read.records)
+                EXPECT_TRUE(miroBackupStatus(rawValue(r.status)));
+        } catch (const DecodingError&) {
+        }
+    }
+}

@@ -326,4 +326,33 @@ TEST_F(BackupRunnerTest, AnUnwritableBackupFolderFailsBeforeAnyBoard)
     EXPECT_TRUE(libraryBoards().empty());
 }
 
+TEST_F(BackupRunnerTest, AManifestThatCannotBeWrittenMidRunEndsTheRunAndKeepsTheBundles)
+{
+    RunOutcome outcome;
+    auto cancellation = std::make_shared<MiroCancellation>();
+    MiroBackupCallbacks callbacks;
+    callbacks.onRecord = [&](const MiroBackupRecord& r) {
+        outcome.records.push_back(r);
+        // From the first record on, the manifest's place is taken by a folder.
+        QFile::remove(root() + "/manifest.json");
+        QDir().mkpath(root() + "/manifest.json");
+    };
+    std::optional<QString> thrown;
+    const auto go = [&]() -> QCoro::Task<void> {
+        try {
+            QCoro::Task<void> running = runner().run({alpha, bravo, charlie}, dir.path(), callbacks, cancellation);
+            co_await std::move(running);
+        } catch (const Error& e) {
+            thrown = e.description();
+        }
+    };
+    QCoro::waitFor(go());
+    ASSERT_TRUE(thrown);
+    EXPECT_TRUE(thrown->contains("manifest.json")) << thrown->toStdString();
+    EXPECT_EQ(outcome.records.size(), 1u);
+    EXPECT_TRUE(QFile::exists(root() + "/Acme/Ops/Alpha-uXjVaaa.zuvo/board.json"));
+    EXPECT_TRUE(QFile::exists(root() + "/README.md"));
+    EXPECT_TRUE(partials().isEmpty());
+}
+
 } // namespace

@@ -258,6 +258,22 @@ TEST_F(WizardModelTest, CancellingBeforeACaptureLeavesTheWholeQueueUnfinished)
     EXPECT_EQ(activity->ended, 1);
 }
 
+TEST_F(WizardModelTest, ABoardCancelledWhileItsImagesLoadIsAProblemOnlyOnceTheRunEnded)
+{
+    list();
+    capturer->delay = std::chrono::milliseconds(100);
+    model->chooseFolderAndBackUp(dir.path());
+    waitFor([&] { return !downloader->calls.empty(); }); // b1 captured, its images loading
+    ASSERT_EQ(model->records().at("b1").status, MiroBackupStatus::pending);
+    EXPECT_TRUE(model->problemRecords().empty());
+    model->task()->cancel();
+    downloader->finish(0, {}); // a cancelled download returns what it has
+    waitFor([&] { return model->step() == Step::done; });
+    ASSERT_EQ(model->problemRecords().size(), 1u);
+    EXPECT_EQ(model->problemRecords()[0].board.id, "b1");
+    EXPECT_EQ(idsOf(model->unfinishedBoards()), (std::vector<QString>{"b1", "b3"}));
+}
+
 TEST_F(WizardModelTest, RetryingQueuesOnlyTheUnfinishedBoardsAndRecountsFromZero)
 {
     list();

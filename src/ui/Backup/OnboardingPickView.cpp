@@ -1,0 +1,147 @@
+#include "ui/Backup/OnboardingPickView.h"
+
+#include "ui/Backup/BackupStyle.h"
+#include "ui/Backup/BoardPickModel.h"
+#include "ui/Canvas/Text/Typography.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace zuvo {
+
+namespace {
+
+QLabel* text(const QString& s, const QFont& font, QWidget* parent)
+{
+    auto* label = new QLabel(s, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    return label;
+}
+
+} // namespace
+
+OnboardingPickView::OnboardingPickView(OnboardingViewModel* viewModel, std::function<void()> chooseFolder,
+                                       QWidget* parent)
+    : QWidget(parent), viewModel_(viewModel), chooseFolder_(std::move(chooseFolder))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    layout->addWidget(text(QStringLiteral("Pick what to back up"), Typography::displayTitle().font, this));
+    QLabel* hint = text(QStringLiteral("Newest first. Boards you own or last edited are already ticked."),
+                        Typography::body().font, this);
+    backup::makeSecondary(*hint);
+    layout->addWidget(hint);
+
+    // The filter bar: scope picker at its natural size, then the search field.
+    auto* filter = new QHBoxLayout;
+    filter->setSpacing(8);
+    scope_ = new QButtonGroup(this);
+    auto* segments = new QHBoxLayout;
+    segments->setSpacing(0);
+    const std::pair<QString, BoardScope> scopes[] = {{QStringLiteral("My boards"), BoardScope::mine},
+                                                     {QStringLiteral("All boards"), BoardScope::all}};
+    for (const auto& [label, scope] : scopes) {
+        auto* button = new QPushButton(label, this);
+        button->setCheckable(true);
+        button->setChecked(viewModel->scope() == scope);
+        button->setAccessibleDescription(QStringLiteral("Show"));
+        scope_->addButton(button, int(scope));
+        segments->addWidget(button);
+    }
+    connect(scope_, &QButtonGroup::idClicked, this,
+            [this](int id) { viewModel_->setScope(static_cast<BoardScope>(id)); });
+    filter->addLayout(segments);
+    search_ = new QLineEdit(this);
+    search_->setPlaceholderText(QStringLiteral("Search boards and spaces"));
+    search_->setClearButtonEnabled(true);
+    search_->setText(viewModel->search());
+    connect(search_, &QLineEdit::textEdited, this, [this](const QString& s) { viewModel_->setSearch(s); });
+    filter->addWidget(search_, 1);
+    layout->addLayout(filter);
+
+    area_ = new QStackedWidget(this);
+    pickModel_ = new BoardPickModel(viewModel, this);
+    tree_ = new QTreeView(area_);
+    tree_->setModel(pickModel_);
+    tree_->setHeaderHidden(true);
+    tree_->setRootIsDecorated(false);
+    tree_->setItemsExpandable(false);
+    tree_->setUniformRowHeights(true);
+    tree_->header()->setStretchLastSection(false);
+    tree_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    tree_->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    tree_->expandAll();
+    connect(pickModel_, &QAbstractItemModel::modelReset, tree_, &QTreeView::expandAll);
+    area_->addWidget(tree_);
+    area_->addWidget(makePlaceholder(QStringLiteral("square.dashed"), QStringLiteral("No boards found in this Miro account")));
+    area_->addWidget(makePlaceholder(QStringLiteral("magnifyingglass"), QStringLiteral("No matching boards")));
+    layout->addWidget(area_, 1);
+
+    auto* footer = new QHBoxLayout;
+    footer_ = text(QString(), Typography::caption().font, this);
+    footer->addWidget(footer_);
+    untickAll_ = new QPushButton(QStringLiteral("Untick All"), this);
+    backup::makeOutlined(*untickAll_);
+    connect(untickAll_, &QPushButton::clicked, this, [this] { viewModel_->setTicked({}); });
+    footer->addWidget(untickAll_);
+    footer->addStretch(1);
+    backUp_ = new QPushButton(QStringLiteral("Back Up\u2026"), this);
+    backup::makeFilled(*backUp_);
+    connect(backUp_, &QPushButton::clicked, this, [this] {
+        if (chooseFolder_)
+            chooseFolder_();
+    });
+    footer->addWidget(backUp_);
+    layout->addLayout(footer);
+
+    for (auto signal : {&OnboardingViewModel::boardsChanged, &OnboardingViewModel::tickedChanged,
+                        &OnboardingViewModel::searchChanged, &OnboardingViewModel::scopeChanged})
+        connect(viewModel, signal, this, &OnboardingPickView::refresh);
+    refresh();
+}
+
+QWidget* OnboardingPickView::makePlaceholder(const QString& symbol, const QString& title)
+{
+    auto* box = new QWidget(area_);
+    auto* column = new QVBoxLayout(box);
+    column->addStretch(1);
+    column->addWidget(backup::symbolLabel(symbol, 40, box), 0, Qt::AlignHCenter);
+    column->addWidget(text(title, Typography::displayTitle2().font, box), 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    return box;
+}
+
+QString OnboardingPickView::boardAreaState() const
+{
+    switch (area_->currentIndex()) {
+    case 1: return QStringLiteral("empty");
+    case 2: return QStringLiteral("noMatch");
+    default: return QStringLiteral("boards");
+    }
+}
+
+void OnboardingPickView::refresh()
+{
+    const bool none = viewModel_->boards().empty();
+    area_->setCurrentIndex(none ? 1 : pickModel_->groups().empty() ? 2 : 0);
+    const bool anyTicked = !viewModel_->ticked().empty();
+    footer_->setText(QString::number(viewModel_->ticked().size()) + QStringLiteral(" of ")
+                     + QString::number(viewModel_->boards().size()) + QStringLiteral(" boards ticked"));
+    untickAll_->setEnabled(anyTicked);
+    backUp_->setEnabled(anyTicked);
+    if (QAbstractButton* button = scope_->button(int(viewModel_->scope())))
+        button->setChecked(true);
+    if (search_->text() != viewModel_->search())
+        search_->setText(viewModel_->search());
+}
+
+} // namespace zuvo

@@ -1,0 +1,203 @@
+// The window's actions, the sign-in hook and the refresh of the step shown.
+#include "core/Miro/MiroCancellation.h"
+#include "ui/Backup/BackupStyle.h"
+#include "ui/Backup/OnboardingPickView.h"
+#include "ui/Backup/OnboardingView.h"
+#include "ui/Canvas/Text/Typography.h"
+#include "ui/Miro/MiroBackupWebView.h"
+#include "ui/Miro/MiroWebDriver.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace zuvo {
+
+namespace {
+
+void markOnboardingSeen() { QSettings().setValue(QStringLiteral("onboardingSeen"), true); }
+
+} // namespace
+
+void OnboardingView::installSignInHook()
+{
+    if (!parts_.driver)
+        return;
+    parts_.driver->setOnSignedIn([self = QPointer<OnboardingView>(this)] {
+        // Later reports of signed-in pages (every page load sends one) do nothing.
+        if (self && self->viewModel_->step() == OnboardingStep::signIn)
+            self->viewModel_->loadBoards();
+    });
+}
+
+void OnboardingView::loadPage(const QUrl& url)
+{
+    // The driver stops a load still hanging after its time-out (a minute).
+    if (parts_.driver)
+        parts_.driver->load(url);
+}
+
+void OnboardingView::skip()
+{
+    markOnboardingSeen();
+    window()->close();
+}
+
+void OnboardingView::continueToSignIn()
+{
+    markOnboardingSeen();
+    viewModel_->setErrorMessage(std::nullopt);
+    viewModel_->setStep(OnboardingStep::signIn);
+    if (parts_.driver)
+        loadPage(parts_.driver->loginURL());
+}
+
+void OnboardingView::confirmSignedIn()
+{
+    if (parts_.driver)
+        loadPage(parts_.driver->dashboardURL());
+}
+
+void OnboardingView::retryListing() { viewModel_->loadBoards(); }
+
+void OnboardingView::signInAgain()
+{
+    viewModel_->setErrorMessage(std::nullopt);
+    viewModel_->setStep(OnboardingStep::signIn);
+    if (parts_.driver)
+        loadPage(parts_.driver->loginURL());
+}
+
+void OnboardingView::chooseFolder()
+{
+    if (!parts_.chooseFolder)
+        return;
+    folderChosen(parts_.chooseFolder(this));
+}
+
+void OnboardingView::folderChosen(const std::optional<QString>& folder)
+{
+    if (folder)
+        viewModel_->chooseFolderAndBackUp(*folder);
+}
+
+void OnboardingView::cancelBackup()
+{
+    if (viewModel_ && viewModel_->task())
+        viewModel_->task()->cancel();
+}
+
+void OnboardingView::retryUnfinished() { viewModel_->startBackup(viewModel_->unfinishedBoards()); }
+
+void OnboardingView::redoBackup() { viewModel_->startBackup(viewModel_->picked()); }
+
+void OnboardingView::chooseBoards() { viewModel_->backToPick(); }
+
+void OnboardingView::showInFileManager()
+{
+    if (viewModel_->folder() && parts_.reveal)
+        parts_.reveal(*viewModel_->folder() + QStringLiteral("/") + MiroBackupRunner::rootName);
+}
+
+void OnboardingView::openLibrary() { window()->close(); }
+
+void OnboardingView::hideEvent(QHideEvent* event)
+{
+    // Closing the window ends a running backup; a window merely minimised
+    // keeps it.
+    if (!window()->isMinimized() && window()->isHidden())
+        cancelBackup();
+    QWidget::hideEvent(event);
+}
+
+bool OnboardingView::showsWebView() const
+{
+    const OnboardingStep step = viewModel_->step();
+    return step == OnboardingStep::signIn || (step == OnboardingStep::backup && viewModel_->currentBoard());
+}
+
+void OnboardingView::refresh()
+{
+    const OnboardingStep step = viewModel_->step();
+    steps_->setCurrentIndex(int(step));
+    const bool web = showsWebView();
+    webSlot_->setVisible(web);
+    if (parts_.driver && parts_.driver->webView())
+        parts_.driver->webView()->setAccessibleName(step == OnboardingStep::signIn ? QStringLiteral("Miro") : QString());
+    // The step takes the room the web view leaves.
+    if (auto* box = qobject_cast<QVBoxLayout*>(layout()))
+        box->setStretchFactor(steps_, web && step == OnboardingStep::signIn ? 0 : 1);
+    loadingState_->setCurrentIndex(viewModel_->errorMessage() ? 1 : 0);
+    loadingError_->setText(viewModel_->errorMessage().value_or(QString()));
+    if (step == OnboardingStep::backup)
+        refreshBackup();
+    if (step == OnboardingStep::done)
+        refreshDone();
+}
+
+void OnboardingView::refreshBackup()
+{
+    const int total = int(viewModel_->queue().size());
+    const int finished = viewModel_->finishedCount();
+    const int started = viewModel_->startedCount();
+    savedHeading_->setText(QStringLiteral("Saved %1 of %2").arg(finished).arg(total));
+    progress_->setRange(0, total == 0 ? 1 : 2 * total);
+    progress_->setValue(started + finished);
+    const std::optional<MiroBoardSummary> current = viewModel_->currentBoard();
+    currentSpinner_->setVisible(current.has_value());
+    currentLine_->setText(current ? QStringLiteral("Copying %1 of %2: ").arg(started + 1).arg(total) + current->title
+                                  : QStringLiteral("All boards copied"));
+    const std::optional<MiroImageProgress>& images = viewModel_->imageProgress();
+    imagesSpinner_->setVisible(images.has_value());
+    imagesLine_->setText(images ? QStringLiteral("Images for ") + images->title
+                                      + QStringLiteral(": %1 of %2").arg(images->done).arg(images->total)
+                                : QStringLiteral("No images waiting"));
+    countsLine_->setText(QStringLiteral("%1 saved, %2 with problems, %3 left")
+                             .arg(viewModel_->savedCount())
+                             .arg(viewModel_->problemRecords().size())
+                             .arg(total - finished));
+    noticeLine_->setText(viewModel_->notice().value_or(QString()));
+    noticeLine_->setVisible(viewModel_->notice().has_value());
+}
+
+void OnboardingView::refreshDone()
+{
+    doneTitle_->setText(viewModel_->wasCancelled() ? QStringLiteral("Backup cancelled") : QStringLiteral("Backup finished"));
+    doneSummary_->setText(QStringLiteral("%1 of %2 boards saved completely.")
+                              .arg(viewModel_->savedCount())
+                              .arg(viewModel_->queue().size()));
+    doneError_->setVisible(viewModel_->errorMessage().has_value());
+    doneErrorText_->setText(viewModel_->errorMessage().value_or(QString()));
+    doneNotice_->setVisible(viewModel_->notice().has_value());
+    doneNotice_->setText(viewModel_->notice().value_or(QString()));
+    problems_->clear();
+    const std::vector<MiroBackupRecord> problems = viewModel_->problemRecords();
+    problems_->setVisible(!problems.empty());
+    for (const MiroBackupRecord& record : problems) {
+        auto* row = new QWidget(problems_);
+        auto* column = new QVBoxLayout(row);
+        column->setContentsMargins(8, 4, 8, 4);
+        column->setSpacing(2);
+        auto* title = new QLabel(record.board.title, row);
+        title->setTextFormat(Qt::PlainText);
+        auto* detail = new QLabel(record.error.value_or(rawValue(record.status)), row);
+        detail->setTextFormat(Qt::PlainText);
+        detail->setFont(Typography::caption().font);
+        backup::makeSecondary(*detail);
+        column->addWidget(title);
+        column->addWidget(detail);
+        auto* item = new QListWidgetItem(problems_);
+        item->setData(Qt::UserRole, record.board.id);
+        item->setSizeHint(row->sizeHint());
+        problems_->setItemWidget(item, row);
+    }
+    const bool unfinished = !viewModel_->unfinishedBoards().empty();
+    retryButton_->setVisible(unfinished);
+    retryButton_->setText(viewModel_->wasCancelled() ? QStringLiteral("Resume") : QStringLiteral("Retry Unfinished"));
+}
+
+} // namespace zuvo

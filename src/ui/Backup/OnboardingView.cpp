@@ -1,0 +1,350 @@
+#include "ui/Backup/OnboardingView.h"
+
+#include "core/Library/AppEnvironment.h"
+#include "core/Miro/MiroAssetDownloader.h"
+#include "core/Miro/MiroCancellation.h"
+#include "core/Miro/URLSessionMiroTransport.h"
+#include "ui/Backup/BackupStyle.h"
+#include "ui/Backup/DesktopIntegration.h"
+#include "ui/Backup/OnboardingPickView.h"
+#include "ui/Backup/SleepInhibitor.h"
+#include "ui/Canvas/Text/Typography.h"
+#include "ui/Miro/MiroBackupWebView.h"
+#include "ui/Miro/MiroWebDriver.h"
+#include "ui/Miro/WebKitMiroSession.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace zuvo {
+
+const QString OnboardingView::miroDesktopIdentifier = QStringLiteral("com.electron.realtimeboard");
+
+OnboardingParts OnboardingView::standardParts(const std::shared_ptr<LibraryService>& library)
+{
+    OnboardingParts parts;
+    // Released from the event loop: a capture that was cancelled may still
+    // unwind through the driver after the window is gone.
+    parts.driver = std::shared_ptr<MiroWebDriver>(new MiroWebDriver(), [](MiroWebDriver* d) { d->deleteLater(); });
+    parts.listing = parts.driver;
+    parts.capturer = parts.driver;
+    auto session = std::shared_ptr<WebKitMiroSession>(new WebKitMiroSession(), [](WebKitMiroSession* s) { s->deleteLater(); });
+    parts.downloader = std::make_shared<MiroAssetDownloader>(std::make_shared<URLSessionMiroTransport>(), session,
+                                                             MiroAssetDownloader::standardRetryDelays());
+    parts.library = library;
+    parts.activity = std::make_shared<SleepInhibitor>();
+    parts.now = [] { return QDateTime::currentDateTimeUtc(); };
+    parts.isMiroInstalled = isApplicationInstalled(miroDesktopIdentifier);
+    parts.chooseFolder = [](QWidget* parent) -> std::optional<QString> {
+        const QString folder = QFileDialog::getExistingDirectory(parent, QStringLiteral("Choose where to keep the backup folder"));
+        return folder.isEmpty() ? std::nullopt : std::optional(folder);
+    };
+    parts.reveal = &revealInFileManager;
+    return parts;
+}
+
+OnboardingView::OnboardingView(AppEnvironment& environment, QWidget* parent)
+    : OnboardingView(standardParts(environment.libraryService()), parent)
+{
+}
+
+OnboardingView::OnboardingView(OnboardingParts parts, QWidget* parent) : QWidget(parent), parts_(std::move(parts))
+{
+    viewModel_ = new OnboardingViewModel(
+        parts_.isMiroInstalled, parts_.listing,
+        MiroBackupRunner{parts_.capturer, parts_.downloader, parts_.library, parts_.now},
+        [self = QPointer<OnboardingView>(this)] {
+            if (self)
+                emit self->miroBackupDidSave();
+        },
+        parts_.activity, this);
+    build();
+    installSignInHook();
+}
+
+OnboardingView::~OnboardingView()
+{
+    cancelBackup();
+    if (parts_.driver) {
+        parts_.driver->setOnSignedIn(nullptr);
+        // The web view belongs to the driver, not to this window.
+        if (MiroBackupWebView* web = parts_.driver->webView()) {
+            web->hide();
+            web->setParent(nullptr);
+        }
+    }
+}
+
+void OnboardingView::build()
+{
+    setMinimumSize(760, 640);
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, backup::color(PaletteColor::surface));
+    p.setColor(QPalette::WindowText, backup::color(PaletteColor::ink));
+    setPalette(p);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setSpacing(16);
+    steps_ = new QStackedWidget(this);
+    steps_->addWidget(buildWelcome());
+    steps_->addWidget(buildSignIn());
+    steps_->addWidget(buildLoading());
+    pickView_ = new OnboardingPickView(viewModel_, [this] { chooseFolder(); }, steps_);
+    steps_->addWidget(pickView_);
+    steps_->addWidget(buildBackup());
+    steps_->addWidget(buildDone());
+    layout->addWidget(steps_, 1);
+
+    webSlot_ = new QWidget(this);
+    webSlot_->setObjectName(QStringLiteral("webViewSlot"));
+    auto* slotLayout = new QVBoxLayout(webSlot_);
+    slotLayout->setContentsMargins(0, 0, 0, 0);
+    if (parts_.driver && parts_.driver->webView())
+        slotLayout->addWidget(parts_.driver->webView()); // the driver's own view, re-parented
+    layout->addWidget(webSlot_, 3);
+
+    for (auto signal : {&OnboardingViewModel::stepChanged, &OnboardingViewModel::recordsChanged,
+                        &OnboardingViewModel::queueChanged, &OnboardingViewModel::imageProgressChanged,
+                        &OnboardingViewModel::errorMessageChanged, &OnboardingViewModel::wasCancelledChanged,
+                        &OnboardingViewModel::noticeChanged})
+        connect(viewModel_, signal, this, &OnboardingView::refresh);
+    refresh();
+}
+
+namespace {
+
+QLabel* text(const QString& s, const QFont& font, QWidget* parent)
+{
+    auto* label = new QLabel(s, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    return label;
+}
+
+QPushButton* button(const QString& title, bool filled, QWidget* parent)
+{
+    auto* b = new QPushButton(title, parent);
+    if (filled)
+        backup::makeFilled(*b);
+    else
+        backup::makeOutlined(*b);
+    return b;
+}
+
+// A small spinner that keeps its room when idle.
+QWidget* spinner(QWidget* parent)
+{
+    auto* bar = new QProgressBar(parent);
+    bar->setRange(0, 0);
+    bar->setTextVisible(false);
+    bar->setFixedSize(28, 8);
+    QSizePolicy policy = bar->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    bar->setSizePolicy(policy);
+    return bar;
+}
+
+} // namespace
+
+QWidget* OnboardingView::buildWelcome()
+{
+    auto* page = new QWidget(steps_);
+    auto* column = new QVBoxLayout(page);
+    column->setSpacing(16);
+    column->addStretch(1);
+    column->addWidget(text(QStringLiteral("Bring your Miro boards to Zuvo"), Typography::displayTitle().font, page), 0,
+                      Qt::AlignHCenter);
+    QLabel* intro = text(QStringLiteral("Sign in, pick your boards, and Zuvo copies them into your library and a "
+                                        "folder you choose. Nothing in Miro is changed."),
+                         Typography::body().font, page);
+    intro->setWordWrap(true);
+    intro->setAlignment(Qt::AlignHCenter);
+    intro->setFixedWidth(420);
+    intro->setMinimumHeight(intro->heightForWidth(420));
+    column->addWidget(intro, 0, Qt::AlignHCenter);
+    auto* installed = new QHBoxLayout;
+    const bool has = parts_.isMiroInstalled;
+    installed->addWidget(backup::symbolLabel(has ? QStringLiteral("checkmark.circle") : QStringLiteral("info.circle"), 14, page));
+    QLabel* note = text(has ? QStringLiteral("Miro is installed on this Mac")
+                            : QStringLiteral("Miro is not installed. You can still continue."),
+                        Typography::caption().font, page);
+    note->setObjectName(QStringLiteral("miroInstalled"));
+    backup::makeSecondary(*note);
+    installed->addWidget(note);
+    column->addLayout(installed);
+    column->setAlignment(installed, Qt::AlignHCenter);
+    auto* row = new QHBoxLayout;
+    QPushButton* skipButton = button(QStringLiteral("Skip"), false, page);
+    QPushButton* continueButton = button(QStringLiteral("Continue"), true, page);
+    continueButton->setDefault(true);
+    connect(skipButton, &QPushButton::clicked, this, &OnboardingView::skip);
+    connect(continueButton, &QPushButton::clicked, this, &OnboardingView::continueToSignIn);
+    row->addWidget(skipButton);
+    row->addWidget(continueButton);
+    column->addLayout(row);
+    column->setAlignment(row, Qt::AlignHCenter);
+    column->addStretch(1);
+    // Return continues, as the window's default button.
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
+        auto* shortcut = new QShortcut(key, page);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this] {
+            if (viewModel_->step() == OnboardingStep::welcome)
+                continueToSignIn();
+        });
+    }
+    return page;
+}
+
+QWidget* OnboardingView::buildSignIn()
+{
+    auto* page = new QWidget(steps_);
+    auto* row = new QHBoxLayout(page);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(text(QStringLiteral("Sign in to Miro. Zuvo never sees your password."), Typography::body().font, page));
+    row->addStretch(1);
+    QPushButton* signedIn = button(QStringLiteral("I\u2019m Signed In"), false, page);
+    connect(signedIn, &QPushButton::clicked, this, &OnboardingView::confirmSignedIn);
+    row->addWidget(signedIn);
+    page->setMaximumHeight(60);
+    return page;
+}
+
+QWidget* OnboardingView::buildLoading()
+{
+    loadingState_ = new QStackedWidget(steps_);
+    auto* busy = new QWidget(loadingState_);
+    auto* column = new QVBoxLayout(busy);
+    column->addStretch(1);
+    auto* bar = new QProgressBar(busy);
+    bar->setRange(0, 0);
+    bar->setTextVisible(false);
+    bar->setMaximumWidth(240);
+    column->addWidget(bar, 0, Qt::AlignHCenter);
+    column->addWidget(text(QStringLiteral("Listing your teams, spaces and boards\u2026"), Typography::body().font, busy), 0,
+                      Qt::AlignHCenter);
+    column->addStretch(1);
+    loadingState_->addWidget(busy);
+
+    auto* failed = new QWidget(loadingState_);
+    auto* box = new QVBoxLayout(failed);
+    box->addStretch(1);
+    box->addWidget(backup::symbolLabel(QStringLiteral("exclamationmark.triangle"), 40, failed), 0, Qt::AlignHCenter);
+    box->addWidget(text(QStringLiteral("Could not list your boards"), Typography::displayTitle2().font, failed), 0,
+                   Qt::AlignHCenter);
+    loadingError_ = text(QString(), Typography::body().font, failed);
+    loadingError_->setWordWrap(true);
+    loadingError_->setAlignment(Qt::AlignHCenter);
+    backup::makeSecondary(*loadingError_);
+    box->addWidget(loadingError_);
+    auto* actions = new QHBoxLayout;
+    auto* retry = new QPushButton(QStringLiteral("Retry"), failed);
+    auto* again = new QPushButton(QStringLiteral("Sign In Again"), failed);
+    connect(retry, &QPushButton::clicked, this, &OnboardingView::retryListing);
+    connect(again, &QPushButton::clicked, this, &OnboardingView::signInAgain);
+    actions->addWidget(retry);
+    actions->addWidget(again);
+    box->addLayout(actions);
+    box->setAlignment(actions, Qt::AlignHCenter);
+    box->addStretch(1);
+    loadingState_->addWidget(failed);
+    return loadingState_;
+}
+
+QWidget* OnboardingView::buildBackup()
+{
+    auto* page = new QWidget(steps_);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    savedHeading_ = text(QString(), Typography::displayTitle2().font, page);
+    column->addWidget(savedHeading_);
+    progress_ = new QProgressBar(page);
+    progress_->setTextVisible(false);
+    column->addWidget(progress_);
+    const auto statusRow = [&](QWidget*& spin, QLabel*& line) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(8);
+        spin = spinner(page);
+        line = text(QString(), Typography::body().font, page);
+        row->addWidget(spin);
+        row->addWidget(line, 1);
+        column->addLayout(row);
+    };
+    statusRow(currentSpinner_, currentLine_);
+    statusRow(imagesSpinner_, imagesLine_);
+    auto* counts = new QHBoxLayout;
+    countsLine_ = text(QString(), Typography::caption().font, page);
+    counts->addWidget(countsLine_);
+    counts->addStretch(1);
+    QPushButton* cancel = button(QStringLiteral("Cancel"), false, page);
+    connect(cancel, &QPushButton::clicked, this, &OnboardingView::cancelBackup);
+    counts->addWidget(cancel);
+    column->addLayout(counts);
+    QLabel* keepOpen = text(QStringLiteral("Keep this window open. You can use other apps while it works."),
+                            Typography::caption().font, page);
+    backup::makeSecondary(*keepOpen);
+    column->addWidget(keepOpen);
+    noticeLine_ = text(QString(), Typography::caption().font, page);
+    noticeLine_->setWordWrap(true);
+    column->addWidget(noticeLine_);
+    column->addStretch(1);
+    return page;
+}
+
+QWidget* OnboardingView::buildDone()
+{
+    auto* page = new QWidget(steps_);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+    doneTitle_ = text(QString(), Typography::displayTitle().font, page);
+    column->addWidget(doneTitle_);
+    doneSummary_ = text(QString(), QFont(), page);
+    column->addWidget(doneSummary_);
+    doneError_ = new QWidget(page);
+    auto* errorRow = new QHBoxLayout(doneError_);
+    errorRow->setContentsMargins(0, 0, 0, 0);
+    errorRow->addWidget(backup::symbolLabel(QStringLiteral("exclamationmark.triangle"), 16, doneError_));
+    doneErrorText_ = text(QString(), QFont(), doneError_);
+    doneErrorText_->setWordWrap(true);
+    errorRow->addWidget(doneErrorText_, 1);
+    column->addWidget(doneError_);
+    doneNotice_ = text(QString(), Typography::caption().font, page);
+    doneNotice_->setWordWrap(true);
+    column->addWidget(doneNotice_);
+    problems_ = new QListWidget(page);
+    column->addWidget(problems_, 4);
+    column->addStretch(1); // holds the texts together when there is no list
+    auto* row = new QHBoxLayout;
+    retryButton_ = button(QString(), false, page);
+    connect(retryButton_, &QPushButton::clicked, this, &OnboardingView::retryUnfinished);
+    row->addWidget(retryButton_);
+    QPushButton* redo = button(QStringLiteral("Redo Entire Backup"), false, page);
+    connect(redo, &QPushButton::clicked, this, &OnboardingView::redoBackup);
+    row->addWidget(redo);
+    QPushButton* boards = button(QStringLiteral("Choose Boards"), false, page);
+    connect(boards, &QPushButton::clicked, this, &OnboardingView::chooseBoards);
+    row->addWidget(boards);
+    row->addStretch(1);
+    QPushButton* show = button(QStringLiteral("Show in File Manager"), false, page);
+    connect(show, &QPushButton::clicked, this, &OnboardingView::showInFileManager);
+    row->addWidget(show);
+    QPushButton* library = button(QStringLiteral("Open Library"), true, page);
+    connect(library, &QPushButton::clicked, this, &OnboardingView::openLibrary);
+    row->addWidget(library);
+    column->addLayout(row);
+    return page;
+}
+
+} // namespace zuvo

@@ -1,0 +1,123 @@
+#pragma once
+// The whole content of the "Back Up from Miro" window: the wizard's current
+// step above the web driver's one web view, which takes room only while the
+// user signs in or a board is being captured. Builds its own Miro connection
+// (driver, downloader, runner) and owns the wizard model. Tells
+// `miroBackupDidSave` whenever boards may have entered the library, so the
+// application can announce it to every library window.
+#include "core/Backup/OnboardingViewModel.h"
+
+#include <QDateTime>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QStackedWidget;
+
+namespace zuvo {
+
+class AppEnvironment;
+class LibraryService;
+class MiroWebDriver;
+class OnboardingPickView;
+
+// What the window is built from; the standard parts talk to Miro, tests give
+// their own.
+struct OnboardingParts {
+    std::shared_ptr<MiroWebDriver> driver; // its web view is shown; may be null
+    std::shared_ptr<MiroBoardListing> listing;
+    std::shared_ptr<MiroBoardCapturing> capturer;
+    std::shared_ptr<MiroAssetDownloading> downloader;
+    std::shared_ptr<LibraryService> library;
+    std::shared_ptr<ProcessActivity> activity;
+    std::function<QDateTime()> now;
+    bool isMiroInstalled = false;
+    // Asks for the backup folder; none when the user cancels.
+    std::function<std::optional<QString>(QWidget* parent)> chooseFolder;
+    std::function<void(const QString& folder)> reveal;
+};
+
+class OnboardingView final : public QWidget {
+    Q_OBJECT
+
+public:
+    static const QString miroDesktopIdentifier; // "com.electron.realtimeboard"
+
+    static OnboardingParts standardParts(const std::shared_ptr<LibraryService>& library);
+
+    explicit OnboardingView(AppEnvironment& environment, QWidget* parent = nullptr);
+    explicit OnboardingView(OnboardingParts parts, QWidget* parent = nullptr);
+    ~OnboardingView() override;
+
+    OnboardingViewModel* viewModel() const { return viewModel_; }
+    OnboardingPickView* pickView() const { return pickView_; }
+    // The slot the driver's web view lives in, shown only while it matters.
+    QWidget* webViewSlot() const { return webSlot_; }
+    bool showsWebView() const;
+
+    // The window's actions, as its buttons call them.
+    void skip();
+    void continueToSignIn();
+    void confirmSignedIn();
+    void retryListing();
+    void signInAgain();
+    void chooseFolder();
+    void folderChosen(const std::optional<QString>& folder);
+    void cancelBackup();
+    void retryUnfinished();
+    void redoBackup();
+    void chooseBoards();
+    void showInFileManager();
+    void openLibrary();
+
+signals:
+    void miroBackupDidSave();
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void build();
+    QWidget* buildWelcome();
+    QWidget* buildSignIn();
+    QWidget* buildLoading();
+    QWidget* buildBackup();
+    QWidget* buildDone();
+    void installSignInHook();
+    void loadPage(const QUrl& url);
+    void refresh();
+    void refreshBackup();
+    void refreshDone();
+
+    OnboardingParts parts_;
+    OnboardingViewModel* viewModel_ = nullptr;
+    OnboardingPickView* pickView_ = nullptr;
+    QStackedWidget* steps_ = nullptr;
+    QWidget* webSlot_ = nullptr;
+
+    QStackedWidget* loadingState_ = nullptr;
+    QLabel* loadingError_ = nullptr;
+    QLabel* savedHeading_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QWidget* currentSpinner_ = nullptr;
+    QLabel* currentLine_ = nullptr;
+    QWidget* imagesSpinner_ = nullptr;
+    QLabel* imagesLine_ = nullptr;
+    QLabel* countsLine_ = nullptr;
+    QLabel* noticeLine_ = nullptr;
+    QLabel* doneTitle_ = nullptr;
+    QLabel* doneSummary_ = nullptr;
+    QWidget* doneError_ = nullptr;
+    QLabel* doneErrorText_ = nullptr;
+    QLabel* doneNotice_ = nullptr;
+    QListWidget* problems_ = nullptr;
+    QPushButton* retryButton_ = nullptr;
+};
+
+} // namespace zuvo

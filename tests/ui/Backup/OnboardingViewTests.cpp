@@ -1,0 +1,297 @@
+#include "core/Backup/BackupTestSupport.h"
+
+#include "ui/Backup/BoardPickModel.h"
+#include "ui/Backup/OnboardingPickView.h"
+#include "ui/Backup/OnboardingView.h"
+#include "support/ScriptedMiroDownloader.h"
+#include "support/TempDir.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+using namespace zuvo;
+using namespace zuvo::test;
+using Step = OnboardingStep;
+
+namespace {
+
+class ScriptedListing : public MiroBoardListing {
+public:
+    QCoro::Task<std::vector<MiroBoardSummary>> listBoards(std::shared_ptr<MiroCancellation>) override
+    {
+        if (failure)
+            throw *failure;
+        std::vector<MiroBoardSummary> copy = boards;
+        co_return copy;
+    }
+    std::vector<MiroBoardSummary> boards;
+    std::optional<MiroBackupError> failure;
+};
+
+MiroBoardSummary board(QString id, QString title, QString team, std::optional<QString> space, QString modified, bool mine)
+{
+    MiroBoardSummary s = listed(std::move(id), std::move(title), std::move(team), std::move(space), std::move(modified));
+    s.isMine = mine;
+    return s;
+}
+
+// Every label's text under the widget, visible ones only.
+QStringList visibleTexts(QWidget* root)
+{
+    QStringList texts;
+    for (QLabel* label : root->findChildren<QLabel*>())
+        if (label->isVisibleTo(root) && !label->objectName().startsWith("symbol:"))
+            texts << label->text();
+    return texts;
+}
+
+QPushButton* buttonNamed(QWidget* root, const QString& text)
+{
+    for (QPushButton* b : root->findChildren<QPushButton*>())
+        if (b->text() == text && b->isVisibleTo(root))
+            return b;
+    return nullptr;
+}
+
+class OnboardingViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QSettings::setDefaultFormat(QSettings::IniFormat);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+        QSettings().clear();
+        listing->boards = {board("b1", "Roadmap 2026", "Acme", QStringLiteral("Product"), "2026-04-01T09:00:00Z", true),
+                           board("b2", "Sprint retro", "Acme", QStringLiteral("Product"), "2026-03-01T09:00:00Z", false),
+                           board("b3", "Ideas", "Acme", std::nullopt, "2026-02-01", true),
+                           board("b4", "Launch plan", "Beta", QStringLiteral("Ops"), "2026-01-01T09:00:00Z", true)};
+        for (const MiroBoardSummary& b : listing->boards)
+            capturer->html[b.id] = imageBoardHTML({b.id + "img"});
+        OnboardingParts parts;
+        parts.listing = listing;
+        parts.capturer = capturer;
+        parts.downloader = downloader;
+        parts.library = environment.libraryService();
+        parts.now = [] { return QDateTime::currentDateTimeUtc(); };
+        parts.chooseFolder = [this](QWidget*) { return chosenFolder; };
+        parts.reveal = [this](const QString& path) { revealed << path; };
+        view = std::make_unique<OnboardingView>(std::move(parts));
+        view->resize(900, 700);
+        view->show();
+        model = view->viewModel();
+    }
+
+    void toPick()
+    {
+        view->continueToSignIn();
+        QCoro::waitFor(model->loadBoards());
+        ASSERT_EQ(model->step(), Step::pick);
+    }
+
+    void finishDownloads()
+    {
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                while (finished < downloader->calls.size())
+                    downloader->finish(finished++, {});
+                return model->step() == Step::done;
+            },
+            10000));
+    }
+
+    void shoot(const QString& name)
+    {
+        const QString folder = qEnvironmentVariable("ZUVO_SCREENSHOTS", QDir::tempPath() + "/zuvo-backup-screens");
+        QDir().mkpath(folder);
+        QApplication::processEvents();
+        EXPECT_TRUE(view->grab().save(folder + "/" + name + ".png"));
+    }
+
+    TempDir settingsDir;
+    TempDir backupDir;
+    std::optional<QString> chosenFolder = backupDir.path();
+    QStringList revealed;
+    AppEnvironment environment{true};
+    std::shared_ptr<ScriptedListing> listing = std::make_shared<ScriptedListing>();
+    std::shared_ptr<ScriptedCapturer> capturer = std::make_shared<ScriptedCapturer>();
+    std::shared_ptr<ScriptedDownloader> downloader = std::make_shared<ScriptedDownloader>();
+    std::size_t finished = 0;
+    std::unique_ptr<OnboardingView> view;
+    OnboardingViewModel* model = nullptr;
+};
+
+TEST_F(OnboardingViewTest, WelcomeContinuesToSignInAndOnlySkipOrContinueMarkTheWizardSeen)
+{
+    EXPECT_TRUE(visibleTexts(view.get()).contains("Miro is not installed. You can still continue."));
+    EXPECT_FALSE(view->showsWebView());
+    shoot("1-welcome");
+    EXPECT_FALSE(QSettings().value("onboardingSeen", false).toBool());
+    QTest::keyClick(view.get(), Qt::Key_Return);
+    EXPECT_EQ(model->step(), Step::signIn);
+    EXPECT_TRUE(QSettings().value("onboardingSeen").toBool());
+    EXPECT_TRUE(view->showsWebView());
+    EXPECT_TRUE(view->webViewSlot()->isVisible());
+    shoot("2-sign-in");
+}
+
+TEST_F(OnboardingViewTest, SkipMarksTheWizardSeenAndClosesTheWindow)
+{
+    view->skip();
+    EXPECT_TRUE(QSettings().value("onboardingSeen").toBool());
+    EXPECT_FALSE(view->isVisible());
+}
+
+TEST_F(OnboardingViewTest, AListingFailureOffersRetryAndSignInAgain)
+{
+    listing->failure = MiroBackupError::listingFailed("HTTP 502");
+    view->continueToSignIn();
+    QCoro::waitFor(model->loadBoards());
+    EXPECT_EQ(model->step(), Step::loading);
+    EXPECT_TRUE(visibleTexts(view.get()).contains("Miro listing failed: HTTP 502"));
+    EXPECT_TRUE(buttonNamed(view.get(), "Retry"));
+    EXPECT_FALSE(view->showsWebView());
+    shoot("3-listing-failed");
+    buttonNamed(view.get(), "Sign In Again")->click();
+    EXPECT_EQ(model->step(), Step::signIn);
+    EXPECT_FALSE(model->errorMessage());
+}
+
+TEST_F(OnboardingViewTest, ThePickingStepTicksBoardsAndSpacesAndCountsHiddenTicks)
+{
+    toPick();
+    OnboardingPickView* pick = view->pickView();
+    EXPECT_EQ(pick->boardAreaState(), "boards");
+    EXPECT_EQ(pick->footerLabel()->text(), "3 of 4 boards ticked");
+    EXPECT_FALSE(view->showsWebView());
+    shoot("4-pick");
+
+    BoardPickModel* tree = pick->pickModel();
+    ASSERT_EQ(tree->rowCount(), 3); // My boards: Acme / Product, Acme / No space, Beta / Ops
+    EXPECT_EQ(tree->index(0, 0).data().toString(), "Acme / Product");
+    EXPECT_EQ(tree->index(1, 0).data().toString(), "Acme / No space");
+    EXPECT_EQ(tree->index(0, 1, tree->index(0, 0)).data().toString(), "2026-04-01");
+    EXPECT_EQ(tree->index(0, 0).data(Qt::AccessibleDescriptionRole).toString(), "All ticked");
+
+    // Under all boards the Product space is partly ticked; its header ticks the rest.
+    pick->findChildren<QPushButton*>().at(1)->click(); // "All boards"
+    ASSERT_EQ(model->scope(), BoardScope::all);
+    const QModelIndex product = tree->index(0, 0);
+    EXPECT_EQ(product.data(Qt::CheckStateRole).toInt(), Qt::PartiallyChecked);
+    EXPECT_EQ(product.data(Qt::AccessibleDescriptionRole).toString(), "Some ticked");
+    tree->setData(product, Qt::Unchecked, Qt::CheckStateRole);
+    EXPECT_EQ(product.data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    tree->setData(product, Qt::Checked, Qt::CheckStateRole);
+    EXPECT_EQ(model->ticked(), (std::set<QString>{"b3", "b4"}));
+    tree->setData(tree->index(1, 0, product), Qt::Checked, Qt::CheckStateRole);
+    EXPECT_EQ(model->ticked(), (std::set<QString>{"b2", "b3", "b4"}));
+
+    // A search that hides everything keeps counting the ticks.
+    QTest::keyClicks(pick->searchField(), "zzz");
+    EXPECT_EQ(model->search(), "zzz");
+    EXPECT_EQ(pick->boardAreaState(), "noMatch");
+    EXPECT_EQ(pick->footerLabel()->text(), "3 of 4 boards ticked");
+    shoot("5-pick-no-match");
+    pick->untickAllButton()->click();
+    EXPECT_TRUE(model->ticked().empty());
+    EXPECT_FALSE(pick->backUpButton()->isEnabled());
+    EXPECT_FALSE(pick->untickAllButton()->isEnabled());
+}
+
+TEST_F(OnboardingViewTest, AnAccountWithoutBoardsSaysSo)
+{
+    listing->boards.clear();
+    toPick();
+    EXPECT_EQ(view->pickView()->boardAreaState(), "empty");
+    EXPECT_EQ(view->pickView()->footerLabel()->text(), "0 of 0 boards ticked");
+    EXPECT_FALSE(view->pickView()->backUpButton()->isEnabled());
+    shoot("6-pick-empty");
+}
+
+TEST_F(OnboardingViewTest, TheBackupStepCountsTwiceThePerBoardStepsThenTheDoneStepSummarises)
+{
+    toPick();
+    QSignalSpy saves(view.get(), &OnboardingView::miroBackupDidSave);
+    capturer->delay = std::chrono::milliseconds(300);
+    view->pickView()->backUpButton()->click();
+    ASSERT_EQ(model->step(), Step::backup);
+    EXPECT_TRUE(view->showsWebView()); // the first board is being captured
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->startedCount() == 1; }, 5000));
+    QProgressBar* progress = nullptr;
+    for (QProgressBar* b : view->findChildren<QProgressBar*>())
+        if (b->maximum() == 6)
+            progress = b;
+    ASSERT_TRUE(progress);
+    EXPECT_EQ(progress->value(), 1);
+    const QStringList texts = visibleTexts(view.get());
+    EXPECT_TRUE(texts.contains("Saved 0 of 3"));
+    EXPECT_TRUE(texts.contains("Copying 2 of 3: Ideas")) << texts.join(" | ").toStdString();
+    EXPECT_TRUE(texts.contains("0 saved, 0 with problems, 3 left"));
+    shoot("7-backup");
+
+    finishDownloads();
+    EXPECT_EQ(saves.count(), 7); // six records and the end
+    const QStringList done = visibleTexts(view.get());
+    EXPECT_TRUE(done.contains("Backup finished"));
+    EXPECT_TRUE(done.contains("3 of 3 boards saved completely."));
+    EXPECT_FALSE(buttonNamed(view.get(), "Retry Unfinished"));
+    EXPECT_FALSE(view->findChild<QListWidget*>()->isVisibleTo(view.get()));
+    EXPECT_FALSE(view->showsWebView());
+    shoot("8-done");
+
+    buttonNamed(view.get(), "Show in File Manager")->click();
+    EXPECT_EQ(revealed, QStringList{backupDir.path() + "/Zuvo Backup"});
+    buttonNamed(view.get(), "Choose Boards")->click();
+    EXPECT_EQ(model->step(), Step::pick);
+    EXPECT_EQ(view->pickView()->footerLabel()->text(), "3 of 4 boards ticked");
+}
+
+TEST_F(OnboardingViewTest, ACancelledRunOffersToResumeAndListsItsUnfinishedBoards)
+{
+    toPick();
+    capturer->delay = std::chrono::milliseconds(300);
+    capturer->failures["b1"] = std::make_exception_ptr(MiroBackupError::noAccess());
+    view->pickView()->backUpButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->startedCount() == 1; }, 5000));
+    buttonNamed(view.get(), "Cancel")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->step() == Step::done; }, 5000));
+    const QStringList texts = visibleTexts(view.get());
+    EXPECT_TRUE(texts.contains("Backup cancelled"));
+    EXPECT_TRUE(texts.contains("Miro did not open this board.")) << texts.join(" | ").toStdString();
+    ASSERT_TRUE(buttonNamed(view.get(), "Resume"));
+    shoot("9-cancelled");
+
+    capturer->failures.clear();
+    capturer->captured.clear();
+    buttonNamed(view.get(), "Resume")->click();
+    EXPECT_EQ(model->queue().size(), 3u);
+    finishDownloads();
+    EXPECT_EQ(model->savedCount(), 3);
+}
+
+TEST_F(OnboardingViewTest, ClosingTheWindowCancelsTheRunAndKeepsWhatWasAdded)
+{
+    toPick();
+    capturer->delay = std::chrono::milliseconds(200);
+    view->pickView()->backUpButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->startedCount() == 1; }, 5000));
+    view->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->step() == Step::done; }, 5000));
+    EXPECT_TRUE(model->wasCancelled());
+    EXPECT_EQ(environment.libraryService()->repository().boards().size(), 1u);
+}
+
+TEST_F(OnboardingViewTest, ShowInFileManagerBeforeAFolderDoesNothing)
+{
+    view->showInFileManager();
+    EXPECT_TRUE(revealed.isEmpty());
+}
+
+} // namespace
