@@ -1,9 +1,10 @@
 #pragma once
 // The window "Back Up from Miro": a top-level window of its own beside the main
-// window. Its content (the backup wizard) is empty until the backup lands.
-// Ctrl+W and Escape close it; it is deleted when closed, so each opening gets
-// fresh content.
+// window, holding the backup wizard. Ctrl+W and Escape close it; it is deleted
+// when closed, so each opening gets fresh content.
 #include <QWidget>
+
+#include <functional>
 
 namespace zuvo {
 
@@ -13,7 +14,10 @@ class BackupWindow final : public QWidget {
 public:
     static const QString title;
 
-    explicit BackupWindow(QWidget* parent = nullptr);
+    // Makes the window's content; none leaves it empty.
+    using ContentFactory = std::function<QWidget*(QWidget* parent)>;
+
+    explicit BackupWindow(const ContentFactory& content = {}, QWidget* parent = nullptr);
 };
 
 } // namespace zuvo

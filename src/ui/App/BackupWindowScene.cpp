@@ -10,7 +10,7 @@ BackupWindowScene::~BackupWindowScene()
 void BackupWindowScene::open()
 {
     if (!window_) {
-        window_ = new BackupWindow;
+        window_ = new BackupWindow(content_);
         connect(window_.data(), &QObject::destroyed, this, &BackupWindowScene::windowChanged);
         emit windowChanged();
     }

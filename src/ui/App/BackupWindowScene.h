@@ -12,7 +12,10 @@ class BackupWindowScene final : public QObject {
     Q_OBJECT
 
 public:
-    explicit BackupWindowScene(QObject* parent = nullptr) : QObject(parent) {}
+    explicit BackupWindowScene(BackupWindow::ContentFactory content = {}, QObject* parent = nullptr)
+        : QObject(parent), content_(std::move(content))
+    {
+    }
     ~BackupWindowScene() override;
 
     // Shows the window (made when there is none), raises and activates it.
@@ -24,6 +27,7 @@ signals:
     void windowChanged();
 
 private:
+    BackupWindow::ContentFactory content_;
     QPointer<BackupWindow> window_;
 };
 

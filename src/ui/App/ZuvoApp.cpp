@@ -2,6 +2,7 @@
 
 #include "core/Miro/MiroPasteViewModel.h"
 #include "core/Library/AppEnvironment.h"
+#include "core/Library/LibraryChangeEvents.h"
 #include "core/Library/LibraryViewModel.h"
 #include "core/Library/ModelContainer.h"
 #include "core/BoardWindow/CanvasController.h"
@@ -11,6 +12,7 @@
 #include "ui/App/BackupWindowScene.h"
 #include "ui/App/MainWindow.h"
 #include "ui/App/RootView.h"
+#include "ui/Backup/OnboardingView.h"
 #include "ui/BoardWindow/Editor/BoardEditorView.h"
 #include "ui/Miro/MiroConnection.h"
 #include "ui/Miro/MiroPasteBanner.h"
@@ -96,7 +98,13 @@ bool ZuvoApp::openEnvironment()
 void ZuvoApp::buildWindows()
 {
     updater_ = std::make_unique<AppUpdater>();
-    backup_ = std::make_unique<BackupWindowScene>();
+    // The backup wizard; what it adds to the library reaches every library window.
+    backup_ = std::make_unique<BackupWindowScene>([this](QWidget* parent) -> QWidget* {
+        auto* wizard = new OnboardingView(*environment_, parent);
+        connect(wizard, &OnboardingView::miroBackupDidSave, wizard,
+                [] { LibraryChangeEvents::shared().postMiroBackupDidSave(); });
+        return wizard;
+    });
     commands_ = std::make_unique<AppCommands>(
         *updater_, AppCommands::Hooks{[this] { return focusedValues(); }, [this] { backup_->open(); },
                                       [this] { quit(); },
