@@ -127,7 +127,7 @@ bool BoardDocument::updateItem(const BoardItem& item)
         return false;
     board_.items[found->second] = item;
     emit boardChanged();
-    rebuildGeometry();
+    refreshGeometry({item.id});
     bumpRevision();
     return true;
 }
@@ -135,6 +135,8 @@ bool BoardDocument::updateItem(const BoardItem& item)
 bool BoardDocument::updateItems(const std::vector<BoardItem>& items)
 {
     bool all = true;
+    std::vector<std::int64_t> replaced;
+    replaced.reserve(items.size());
     for (const BoardItem& item : items) {
         const auto found = indexByID_.find(item.id);
         if (found == indexByID_.end() || !isFiniteItem(item, false)) {
@@ -142,9 +144,10 @@ bool BoardDocument::updateItems(const std::vector<BoardItem>& items)
             continue;
         }
         board_.items[found->second] = item;
+        replaced.push_back(item.id);
         emit boardChanged();
     }
-    rebuildGeometry();
+    refreshGeometry(replaced);
     bumpRevision();
     return all;
 }
@@ -155,6 +158,13 @@ void BoardDocument::rebuildGeometry()
 {
     layout_ = CanvasLayout(board_);
     cullingIndex_ = buildCullingIndex(layout_);
+    liveGeometry_.reset();
+}
+
+void BoardDocument::refreshGeometry(const std::vector<std::int64_t>& replaced)
+{
+    if (!liveGeometry_.update(board_, indexByID_, replaced, layout_, cullingIndex_))
+        rebuildGeometry();
 }
 
 void BoardDocument::bumpRevision()

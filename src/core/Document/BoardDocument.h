@@ -13,6 +13,7 @@
 #include "core/Document/EditHistory.h"
 #include "core/Document/ItemEditing.h"
 #include "core/Document/ItemTransforms.h"
+#include "core/Document/LiveGeometry.h"
 #include "core/Document/NewItemKind.h"
 #include "core/Document/ReparentTarget.h"
 #include "core/Model/Board.h"
@@ -65,6 +66,8 @@ public:
 
     const CanvasLayout& layout() const { return layout_; }
     const CullingIndex& cullingIndex() const { return cullingIndex_; }
+    // What the last live update laid out again; zero counts when it rebuilt all.
+    const LiveGeometry::Counts& lastLiveCounts() const { return liveGeometry_.lastCounts(); }
     const ItemIndex& indexByID() const { return indexByID_; }
     const EditHistory& history() const { return history_; }
     const std::vector<BoardItem>& clipboard() const { return clipboard_; }
@@ -184,6 +187,9 @@ signals:
 
 private:
     void rebuildGeometry();
+    // Follows a live replacement of the items with these ids: only what depends
+    // on them is laid out again, unless the change needs a whole rebuild.
+    void refreshGeometry(const std::vector<std::int64_t>& replaced);
     void bumpRevision();
     void setSaveError(std::optional<QString> error);
     void setHasUnsavedChanges(bool value);
@@ -197,6 +203,7 @@ private:
     std::int64_t revision_ = 0;
     CanvasLayout layout_;
     CullingIndex cullingIndex_;
+    LiveGeometry liveGeometry_;
     EditHistory history_;
     std::vector<BoardItem> clipboard_;
     std::optional<TransformBase> transformBase_;

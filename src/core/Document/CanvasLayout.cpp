@@ -1,6 +1,7 @@
 #include "core/Document/CanvasLayout.h"
 
 #include "core/Document/ConnectorPaths.h"
+#include "core/Document/DocumentGeometry.h"
 #include "core/Document/ItemPlacement.h"
 #include "core/Document/JSONPrefetch.h"
 #include "core/Document/Prefetch.h"
@@ -356,16 +357,6 @@ void warmConnector(const Connector& connector, const LayoutMap& layouts, int ste
     }
 }
 
-Rect rotatedBox(const ItemLayout& layout)
-{
-    const RotationTerms t = rotationTerms(layout.rotation);
-    const double w = layout.size.width;
-    const double h = layout.size.height;
-    const double width = w * std::abs(t.cos) + h * std::abs(t.sin);
-    const double height = w * std::abs(t.sin) + h * std::abs(t.cos);
-    return Rect(layout.center.x - width / 2, layout.center.y - height / 2, width, height);
-}
-
 } // namespace
 
 CanvasLayout::CanvasLayout(const Board& board)
@@ -458,7 +449,7 @@ Rect CanvasLayout::bounds(const LayoutMap& layouts, const ConnectorPathMap& conn
 {
     Rect result = Rect::null();
     for (const auto& [id, layout] : layouts)
-        result = result.united(rotatedBox(layout));
+        result = result.united(rotatedBoundingBox(layout));
     for (const auto& [id, path] : connectorPaths)
         result = result.united(pathBounds(path));
     return result;

@@ -181,28 +181,30 @@ std::vector<CullingIndex::Cell> CullingIndex::coveredCells(const Rect& rect, dou
     return result;
 }
 
+template <class Self> auto* CullingIndex::storedBounds(Self& self, std::int64_t id)
+{
+    auto& ascending = self.ascending_;
+    const auto found = std::lower_bound(ascending.begin(), ascending.end(), id,
+                                        [](const auto& entry, std::int64_t key) { return entry.first < key; });
+    using Result = decltype(&found->second);
+    if (found != ascending.end() && found->first == id)
+        return &found->second;
+    const auto other = self.bounds_.find(id);
+    return other == self.bounds_.end() ? Result{nullptr} : &other->second;
+}
+
 void CullingIndex::store(std::int64_t id, const Rect& rect)
 {
     if (bounds_.empty() && (ascending_.empty() || id > ascending_.back().first)) {
         ascending_.emplace_back(id, rect);
         return;
     }
-    if (Rect* stored = storedBounds(id)) {
+    if (Rect* stored = storedBounds(*this, id)) {
         *stored = rect;
         replaced_ = true;
         return;
     }
     bounds_.try_emplace(id, rect);
-}
-
-Rect* CullingIndex::storedBounds(std::int64_t id)
-{
-    const auto found = std::lower_bound(ascending_.begin(), ascending_.end(), id,
-                                        [](const auto& entry, std::int64_t key) { return entry.first < key; });
-    if (found != ascending_.end() && found->first == id)
-        return &found->second;
-    const auto other = bounds_.find(id);
-    return other == bounds_.end() ? nullptr : &other->second;
 }
 
 CullingIndex::Placement CullingIndex::placement(const Rect& rect) const
@@ -234,7 +236,37 @@ CullingIndex::Placement CullingIndex::placement(const Rect& rect) const
 void CullingIndex::insert(std::int64_t id, const Rect& rect)
 {
     store(id, rect);
-    const Placement where = placement(rect);
+    file(id, placement(rect));
+}
+
+void CullingIndex::update(std::int64_t id, const Rect& rect)
+{
+    Rect* stored = storedBounds(*this, id);
+    if (!stored) {
+        insert(id, rect);
+        return;
+    }
+    unfile(id, placement(*stored));
+    *stored = rect;
+    file(id, placement(rect));
+}
+
+void CullingIndex::remove(std::int64_t id)
+{
+    const Rect* stored = storedBounds(*this, id);
+    if (!stored)
+        return;
+    unfile(id, placement(*stored));
+    const auto found = std::lower_bound(ascending_.begin(), ascending_.end(), id,
+                                        [](const auto& entry, std::int64_t key) { return entry.first < key; });
+    if (found != ascending_.end() && found->first == id)
+        ascending_.erase(found);
+    else
+        bounds_.erase(id);
+}
+
+void CullingIndex::file(std::int64_t id, const Placement& where)
+{
     if (where.kind == Placement::Kind::oversized) {
         oversized_.push_back(id);
         oversizedBoxes_.push_back(where.box);
@@ -243,8 +275,49 @@ void CullingIndex::insert(std::int64_t id, const Rect& rect)
         return;
     forEachCell(where.range, [&](const Cell& cell) {
         Slot& slot = slots_[claimSlot(where.level, cell, nullptr)];
-        chained_.push_back(ChainedFiling{Filing(where.box, id), slot.head});
-        slot.head = static_cast<std::uint32_t>(chained_.size() - 1);
+        const ChainedFiling filing{Filing(where.box, id), slot.head};
+        if (freeChained_.empty()) {
+            chained_.push_back(filing);
+            slot.head = static_cast<std::uint32_t>(chained_.size() - 1);
+        } else {
+            slot.head = freeChained_.back();
+            freeChained_.pop_back();
+            chained_[slot.head] = filing;
+        }
+    });
+}
+
+void CullingIndex::unfile(std::int64_t id, const Placement& where)
+{
+    if (where.kind == Placement::Kind::oversized) {
+        const auto found = std::find(oversized_.begin(), oversized_.end(), id);
+        if (found != oversized_.end()) {
+            oversizedBoxes_.erase(oversizedBoxes_.begin() + (found - oversized_.begin()));
+            oversized_.erase(found);
+        }
+    }
+    if (where.kind != Placement::Kind::cells)
+        return;
+    forEachCell(where.range, [&](const Cell& cell) {
+        const std::uint32_t index = slotOf(where.level, cell);
+        if (index == none)
+            return;
+        Slot& slot = slots_[index];
+        // A packed run has no order: the run's last filing fills the gap.
+        Filing* run = packed_.data() + slot.begin;
+        for (std::uint32_t i = 0; i < slot.count; ++i) {
+            if (run[i].id == id) {
+                run[i] = run[--slot.count];
+                return;
+            }
+        }
+        for (std::uint32_t* link = &slot.head; *link != none; link = &chained_[*link].next) {
+            if (chained_[*link].filing.id == id) {
+                freeChained_.push_back(*link);
+                *link = chained_[*link].next;
+                return;
+            }
+        }
     });
 }
 
@@ -295,7 +368,7 @@ std::vector<std::int64_t> CullingIndex::query(const Rect& rect) const
     return found;
 }
 
-const Rect* CullingIndex::bounds(std::int64_t id) const { return const_cast<CullingIndex*>(this)->storedBounds(id); }
+const Rect* CullingIndex::bounds(std::int64_t id) const { return storedBounds(*this, id); }
 
 std::size_t CullingIndex::claimSlot(int level, const Cell& cell, std::vector<std::uint32_t>* moved)
 {

@@ -1,6 +1,7 @@
 #pragma once
 // A spatial hash over world space with square cells: which ids have a stored
-// rectangle that meets a given rectangle. Built whole, then only read.
+// rectangle that meets a given rectangle. Built whole; a live gesture then moves
+// the few entries that change with update and remove.
 //
 // Rectangles much larger than a cell (long connectors, big frames) are filed in
 // coarser grids of the same hash (cells 4, 16, … 1024 times as wide), in the
@@ -69,6 +70,10 @@ public:
     // null or non-finite rectangle, or one whose cells do not fit 64-bit numbers,
     // is stored but never found.
     void insert(std::int64_t id, const Rect& rect);
+    // Moves the id's filings to a new rectangle (stores it when the id is new).
+    void update(std::int64_t id, const Rect& rect);
+    // Forgets the id and its filings.
+    void remove(std::int64_t id);
 
     // The cells a rectangle covers (right and bottom edges included); none for a
     // null or non-finite rectangle or one whose cell numbers do not fit 64 bits.
@@ -87,7 +92,8 @@ public:
     std::size_t size() const { return ascending_.size() + bounds_.size(); }
     // Ids filed in the separate list of rectangles too large for the grids.
     const std::vector<std::int64_t>& oversized() const { return oversized_; }
-    // Number of non-empty cells over all grids.
+    // Number of cells over all grids that hold a filing or held one since the
+    // index was built (update and remove leave emptied cells in the table).
     std::size_t cellCount() const { return usedSlots_; }
 
 private:
@@ -140,7 +146,8 @@ private:
         std::uint32_t count = 0;
         std::uint32_t head = none;
     };
-    Rect* storedBounds(std::int64_t id);
+    // The stored rectangle of the id, or nullptr, for both constnesses.
+    template <class Self> static auto* storedBounds(Self& self, std::int64_t id);
     // Where a rectangle is filed: nowhere, in the oversized list, or in a range of
     // cells of one grid level.
     struct Placement {
@@ -153,6 +160,9 @@ private:
     Placement placement(const Rect& rect) const;
     std::optional<CellRange> finestRange(const Rect& rect) const;
     void store(std::int64_t id, const Rect& rect);
+    void file(std::int64_t id, const Placement& where);
+    // Removes the id's filings made for the placement.
+    void unfile(std::int64_t id, const Placement& where);
     // The slot of the cell, made when missing; may grow the table (and then
     // reports the old-to-new slot numbers through `moved` when given).
     std::size_t claimSlot(int level, const Cell& cell, std::vector<std::uint32_t>* moved);
@@ -168,6 +178,7 @@ private:
     std::size_t usedSlots_ = 0;
     std::vector<Filing> packed_;
     std::vector<ChainedFiling> chained_;
+    std::vector<std::uint32_t> freeChained_; // unlinked entries of chained_, reused first
     // The rectangle stored for each id, each id in one of the two: while the ids
     // arrive in ascending order (as the document's entries normally do) in
     // `ascending_`, found by binary search; the others in `bounds_`.

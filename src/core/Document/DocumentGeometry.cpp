@@ -17,6 +17,67 @@ Rect rotatedBoundingBox(const ItemLayout& layout)
     return Rect(layout.center.x - width / 2, layout.center.y - height / 2, width, height);
 }
 
+Rect connectorBoundingBox(const std::vector<Point>& path)
+{
+    if (path.empty())
+        return Rect::null();
+    const Rect box = pathBounds(path);
+    return Rect(box.origin.x - connectorBoxMargin, box.origin.y - connectorBoxMargin,
+                box.size.width + 2 * connectorBoxMargin, box.size.height + 2 * connectorBoxMargin);
+}
+
+namespace {
+
+struct Bounds {
+    double minX, minY, maxX, maxY;
+};
+
+// Whether the segment from a to b meets the box: the segment clipped to each
+// pair of edges in turn (Liang–Barsky) keeps a non-empty part.
+bool segmentMeets(Point a, Point b, const Bounds& box)
+{
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    double enter = 0;
+    double leave = 1;
+    // For each edge: p is the rate at which the segment moves outwards, q how far
+    // inside its start lies.
+    const double p[] = {-dx, dx, -dy, dy};
+    const double q[] = {a.x - box.minX, box.maxX - a.x, a.y - box.minY, box.maxY - a.y};
+    for (int edge = 0; edge < 4; ++edge) {
+        if (p[edge] == 0) {
+            if (q[edge] < 0)
+                return false; // parallel to the edge and outside it
+            continue;
+        }
+        const double t = q[edge] / p[edge];
+        if (p[edge] < 0)
+            enter = std::max(enter, t);
+        else
+            leave = std::min(leave, t);
+        if (enter > leave)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool connectorMeetsRect(const std::vector<Point>& path, const Rect& rect)
+{
+    if (path.empty() || rect.isNull())
+        return false;
+    const Rect view = rect.standardized();
+    const Bounds box{view.minX() - connectorBoxMargin, view.minY() - connectorBoxMargin,
+                     view.maxX() + connectorBoxMargin, view.maxY() + connectorBoxMargin};
+    if (path.size() == 1)
+        return segmentMeets(path.front(), path.front(), box);
+    for (std::size_t i = 1; i < path.size(); ++i)
+        if (segmentMeets(path[i - 1], path[i], box))
+            return true;
+    return false;
+}
+
 namespace {
 
 using Boxes = std::vector<std::pair<std::int64_t, Rect>>;
@@ -29,25 +90,8 @@ void appendItemBoxes(const CanvasLayout& layout, Boxes& boxes)
 
 void appendConnectorBoxes(const CanvasLayout& layout, Boxes& boxes)
 {
-    for (const auto& [id, path] : layout.connectorPaths) {
-        if (path.empty()) {
-            boxes.emplace_back(id, Rect::null());
-            continue;
-        }
-        // Plain extremes: this runs for every connector after every change.
-        double minX = path.front().x;
-        double maxX = minX;
-        double minY = path.front().y;
-        double maxY = minY;
-        for (const Point& p : path) {
-            minX = std::min(minX, p.x);
-            maxX = std::max(maxX, p.x);
-            minY = std::min(minY, p.y);
-            maxY = std::max(maxY, p.y);
-        }
-        boxes.emplace_back(id, Rect(minX - connectorBoxMargin, minY - connectorBoxMargin,
-                                    maxX - minX + 2 * connectorBoxMargin, maxY - minY + 2 * connectorBoxMargin));
-    }
+    for (const auto& [id, path] : layout.connectorPaths)
+        boxes.emplace_back(id, connectorBoundingBox(path));
 }
 
 } // namespace

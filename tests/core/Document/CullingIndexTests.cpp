@@ -164,5 +164,55 @@ TEST(CullingIndexQuery, AgreesWithAFullScanOnRandomRectangles)
     }
 }
 
+
+// Moving and removing entries leaves the index answering every query as an index
+// built from the final rectangles does: small boxes, boxes spanning coarse cells,
+// oversized ones, and moves between all three.
+TEST(CullingIndexUpdate, MovedAndRemovedEntriesAnswerAsARebuiltIndex)
+{
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> coordinate(-20000, 20000);
+    std::uniform_int_distribution<int> sizeClass(0, 3);
+    const auto randomRect = [&] {
+        const double extent[] = {50, 3000, 40000, 2000000};
+        const double size = extent[sizeClass(random)];
+        return Rect(coordinate(random), coordinate(random), size, size / 2);
+    };
+    std::vector<std::pair<std::int64_t, Rect>> entries;
+    for (std::int64_t id = 0; id < 300; ++id)
+        entries.emplace_back(id, randomRect());
+    CullingIndex live = indexOf(entries);
+    std::uniform_int_distribution<std::int64_t> anyID(0, 299);
+    for (int step = 0; step < 400; ++step) {
+        const std::int64_t id = anyID(random);
+        const auto entry = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.first == id; });
+        if (step % 7 == 0 && entry != entries.end()) {
+            live.remove(id);
+            entries.erase(entry);
+        } else {
+            const Rect rect = step % 11 == 0 ? Rect::null() : randomRect();
+            live.update(id, rect);
+            if (entry == entries.end())
+                entries.emplace_back(id, rect);
+            else
+                entry->second = rect;
+        }
+    }
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const CullingIndex rebuilt = indexOf(entries);
+    ASSERT_EQ(live.size(), rebuilt.size());
+    for (const auto& [id, rect] : entries) {
+        ASSERT_NE(live.bounds(id), nullptr);
+        EXPECT_EQ(*live.bounds(id), rect);
+    }
+    for (int q = 0; q < 300; ++q) {
+        const Rect query = randomRect();
+        ASSERT_EQ(live.query(query), rebuilt.query(query)) << q;
+    }
+    EXPECT_EQ(live.bounds(1000), nullptr);
+    live.remove(1000); // an id never stored: nothing happens
+    EXPECT_EQ(live.size(), rebuilt.size());
+}
+
 } // namespace
 } // namespace zuvo
