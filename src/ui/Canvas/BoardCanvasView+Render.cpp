@@ -4,6 +4,7 @@
 #include "ui/Canvas/BoardCanvasView.h"
 
 #include "core/Document/BoardDocument.h"
+#include "core/Document/DocumentGeometry.h"
 #include "core/Model/GridGeometry.h"
 #include "core/Model/ItemData.h"
 #include "core/Model/RichText.h"
@@ -152,6 +153,13 @@ void BoardCanvasView::render()
 BoardCanvasView::VisibleIDs BoardCanvasView::idsToDraw(const Rect& visible) const
 {
     VisibleIDs ids = document_->cullingIndex().query(visible);
+    // A connector's box may meet the view where its path does not (a long
+    // diagonal past a corner): it is drawn only when a segment comes near.
+    const auto& paths = document_->layout().connectorPaths;
+    std::erase_if(ids, [&](std::int64_t id) {
+        const auto path = paths.find(id);
+        return path != paths.end() && !connectorMeetsRect(path->second, visible);
+    });
     if (dragIDs_.empty())
         return ids;
     // Dragged items and their connectors follow the pointer even from outside the view.

@@ -270,6 +270,31 @@ TEST(BoardCanvasView, LiveLayersFollowTheCullingQueryAcrossAPan)
     EXPECT_EQ(layerIDs(view), first);
 }
 
+// A long diagonal connector whose box covers the view but whose line passes
+// beside it gets no layer and is not hit; panning onto the line draws it.
+TEST(BoardCanvasView, ConnectorsAreCulledByTheirSegments)
+{
+    BoardItem line = connectorBetween(1, 0, 0);
+    line.connector->start = ConnectorEnd{0.0, 0.0, std::nullopt};
+    line.connector->end = ConnectorEnd{10000.0, 10000.0, std::nullopt};
+    auto document = documentOf({line});
+    BoardCanvasView view;
+    view.resize(1920, 1080);
+    view.load(document.get(), {});
+    view.setViewport({{7000, 500}, 1}); // the line is thousands of points below
+    view.render();
+    ASSERT_EQ(document->cullingIndex().query(view.mapping().visibleWorldRect()), std::vector<std::int64_t>{1});
+    EXPECT_TRUE(view.connectorLayers().empty());
+    EXPECT_EQ(view.stats().visibleItems, 0);
+    EXPECT_FALSE(document->hitTest({8000, 1000}, 1));
+
+    view.setViewport({{7000, 6500}, 1});
+    view.render();
+    EXPECT_TRUE(view.connectorLayers().contains(1));
+    EXPECT_EQ(view.stats().visibleItems, 1);
+    EXPECT_EQ(document->hitTest({7500, 7500}, 1), 1);
+}
+
 TEST(BoardCanvasView, PanningLaysOutNoTextAndBuildsNoPath)
 {
     std::vector<BoardItem> items;
