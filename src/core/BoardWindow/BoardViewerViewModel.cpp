@@ -113,6 +113,7 @@ bool BoardViewerViewModel::saveOpenBoard()
 {
     if (!state_.isLoaded() || !document_)
         return true;
+    emit aboutToRelease();
     document_->save();
     // A failed save loses nothing when every change is already on disk.
     return !document_->saveError() || !document_->hasUnsavedChanges();

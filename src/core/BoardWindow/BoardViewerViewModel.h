@@ -54,6 +54,9 @@ public:
 signals:
     void stateChanged();
     void accessedURLChanged();
+    // The open board is about to be saved and released (closed or replaced):
+    // views holding edits not yet in the document hand them in now.
+    void aboutToRelease();
 
 private:
     // Saves the open board, if any; false when changes are left unsaved.

@@ -28,6 +28,7 @@ void RootView::showFaces()
         makeLibraryFaces();
     sidebarStack_->setCurrentWidget(librarySidebar_);
     detailStack_->setCurrentWidget(libraryBoards_);
+    window()->setWindowTitle(libraryBoards_->windowTitle());
     editorController_ = nullptr;
     delete boardSidebar_.data();
     delete boardEditor_.data();
@@ -39,6 +40,11 @@ void RootView::makeLibraryFaces()
     libraryBoards_ = new LibraryBoardsView(
         *library_, [this] { library_->setIsImportingBoard(true); }, [this] { emit backupWindowRequested(); },
         detailStack_);
+    // The window is named after the section the library shows.
+    connect(libraryBoards_, &QWidget::windowTitleChanged, this, [this](const QString& title) {
+        if (!library_->openBoardID())
+            window()->setWindowTitle(title);
+    });
     sidebarStack_->addWidget(librarySidebar_);
     detailStack_->addWidget(libraryBoards_);
 }

@@ -14,7 +14,7 @@ using namespace zuvo::test;
 
 TEST_F(AppTest, MainWindowHasTitleMinimumSizeAndTheFourMenus)
 {
-    EXPECT_EQ(main->windowTitle(), QStringLiteral("Zuvo"));
+    EXPECT_EQ(main->windowTitle(), library().sectionTitle()); // the library shows Home
     EXPECT_EQ(main->minimumSize(), QSize(720, 480));
     QStringList menus;
     for (QAction* a : main->menuBar()->actions())

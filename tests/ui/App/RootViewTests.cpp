@@ -43,6 +43,17 @@ TEST_F(AppTest, TheColumnsFollowTheOpenBoard)
     EXPECT_EQ(root.canvasController(), nullptr);
 }
 
+TEST_F(AppTest, TheWindowIsNamedAfterTheShownSectionOnceABoardCloses)
+{
+    EXPECT_EQ(main->windowTitle(), library().sectionTitle());
+    library().createBoard();
+    main->setWindowTitle(QStringLiteral("A board"));
+    library().closeBoard();
+    EXPECT_EQ(main->windowTitle(), library().sectionTitle());
+    library().setSection(LibrarySection::trash());
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Trash"));
+}
+
 TEST_F(AppTest, TheFirstLaunchCheckAsksForABackupOnlyWhileUnseenAndEmpty)
 {
     struct Case {

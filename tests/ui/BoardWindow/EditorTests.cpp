@@ -9,11 +9,18 @@
 #include "ui/BoardWindow/Tools/CanvasZoomBar.h"
 #include "ui/Canvas/TextEditing/TextFormatState.h"
 
+#include "core/Model/BoardCodec.h"
+#include "ui/Canvas/BoardCanvasView.h"
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTest>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace zuvo;
 using namespace zuvo::bwtest;
@@ -233,6 +240,27 @@ TEST_F(EditorTest, ClosingTheBoardRetiresTheBarsAndAPasteBannerComesFromTheFacto
     EXPECT_EQ(view.pasteBanner(), nullptr);
     EXPECT_EQ(view.canvasController(), nullptr);
     BoardEditorView::setPasteBannerFactory({});
+}
+
+TEST_F(EditorTest, TextTypedIntoAnOpenEditorIsSavedWhenTheBoardCloses)
+{
+    openFixture();
+    BoardEditorView& view = makeEditor();
+    ASSERT_NE(view.canvas(), nullptr);
+    view.canvas()->beginTextEditing(8);
+    ASSERT_NE(view.canvas()->textEditor(), nullptr);
+    QTest::keyClicks(view.canvas()->textEditor(), QStringLiteral(" and more"));
+
+    // Leaving the board by a command keeps the editor's focus: nothing else
+    // would have committed the edit.
+    fixture.library->closeBoard();
+    QFile file(QDir(fixture.store->bundleURL(id)).filePath(QStringLiteral("board.json")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const Board saved = decodeBoard(file.readAll());
+    const auto note = std::find_if(saved.items.begin(), saved.items.end(), [](const BoardItem& item) { return item.id == 8; });
+    ASSERT_NE(note, saved.items.end());
+    ASSERT_TRUE(note->text);
+    EXPECT_TRUE(note->text->contains(QStringLiteral("and more"))) << note->text->toStdString();
 }
 
 namespace {

@@ -114,6 +114,11 @@ BoardEditorView::BoardEditorView(LibraryViewModel& library, QWidget* parent)
 
     BoardViewerViewModel& viewer = library.viewer();
     connect(&viewer, &BoardViewerViewModel::stateChanged, this, &BoardEditorView::showViewerState);
+    // Text typed into an open editor belongs to the board that is closing.
+    connect(&viewer, &BoardViewerViewModel::aboutToRelease, this, [this] {
+        if (canvas_)
+            canvas_->endTextEditing(true);
+    });
     connect(&library, &LibraryViewModel::openBoardIDChanged, this, &BoardEditorView::showOpenBoard);
     connect(&library, &LibraryViewModel::boardsChanged, this, &BoardEditorView::applyWindowTitle);
     connect(&controller_->overview(), &BoardOverviewViewModel::modeChanged, this, [this] {

@@ -81,7 +81,10 @@ BoardShareBar::BoardShareBar(BoardDocument& document, QString bundleURL, QWidget
     menu_->addAction(QStringLiteral("Save a Copy…"), this, [this] { saveACopy(); });
     menu_->addAction(QStringLiteral("Show in File Manager"), this, [this] { showInFileManager(); });
     connect(share_, &QPushButton::clicked, this, [this] {
-        menu_->popup(share_->mapToGlobal(QPoint(0, share_->height() + 4)));
+        // The button sits at the window's right edge: the menu opens leftwards
+        // from its right side so it stays inside the window.
+        const int x = share_->width() - menu_->sizeHint().width();
+        menu_->popup(share_->mapToGlobal(QPoint(x, share_->height() + 4)));
     });
     row->addWidget(status_);
     row->addWidget(share_);
