@@ -12,8 +12,11 @@ void writeFileAtomically(const QString& path, const QByteArray& bytes)
 {
     const std::string target = native::bytes(path);
     std::string temporary;
-    native::FileHandle file =
-        native::createTemporaryFile(native::folderOf(target), "." + native::nameOf(target) + ".", temporary, path);
+    // Appended piecewise: g++ 12 warns falsely (-Wrestrict) on "." + name + ".".
+    std::string prefix(1, '.');
+    prefix += native::nameOf(target);
+    prefix += '.';
+    native::FileHandle file = native::createTemporaryFile(native::folderOf(target), prefix, temporary, path);
     try {
         native::writeAll(file, bytes.constData(), std::size_t(bytes.size()), path);
         if (const int error = file.close())
