@@ -1,7 +1,6 @@
 #include "core/BoardWindow/BoardTextSearchCache.h"
 
 #include "core/Document/BoardSearch.h"
-#include "core/Document/Rotation.h"
 #include "core/Model/ItemData.h"
 #include "core/Model/RichText.h"
 
@@ -13,11 +12,6 @@
 namespace zuvo {
 
 namespace {
-
-struct Match {
-    std::int64_t id;
-    Point point;
-};
 
 // The HTML an item is searched by, as the board search reads it.
 const QString* sourceHTML(const BoardItem& item, bool& isCaption)
@@ -35,44 +29,6 @@ const QString* sourceHTML(const BoardItem& item, bool& isCaption)
         return &*item.text;
     const JSONValue* html = item.source.member(QStringLiteral("html"));
     return html ? html->asString() : nullptr;
-}
-
-Point boundingTopLeft(const ItemLayout& layout)
-{
-    const RotationTerms r = rotationTerms(layout.rotation);
-    const double c = std::abs(r.cos);
-    const double s = std::abs(r.sin);
-    const double w = layout.size.width;
-    const double h = layout.size.height;
-    return {layout.center.x - (w * c + h * s) / 2, layout.center.y - (w * s + h * c) / 2};
-}
-
-std::optional<Point> searchPoint(std::int64_t id, const LayoutMap& layouts, const ConnectorPathMap& connectorPaths)
-{
-    if (const auto it = layouts.find(id); it != layouts.end())
-        return boundingTopLeft(it->second);
-    if (const auto it = connectorPaths.find(id); it != connectorPaths.end() && !it->second.empty())
-        return it->second.front();
-    return std::nullopt;
-}
-
-// A coordinate that is not a number sorts after every number.
-int compareCoordinate(double a, double b)
-{
-    const bool aNaN = std::isnan(a);
-    const bool bNaN = std::isnan(b);
-    if (aNaN || bNaN)
-        return int(aNaN) - int(bNaN);
-    return a < b ? -1 : (b < a ? 1 : 0);
-}
-
-bool readsBefore(const Match& a, const Match& b)
-{
-    if (const int y = compareCoordinate(a.point.y, b.point.y))
-        return y < 0;
-    if (const int x = compareCoordinate(a.point.x, b.point.x))
-        return x < 0;
-    return a.id < b.id;
 }
 
 } // namespace
@@ -131,7 +87,7 @@ std::vector<std::int64_t> BoardTextSearchCache::search(const QString& query, con
     if (needle.isEmpty())
         return {};
 
-    std::vector<Match> matches;
+    std::vector<SearchMatch> matches;
     std::unordered_set<std::int64_t> seen;
     seen.reserve(board.items.size());
     for (const Entry& entry : entries_) {
@@ -141,12 +97,7 @@ std::vector<std::int64_t> BoardTextSearchCache::search(const QString& query, con
         if (const std::optional<Point> point = searchPoint(entry.id, layouts, connectorPaths))
             matches.push_back({entry.id, *point});
     }
-    std::sort(matches.begin(), matches.end(), readsBefore);
-    std::vector<std::int64_t> ids;
-    ids.reserve(matches.size());
-    for (const Match& m : matches)
-        ids.push_back(m.id);
-    return ids;
+    return idsInReadingOrder(std::move(matches));
 }
 
 } // namespace zuvo

@@ -1,7 +1,7 @@
 #include "core/Document/BoardSearch.h"
 
 #include "core/Document/ConnectorEditing.h"
-#include "core/Document/Rotation.h"
+#include "core/Document/DocumentGeometry.h"
 #include "core/Model/ItemData.h"
 #include "core/Model/RichText.h"
 
@@ -17,11 +17,6 @@ namespace zuvo {
 namespace {
 
 constexpr char16_t kNoBreakSpace = 0x00A0;
-
-struct Match {
-    std::int64_t id;
-    Point point; // reading-order key
-};
 
 bool isCombiningMark(char32_t codePoint)
 {
@@ -95,50 +90,6 @@ QString searchableText(const BoardItem& item)
     return {};
 }
 
-// Top-left corner of the axis-aligned box around the item's rotated box.
-Point boundingTopLeft(const ItemLayout& layout)
-{
-    const RotationTerms r = rotationTerms(layout.rotation);
-    const double c = std::abs(r.cos);
-    const double s = std::abs(r.sin);
-    const double w = layout.size.width;
-    const double h = layout.size.height;
-    const double extentX = w * c + h * s;
-    const double extentY = w * s + h * c;
-    return {layout.center.x - extentX / 2, layout.center.y - extentY / 2};
-}
-
-std::optional<Point> searchPoint(std::int64_t id, const LayoutMap& layouts,
-                                 const ConnectorPathMap& connectorPaths)
-{
-    if (const auto it = layouts.find(id); it != layouts.end())
-        return boundingTopLeft(it->second);
-    if (const auto it = connectorPaths.find(id); it != connectorPaths.end() && !it->second.empty())
-        return it->second.front();
-    return std::nullopt;
-}
-
-// A total order on doubles for sorting: a coordinate that is not a number (a
-// layout under a parent of scale 0) sorts after every number instead of
-// breaking the sort.
-int compareCoordinate(double a, double b)
-{
-    const bool aNaN = std::isnan(a);
-    const bool bNaN = std::isnan(b);
-    if (aNaN || bNaN)
-        return int(aNaN) - int(bNaN);
-    return a < b ? -1 : (b < a ? 1 : 0);
-}
-
-bool readsBefore(const Match& a, const Match& b)
-{
-    if (const int y = compareCoordinate(a.point.y, b.point.y))
-        return y < 0;
-    if (const int x = compareCoordinate(a.point.x, b.point.x))
-        return x < 0;
-    return a.id < b.id;
-}
-
 void appendCodePoint(char32_t codePoint, std::u16string& out)
 {
     if (QChar::requiresSurrogates(codePoint)) {
@@ -210,7 +161,7 @@ std::vector<std::int64_t> searchBoardText(const QString& query, const Board& boa
         return {};
     std::u16string folded;
 
-    std::vector<Match> matches;
+    std::vector<SearchMatch> matches;
     // Ids are unique on a sound board; on a damaged one only the first item with
     // an id is searched, as it is the one the layout places under that id.
     std::unordered_set<std::int64_t> seen;
@@ -229,10 +180,46 @@ std::vector<std::int64_t> searchBoardText(const QString& query, const Board& boa
             matches.push_back({item.id, *point});
     }
 
+    return idsInReadingOrder(std::move(matches));
+}
+
+std::optional<Point> searchPoint(std::int64_t id, const LayoutMap& layouts, const ConnectorPathMap& connectorPaths)
+{
+    if (const auto it = layouts.find(id); it != layouts.end())
+        return rotatedBoundingBox(it->second).origin;
+    if (const auto it = connectorPaths.find(id); it != connectorPaths.end() && !it->second.empty())
+        return it->second.front();
+    return std::nullopt;
+}
+
+namespace {
+
+int compareCoordinate(double a, double b)
+{
+    const bool aNaN = std::isnan(a);
+    const bool bNaN = std::isnan(b);
+    if (aNaN || bNaN)
+        return int(aNaN) - int(bNaN);
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+} // namespace
+
+bool readsBefore(const SearchMatch& a, const SearchMatch& b)
+{
+    if (const int y = compareCoordinate(a.point.y, b.point.y))
+        return y < 0;
+    if (const int x = compareCoordinate(a.point.x, b.point.x))
+        return x < 0;
+    return a.id < b.id;
+}
+
+std::vector<std::int64_t> idsInReadingOrder(std::vector<SearchMatch> matches)
+{
     std::sort(matches.begin(), matches.end(), readsBefore);
     std::vector<std::int64_t> ids;
     ids.reserve(matches.size());
-    for (const Match& m : matches)
+    for (const SearchMatch& m : matches)
         ids.push_back(m.id);
     return ids;
 }

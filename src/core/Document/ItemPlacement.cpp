@@ -1,7 +1,7 @@
 #include "core/Document/ItemPlacement.h"
 
+#include "core/Document/DocumentGeometry.h"
 #include "core/Document/JSONLookup.h"
-#include "core/Document/Rotation.h"
 #include "core/Document/WorldLimits.h"
 #include "core/Model/GridGeometry.h"
 #include "core/Model/ItemData.h"
@@ -135,13 +135,11 @@ bool isUsable(const ItemLayout& layout)
     if (!std::isfinite(layout.rotation) || !std::isfinite(layout.scale) || !isWithinWorld(layout.center)
         || !isWithinWorld(layout.size.width) || !isWithinWorld(layout.size.height))
         return false;
-    const RotationTerms t = rotationTerms(layout.rotation);
-    const double w = std::abs(layout.size.width);
-    const double h = std::abs(layout.size.height);
-    const double halfWidth = (w * std::abs(t.cos) + h * std::abs(t.sin)) / 2;
-    const double halfHeight = (w * std::abs(t.sin) + h * std::abs(t.cos)) / 2;
-    return isWithinWorld(std::abs(layout.center.x) + halfWidth)
-        && isWithinWorld(std::abs(layout.center.y) + halfHeight);
+    ItemLayout magnitudes = layout;
+    magnitudes.size = {std::abs(layout.size.width), std::abs(layout.size.height)};
+    const Rect box = rotatedBoundingBox(magnitudes);
+    return isWithinWorld(std::abs(layout.center.x) + box.size.width / 2)
+        && isWithinWorld(std::abs(layout.center.y) + box.size.height / 2);
 }
 
 } // namespace

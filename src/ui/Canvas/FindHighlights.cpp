@@ -1,7 +1,7 @@
 #include "ui/Canvas/FindHighlights.h"
 
 #include "core/Document/ConnectorEditing.h"
-#include "core/Document/Rotation.h"
+#include "core/Document/DocumentGeometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,15 +10,8 @@ namespace zuvo {
 
 std::optional<Rect> FindHighlights::targetRect(const CanvasLayout& layout, std::int64_t id)
 {
-    if (const auto placed = layout.layouts.find(id); placed != layout.layouts.end()) {
-        const ItemLayout& item = placed->second;
-        const RotationTerms terms = rotationTerms(item.rotation);
-        const double c = std::abs(terms.cos);
-        const double s = std::abs(terms.sin);
-        const double width = item.size.width * c + item.size.height * s;
-        const double height = item.size.width * s + item.size.height * c;
-        return Rect(item.center.x - width / 2, item.center.y - height / 2, width, height);
-    }
+    if (const auto placed = layout.layouts.find(id); placed != layout.layouts.end())
+        return rotatedBoundingBox(placed->second);
     if (const auto path = layout.connectorPaths.find(id); path != layout.connectorPaths.end())
         if (const std::optional<Point> middle = polylineMidpoint(path->second))
             return Rect(middle->x - connectorBox.width / 2, middle->y - connectorBox.height / 2,
