@@ -33,12 +33,7 @@ void BoardDocument::endEndpointDrag()
         return;
     const BoardItem base = std::move(endpointBase_->item);
     endpointBase_.reset();
-    const BoardItem* current = item(base.id);
-    if (!current || *current == base)
-        return;
-    BoardEdit edit;
-    edit.setChange(base.id, base, *current);
-    recordLive(std::move(edit));
+    recordLive({&base});
 }
 
 std::optional<AttachTarget> BoardDocument::attachTarget(Point point, double zoom) const
@@ -53,17 +48,8 @@ std::optional<AttachCandidate> BoardDocument::attachCandidate(const BoardItem& i
 
 bool BoardDocument::setCaptionText(std::int64_t id, const QString& text)
 {
-    const BoardItem* found = item(id);
-    if (!found || !found->connector)
-        return false;
-    const auto canonical = [](const QString& s) { return s.normalized(QString::NormalizationForm_C); };
-    if (canonical(captionText(*found->connector)) == canonical(text))
-        return false;
-    BoardItem after = *found;
-    after.connector->captions = updatedCaptions(text, found->connector->captions);
-    BoardEdit edit;
-    edit.setChange(id, *found, std::move(after));
-    return commit(std::move(edit));
+    auto edit = planSetCaptionText(state(), id, text);
+    return edit && commit(std::move(*edit));
 }
 
 } // namespace zuvo

@@ -42,12 +42,7 @@ void BoardDocument::endTransform(std::int64_t id)
         return;
     const BoardItem base = std::move(transformBase_->item);
     transformBase_.reset();
-    const BoardItem* current = item(id);
-    if (!current || *current == base)
-        return;
-    BoardEdit edit;
-    edit.setChange(id, base, *current);
-    recordLive(std::move(edit));
+    recordLive({&base});
 }
 
 void BoardDocument::beginGroupTransform()
@@ -86,14 +81,11 @@ void BoardDocument::endGroupTransform()
         return;
     const GroupBase base = std::move(*groupBase_);
     groupBase_.reset();
-    BoardEdit edit;
-    for (const auto& [id, snapshot] : base.items) {
-        const BoardItem* current = item(id);
-        if (current && !(*current == snapshot.item))
-            edit.setChange(id, snapshot.item, *current);
-    }
-    if (!edit.isEmpty())
-        recordLive(std::move(edit));
+    std::vector<const BoardItem*> snapshots;
+    snapshots.reserve(base.items.size());
+    for (const auto& [id, snapshot] : base.items)
+        snapshots.push_back(&snapshot.item);
+    recordLive(snapshots);
 }
 
 } // namespace zuvo

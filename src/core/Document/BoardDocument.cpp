@@ -190,8 +190,16 @@ void BoardDocument::setHasUnsavedChanges(bool value)
     emit hasUnsavedChangesChanged();
 }
 
-void BoardDocument::recordLive(BoardEdit edit)
+void BoardDocument::recordLive(const std::vector<const BoardItem*>& snapshots)
 {
+    BoardEdit edit;
+    for (const BoardItem* snapshot : snapshots) {
+        const BoardItem* current = item(snapshot->id);
+        if (current && !(*current == *snapshot))
+            edit.setChange(snapshot->id, *snapshot, *current);
+    }
+    if (edit.isEmpty())
+        return;
     history_.record(std::move(edit));
     markDirty();
 }

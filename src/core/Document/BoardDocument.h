@@ -193,8 +193,10 @@ private:
     void bumpRevision();
     void setSaveError(std::optional<QString> error);
     void setHasUnsavedChanges(bool value);
-    // Records an edit whose result the board already holds (end of a gesture).
-    void recordLive(BoardEdit edit);
+    // Ends a live gesture: records one edit from the snapshots taken when it
+    // began to the items the board now holds, leaving out those unchanged or
+    // gone; nothing when none changed.
+    void recordLive(const std::vector<const BoardItem*>& snapshots);
 
     Board board_;
     IDSet selection_;

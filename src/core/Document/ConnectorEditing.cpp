@@ -100,4 +100,19 @@ std::optional<Point> polylineMidpoint(const std::vector<Point>& points)
     return points.back();
 }
 
+std::optional<BoardEdit> planSetCaptionText(const BoardState& state, std::int64_t id, const QString& text)
+{
+    const BoardItem* found = state.item(id);
+    if (!found || !found->connector)
+        return std::nullopt;
+    const auto canonical = [](const QString& s) { return s.normalized(QString::NormalizationForm_C); };
+    if (canonical(captionText(*found->connector)) == canonical(text))
+        return std::nullopt;
+    BoardItem after = *found;
+    after.connector->captions = updatedCaptions(text, found->connector->captions);
+    BoardEdit edit;
+    edit.setChange(id, *found, std::move(after));
+    return edit;
+}
+
 } // namespace zuvo

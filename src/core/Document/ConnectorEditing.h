@@ -2,6 +2,7 @@
 // Connector ends and captions: where a dragged end attaches, the text of a
 // connector's first caption and the midpoint of its path, where the caption
 // is shown and edited.
+#include "core/Document/BoardEdit.h"
 #include "core/Document/BoardState.h"
 #include "core/Document/ConnectorGeometry.h"
 #include "core/Model/BoardItem.h"
@@ -30,6 +31,9 @@ QString captionText(const Connector& connector);
 // The captions with the first caption's text replaced by plain text; an empty
 // text removes the first caption.
 JSONArray updatedCaptions(const QString& text, const JSONArray& captions);
+// The edit giving the connector's first caption the plain text; none when the id
+// is no connector or the text (compared in Unicode form C) is unchanged.
+std::optional<BoardEdit> planSetCaptionText(const BoardState& state, std::int64_t id, const QString& text);
 
 std::vector<double> segmentLengths(const std::vector<Point>& points);
 // The point halfway along the polyline; the first point of a zero-length one;
