@@ -14,6 +14,17 @@ namespace zuvo {
 
 namespace {
 
+// The layout build reads every item's heap data once, in passes that request
+// (prefetch) the memory an item will need some items before reading it. How far
+// ahead each pass requests: far for the pass of ids and kinds, whose two steps
+// are independent loads; near for the passes that follow chains of pointers,
+// where each step needs the previous step's line to have arrived.
+constexpr std::size_t independentLoadsLead = 16;
+constexpr std::size_t pointerChainLead = 4;
+// The pass of ids and kinds: step 0 the item's own lines and its id's slot,
+// step 1 the kind text.
+constexpr int idPassSteps = 2;
+
 // What a resolver store knows about an id.
 enum class Known { unknown, placed, failed };
 
@@ -188,7 +199,7 @@ public:
         std::vector<Entry*> cells;
         struct None {};
         // Ids and kinds.
-        prefetch::pipelined<None, 2, 16>(
+        prefetch::pipelined<None, idPassSteps, independentLoadsLead>(
             all.size(),
             [&](std::size_t j, int step, None&) {
                 const BoardItem& item = all[j];
@@ -227,7 +238,7 @@ public:
             });
         // The entries do not move from here on: the table was reserved for every item.
         // Shape outlines and line kinds.
-        prefetch::pipelined<None, styleFactsSteps + 1, 4>(
+        prefetch::pipelined<None, styleFactsSteps + 1, pointerChainLead>(
             styled.size(),
             [&](std::size_t j, int step, None&) {
                 const BoardItem& item = *styled[j]->item;
@@ -244,7 +255,7 @@ public:
                 entry.lineKind = facts.lineKind;
             });
         // Grid cells' columns and rows.
-        prefetch::pipelined<CellWalk, cellFactsSteps + 1, 4>(
+        prefetch::pipelined<CellWalk, cellFactsSteps + 1, pointerChainLead>(
             cells.size(),
             [&](std::size_t j, int step, CellWalk& walk) {
                 const BoardItem& item = *cells[j]->item;
@@ -380,7 +391,7 @@ CanvasLayout::CanvasLayout(const Board& board)
     std::vector<std::pair<std::int64_t, std::int64_t>> attachments;
     attachments.reserve(2 * connectorCount);
     struct None {};
-    prefetch::pipelined<None, connectorWarmSteps, 4>(
+    prefetch::pipelined<None, connectorWarmSteps, pointerChainLead>(
         connectorCount, [&](std::size_t j, int step, None&) { warmConnector(*store.connector(j).connector, layouts, step); },
         [&](std::size_t i, None&) {
             const BoardItem* item = &store.connector(i);

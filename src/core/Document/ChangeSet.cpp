@@ -73,8 +73,7 @@ std::vector<BoardItem>& ChangeSet::Column::mutableItems()
         items_ = std::move(own);
         centres_.reset();
     }
-    // Unique and without overrides here, so writing through it is safe.
-    return const_cast<std::vector<BoardItem>&>(*items_);
+    return *items_; // unique and without overrides here
 }
 
 void ChangeSet::Column::insert(std::size_t i, BoardItem item)
@@ -118,7 +117,7 @@ std::vector<std::int64_t>& ChangeSet::mutableIDs()
         ids_ = std::make_shared<std::vector<std::int64_t>>();
     else if (ids_.use_count() > 1)
         ids_ = std::make_shared<std::vector<std::int64_t>>(*ids_);
-    return const_cast<std::vector<std::int64_t>&>(*ids_);
+    return *ids_;
 }
 
 std::optional<std::size_t> ChangeSet::find(std::int64_t id) const

@@ -58,13 +58,15 @@ private:
         // Makes the storage this column's own, with no centre overrides.
         std::vector<BoardItem>& mutableItems();
 
-        std::shared_ptr<const std::vector<BoardItem>> items_;
+        // Copied on write: storage shared with another column is copied before
+        // this column first changes it, so a shared vector never changes.
+        std::shared_ptr<std::vector<BoardItem>> items_;
         std::shared_ptr<const std::vector<Point>> centres_; // null: the items as stored
     };
 
     std::vector<std::int64_t>& mutableIDs();
 
-    std::shared_ptr<const std::vector<std::int64_t>> ids_;
+    std::shared_ptr<std::vector<std::int64_t>> ids_; // copied on write, as the columns' items
     Column before_;
     Column after_;
 };

@@ -174,7 +174,10 @@ private:
 
     double cellSize_;
     double inverseCellSize_ = 0; // 1 / cellSize_ when that is exact (a power of two), else 0
-    std::vector<Slot> slots_;    // open addressing, size a power of two
+    // The non-empty cells as a hash table probed linearly from homeOf (open
+    // addressing): its size is a power of two and at least twice the used slots,
+    // and a slot once used is never freed, so a probe ends at the first empty one.
+    std::vector<Slot> slots_;
     std::size_t usedSlots_ = 0;
     std::vector<Filing> packed_;
     std::vector<ChainedFiling> chained_;

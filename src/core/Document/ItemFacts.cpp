@@ -4,7 +4,6 @@
 #include "core/Document/JSONPrefetch.h"
 #include "core/Model/StyleValues.h"
 
-#include <cstring>
 
 namespace zuvo {
 
@@ -25,20 +24,22 @@ const QString* stringMember(const JSONObject& object, std::u16string_view key)
     return value ? value->asString() : nullptr;
 }
 
-// Whether the text is the N − 1 characters of the literal.
-template <std::size_t N> bool isText(std::u16string_view text, const char16_t (&literal)[N])
-{
-    return text.size() == N - 1 && std::memcmp(text.data(), literal, (N - 1) * sizeof(char16_t)) == 0;
-}
+// The keys the facts are read from. The warming steps request the keys of
+// these lengths, which are all that findMember reads of a small object.
+constexpr std::u16string_view shapeCodeKey = u"st";
+constexpr std::u16string_view lineCodeKey = u"lt";
+constexpr std::u16string_view cellPositionKey = u"_position";
+constexpr std::u16string_view columnKey = u"column";
+constexpr std::u16string_view rowKey = u"row";
 
 } // namespace
 
 ItemKind itemKind(const QString& kind)
 {
     const std::u16string_view text = keyView(kind);
-    if (isText(text, u"shape"))
+    if (text == shapeKindName)
         return ItemKind::shape;
-    if (isText(text, u"paint"))
+    if (text == paintKindName)
         return ItemKind::paint;
     return ItemKind::other;
 }
@@ -58,9 +59,9 @@ void readStyleFacts(const BoardItem& item, ItemKind kind, ItemFacts& facts)
     // An item that is both (a connector of kind "shape") reads "st" for its
     // outline and "lt" for its line.
     if (kind == ItemKind::shape)
-        facts.shape = shapeKindFromStyleCode(styleInteger(prefetch::findMember(item.style, u"st")));
+        facts.shape = shapeKindFromStyleCode(styleInteger(prefetch::findMember(item.style, shapeCodeKey)));
     if (item.connector)
-        facts.lineKind = lineKindOf(styleInteger(prefetch::findMember(item.style, u"lt")));
+        facts.lineKind = lineKindOf(styleInteger(prefetch::findMember(item.style, lineCodeKey)));
 }
 
 void warmStyleFacts(const BoardItem& item, ItemKind, int step)
@@ -73,7 +74,7 @@ void warmStyleFacts(const BoardItem& item, ItemKind, int step)
         prefetch::memberBlock(item.style);
         break;
     default:
-        prefetch::keys(item.style, 2); // "st" and "lt"
+        prefetch::keys(item.style, shapeCodeKey.size(), lineCodeKey.size());
         break;
     }
 }
@@ -83,12 +84,12 @@ void readCellFacts(const BoardItem& item, ItemFacts& facts)
     if (!item.position.is<ItemPosition::Grid>())
         return;
     const JSONObject* source = item.source.asObject();
-    const JSONValue* position = source ? prefetch::findMember(*source, u"_position") : nullptr;
+    const JSONValue* position = source ? prefetch::findMember(*source, cellPositionKey) : nullptr;
     const JSONObject* cell = position ? position->asObject() : nullptr;
     if (!cell)
         return;
-    const QString* column = stringMember(*cell, u"column");
-    const QString* row = stringMember(*cell, u"row");
+    const QString* column = stringMember(*cell, columnKey);
+    const QString* row = stringMember(*cell, rowKey);
     if (column && row)
         facts.cell = CellIDs{keyView(*column), keyView(*row)};
 }
@@ -108,10 +109,10 @@ void warmCellFacts(const BoardItem& item, int step, CellWalk& walk)
         prefetch::memberBlock(*walk.source);
         break;
     case 2:
-        prefetch::keys(*walk.source, 9); // "_position"
+        prefetch::keys(*walk.source, cellPositionKey.size());
         break;
     case 3:
-        if (const JSONValue* position = prefetch::findMember(*walk.source, u"_position"))
+        if (const JSONValue* position = prefetch::findMember(*walk.source, cellPositionKey))
             walk.position = position->asObject();
         if (walk.position)
             prefetch::members(*walk.position);
@@ -122,13 +123,13 @@ void warmCellFacts(const BoardItem& item, int step, CellWalk& walk)
         break;
     case 5:
         if (walk.position)
-            prefetch::keys(*walk.position, 6, 3); // "column" and "row"
+            prefetch::keys(*walk.position, columnKey.size(), rowKey.size());
         break;
     default:
         if (walk.position) {
-            if (const QString* column = stringMember(*walk.position, u"column"))
+            if (const QString* column = stringMember(*walk.position, columnKey))
                 prefetch::line(column->constData());
-            if (const QString* row = stringMember(*walk.position, u"row"))
+            if (const QString* row = stringMember(*walk.position, rowKey))
                 prefetch::line(row->constData());
         }
         break;

@@ -41,9 +41,14 @@ struct ItemFacts {
 // The facts, read exactly as the layout reads them item by item.
 ItemFacts readItemFacts(const BoardItem& item);
 
-// Whether the kind text may name one of the kinds told apart (both have five
-// letters); when not, the kind is `other` without reading the text.
-inline bool mayBeSpecialKind(const QString& kind) { return kind.size() == 5; }
+// The kind texts told apart.
+inline constexpr std::u16string_view shapeKindName = u"shape";
+inline constexpr std::u16string_view paintKindName = u"paint";
+// Both names have one length, so a text of another length is `other` without
+// reading its characters (the layout build skips loading them).
+static_assert(shapeKindName.size() == paintKindName.size());
+inline constexpr qsizetype specialKindLength = qsizetype(shapeKindName.size());
+inline bool mayBeSpecialKind(const QString& kind) { return kind.size() == specialKindLength; }
 
 // The parts of readItemFacts that read the item's objects, for the layout
 // build's prefetching passes (see prefetch::pipelined): the warming steps only
