@@ -1,7 +1,9 @@
 #include "ui/Backup/OnboardingPickView.h"
 
-#include "ui/Backup/BackupStyle.h"
+#include "ui/Backup/BackupLabels.h"
 #include "ui/Backup/BoardPickModel.h"
+#include "ui/BoardWindow/Style/FilledButtonStyle.h"
+#include "ui/BoardWindow/Style/OutlinedButtonStyle.h"
 #include "ui/Canvas/Text/Typography.h"
 
 #include <QButtonGroup>
@@ -16,17 +18,7 @@
 
 namespace zuvo {
 
-namespace {
-
-QLabel* text(const QString& s, const QFont& font, QWidget* parent)
-{
-    auto* label = new QLabel(s, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    return label;
-}
-
-} // namespace
+using backup::plainLabel;
 
 OnboardingPickView::OnboardingPickView(OnboardingViewModel* viewModel, std::function<void()> chooseFolder,
                                        QWidget* parent)
@@ -35,8 +27,8 @@ OnboardingPickView::OnboardingPickView(OnboardingViewModel* viewModel, std::func
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    layout->addWidget(text(QStringLiteral("Pick what to back up"), Typography::displayTitle().font, this));
-    QLabel* hint = text(QStringLiteral("Newest first. Boards you own or last edited are already ticked."),
+    layout->addWidget(plainLabel(QStringLiteral("Pick what to back up"), Typography::displayTitle().font, this));
+    QLabel* hint = plainLabel(QStringLiteral("Newest first. Boards you own or last edited are already ticked."),
                         Typography::body().font, this);
     backup::makeSecondary(*hint);
     layout->addWidget(hint);
@@ -87,15 +79,15 @@ OnboardingPickView::OnboardingPickView(OnboardingViewModel* viewModel, std::func
     layout->addWidget(area_, 1);
 
     auto* footer = new QHBoxLayout;
-    footer_ = text(QString(), Typography::caption().font, this);
+    footer_ = plainLabel(QString(), Typography::caption().font, this);
     footer->addWidget(footer_);
     untickAll_ = new QPushButton(QStringLiteral("Untick All"), this);
-    backup::makeOutlined(*untickAll_);
+    OutlinedButtonStyle::apply(*untickAll_);
     connect(untickAll_, &QPushButton::clicked, this, [this] { viewModel_->setTicked({}); });
     footer->addWidget(untickAll_);
     footer->addStretch(1);
     backUp_ = new QPushButton(QStringLiteral("Back Up\u2026"), this);
-    backup::makeFilled(*backUp_);
+    FilledButtonStyle::apply(*backUp_);
     connect(backUp_, &QPushButton::clicked, this, [this] {
         if (chooseFolder_)
             chooseFolder_();
@@ -115,7 +107,7 @@ QWidget* OnboardingPickView::makePlaceholder(const QString& symbol, const QStrin
     auto* column = new QVBoxLayout(box);
     column->addStretch(1);
     column->addWidget(backup::symbolLabel(symbol, 40, box), 0, Qt::AlignHCenter);
-    column->addWidget(text(title, Typography::displayTitle2().font, box), 0, Qt::AlignHCenter);
+    column->addWidget(plainLabel(title, Typography::displayTitle2().font, box), 0, Qt::AlignHCenter);
     column->addStretch(1);
     return box;
 }

@@ -1,6 +1,6 @@
 // The window's actions, the sign-in hook and the refresh of the step shown.
 #include "core/Miro/MiroCancellation.h"
-#include "ui/Backup/BackupStyle.h"
+#include "ui/Backup/BackupLabels.h"
 #include "ui/Backup/OnboardingPickView.h"
 #include "ui/Backup/OnboardingView.h"
 #include "ui/Canvas/Text/Typography.h"
@@ -182,11 +182,9 @@ void OnboardingView::refreshDone()
         auto* column = new QVBoxLayout(row);
         column->setContentsMargins(8, 4, 8, 4);
         column->setSpacing(2);
-        auto* title = new QLabel(record.board.title, row);
-        title->setTextFormat(Qt::PlainText);
-        auto* detail = new QLabel(record.error.value_or(rawValue(record.status)), row);
-        detail->setTextFormat(Qt::PlainText);
-        detail->setFont(Typography::caption().font);
+        QLabel* title = backup::plainLabel(record.board.title, QFont(), row);
+        QLabel* detail
+            = backup::plainLabel(record.error.value_or(rawValue(record.status)), Typography::caption().font, row);
         backup::makeSecondary(*detail);
         column->addWidget(title);
         column->addWidget(detail);

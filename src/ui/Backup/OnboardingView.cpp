@@ -4,10 +4,13 @@
 #include "core/Miro/MiroAssetDownloader.h"
 #include "core/Miro/MiroCancellation.h"
 #include "core/Miro/URLSessionMiroTransport.h"
-#include "ui/Backup/BackupStyle.h"
+#include "ui/Backup/BackupLabels.h"
 #include "ui/Backup/DesktopIntegration.h"
 #include "ui/Backup/OnboardingPickView.h"
 #include "ui/Backup/SleepInhibitor.h"
+#include "ui/BoardWindow/Style/FilledButtonStyle.h"
+#include "ui/BoardWindow/Style/OutlinedButtonStyle.h"
+#include "ui/BoardWindow/Style/PaletteQColor.h"
 #include "ui/Canvas/Text/Typography.h"
 #include "ui/Miro/MiroBackupWebView.h"
 #include "ui/Miro/MiroWebDriver.h"
@@ -88,8 +91,8 @@ void OnboardingView::build()
     setMinimumSize(760, 640);
     setAutoFillBackground(true);
     QPalette p = palette();
-    p.setColor(QPalette::Window, backup::color(PaletteColor::surface));
-    p.setColor(QPalette::WindowText, backup::color(PaletteColor::ink));
+    p.setColor(QPalette::Window, paletteQColor(PaletteColor::surface));
+    p.setColor(QPalette::WindowText, paletteQColor(PaletteColor::ink));
     setPalette(p);
 
     auto* layout = new QVBoxLayout(this);
@@ -123,21 +126,15 @@ void OnboardingView::build()
 
 namespace {
 
-QLabel* text(const QString& s, const QFont& font, QWidget* parent)
-{
-    auto* label = new QLabel(s, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    return label;
-}
+using backup::plainLabel;
 
 QPushButton* button(const QString& title, bool filled, QWidget* parent)
 {
     auto* b = new QPushButton(title, parent);
     if (filled)
-        backup::makeFilled(*b);
+        FilledButtonStyle::apply(*b);
     else
-        backup::makeOutlined(*b);
+        OutlinedButtonStyle::apply(*b);
     return b;
 }
 
@@ -162,9 +159,9 @@ QWidget* OnboardingView::buildWelcome()
     auto* column = new QVBoxLayout(page);
     column->setSpacing(16);
     column->addStretch(1);
-    column->addWidget(text(QStringLiteral("Bring your Miro boards to Zuvo"), Typography::displayTitle().font, page), 0,
+    column->addWidget(plainLabel(QStringLiteral("Bring your Miro boards to Zuvo"), Typography::displayTitle().font, page), 0,
                       Qt::AlignHCenter);
-    QLabel* intro = text(QStringLiteral("Sign in, pick your boards, and Zuvo copies them into your library and a "
+    QLabel* intro = plainLabel(QStringLiteral("Sign in, pick your boards, and Zuvo copies them into your library and a "
                                         "folder you choose. Nothing in Miro is changed."),
                          Typography::body().font, page);
     intro->setWordWrap(true);
@@ -175,7 +172,7 @@ QWidget* OnboardingView::buildWelcome()
     auto* installed = new QHBoxLayout;
     const bool has = parts_.isMiroInstalled;
     installed->addWidget(backup::symbolLabel(has ? QStringLiteral("checkmark.circle") : QStringLiteral("info.circle"), 14, page));
-    QLabel* note = text(has ? QStringLiteral("Miro is installed on this Mac")
+    QLabel* note = plainLabel(has ? QStringLiteral("Miro is installed on this Mac")
                             : QStringLiteral("Miro is not installed. You can still continue."),
                         Typography::caption().font, page);
     note->setObjectName(QStringLiteral("miroInstalled"));
@@ -211,7 +208,7 @@ QWidget* OnboardingView::buildSignIn()
     auto* page = new QWidget(steps_);
     auto* row = new QHBoxLayout(page);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(text(QStringLiteral("Sign in to Miro. Zuvo never sees your password."), Typography::body().font, page));
+    row->addWidget(plainLabel(QStringLiteral("Sign in to Miro. Zuvo never sees your password."), Typography::body().font, page));
     row->addStretch(1);
     QPushButton* signedIn = button(QStringLiteral("I\u2019m Signed In"), false, page);
     connect(signedIn, &QPushButton::clicked, this, &OnboardingView::confirmSignedIn);
@@ -231,7 +228,7 @@ QWidget* OnboardingView::buildLoading()
     bar->setTextVisible(false);
     bar->setMaximumWidth(240);
     column->addWidget(bar, 0, Qt::AlignHCenter);
-    column->addWidget(text(QStringLiteral("Listing your teams, spaces and boards\u2026"), Typography::body().font, busy), 0,
+    column->addWidget(plainLabel(QStringLiteral("Listing your teams, spaces and boards\u2026"), Typography::body().font, busy), 0,
                       Qt::AlignHCenter);
     column->addStretch(1);
     loadingState_->addWidget(busy);
@@ -240,16 +237,16 @@ QWidget* OnboardingView::buildLoading()
     auto* box = new QVBoxLayout(failed);
     box->addStretch(1);
     box->addWidget(backup::symbolLabel(QStringLiteral("exclamationmark.triangle"), 40, failed), 0, Qt::AlignHCenter);
-    box->addWidget(text(QStringLiteral("Could not list your boards"), Typography::displayTitle2().font, failed), 0,
+    box->addWidget(plainLabel(QStringLiteral("Could not list your boards"), Typography::displayTitle2().font, failed), 0,
                    Qt::AlignHCenter);
-    loadingError_ = text(QString(), Typography::body().font, failed);
+    loadingError_ = plainLabel(QString(), Typography::body().font, failed);
     loadingError_->setWordWrap(true);
     loadingError_->setAlignment(Qt::AlignHCenter);
     backup::makeSecondary(*loadingError_);
     box->addWidget(loadingError_);
     auto* actions = new QHBoxLayout;
-    auto* retry = new QPushButton(QStringLiteral("Retry"), failed);
-    auto* again = new QPushButton(QStringLiteral("Sign In Again"), failed);
+    auto* retry = button(QStringLiteral("Retry"), false, failed);
+    auto* again = button(QStringLiteral("Sign In Again"), false, failed);
     connect(retry, &QPushButton::clicked, this, &OnboardingView::retryListing);
     connect(again, &QPushButton::clicked, this, &OnboardingView::signInAgain);
     actions->addWidget(retry);
@@ -267,7 +264,7 @@ QWidget* OnboardingView::buildBackup()
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    savedHeading_ = text(QString(), Typography::displayTitle2().font, page);
+    savedHeading_ = plainLabel(QString(), Typography::displayTitle2().font, page);
     column->addWidget(savedHeading_);
     progress_ = new QProgressBar(page);
     progress_->setTextVisible(false);
@@ -276,7 +273,7 @@ QWidget* OnboardingView::buildBackup()
         auto* row = new QHBoxLayout;
         row->setSpacing(8);
         spin = spinner(page);
-        line = text(QString(), Typography::body().font, page);
+        line = plainLabel(QString(), Typography::body().font, page);
         row->addWidget(spin);
         row->addWidget(line, 1);
         column->addLayout(row);
@@ -284,18 +281,18 @@ QWidget* OnboardingView::buildBackup()
     statusRow(currentSpinner_, currentLine_);
     statusRow(imagesSpinner_, imagesLine_);
     auto* counts = new QHBoxLayout;
-    countsLine_ = text(QString(), Typography::caption().font, page);
+    countsLine_ = plainLabel(QString(), Typography::caption().font, page);
     counts->addWidget(countsLine_);
     counts->addStretch(1);
     QPushButton* cancel = button(QStringLiteral("Cancel"), false, page);
     connect(cancel, &QPushButton::clicked, this, &OnboardingView::cancelBackup);
     counts->addWidget(cancel);
     column->addLayout(counts);
-    QLabel* keepOpen = text(QStringLiteral("Keep this window open. You can use other apps while it works."),
+    QLabel* keepOpen = plainLabel(QStringLiteral("Keep this window open. You can use other apps while it works."),
                             Typography::caption().font, page);
     backup::makeSecondary(*keepOpen);
     column->addWidget(keepOpen);
-    noticeLine_ = text(QString(), Typography::caption().font, page);
+    noticeLine_ = plainLabel(QString(), Typography::caption().font, page);
     noticeLine_->setWordWrap(true);
     column->addWidget(noticeLine_);
     column->addStretch(1);
@@ -308,19 +305,19 @@ QWidget* OnboardingView::buildDone()
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
-    doneTitle_ = text(QString(), Typography::displayTitle().font, page);
+    doneTitle_ = plainLabel(QString(), Typography::displayTitle().font, page);
     column->addWidget(doneTitle_);
-    doneSummary_ = text(QString(), QFont(), page);
+    doneSummary_ = plainLabel(QString(), QFont(), page);
     column->addWidget(doneSummary_);
     doneError_ = new QWidget(page);
     auto* errorRow = new QHBoxLayout(doneError_);
     errorRow->setContentsMargins(0, 0, 0, 0);
     errorRow->addWidget(backup::symbolLabel(QStringLiteral("exclamationmark.triangle"), 16, doneError_));
-    doneErrorText_ = text(QString(), QFont(), doneError_);
+    doneErrorText_ = plainLabel(QString(), QFont(), doneError_);
     doneErrorText_->setWordWrap(true);
     errorRow->addWidget(doneErrorText_, 1);
     column->addWidget(doneError_);
-    doneNotice_ = text(QString(), Typography::caption().font, page);
+    doneNotice_ = plainLabel(QString(), Typography::caption().font, page);
     doneNotice_->setWordWrap(true);
     column->addWidget(doneNotice_);
     problems_ = new QListWidget(page);

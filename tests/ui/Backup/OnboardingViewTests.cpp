@@ -3,6 +3,9 @@
 #include "ui/Backup/BoardPickModel.h"
 #include "ui/Backup/OnboardingPickView.h"
 #include "ui/Backup/OnboardingView.h"
+#include "ui/BoardWindow/Style/FilledButtonStyle.h"
+#include "ui/BoardWindow/Style/OutlinedButtonStyle.h"
+#include "ui/BoardWindow/Style/SystemImage.h"
 #include "support/ScriptedMiroDownloader.h"
 #include "support/TempDir.h"
 
@@ -11,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QRawFont>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -94,6 +98,19 @@ protected:
         view->continueToSignIn();
         QCoro::waitFor(model->loadBoards());
         ASSERT_EQ(model->step(), Step::pick);
+    }
+
+    // Backs up the ticked boards, the first of which Miro does not open, and
+    // cancels the run once it has started.
+    void cancelWhileTheFirstBoardFails()
+    {
+        ASSERT_NO_FATAL_FAILURE(toPick());
+        capturer->delay = std::chrono::milliseconds(300);
+        capturer->failures["b1"] = std::make_exception_ptr(MiroBackupError::noAccess());
+        view->pickView()->backUpButton()->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model->startedCount() == 1; }, 5000));
+        buttonNamed(view.get(), "Cancel")->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model->step() == Step::done; }, 5000));
     }
 
     void finishDownloads()
@@ -255,13 +272,7 @@ TEST_F(OnboardingViewTest, TheBackupStepCountsTwiceThePerBoardStepsThenTheDoneSt
 
 TEST_F(OnboardingViewTest, ACancelledRunOffersToResumeAndListsItsUnfinishedBoards)
 {
-    toPick();
-    capturer->delay = std::chrono::milliseconds(300);
-    capturer->failures["b1"] = std::make_exception_ptr(MiroBackupError::noAccess());
-    view->pickView()->backUpButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->startedCount() == 1; }, 5000));
-    buttonNamed(view.get(), "Cancel")->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->step() == Step::done; }, 5000));
+    ASSERT_NO_FATAL_FAILURE(cancelWhileTheFirstBoardFails());
     const QStringList texts = visibleTexts(view.get());
     EXPECT_TRUE(texts.contains("Backup cancelled"));
     EXPECT_TRUE(texts.contains("Miro did not open this board.")) << texts.join(" | ").toStdString();
@@ -286,6 +297,68 @@ TEST_F(OnboardingViewTest, ClosingTheWindowCancelsTheRunAndKeepsWhatWasAdded)
     ASSERT_TRUE(QTest::qWaitFor([&] { return model->step() == Step::done; }, 5000));
     EXPECT_TRUE(model->wasCancelled());
     EXPECT_EQ(environment.libraryService()->repository().boards().size(), 1u);
+}
+
+// Labels that are not symbols must show board titles and errors as written.
+QStringList labelsReadAsMarkup(QWidget* root)
+{
+    QStringList found;
+    for (QLabel* label : root->findChildren<QLabel*>())
+        if (!label->objectName().startsWith("symbol:") && label->textFormat() != Qt::PlainText)
+            found << label->text();
+    return found;
+}
+
+TEST_F(OnboardingViewTest, TitlesWithMarkupShowAsWrittenInEveryStep)
+{
+    listing->boards[0].title = "<b>Roadmap</b> & <i>2026</i>";
+    ASSERT_NO_FATAL_FAILURE(cancelWhileTheFirstBoardFails());
+    const QStringList texts = visibleTexts(view.get());
+    EXPECT_TRUE(texts.contains("<b>Roadmap</b> & <i>2026</i>")) << texts.join(" | ").toStdString();
+    EXPECT_EQ(labelsReadAsMarkup(view.get()), QStringList());
+}
+
+TEST_F(OnboardingViewTest, EverySymbolIsAGlyphOfTheSharedTableInTheIconFont)
+{
+    listing->failure = MiroBackupError::listingFailed("HTTP 502");
+    view->continueToSignIn();
+    QCoro::waitFor(model->loadBoards());
+    QStringList names;
+    for (QLabel* label : view->findChildren<QLabel*>()) {
+        if (!label->objectName().startsWith("symbol:"))
+            continue;
+        names << label->accessibleName();
+        EXPECT_FALSE(label->pixmap().isNull()) << label->accessibleName().toStdString();
+    }
+    for (TickState state : {TickState::none, TickState::some, TickState::all})
+        names << BoardPickModel::symbolName(state);
+    EXPECT_TRUE(names.contains("exclamationmark.triangle"));
+    EXPECT_TRUE(names.contains("square.dashed"));
+    ASSERT_TRUE(SystemImage::isFontAvailable());
+    const QRawFont font = QRawFont::fromFont(SystemImage::font(24));
+    for (const QString& name : names) {
+        const auto glyph = SystemImage::glyph(name);
+        ASSERT_TRUE(glyph) << name.toStdString();
+        EXPECT_TRUE(font.supportsCharacter(glyph->codepoint)) << name.toStdString();
+    }
+}
+
+TEST_F(OnboardingViewTest, PrimaryButtonsAreFilledAndTheOthersOutlined)
+{
+    const QStringList filled = {"Continue", QStringLiteral("Back Up\u2026"), "Open Library"};
+    const QStringList segments = {"My boards", "All boards"};
+    int styled = 0;
+    for (QPushButton* b : view->findChildren<QPushButton*>()) {
+        if (segments.contains(b->text()))
+            continue;
+        const bool primary = filled.contains(b->text());
+        EXPECT_EQ(b->style(), primary ? static_cast<QStyle*>(&FilledButtonStyle::shared())
+                                      : static_cast<QStyle*>(&OutlinedButtonStyle::shared()))
+            << b->text().toStdString();
+        EXPECT_EQ(b->height(), 34) << b->text().toStdString();
+        ++styled;
+    }
+    EXPECT_GE(styled, 12);
 }
 
 TEST_F(OnboardingViewTest, ShowInFileManagerBeforeAFolderDoesNothing)

@@ -76,6 +76,11 @@ constexpr Entry table[] = {
     {"checkmark.circle.fill", "check_circle", 0xe86c},
     {"xmark.octagon.fill", "dangerous", 0xe99a},
     {"questionmark.folder", "folder_off", 0xeb83},
+    {"checkmark.circle", "check_circle_outline", 0xe92d},
+    {"info.circle", "info_outline", 0xe88f},
+    {"square", "check_box_outline_blank", 0xe835},
+    {"minus.square.fill", "indeterminate_check_box", 0xe909},
+    {"checkmark.square.fill", "check_box", 0xe834},
 };
 
 const QHash<QString, SystemImage::Glyph>& glyphsByName()

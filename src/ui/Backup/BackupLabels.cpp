@@ -1,0 +1,36 @@
+#include "ui/Backup/BackupLabels.h"
+
+#include "ui/BoardWindow/Style/PaletteQColor.h"
+#include "ui/BoardWindow/Style/SystemImage.h"
+
+#include <QApplication>
+#include <QLabel>
+
+namespace zuvo::backup {
+
+QLabel* plainLabel(const QString& text, const QFont& font, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    return label;
+}
+
+void makeSecondary(QLabel& label)
+{
+    // A style sheet, so the colour holds inside item views too.
+    label.setStyleSheet(
+        QStringLiteral("color: %1;").arg(paletteQColor(PaletteColor::inkSecondary).name(QColor::HexArgb)));
+}
+
+QLabel* symbolLabel(const QString& symbolName, int size, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    const double ratio = parent ? parent->devicePixelRatioF() : qApp->devicePixelRatio();
+    label->setPixmap(SystemImage::pixmap(symbolName, paletteQColor(PaletteColor::ink), size, ratio));
+    label->setObjectName(QStringLiteral("symbol:") + symbolName);
+    label->setAccessibleName(symbolName);
+    return label;
+}
+
+} // namespace zuvo::backup
