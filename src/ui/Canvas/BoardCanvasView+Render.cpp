@@ -268,7 +268,7 @@ bool BoardCanvasView::renderConnector(std::int64_t id, const std::vector<Point>&
                 path = &*routed;
         }
     }
-    return updateConnectorLayer(document_->item(id), *path, z);
+    return updateConnectorLayer(document_->item(id), *path, z, path == &storedPath);
 }
 
 std::vector<std::int64_t> BoardCanvasView::connectorsFollowingDrag() const
@@ -283,12 +283,14 @@ std::vector<std::int64_t> BoardCanvasView::connectorsFollowingDrag() const
     return ids;
 }
 
-bool BoardCanvasView::updateConnectorLayer(const BoardItem* item, const std::vector<Point>& path, double z)
+bool BoardCanvasView::updateConnectorLayer(const BoardItem* item, const std::vector<Point>& path, double z,
+                                           bool storedPath)
 {
     if (!item)
         return false;
     std::shared_ptr<ConnectorLayer>& layer = connectorLayers_[item->id];
-    if (!layer) {
+    const bool made = !layer;
+    if (made) {
         layer = std::make_shared<ConnectorLayer>();
         layer->anchorPoint = QPointF(0, 0);
         root_->addSublayer(layer);
@@ -299,17 +301,29 @@ bool BoardCanvasView::updateConnectorLayer(const BoardItem* item, const std::vec
     // The path is drawn relative to an anchor world point fixed when it was
     // built, so a pan only moves the layer; the result is the view mapping.
     const double zoom = viewport_.zoom;
-    const ResolvedStyle& style = resolvedStyle(*item);
     ConnectorPlacement& placed = connectorPlacements_[item->id];
+    const auto moveLayer = [&] {
+        const Point offset = (placed.anchor - viewport_.origin) * zoom;
+        layer->position = QPointF(offset.x, offset.y);
+    };
+    const ConnectorPlacement::Inputs inputs{document_->revision(), backingScale(),
+                                            textEditor_ ? std::optional(textEditor_->itemID()) : std::nullopt,
+                                            storedPath};
+    // The caption's label sits in the layer's own coordinates, so it moves along.
+    if (!made && storedPath && placed.zoom == zoom && placed.inputs == inputs) {
+        moveLayer();
+        return false;
+    }
+    const ResolvedStyle& style = resolvedStyle(*item);
     bool changed = false;
-    if (placed.zoom != zoom || placed.path != path || !(placed.style == style)) {
-        placed = ConnectorPlacement{path, style, zoom, viewport_.origin};
+    if (made || placed.zoom != zoom || placed.path != path || !(placed.style == style)) {
+        placed = ConnectorPlacement{path, style, zoom, viewport_.origin, {}};
         layer->update(viewPolyline(path, placed.anchor, zoom), style, zoom);
         ++connectorPathBuilds_;
         changed = true;
     }
-    const Point offset = (placed.anchor - viewport_.origin) * zoom;
-    layer->position = QPointF(offset.x, offset.y);
+    placed.inputs = inputs;
+    moveLayer();
     const bool captionChanged = updateCaptions(*layer, item->id, path);
     return changed || captionChanged;
 }

@@ -149,7 +149,7 @@ public:
     void removeHiddenLayers(const VisibleIDs& visible);
     // Creates or updates the layer of one connector from its world path; nothing
     // without an item. True when its drawing changed (not only its place).
-    bool updateConnectorLayer(const BoardItem* item, const std::vector<Point>& path, double z);
+    bool updateConnectorLayer(const BoardItem* item, const std::vector<Point>& path, double z, bool storedPath);
 
     // Takes a new asset index; unreadable images are tried again and the view
     // renders, unless the index is unchanged.
@@ -279,6 +279,15 @@ private:
         ResolvedStyle style;
         double zoom = 0;
         Point anchor;
+        // What else the path, its style and the caption were made from: while
+        // these and the zoom stay, a pan only moves the layer.
+        struct Inputs {
+            std::int64_t revision = -1;
+            double backingScale = 0;
+            std::optional<std::int64_t> editedID; // the in-place editor's item
+            bool storedPath = false; // the document's path, not a drag preview
+            bool operator==(const Inputs&) const = default;
+        } inputs;
     };
 
     // `pixelsOnScreen` is the longer side of the item's box in device pixels:

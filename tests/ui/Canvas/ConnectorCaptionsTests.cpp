@@ -123,6 +123,30 @@ TEST(ConnectorCaptions, ALabelOutsideAnyWindowRendersAtScaleTwo)
     EXPECT_EQ(c.label()->contentsScale, 2);
 }
 
+TEST(ConnectorCaptions, ALabelKeepsUpWithEditsBetweenPans)
+{
+    Canvas c(captioned(QStringLiteral("<p>Yes</p>")));
+    struct Step {
+        const char* caption; // set before the pan; null to undo instead
+        Point origin;
+        const char* shown;
+    };
+    const Step steps[] = {{nullptr, {10, 0}, "Yes"}, {"No", {20, 5}, "No"}, {"Maybe", {30, 5}, "Maybe"},
+                          {nullptr, {40, 10}, "No"}};
+    bool first = true;
+    for (const Step& step : steps) {
+        if (step.caption)
+            ASSERT_TRUE(c.doc->setCaptionText(lineID, QString::fromUtf8(step.caption)));
+        else if (!first)
+            c.doc->undo();
+        first = false;
+        c.setZoom(1, step.origin);
+        ASSERT_NE(c.label(), nullptr) << step.shown;
+        EXPECT_EQ(c.label()->string().text, QString::fromUtf8(step.shown));
+        EXPECT_EQ(c.labelCentre(), QPointF(200 - step.origin.x, 100 - step.origin.y)) << step.shown;
+    }
+}
+
 TEST(ConnectorCaptions, ALabelFollowsTheRoutedPath)
 {
     Canvas c(captioned(QStringLiteral("<p>Yes</p>")));
