@@ -31,7 +31,8 @@ using namespace zuvo::test;
 namespace {
 
 const QString kBackupTitle = QStringLiteral("Back Up from Miro");
-const QString kMainTitle = QStringLiteral("Zuvo");
+// The main window is named after the library section it shows: Home is "Boards".
+const QString kMainTitle = QStringLiteral("Boards");
 
 constexpr unsigned long kKeyReturn = 0xff0d;
 constexpr unsigned long kKeyBracketLeft = 0x5b;
