@@ -1,6 +1,7 @@
 // The kanban overview's columns: the sticky notes by frame or by colour.
 #include "core/BoardWindow/OverviewDerivation.h"
 #include "core/BoardWindow/OverviewSortComparator.h"
+#include "core/Document/BoardSearch.h"
 
 #include <QHash>
 
@@ -10,33 +11,14 @@
 
 namespace zuvo {
 
-namespace {
-
-int compareCoordinate(double a, double b)
-{
-    const bool aNaN = std::isnan(a);
-    const bool bNaN = std::isnan(b);
-    if (aNaN || bNaN)
-        return int(aNaN) - int(bNaN);
-    return a < b ? -1 : (b < a ? 1 : 0);
-}
-
-} // namespace
-
 bool compareFramePosition(std::int64_t a, std::int64_t b, const LayoutMap& layouts)
 {
     const bool aPlaced = layouts.find(a) != layouts.end();
     const bool bPlaced = layouts.find(b) != layouts.end();
     if (aPlaced != bPlaced)
         return aPlaced;
-    if (aPlaced) {
-        const Point pa = boundingTopLeft(a, layouts);
-        const Point pb = boundingTopLeft(b, layouts);
-        if (const int y = compareCoordinate(pa.y, pb.y))
-            return y < 0;
-        if (const int x = compareCoordinate(pa.x, pb.x))
-            return x < 0;
-    }
+    if (aPlaced)
+        return readsBefore(SearchMatch{a, boundingTopLeft(a, layouts)}, SearchMatch{b, boundingTopLeft(b, layouts)});
     return a < b;
 }
 

@@ -1,6 +1,7 @@
 #include "core/BoardWindow/OverviewDerivation.h"
 
-#include "core/Document/Rotation.h"
+#include "core/Document/BoardSearch.h"
+#include "core/Document/DocumentGeometry.h"
 #include "core/Model/ColorName.h"
 #include "core/Model/ResolvedStyle.h"
 #include "core/Model/RichText.h"
@@ -120,25 +121,6 @@ QString sourceText(const BoardItem& item)
     return {};
 }
 
-// A total order on coordinates: one that is not a number sorts after every number.
-int compareCoordinate(double a, double b)
-{
-    const bool aNaN = std::isnan(a);
-    const bool bNaN = std::isnan(b);
-    if (aNaN || bNaN)
-        return int(aNaN) - int(bNaN);
-    return a < b ? -1 : (b < a ? 1 : 0);
-}
-
-bool readsBefore(Point a, std::int64_t idA, Point b, std::int64_t idB)
-{
-    if (const int y = compareCoordinate(a.y, b.y))
-        return y < 0;
-    if (const int x = compareCoordinate(a.x, b.x))
-        return x < 0;
-    return idA < idB;
-}
-
 } // namespace
 
 const BoardItem* containingFrame(const BoardItem& item, const ItemMap& itemsByID)
@@ -171,13 +153,7 @@ Point boundingTopLeft(std::int64_t id, const LayoutMap& layouts)
         constexpr double far = std::numeric_limits<double>::max();
         return {far, far};
     }
-    const ItemLayout& layout = it->second;
-    const RotationTerms r = rotationTerms(layout.rotation);
-    const double a = std::abs(r.cos);
-    const double b = std::abs(r.sin);
-    const double w = layout.size.width;
-    const double h = layout.size.height;
-    return {layout.center.x - (w * a + h * b) / 2, layout.center.y - (w * b + h * a) / 2};
+    return rotatedBoundingBox(it->second).origin;
 }
 
 std::vector<BoardOverviewItem> buildOverviewItems(const Board& board, const LayoutMap& layouts)
@@ -224,7 +200,7 @@ std::vector<BoardOverviewItem> buildOverviewItems(const Board& board, const Layo
     }
 
     std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
-        return readsBefore(a.topLeft, a.item.id, b.topLeft, b.item.id);
+        return readsBefore(SearchMatch{a.item.id, a.topLeft}, SearchMatch{b.item.id, b.topLeft});
     });
     std::vector<BoardOverviewItem> items;
     items.reserve(placed.size());
