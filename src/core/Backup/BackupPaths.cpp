@@ -1,6 +1,7 @@
 #include "core/Backup/BackupPaths.h"
 
 #include "core/Backup/BackupBundleName.h"
+#include "core/Import/ImportText.h"
 #include "core/Model/SafeFileName.h"
 
 #include <QDir>
@@ -11,11 +12,6 @@
 namespace zuvo {
 
 namespace {
-
-bool isTrimmed(QChar c)
-{
-    return c == QLatin1Char('.') || c == QLatin1Char('\t') || c.category() == QChar::Separator_Space;
-}
 
 bool isSeparator(char32_t c)
 {
@@ -28,17 +24,6 @@ bool isInside(const QString& root, const QString& path)
 }
 
 } // namespace
-
-QString trimmedPathText(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isTrimmed(text[begin]))
-        ++begin;
-    while (end > begin && isTrimmed(text[end - 1]))
-        --end;
-    return text.sliced(begin, end - begin);
-}
 
 QString firstCharacters(const QString& text, int count)
 {

@@ -11,8 +11,6 @@ namespace zuvo {
 
 inline constexpr int backupNameLength = 60; // user-perceived characters
 
-// White space (Zs and the tab) and "." trimmed from both ends.
-QString trimmedPathText(const QString& text);
 // The text's first `count` user-perceived characters.
 QString firstCharacters(const QString& text, int count);
 // A team or space name as one folder name: separators and control characters

@@ -36,22 +36,6 @@ QString withSeparatorsReplaced(const QString& text)
     return result;
 }
 
-bool isTrimmed(QChar c)
-{
-    return c == QLatin1Char('.') || c == QLatin1Char('\t') || c.category() == QChar::Separator_Space;
-}
-
-QString trimmedTitle(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isTrimmed(text[begin]))
-        ++begin;
-    while (end > begin && isTrimmed(text[end - 1]))
-        --end;
-    return text.sliced(begin, end - begin);
-}
-
 qsizetype utf8Size(const QString& text) { return text.toUtf8().size(); }
 
 // The longest prefix of whole characters that fits in `bytes` of UTF-8.
@@ -78,7 +62,7 @@ QString cutToBytes(const QString& text, qsizetype bytes)
 QString CaptureImporter::bundleFolderName(const QString& title, const QString& id)
 {
     static const QString extension = QStringLiteral(".zuvo");
-    QString cleanTitle = trimmedTitle(withSeparatorsReplaced(title));
+    QString cleanTitle = trimmedPathText(withSeparatorsReplaced(title));
     if (cleanTitle.isEmpty())
         cleanTitle = QStringLiteral("Untitled");
     QString cleanID = withSeparatorsReplaced(QString(id).remove(QLatin1Char('=')));
@@ -93,7 +77,7 @@ QString CaptureImporter::bundleFolderName(const QString& title, const QString& i
         const qsizetype half = room / 2;
         const qsizetype idRoom = idBytes <= half ? idBytes : std::max(half, room - titleBytes);
         cleanID = cutToBytes(cleanID, idRoom);
-        cleanTitle = trimmedTitle(cutToBytes(cleanTitle, room - utf8Size(cleanID)));
+        cleanTitle = trimmedPathText(cutToBytes(cleanTitle, room - utf8Size(cleanID)));
         if (cleanTitle.isEmpty())
             cleanTitle = QStringLiteral("Untitled");
     }

@@ -16,6 +16,18 @@ bool isSimpleText(QStringView text)
     return true;
 }
 
+template <typename Trimmed>
+QString strippedOf(QStringView text, Trimmed isTrimmed)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isTrimmed(text[begin]))
+        ++begin;
+    while (end > begin && isTrimmed(text[end - 1]))
+        --end;
+    return text.sliced(begin, end - begin).toString();
+}
+
 } // namespace
 
 bool isSpaceOrTab(QChar c)
@@ -25,13 +37,12 @@ bool isSpaceOrTab(QChar c)
 
 QString strippedOfSpacesAndTabs(QStringView text)
 {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isSpaceOrTab(text[begin]))
-        ++begin;
-    while (end > begin && isSpaceOrTab(text[end - 1]))
-        --end;
-    return text.sliced(begin, end - begin).toString();
+    return strippedOf(text, isSpaceOrTab);
+}
+
+QString trimmedPathText(QStringView text)
+{
+    return strippedOf(text, [](QChar c) { return c == QLatin1Char('.') || isSpaceOrTab(c); });
 }
 
 qsizetype graphemeCount(QStringView text)

@@ -13,6 +13,10 @@ bool isSpaceOrTab(QChar c);
 // The text without spaces (category Zs) and tabs at both ends.
 QString strippedOfSpacesAndTabs(QStringView text);
 
+// The text without spaces (category Zs), tabs and "." at both ends, as a path
+// component must not begin or end.
+QString trimmedPathText(QStringView text);
+
 // The number of grapheme clusters of the text.
 qsizetype graphemeCount(QStringView text);
 
