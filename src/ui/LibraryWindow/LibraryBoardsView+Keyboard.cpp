@@ -8,7 +8,12 @@
 #include "ui/LibraryWindow/LibraryBoardsModel.h"
 #include "ui/LibraryWindow/LibraryItemsView.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QKeyEvent>
 #include <QScrollArea>
 
@@ -102,10 +107,23 @@ void LibraryBoardsView::moveSelectedToTrash()
     viewModel_.moveToTrash(viewModel_.selectionState().ids);
 }
 
+namespace {
+
+// A widget the user types into: it keeps Ctrl+Backspace and Ctrl+Delete for
+// deleting a word.
+bool isTextInput(const QWidget* widget)
+{
+    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QTextEdit*>(widget)
+        || qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget);
+}
+
+} // namespace
+
 void LibraryBoardsView::refreshTrashAction()
 {
     trashAction_->setEnabled(!viewModel_.selectionState().ids.isEmpty() &&
-                             viewModel_.section().kind() != LibrarySection::Kind::trash);
+                             viewModel_.section().kind() != LibrarySection::Kind::trash &&
+                             !isTextInput(QApplication::focusWidget()));
 }
 
 } // namespace zuvo

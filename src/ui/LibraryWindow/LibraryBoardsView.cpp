@@ -12,6 +12,7 @@
 #include "ui/LibraryWindow/LibraryWindowPalette.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QMessageBox>
@@ -129,6 +130,7 @@ void LibraryBoardsView::buildLayout(const std::function<void()>& importBoard,
     trashAction_->setShortcutContext(Qt::WindowShortcut);
     connect(trashAction_, &QAction::triggered, this, [this] { moveSelectedToTrash(); });
     addAction(trashAction_);
+    connect(qApp, &QApplication::focusChanged, this, [this] { refreshTrashAction(); });
 }
 
 void LibraryBoardsView::connectViewModel()

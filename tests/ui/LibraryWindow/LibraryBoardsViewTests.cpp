@@ -294,6 +294,26 @@ TEST_F(LibraryBoardsViewTest, CtrlBackspaceAndCtrlDeleteTrashOutsideTheTrash)
     EXPECT_EQ(vm().trashCount(), 2);
 }
 
+TEST_F(LibraryBoardsViewTest, ATextFieldWithTheFocusKeepsCtrlBackspaceForItsWords)
+{
+    makeBoards(2);
+    show(ViewMode::grid);
+    click(0);
+    QLineEdit search(pane.get());
+    search.setText(QStringLiteral("my sprint"));
+    search.show();
+    search.setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(pane->trashAction().isEnabled());
+    QTest::keyClick(&search, Qt::Key_Backspace, Qt::ControlModifier);
+    EXPECT_FALSE(vm().board(boards[0].id)->isTrashed());
+    EXPECT_EQ(search.text(), QStringLiteral("my "));
+
+    items().setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(pane->trashAction().isEnabled());
+}
+
 TEST_F(LibraryBoardsViewTest, RenameDialogFollowsTheViewModel)
 {
     makeBoards(2);
