@@ -6,6 +6,7 @@
 #include "ui/BoardWindow/Style/OutlinedButtonStyle.h"
 #include "ui/BoardWindow/Style/SystemImage.h"
 #include "ui/Canvas/Text/Typography.h"
+#include "ui/LibraryWindow/LibraryAddButtons.h"
 #include "ui/LibraryWindow/LibraryWindowPalette.h"
 #include "ui/LibraryWindow/TextButtonWidth.h"
 
@@ -67,15 +68,8 @@ LibraryEmptyState::LibraryEmptyState(LibraryViewModel& viewModel, std::function<
     buttons->addStretch(1);
     stack->addWidget(actions_);
 
-    connect(import_, &QPushButton::clicked, this, [importBoard] {
-        if (importBoard)
-            importBoard();
-    });
-    connect(backUp_, &QPushButton::clicked, this, [backUpFromMiro] {
-        if (backUpFromMiro)
-            backUpFromMiro();
-    });
-    connect(create_, &QPushButton::clicked, this, [this] { viewModel_.createBoard(); });
+    connectLibraryAddButtons(this, {import_, backUp_, create_}, viewModel_, std::move(importBoard),
+                             std::move(backUpFromMiro));
     for (auto signal : {&LibraryViewModel::searchChanged, &LibraryViewModel::sectionChanged,
                         &LibraryViewModel::boardsChanged})
         connect(&viewModel_, signal, this, &LibraryEmptyState::sync);

@@ -4,6 +4,7 @@
 #include "ui/BoardWindow/Style/FilledButtonStyle.h"
 #include "ui/BoardWindow/Style/OutlinedButtonStyle.h"
 #include "ui/Canvas/Text/Typography.h"
+#include "ui/LibraryWindow/LibraryAddButtons.h"
 #include "ui/LibraryWindow/LibraryWindowPalette.h"
 #include "ui/LibraryWindow/PlainToolTip.h"
 #include "ui/LibraryWindow/TextButtonWidth.h"
@@ -44,15 +45,8 @@ LibraryPaneHeader::LibraryPaneHeader(LibraryViewModel& viewModel, std::function<
         keepIdealWidth(*button);
 
     connect(emptyTrash_, &QPushButton::clicked, this, [this] { viewModel_.requestEmptyTrash(); });
-    connect(import_, &QPushButton::clicked, this, [importBoard] {
-        if (importBoard)
-            importBoard();
-    });
-    connect(backUp_, &QPushButton::clicked, this, [backUpFromMiro] {
-        if (backUpFromMiro)
-            backUpFromMiro();
-    });
-    connect(create_, &QPushButton::clicked, this, [this] { viewModel_.createBoard(); });
+    connectLibraryAddButtons(this, {import_, backUp_, create_}, viewModel_, std::move(importBoard),
+                             std::move(backUpFromMiro));
     for (auto signal : {&LibraryViewModel::sectionChanged, &LibraryViewModel::spacesChanged,
                         &LibraryViewModel::boardsChanged})
         connect(&viewModel_, signal, this, &LibraryPaneHeader::sync);
