@@ -5,7 +5,6 @@
 #include "ui/LibraryWindow/LibraryBoardsModel.h"
 #include "ui/LibraryWindow/LibraryItemsView.h"
 
-#include <QAccessibleActionInterface>
 #include <QPointer>
 
 namespace zuvo {
@@ -13,21 +12,11 @@ namespace zuvo {
 namespace {
 
 // One board of the grid or the list.
-class LibraryItemAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+class LibraryItemAccessible : public PaintedRowAccessible {
 public:
     LibraryItemAccessible(LibraryItemsView* view, int row) : view_(view), row_(row) {}
 
     bool isValid() const override { return view_ && row_ < view_->model().rowCount(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return view_ ? view_->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(view_.data()); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
-    void setText(QAccessible::Text, const QString&) override {}
-    QAccessible::Role role() const override { return QAccessible::ListItem; }
 
     QString text(QAccessible::Text kind) const override
     {
@@ -51,10 +40,6 @@ public:
         state.selected = isValid() && view_->model().isSelected(view_->model().board(row_).id);
         return state;
     }
-    void* interface_cast(QAccessible::InterfaceType type) override
-    {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
-    }
 
     QStringList actionNames() const override { return {pressAction(), openAction()}; }
     void doAction(const QString& name) override
@@ -68,10 +53,12 @@ public:
         else if (name == openAction())
             viewModel.open(id);
     }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
     QString localizedActionName(const QString& name) const override { return name == openAction() ? openAction() : QAccessibleActionInterface::localizedActionName(name); }
 
     static QString openAction() { return QStringLiteral("Open"); }
+
+protected:
+    QWidget* owner() const override { return view_; }
 
 private:
     QPointer<LibraryItemsView> view_;
@@ -82,8 +69,6 @@ private:
 
 LibraryItemsAccessible::LibraryItemsAccessible(LibraryItemsView* view) : QAccessibleWidget(view, QAccessible::List) {}
 
-LibraryItemsAccessible::~LibraryItemsAccessible() { reset(); }
-
 LibraryItemsView* LibraryItemsAccessible::view() const { return static_cast<LibraryItemsView*>(widget()); }
 
 int LibraryItemsAccessible::childCount() const { return view()->model().rowCount(); }
@@ -92,20 +77,10 @@ QAccessibleInterface* LibraryItemsAccessible::child(int index) const
 {
     if (index < 0 || index >= childCount())
         return nullptr;
-    if (const auto found = children_.constFind(index); found != children_.constEnd())
-        return QAccessible::accessibleInterface(*found);
-    auto* item = new LibraryItemAccessible(view(), index);
-    children_.insert(index, QAccessible::registerAccessibleInterface(item));
-    return item;
+    return children_.row(index, [&] { return new LibraryItemAccessible(view(), index); });
 }
 
-int LibraryItemsAccessible::indexOfChild(const QAccessibleInterface* child) const
-{
-    for (auto it = children_.constBegin(); it != children_.constEnd(); ++it)
-        if (QAccessible::accessibleInterface(it.value()) == child)
-            return it.key();
-    return -1;
-}
+int LibraryItemsAccessible::indexOfChild(const QAccessibleInterface* child) const { return children_.indexOf(child); }
 
 QAccessibleInterface* LibraryItemsAccessible::childAt(int x, int y) const
 {
@@ -113,12 +88,7 @@ QAccessibleInterface* LibraryItemsAccessible::childAt(int x, int y) const
     return row < 0 ? nullptr : child(row);
 }
 
-void LibraryItemsAccessible::reset()
-{
-    for (QAccessible::Id id : std::as_const(children_))
-        QAccessible::deleteAccessibleInterface(id);
-    children_.clear();
-}
+void LibraryItemsAccessible::reset() { children_.reset(); }
 
 QAccessibleInterface* LibraryItemsAccessible::factory(const QString& className, QObject* object)
 {

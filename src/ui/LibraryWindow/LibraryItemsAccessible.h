@@ -4,8 +4,9 @@
 // selected when the board is, selects only its board by its default action and
 // opens it by the action "Open". The star button and the other controls of a
 // card or row are drawn, so they are left to the board menu here.
+#include "ui/LibraryWindow/PaintedRowAccessible.h"
+
 #include <QAccessibleWidget>
-#include <QHash>
 
 namespace zuvo {
 
@@ -14,7 +15,6 @@ class LibraryItemsView;
 class LibraryItemsAccessible : public QAccessibleWidget {
 public:
     explicit LibraryItemsAccessible(LibraryItemsView* view);
-    ~LibraryItemsAccessible() override;
 
     int childCount() const override;
     QAccessibleInterface* child(int index) const override;
@@ -29,7 +29,7 @@ public:
 
 private:
     LibraryItemsView* view() const;
-    mutable QHash<int, QAccessible::Id> children_;
+    mutable PaintedRowCache children_;
 };
 
 } // namespace zuvo

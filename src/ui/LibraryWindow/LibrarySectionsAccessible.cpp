@@ -2,14 +2,13 @@
 
 #include "ui/LibraryWindow/LibrarySectionsList.h"
 
-#include <QAccessibleActionInterface>
 #include <QPointer>
 
 namespace zuvo {
 
 namespace {
 
-class SectionRowAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+class SectionRowAccessible : public PaintedRowAccessible {
 public:
     SectionRowAccessible(LibrarySectionsList* list, int row) : list_(list), row_(row) {}
 
@@ -17,16 +16,6 @@ public:
     {
         return list_ && row_ < static_cast<int>(list_->rows().size()) && rowData().section.has_value();
     }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return list_ ? list_->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(list_.data()); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
-    void setText(QAccessible::Text, const QString&) override {}
-    QAccessible::Role role() const override { return QAccessible::ListItem; }
     QString text(QAccessible::Text kind) const override
     {
         if (!isValid())
@@ -49,17 +38,15 @@ public:
         state.selected = isValid() && list_->current() == rowData().section;
         return state;
     }
-    void* interface_cast(QAccessible::InterfaceType type) override
-    {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
-    }
     QStringList actionNames() const override { return {pressAction()}; }
     void doAction(const QString& name) override
     {
         if (isValid() && name == pressAction())
             list_->choose(*rowData().section);
     }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+protected:
+    QWidget* owner() const override { return list_; }
 
 private:
     const LibrarySidebarRow& rowData() const { return list_->rows()[static_cast<size_t>(row_)]; }
@@ -74,8 +61,6 @@ LibrarySectionsAccessible::LibrarySectionsAccessible(LibrarySectionsList* list)
     : QAccessibleWidget(list, QAccessible::List)
 {
 }
-
-LibrarySectionsAccessible::~LibrarySectionsAccessible() { reset(); }
 
 LibrarySectionsList* LibrarySectionsAccessible::list() const { return static_cast<LibrarySectionsList*>(widget()); }
 
@@ -96,27 +81,12 @@ QAccessibleInterface* LibrarySectionsAccessible::child(int index) const
     const auto rows = sectionRows();
     if (index < 0 || index >= static_cast<int>(rows.size()))
         return nullptr;
-    if (const auto found = children_.constFind(index); found != children_.constEnd())
-        return QAccessible::accessibleInterface(*found);
-    auto* item = new SectionRowAccessible(list(), rows[static_cast<size_t>(index)]);
-    children_.insert(index, QAccessible::registerAccessibleInterface(item));
-    return item;
+    return children_.row(index, [&] { return new SectionRowAccessible(list(), rows[static_cast<size_t>(index)]); });
 }
 
-int LibrarySectionsAccessible::indexOfChild(const QAccessibleInterface* child) const
-{
-    for (auto it = children_.constBegin(); it != children_.constEnd(); ++it)
-        if (QAccessible::accessibleInterface(it.value()) == child)
-            return it.key();
-    return -1;
-}
+int LibrarySectionsAccessible::indexOfChild(const QAccessibleInterface* child) const { return children_.indexOf(child); }
 
-void LibrarySectionsAccessible::reset()
-{
-    for (QAccessible::Id id : std::as_const(children_))
-        QAccessible::deleteAccessibleInterface(id);
-    children_.clear();
-}
+void LibrarySectionsAccessible::reset() { children_.reset(); }
 
 QAccessibleInterface* LibrarySectionsAccessible::factory(const QString& className, QObject* object)
 {

@@ -2,8 +2,9 @@
 // Accessibility of the painted sections list: one child per section row
 // (Home, Recent, Starred, each space, Trash), named by its title, selected
 // while its section is shown, choosing it by its default action.
+#include "ui/LibraryWindow/PaintedRowAccessible.h"
+
 #include <QAccessibleWidget>
-#include <QHash>
 
 namespace zuvo {
 
@@ -12,7 +13,6 @@ class LibrarySectionsList;
 class LibrarySectionsAccessible : public QAccessibleWidget {
 public:
     explicit LibrarySectionsAccessible(LibrarySectionsList* list);
-    ~LibrarySectionsAccessible() override;
 
     int childCount() const override;
     QAccessibleInterface* child(int index) const override;
@@ -27,7 +27,7 @@ private:
     LibrarySectionsList* list() const;
     // Indexes into the list's rows of the section rows, in order.
     std::vector<int> sectionRows() const;
-    mutable QHash<int, QAccessible::Id> children_;
+    mutable PaintedRowCache children_;
 };
 
 } // namespace zuvo
