@@ -128,9 +128,13 @@ void OnboardingView::refresh()
     webSlot_->setVisible(web);
     if (parts_.driver && parts_.driver->webView())
         parts_.driver->webView()->setAccessibleName(step == OnboardingStep::signIn ? QStringLiteral("Miro") : QString());
-    // The step takes the room the web view leaves.
+    // The step takes the room the web view leaves. While signing in the step is
+    // one header row: the stack would otherwise keep the height of its
+    // tallest page and squeeze the login page.
+    const bool headerOnly = web && step == OnboardingStep::signIn;
     if (auto* box = qobject_cast<QVBoxLayout*>(layout()))
-        box->setStretchFactor(steps_, web && step == OnboardingStep::signIn ? 0 : 1);
+        box->setStretchFactor(steps_, headerOnly ? 0 : 1);
+    steps_->setMaximumHeight(headerOnly ? steps_->currentWidget()->sizeHint().height() : QWIDGETSIZE_MAX);
     loadingState_->setCurrentIndex(viewModel_->errorMessage() ? 1 : 0);
     loadingError_->setText(viewModel_->errorMessage().value_or(QString()));
     if (step == OnboardingStep::backup)

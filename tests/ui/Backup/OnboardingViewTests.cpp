@@ -20,6 +20,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
+#include <QApplication>
 #include <gtest/gtest.h>
 
 using namespace zuvo;
@@ -156,6 +157,9 @@ TEST_F(OnboardingViewTest, WelcomeContinuesToSignInAndOnlySkipOrContinueMarkTheW
     EXPECT_TRUE(QSettings().value("onboardingSeen").toBool());
     EXPECT_TRUE(view->showsWebView());
     EXPECT_TRUE(view->webViewSlot()->isVisible());
+    QApplication::processEvents();
+    // The login page gets the window below the sign-in header.
+    EXPECT_GT(view->webViewSlot()->height(), view->height() * 3 / 4);
     shoot("2-sign-in");
 }
 
