@@ -5,6 +5,7 @@
 
 #include "core/Library/LibraryViewModel.h"
 #include "core/LibraryWindow/LibraryWindowText.h"
+#include "ui/LibraryWindow/LibraryFollowedDialog.h"
 #include "ui/LibraryWindow/LibraryNameDialog.h"
 
 #include <QLineEdit>
@@ -16,17 +17,8 @@ namespace zuvo {
 void LibraryBoardsView::syncRenameDialog()
 {
     const auto& renaming = viewModel_.renamingBoard();
-    if (!renaming) {
-        renamePresented_.reset();
-        if (renameDialog_)
-            renameDialog_->close();
+    if (!followWanted(renameDialog_, renamePresented_, renaming))
         return;
-    }
-    if (renameDialog_ && renamePresented_ == renaming)
-        return;
-    if (renameDialog_)
-        renameDialog_->close();
-    renamePresented_ = renaming;
     auto* dialog = new LibraryNameDialog(QStringLiteral("Rename Board"), QStringLiteral("Rename"), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->field().setText(viewModel_.renameDraft());
@@ -50,27 +42,13 @@ void LibraryBoardsView::syncRenameDialog()
 void LibraryBoardsView::syncDeleteDialog()
 {
     const auto& pending = viewModel_.pendingDeletion();
-    if (pending.empty()) {
-        deletePresented_.clear();
-        if (deleteDialog_)
-            deleteDialog_->close();
+    if (!followWanted(deleteDialog_, deletePresented_, pending))
         return;
-    }
-    if (deleteDialog_ && deletePresented_ == pending)
-        return;
-    if (deleteDialog_)
-        deleteDialog_->close();
-    deletePresented_ = pending;
-    auto* box = new QMessageBox(this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    box->setIcon(QMessageBox::Warning);
-    box->setTextFormat(Qt::PlainText);
-    box->setWindowTitle(permanentDeleteTitle(static_cast<qsizetype>(pending.size())));
-    box->setText(permanentDeleteTitle(static_cast<qsizetype>(pending.size())));
-    box->setInformativeText(QStringLiteral("This cannot be undone."));
-    QPushButton* remove = box->addButton(QStringLiteral("Delete Permanently"), QMessageBox::DestructiveRole);
-    box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    const DeleteQuestion question =
+        makeDeleteQuestion(this, permanentDeleteTitle(static_cast<qsizetype>(pending.size())),
+                           QStringLiteral("This cannot be undone."), QStringLiteral("Delete Permanently"));
+    QMessageBox* box = question.box;
+    QPushButton* remove = question.confirm;
     const std::vector<QUuid> presented = pending;
     connect(box, &QMessageBox::finished, this, [this, box, remove, presented] {
         deletePresented_.clear();

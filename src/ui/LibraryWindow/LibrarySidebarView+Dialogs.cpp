@@ -5,6 +5,7 @@
 #include "ui/LibraryWindow/LibrarySidebarView.h"
 
 #include "core/Library/LibraryViewModel.h"
+#include "ui/LibraryWindow/LibraryFollowedDialog.h"
 #include "ui/LibraryWindow/LibraryNameDialog.h"
 
 #include <QLineEdit>
@@ -82,26 +83,13 @@ void LibrarySidebarView::syncRenameDialog()
 void LibrarySidebarView::syncDeleteDialog()
 {
     const auto& pending = viewModel_.pendingSpaceDeletion();
-    if (!pending) {
-        deletePresented_.reset();
-        if (deleteDialog_)
-            deleteDialog_->close();
+    if (!followWanted(deleteDialog_, deletePresented_, pending))
         return;
-    }
-    if (deleteDialog_ && deletePresented_ == pending)
-        return;
-    if (deleteDialog_)
-        deleteDialog_->close();
-    deletePresented_ = pending;
-    auto* box = new QMessageBox(this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    box->setIcon(QMessageBox::Warning);
-    box->setWindowTitle(QStringLiteral("Delete this space?"));
-    box->setText(QStringLiteral("Delete this space?"));
-    box->setInformativeText(QStringLiteral("Its boards move to Home. No board is deleted."));
-    QPushButton* remove = box->addButton(QStringLiteral("Delete Space"), QMessageBox::DestructiveRole);
-    box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    const DeleteQuestion question =
+        makeDeleteQuestion(this, QStringLiteral("Delete this space?"),
+                           QStringLiteral("Its boards move to Home. No board is deleted."), QStringLiteral("Delete Space"));
+    QMessageBox* box = question.box;
+    QPushButton* remove = question.confirm;
     const QUuid presented = *pending;
     connect(box, &QMessageBox::finished, this, [this, box, remove, presented] {
         deletePresented_.reset();
