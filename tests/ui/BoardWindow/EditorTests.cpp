@@ -242,6 +242,24 @@ TEST_F(EditorTest, ClosingTheBoardRetiresTheBarsAndAPasteBannerComesFromTheFacto
     BoardEditorView::setPasteBannerFactory({});
 }
 
+TEST_F(EditorTest, APasteBannerThatAppearsLaterTakesItsPlaceInTheBottomBar)
+{
+    BoardEditorView::setPasteBannerFactory([](BoardPasteModel&, QWidget* parent) {
+        auto* banner = new QLabel(QStringLiteral("Could not paste from Miro: a long reason"), parent);
+        banner->hide(); // a banner shows only once there is something to say
+        return banner;
+    });
+    openFixture();
+    BoardEditorView& view = makeEditor();
+    ASSERT_NE(view.pasteBanner(), nullptr);
+    view.pasteBanner()->show();
+    QApplication::processEvents();
+    const QRect banner = view.pasteBanner()->geometry();
+    EXPECT_GT(banner.top(), view.height() / 2) << "the banner covers the top row";
+    EXPECT_GE(banner.width(), view.pasteBanner()->sizeHint().width()) << "the message is cut";
+    BoardEditorView::setPasteBannerFactory({});
+}
+
 TEST_F(EditorTest, TextTypedIntoAnOpenEditorIsSavedWhenTheBoardCloses)
 {
     openFixture();

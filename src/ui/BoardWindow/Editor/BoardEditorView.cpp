@@ -19,6 +19,7 @@
 #include "ui/Canvas/TextEditing/TextFormatState.h"
 #include "ui/Canvas/Text/Typography.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -223,6 +224,8 @@ void BoardEditorView::showLoaded(BoardDocument& document, BoardPasteModel& paste
     toolRail_->setDocument(&document);
     if (pasteBannerFactory())
         pasteBanner_ = pasteBannerFactory()(pasteModel, this);
+    if (pasteBanner_)
+        pasteBanner_->installEventFilter(this);
 
     for (QWidget* part : {static_cast<QWidget*>(overview_), static_cast<QWidget*>(switcher_),
                           static_cast<QWidget*>(shareBar_), static_cast<QWidget*>(toolRail_)})
@@ -370,6 +373,16 @@ void BoardEditorView::applyWindowTitle()
     if (isVisible())
         window()->setWindowTitle(windowTitleText());
     emit windowTitleTextChanged();
+}
+
+bool BoardEditorView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == pasteBanner_.data()) {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Show || type == QEvent::Hide || type == QEvent::LayoutRequest)
+            QMetaObject::invokeMethod(this, [this] { layoutOverlays(); }, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void BoardEditorView::showEvent(QShowEvent* event)

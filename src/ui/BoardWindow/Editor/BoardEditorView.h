@@ -100,6 +100,8 @@ signals:
     void windowTitleTextChanged();
 
 protected:
+    // Lays the panels out again when the paste banner appears, goes or grows.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
