@@ -29,4 +29,20 @@ QByteArray miroPayload(QByteArrayView objectsJSON, QByteArrayView boardID)
         + QByteArray("}}");
 }
 
+QString imageBoardHTML(const QStringList& resources, QByteArrayView boardID)
+{
+    QByteArray objects = "[";
+    int id = 0;
+    for (const QString& resource : resources) {
+        if (id > 0)
+            objects += ",";
+        objects += R"({"id":)" + QByteArray::number(id) + R"(,"widgetData":{"type":"image","json":)"
+            + R"({"_position":{"schema":"canvasOffsetPx","offsetPx":{"x":)" + QByteArray::number(id * 150)
+            + R"(,"y":0}},"size":{"width":100,"height":100},"resource":{"id":")" + resource.toUtf8() + R"("}}}})";
+        ++id;
+    }
+    objects += "]";
+    return miroClipboardHTML(miroPayload(objects, boardID));
+}
+
 } // namespace zuvo::test

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
 namespace zuvo::test {
 
@@ -19,5 +20,9 @@ QString miroClipboardHTML(QByteArrayView payload, const QString& body = QString(
 
 // A version 2 payload whose "data"."objects" is the given JSON array text.
 QByteArray miroPayload(QByteArrayView objectsJSON, QByteArrayView boardID = "uXjVtestBoard=");
+
+// Clipboard HTML of a board holding one 100 x 100 image widget per resource id,
+// 150 apart in a row.
+QString imageBoardHTML(const QStringList& resources, QByteArrayView boardID = "uXjVpayload=");
 
 } // namespace zuvo::test

@@ -18,23 +18,6 @@
 
 namespace zuvo::test {
 
-// Clipboard HTML of a board holding one image widget per resource id.
-inline QString imageBoardHTML(const QStringList& resources, const QByteArray& boardID = "uXjVpayload=")
-{
-    QByteArray objects = "[";
-    int id = 0;
-    for (const QString& resource : resources) {
-        if (id > 0)
-            objects += ",";
-        objects += R"({"id":)" + QByteArray::number(id) + R"(,"widgetData":{"type":"image","json":)"
-            + R"({"_position":{"schema":"canvasOffsetPx","offsetPx":{"x":)" + QByteArray::number(id * 150)
-            + R"(,"y":0}},"size":{"width":100,"height":100},"resource":{"id":")" + resource.toUtf8() + R"("}}}})";
-        ++id;
-    }
-    objects += "]";
-    return miroClipboardHTML(miroPayload(objects, boardID));
-}
-
 class ScriptedCapturer : public MiroBoardCapturing {
 public:
     QCoro::Task<QString> captureBoard(QString boardID, std::shared_ptr<MiroCancellation> cancellation) override
@@ -68,16 +51,8 @@ public:
 inline void serveImages(FakeMiroServer& server, std::map<QString, int> statuses = {}, int delayMs = 0)
 {
     server.setHandler([&server, statuses, delayMs](const FakeRequest& request) -> std::optional<FakeAnswer> {
-        if (request.path.endsWith(QLatin1String("/resources/batch/meta"))) {
-            QByteArray records;
-            for (const QString& id : requestedIDs(request)) {
-                if (!records.isEmpty())
-                    records += ',';
-                records += R"({"id":")" + id.toUtf8() + R"(","files":{"original":")"
-                    + server.url("127.0.0.1", "/img/" + id).toEncoded() + R"("},"meta":{"extension":"png"}})";
-            }
-            return FakeAnswer::ok(R"({"data":[)" + records + "]}", "application/json");
-        }
+        if (request.path.endsWith(QLatin1String("/resources/batch/meta")))
+            return metadataAnswer(server, request);
         if (request.path.startsWith(QLatin1String("/img/"))) {
             const auto status = statuses.find(request.path.mid(5));
             FakeAnswer answer = status != statuses.end() ? FakeAnswer::withStatus(status->second)

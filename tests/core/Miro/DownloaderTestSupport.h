@@ -50,21 +50,27 @@ inline QStringList requestedIDs(const FakeRequest& request)
     return ids;
 }
 
+// One metadata record per requested id, each pointing at
+// https://127.0.0.1:<port>/img/<id> as a PNG.
+inline FakeAnswer metadataAnswer(FakeMiroServer& server, const FakeRequest& request)
+{
+    QByteArray records;
+    for (const QString& id : requestedIDs(request)) {
+        if (!records.isEmpty())
+            records += ',';
+        records += R"({"id":")" + id.toUtf8() + R"(","files":{"original":")"
+            + server.url("127.0.0.1", "/img/" + id).toEncoded() + R"("},"meta":{"extension":"png"}})";
+    }
+    return FakeAnswer::ok(R"({"data":[)" + records + "]}", "application/json");
+}
+
 // Answers every metadata request with one record per id pointing at
 // https://127.0.0.1:<port>/img/<id>, and every /img/ path with a PNG.
 inline void serveMetadataAndImages(FakeMiroServer& server, int imageDelayMs = 0, QByteArray image = pngBytes())
 {
     server.setHandler([&server, imageDelayMs, image](const FakeRequest& request) -> std::optional<FakeAnswer> {
-        if (request.path.endsWith(QLatin1String("/resources/batch/meta"))) {
-            QByteArray records;
-            for (const QString& id : requestedIDs(request)) {
-                if (!records.isEmpty())
-                    records += ',';
-                records += R"({"id":")" + id.toUtf8() + R"(","files":{"original":")"
-                    + server.url("127.0.0.1", "/img/" + id).toEncoded() + R"("},"meta":{"extension":"png"}})";
-            }
-            return FakeAnswer::ok(R"({"data":[)" + records + "]}", "application/json");
-        }
+        if (request.path.endsWith(QLatin1String("/resources/batch/meta")))
+            return metadataAnswer(server, request);
         if (request.path.startsWith(QLatin1String("/img/"))) {
             FakeAnswer answer = FakeAnswer::ok(image, "image/png");
             answer.delayMs = imageDelayMs;

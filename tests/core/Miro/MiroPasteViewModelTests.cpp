@@ -23,21 +23,7 @@ BoardItem imageItem(std::int64_t id, const QString& resource, const QString& boa
     return item;
 }
 
-QString pasteHTML(const QStringList& resources)
-{
-    QByteArray objects = "[";
-    int id = 0;
-    for (const QString& resource : resources) {
-        if (id > 0)
-            objects += ",";
-        objects += R"({"id":)" + QByteArray::number(id) + R"(,"widgetData":{"type":"image","json":)"
-            + R"({"_position":{"schema":"canvasOffsetPx","offsetPx":{"x":)" + QByteArray::number(id * 150)
-            + R"(,"y":0}},"size":{"width":100,"height":100},"resource":{"id":")" + resource.toUtf8() + R"("}}}})";
-        ++id;
-    }
-    objects += "]";
-    return miroClipboardHTML(miroPayload(objects, "uXjVpasted="));
-}
+QString pasteHTML(const QStringList& resources) { return imageBoardHTML(resources, "uXjVpasted="); }
 
 class PasteModelTest : public ::testing::Test {
 protected:
