@@ -2,10 +2,12 @@
 // image, drawn again only where a render pass changed something. Each pass
 // records where every drawn layer stands and what it covers (its trace), in
 // view points measured from the world's origin, so that a pan leaves traces
-// alone: the image is moved by whole device pixels and only the strips it
-// uncovers are drawn. A layer whose place or drawing changed, appeared or left
-// marks what it covered before and after as dirty; the next paint draws the
-// layers that meet the dirty area, clipped to it, over the background.
+// alone. The image wraps around its edges, so a pan by whole device pixels
+// moves only where the view starts in it, and only the strips it uncovers are
+// drawn; drawing the image out reads its two or four pieces. A layer whose
+// place or drawing changed, appeared or left marks what it covered before and
+// after as dirty; the next paint draws the layers that meet the dirty area,
+// clipped to it, over the background.
 #include "ui/Canvas/BoardCanvasView.h"
 
 #include "ui/Canvas/CanvasColors.h"
@@ -16,8 +18,8 @@
 #include <QRegion>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <cstring>
 
 namespace zuvo {
 
@@ -33,32 +35,31 @@ constexpr int dirtyTile = 32;
 // what antialiasing can show) is drawn again.
 constexpr double wholePixelTolerance = 1e-4;
 
-// Moves the pixels of `image` by (dx, dy); what moves in from outside keeps
-// its old, now meaningless, pixels and is drawn over by the caller.
-void scrollImage(QImage& image, int dx, int dy)
+// A part of the view that lies in one piece of the wrapped cache image: its
+// device pixels in the view, and the shift from those to the image's.
+struct CachePiece {
+    QRect view;
+    QPoint shift;
+};
+
+// The up to four pieces of a cache of `size` whose view pixel (0, 0) lies at `offset`.
+std::vector<CachePiece> cachePieces(QSize size, QPoint offset)
 {
-    const int width = image.width();
-    const int height = image.height();
-    if (std::abs(dx) >= width || std::abs(dy) >= height)
-        return;
-    const int bytesPerPixel = image.depth() / 8;
-    const qsizetype stride = image.bytesPerLine();
-    uchar* bits = image.bits();
-    const std::size_t rowBytes = std::size_t(width - std::abs(dx)) * std::size_t(bytesPerPixel);
-    const int fromX = std::max(0, -dx) * bytesPerPixel;
-    const int toX = std::max(0, dx) * bytesPerPixel;
-    const auto moveRow = [&](int to, int from) {
-        std::memmove(bits + to * stride + toX, bits + from * stride + fromX, rowBytes);
+    const auto spans = [](int length, int wrap) {
+        // (first view pixel, length, shift) of the parts before and after the image's edge.
+        std::vector<std::array<int, 3>> parts{{0, length - wrap, wrap}};
+        if (wrap > 0)
+            parts.push_back({length - wrap, wrap, wrap - length});
+        return parts;
     };
-    // Rows move away from the side they leave, so none is overwritten before it is read.
-    if (dy > 0) {
-        for (int y = height - 1; y >= dy; --y)
-            moveRow(y, y - dy);
-    } else {
-        for (int y = 0; y < height + dy; ++y)
-            moveRow(y, y - dy);
-    }
+    std::vector<CachePiece> pieces;
+    for (const auto& row : spans(size.height(), offset.y()))
+        for (const auto& column : spans(size.width(), offset.x()))
+            pieces.push_back({QRect(column[0], row[0], column[1], row[1]), QPoint(column[2], row[2])});
+    return pieces;
 }
+
+int wrapped(int value, int length) { return ((value % length) + length) % length; }
 
 bool nearWhole(double value) { return std::abs(value - std::round(value)) < wholePixelTolerance; }
 
@@ -136,6 +137,7 @@ void BoardCanvasView::bringCacheUpToDate(double devicePixelRatio)
     const QSize pixels(int(std::ceil(width() * devicePixelRatio)), int(std::ceil(height() * devicePixelRatio)));
     if (cache_.image.size() != pixels) {
         cache_.image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        cache_.offset = QPoint();
         cache_.whole = true;
     }
     const double zoom = viewport_.zoom;
@@ -151,7 +153,9 @@ void BoardCanvasView::bringCacheUpToDate(double devicePixelRatio)
         const int sx = int(std::lround(dx));
         const int sy = int(std::lround(dy));
         if (nearWhole(dx) && nearWhole(dy) && std::abs(sx) < pixels.width() && std::abs(sy) < pixels.height()) {
-            scrollImage(cache_.image, sx, sy);
+            // The pixels stay; the view's start in the wrapped image moves against the pan.
+            cache_.offset = QPoint(wrapped(cache_.offset.x() - sx, pixels.width()),
+                                   wrapped(cache_.offset.y() - sy, pixels.height()));
             // The strips the move uncovered.
             region += QRegion(all) - QRegion(all.translated(sx, sy));
         } else {
@@ -159,6 +163,7 @@ void BoardCanvasView::bringCacheUpToDate(double devicePixelRatio)
         }
     }
     if (cache_.whole) {
+        cache_.offset = QPoint(); // one piece: each layer is drawn once
         region = QRegion(all);
     } else if (!cache_.dirty.empty()) {
         region += dirtyTiles(pixels, devicePixelRatio);
@@ -214,11 +219,19 @@ QRegion BoardCanvasView::dirtyTiles(QSize pixels, double devicePixelRatio) const
 void BoardCanvasView::paintIntoCache(const QRegion& deviceRegion, double devicePixelRatio)
 {
     lastCachePaint_.rects.assign(deviceRegion.begin(), deviceRegion.end());
+    for (const CachePiece& piece : cachePieces(cache_.image.size(), cache_.offset))
+        if (const QRegion part = deviceRegion & piece.view; !part.isEmpty())
+            paintCachePiece(part, piece.shift, devicePixelRatio);
+}
+
+void BoardCanvasView::paintCachePiece(const QRegion& deviceRegion, QPoint shift, double devicePixelRatio)
+{
     QPainter painter(&cache_.image);
-    painter.setClipRegion(deviceRegion);
+    painter.setClipRegion(deviceRegion.translated(shift));
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(deviceRegion.boundingRect(), CanvasColors::background());
+    painter.fillRect(deviceRegion.boundingRect().translated(shift), CanvasColors::background());
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.translate(shift);
     painter.scale(devicePixelRatio, devicePixelRatio);
     painter.setRenderHint(QPainter::Antialiasing);
 
@@ -247,6 +260,12 @@ void BoardCanvasView::paintIntoCache(const QRegion& deviceRegion, double deviceP
     }
 }
 
+void BoardCanvasView::drawCache(QPainter& painter) const
+{
+    for (const CachePiece& piece : cachePieces(cache_.image.size(), cache_.offset))
+        painter.drawImage(piece.view.topLeft(), cache_.image, piece.view.translated(piece.shift));
+}
+
 void BoardCanvasView::paintDecorations(QPainter& painter) const
 {
     painter.save();
@@ -264,8 +283,13 @@ QImage BoardCanvasView::drawFrame(double devicePixelRatio, bool direct)
 {
     if (!direct) {
         bringCacheUpToDate(devicePixelRatio);
-        QImage frame = cache_.image.copy();
+        QImage frame = cache_.offset.isNull() ? cache_.image.copy() : QImage(cache_.image.size(), cache_.image.format());
         QPainter painter(&frame);
+        if (!cache_.offset.isNull()) {
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            drawCache(painter);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        }
         painter.scale(devicePixelRatio, devicePixelRatio);
         painter.setRenderHint(QPainter::Antialiasing);
         paintDecorations(painter);

@@ -254,10 +254,14 @@ void BoardCanvasView::paintEvent(QPaintEvent* event)
     // Only what Qt asks for: the cache holds the rest already on screen.
     painter.setClipRegion(event->region());
     // Device pixel for device pixel: the image is as many pixels as the view.
-    if (ratio == 1)
-        painter.drawImage(QPoint(0, 0), cache_.image);
-    else
-        painter.drawImage(QRectF(rect()), cache_.image, QRectF(cache_.image.rect()));
+    if (ratio == 1) {
+        drawCache(painter);
+    } else {
+        painter.save();
+        painter.scale(1 / ratio, 1 / ratio);
+        drawCache(painter);
+        painter.restore();
+    }
     painter.setRenderHint(QPainter::Antialiasing);
     paintDecorations(painter);
 }

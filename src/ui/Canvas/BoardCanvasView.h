@@ -376,6 +376,9 @@ private:
     };
     struct BoardCache {
         QImage image;         // device pixels, without the decorations
+        // The image wraps around its edges: view pixel v is stored at
+        // (v + offset) modulo the image's size, so a pan only moves the offset.
+        QPoint offset;
         double devicePixelRatio = 0;
         double zoom = 0;
         Point origin;
@@ -390,6 +393,9 @@ private:
     void bringCacheUpToDate(double devicePixelRatio);
     QRegion dirtyTiles(QSize pixels, double devicePixelRatio) const;
     void paintIntoCache(const QRegion& deviceRegion, double devicePixelRatio);
+    void paintCachePiece(const QRegion& viewRegion, QPoint shift, double devicePixelRatio);
+    // Draws the cache with its view pixel (0, 0) at the painter's device origin.
+    void drawCache(QPainter& painter) const;
     void paintDecorations(QPainter& painter) const;
     bool isDecoration(const CanvasLayer* layer) const;
 

@@ -139,6 +139,67 @@ TEST_P(CanvasCacheAtRatio, CachedDrawingEqualsDirectDrawingThroughPansZoomsAndEd
     expectCacheMatches(h.view, "drag ended");
 }
 
+// The cache wraps around its edges: pans that carry the view's start past the
+// image's edge, right and down then back left and up, each stay equal to
+// direct drawing, as do edits drawn across the seam and a pan's strips.
+// Without connectors: their hairlines differ by a few levels of antialiasing
+// where a strip clips them, which over many pans hides nothing but blurs the
+// comparison; the pieces of notes, frames and text must match exactly.
+TEST_P(CanvasCacheAtRatio, PansWrappingAroundTheCacheEdgeEqualDirectDrawing)
+{
+    const double ratio = GetParam();
+    std::vector<BoardItem> items = generatedItems();
+    std::erase_if(items, [](const BoardItem& item) { return item.connector.has_value(); });
+    CanvasHarness h(items);
+    h.view.zoomToFit();
+    h.view.zoom(2);
+    expectCacheMatches(h.view, "start", ratio);
+    Viewport viewport = h.view.viewport();
+    const auto pan = [&](Point step) {
+        viewport.origin = viewport.origin + step * (1 / viewport.zoom);
+        h.view.setViewport(viewport);
+        h.view.render();
+    };
+    // Steps that do not divide the view's size, so the seam lands anywhere;
+    // each direction passes the image's edge at least once.
+    for (int i = 0; i < 4; ++i) {
+        pan(Point{347, 263});
+        expectCacheMatches(h.view, "right and down", ratio);
+    }
+    for (int i = 0; i < 6; ++i) {
+        pan(Point{-331, -307});
+        expectCacheMatches(h.view, "left and up", ratio);
+    }
+    pan(Point{-211, 59});
+    expectCacheMatches(h.view, "left and down", ratio);
+    pan(Point{307, -43});
+    expectCacheMatches(h.view, "right and up", ratio);
+
+    // With the seam inside the view, an edit's dirty area is drawn across it.
+    for (const std::int64_t note : {40, 80, 120, 160}) {
+        ASSERT_TRUE(h.doc().moveItems({note}, false, {150, 90}));
+        h.view.render();
+        expectCacheMatches(h.view, "move across the seam", ratio);
+    }
+    h.doc().undo();
+    h.view.render();
+    expectCacheMatches(h.view, "undo across the seam", ratio);
+
+    // Still only the uncovered strips are drawn, in view pixels.
+    h.view.drawFrame(ratio, false);
+    pan(Point{-10, -6});
+    h.view.drawFrame(ratio, false);
+    const BoardCanvasView::CachePaint& painted = h.view.lastCachePaint();
+    EXPECT_FALSE(painted.whole);
+    const QSize pixels(int(h.view.width() * ratio), int(h.view.height() * ratio));
+    QRegion drawn;
+    for (const QRect& rect : painted.rects)
+        drawn += rect;
+    const int columns = int(10 * ratio), rows = int(6 * ratio);
+    EXPECT_EQ(drawn, QRegion(QRect(0, 0, columns, pixels.height())) + QRegion(QRect(0, 0, pixels.width(), rows)));
+    expectCacheMatches(h.view, "strips", ratio);
+}
+
 INSTANTIATE_TEST_SUITE_P(DeviceRatios, CanvasCacheAtRatio, ::testing::Values(1.0, 2.0));
 
 TEST(CanvasCache, TheFixtureBoardMatchesAsPicturesArrive)
