@@ -10,6 +10,7 @@
 #include "core/Miro/URLSessionMiroTransport.h"
 
 #ifdef ZUVO_HAS_FAKE_MIRO
+#include "FakeMiroImages.h"
 #include "support/FakeMiroServer.h"
 #endif
 
@@ -17,7 +18,6 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QTemporaryDir>
-#include <QUrlQuery>
 #include <benchmark/benchmark.h>
 #include <qcoro/qcorotask.h>
 
@@ -60,7 +60,6 @@ BENCHMARK(BM_ManifestSave)->Arg(1000)->Unit(benchmark::kMillisecond);
 #ifdef ZUVO_HAS_FAKE_MIRO
 using zuvo::test::FakeAnswer;
 using zuvo::test::FakeMiroServer;
-using zuvo::test::FakeRequest;
 
 class FixedCookie : public MiroSessionProviding {
 public:
@@ -112,21 +111,7 @@ void BM_BackupRunOverlap(benchmark::State& state)
         buffer.open(QIODevice::WriteOnly);
         image.save(&buffer, "PNG");
     }
-    server.setHandler([&](const FakeRequest& request) -> std::optional<FakeAnswer> {
-        if (request.path.endsWith(QLatin1String("/resources/batch/meta"))) {
-            QByteArray records;
-            for (const auto& [key, id] : QUrlQuery(request.query).queryItems(QUrl::FullyDecoded)) {
-                if (!records.isEmpty())
-                    records += ',';
-                records += R"({"id":")" + id.toUtf8() + R"(","files":{"original":")"
-                    + server.url("127.0.0.1", "/img/" + id).toEncoded() + R"("},"meta":{"extension":"png"}})";
-            }
-            return FakeAnswer::ok(R"({"data":[)" + records + "]}", "application/json");
-        }
-        FakeAnswer answer = FakeAnswer::ok(png, "image/png");
-        answer.delayMs = 300;
-        return answer;
-    });
+    serveBenchImages(server, png, 300);
     const MiroService service{"localhost", server.port()};
     auto transport = std::make_shared<URLSessionMiroTransport>(service, FakeMiroServer::trustedCertificates());
     auto downloader = std::make_shared<MiroAssetDownloader>(transport, std::make_shared<FixedCookie>(),

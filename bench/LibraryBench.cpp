@@ -7,6 +7,7 @@
 #include "core/Library/ModelContainer.h"
 #include "core/Library/ModelStoreLibraryRepository.h"
 #include "core/Model/FileBoardStore.h"
+#include "LibraryBenchEntries.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,23 +22,12 @@ using namespace zuvo;
 
 namespace {
 
-const QStringList kWords{"Plan", "Roadmap", "Sprint", QString::fromUtf8("Caf\u00e9"), "Retro", "board", "Q3",
-                         "Design", QString::fromUtf8("\u00dcbersicht"), "Notes"};
-
+// The generated row, every 17th one in the Trash.
 BoardEntry generatedEntry(int n)
 {
-    const QDateTime base = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000, Qt::UTC);
-    BoardEntry e;
-    e.id = QUuid::createUuid();
-    e.title = kWords[n % kWords.size()] + QLatin1Char(' ') + QString::number(n) + QLatin1Char(' ') +
-              kWords[(n / 7) % kWords.size()];
-    e.createdAt = base.addSecs(n);
-    e.modifiedAt = base.addSecs(n * 3 % 10'007);
-    if (n % 3 == 0)
-        e.lastOpenedAt = base.addSecs(n * 5 % 10'009);
-    e.isStarred = n % 11 == 0;
+    BoardEntry e = benchBoardEntry(n);
     if (n % 17 == 0)
-        e.trashedAt = base.addSecs(n);
+        e.trashedAt = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000, Qt::UTC).addSecs(n);
     return e;
 }
 
@@ -62,13 +52,7 @@ struct DiskLibrary {
                 repository->saveBoard(e);
                 ids.push_back(e.id);
                 // A minimal bundle; every tenth one lacks its board.json.
-                const QString bundle = store->bundleURL(e.id);
-                QDir().mkpath(bundle);
-                if (i % 10 != 0) {
-                    QFile file(QDir(bundle).filePath(QStringLiteral("board.json")));
-                    if (file.open(QIODevice::WriteOnly))
-                        file.write("{}");
-                }
+                writeBenchBundle(*store, e.id, i % 10 != 0);
             }
         });
     }

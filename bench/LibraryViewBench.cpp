@@ -8,6 +8,7 @@
 #include "core/Library/ModelContainer.h"
 #include "core/Library/ModelStoreLibraryRepository.h"
 #include "core/Model/FileBoardStore.h"
+#include "LibraryBenchEntries.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,24 +24,6 @@ using namespace zuvo;
 namespace {
 
 constexpr int kLibrarySize = 10000;
-
-const QStringList kWords{"Plan", "Roadmap", "Sprint", QString::fromUtf8("Caf\u00e9"), "Retro", "board", "Q3",
-                         "Design", QString::fromUtf8("\u00dcbersicht"), "Notes"};
-
-BoardEntry entryNumber(int n)
-{
-    const QDateTime base = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000, Qt::UTC);
-    BoardEntry e;
-    e.id = QUuid::createUuid();
-    e.title = kWords[n % kWords.size()] + QLatin1Char(' ') + QString::number(n) + QLatin1Char(' ') +
-              kWords[(n / 7) % kWords.size()];
-    e.createdAt = base.addSecs(n);
-    e.modifiedAt = base.addSecs(n * 3 % 10'007);
-    if (n % 3 == 0)
-        e.lastOpenedAt = base.addSecs(n * 5 % 10'009);
-    e.isStarred = n % 11 == 0;
-    return e;
-}
 
 // The view model over a store file and a board root with one bundle folder
 // (holding board.json) per board; made once and shared by the benchmarks,
@@ -63,14 +46,10 @@ struct ViewLibrary {
         settings = std::make_unique<QSettings>(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
         repository->performTransaction([&] {
             for (int i = 0; i < kLibrarySize; ++i) {
-                const BoardEntry e = entryNumber(i);
+                const BoardEntry e = benchBoardEntry(i);
                 repository->saveBoard(e);
                 ids.push_back(e.id);
-                const QString bundle = store->bundleURL(e.id);
-                QDir().mkpath(bundle);
-                QFile file(QDir(bundle).filePath(QStringLiteral("board.json")));
-                if (file.open(QIODevice::WriteOnly))
-                    file.write("{}");
+                writeBenchBundle(*store, e.id);
             }
         });
         model = std::make_unique<LibraryViewModel>(service, *settings, offlinePasteModelFactory());
@@ -156,7 +135,7 @@ void BM_EmptyTrash(benchmark::State& state)
         state.PauseTiming();
         library.repository->performTransaction([&] {
             for (int i = 0; i < count; ++i) {
-                BoardEntry e = entryNumber(kLibrarySize + i);
+                BoardEntry e = benchBoardEntry(kLibrarySize + i);
                 e.trashedAt = e.createdAt;
                 library.store->create(e.id, e.title);
                 library.repository->saveBoard(e);

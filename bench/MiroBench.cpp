@@ -8,6 +8,7 @@
 #include "core/Model/AssetStore.h"
 
 #ifdef ZUVO_HAS_FAKE_MIRO
+#include "FakeMiroImages.h"
 #include "support/FakeMiroServer.h"
 #endif
 
@@ -16,7 +17,6 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
-#include <QUrlQuery>
 #include <benchmark/benchmark.h>
 #include <qcoro/qcorotask.h>
 
@@ -35,7 +35,6 @@ public:
 #ifdef ZUVO_HAS_FAKE_MIRO
 using zuvo::test::FakeAnswer;
 using zuvo::test::FakeMiroServer;
-using zuvo::test::FakeRequest;
 
 // A PNG padded to the given size: recognised by its header like a real photo.
 QByteArray imageOfSize(qsizetype size)
@@ -57,21 +56,7 @@ void BM_DownloadImages(benchmark::State& state)
     const int count = int(state.range(0));
     FakeMiroServer server;
     const QByteArray image = imageOfSize(200 * 1024);
-    server.setHandler([&](const FakeRequest& request) -> std::optional<FakeAnswer> {
-        if (request.path.endsWith(QLatin1String("/resources/batch/meta"))) {
-            QByteArray records;
-            for (const auto& [key, id] : QUrlQuery(request.query).queryItems(QUrl::FullyDecoded)) {
-                if (!records.isEmpty())
-                    records += ',';
-                records += R"({"id":")" + id.toUtf8() + R"(","files":{"original":")"
-                    + server.url("127.0.0.1", "/img/" + id).toEncoded() + R"("},"meta":{"extension":"png"}})";
-            }
-            return FakeAnswer::ok(R"({"data":[)" + records + "]}", "application/json");
-        }
-        FakeAnswer answer = FakeAnswer::ok(image, "image/png");
-        answer.delayMs = 50;
-        return answer;
-    });
+    serveBenchImages(server, image, 50);
     auto transport = std::make_shared<URLSessionMiroTransport>(MiroService{"localhost", server.port()},
                                                                FakeMiroServer::trustedCertificates());
     auto downloader = std::make_shared<MiroAssetDownloader>(transport, std::make_shared<FixedCookie>(),
