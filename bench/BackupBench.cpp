@@ -4,10 +4,10 @@
 // downloads run while the next board is captured.
 #include "core/Backup/MiroBackupRunner.h"
 #include "core/Library/AppEnvironment.h"
-#include "core/Miro/MiroAssetDownloader.h"
-#include "core/Miro/MiroCancellation.h"
-#include "core/Miro/MiroWait.h"
-#include "core/Miro/URLSessionMiroTransport.h"
+#include "core/Miro/Assets/MiroAssetDownloader.h"
+#include "core/Miro/Assets/MiroCancellation.h"
+#include "core/Miro/Assets/MiroWait.h"
+#include "core/Miro/Transport/URLSessionMiroTransport.h"
 
 #ifdef ZUVO_HAS_FAKE_MIRO
 #include "FakeMiroImages.h"

@@ -3,12 +3,12 @@
 // edit (the edit itself is not timed).
 #include "BoardGenerator.h"
 
-#include "core/BoardWindow/BoardFindViewModel.h"
-#include "core/BoardWindow/OverviewDerivation.h"
-#include "core/BoardWindow/OverviewSortComparator.h"
+#include "core/BoardWindow/Find/BoardFindViewModel.h"
+#include "core/BoardWindow/Overview/OverviewDerivation.h"
+#include "core/BoardWindow/Overview/OverviewSortComparator.h"
 #include "core/Document/BoardDocument.h"
-#include "core/Document/BoardSearch.h"
-#include "core/Document/ManualAutosaveTimer.h"
+#include "core/Document/Search/BoardSearch.h"
+#include "core/Document/Autosave/ManualAutosaveTimer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,13 +4,13 @@
 // whole editor is painted), offscreen at 1920 × 1080.
 #include "BoardGenerator.h"
 
-#include "core/BoardWindow/OfflinePasteModel.h"
+#include "core/BoardWindow/Paste/OfflinePasteModel.h"
 #include "core/Library/LibraryService.h"
-#include "core/Library/LibraryViewModel.h"
-#include "core/Library/ModelContainer.h"
-#include "core/Library/ModelStoreLibraryRepository.h"
-#include "core/Model/BoardBundle.h"
-#include "core/Model/FileBoardStore.h"
+#include "core/Library/ViewModel/LibraryViewModel.h"
+#include "core/Library/Store/ModelContainer.h"
+#include "core/Library/Store/ModelStoreLibraryRepository.h"
+#include "core/Model/Files/BoardBundle.h"
+#include "core/Model/Files/FileBoardStore.h"
 #include "ui/BoardWindow/Editor/BoardEditorView.h"
 
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include "BoardGenerator.h"
 
 #include "core/Document/BoardDocument.h"
-#include "core/Model/BoardCodec.h"
+#include "core/Model/JSON/BoardCodec.h"
 #include "ui/Canvas/BoardCanvasView.h"
 
 #include <QImage>

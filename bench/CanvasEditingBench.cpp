@@ -5,8 +5,8 @@
 #include "BoardGenerator.h"
 
 #include "core/Document/BoardDocument.h"
-#include "core/Document/ManualAutosaveTimer.h"
-#include "core/Model/ItemData.h"
+#include "core/Document/Autosave/ManualAutosaveTimer.h"
+#include "core/Model/Items/ItemData.h"
 #include "ui/Canvas/BoardCanvasView.h"
 #include "ui/Canvas/Editing/DragSnapping.h"
 

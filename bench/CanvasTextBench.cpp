@@ -4,9 +4,9 @@
 
 #include "BoardGenerator.h"
 
-#include "core/Document/ItemLayout.h"
-#include "core/Model/ResolvedStyle.h"
-#include "core/Model/RichText.h"
+#include "core/Document/Layout/ItemLayout.h"
+#include "core/Model/Style/ResolvedStyle.h"
+#include "core/Model/RichText/RichText.h"
 #include "ui/Canvas/Layers/LayerPainter.h"
 #include "ui/Canvas/Text/AttributedText.h"
 #include "ui/Canvas/Text/StickyTextFit.h"

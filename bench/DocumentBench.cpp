@@ -4,9 +4,9 @@
 #include "BoardGenerator.h"
 
 #include "core/Document/BoardDocument.h"
-#include "core/Document/DocumentGeometry.h"
-#include "core/Document/ManualAutosaveTimer.h"
-#include "core/Model/ItemData.h"
+#include "core/Document/HitTesting/DocumentGeometry.h"
+#include "core/Document/Autosave/ManualAutosaveTimer.h"
+#include "core/Model/Items/ItemData.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,9 +3,9 @@
 // live drag step, and the culling query of one render pass.
 #include "BoardGenerator.h"
 
-#include "core/Document/CanvasLayout.h"
-#include "core/Document/CullingIndex.h"
-#include "core/Document/DocumentGeometry.h"
+#include "core/Document/Layout/CanvasLayout.h"
+#include "core/Document/HitTesting/CullingIndex.h"
+#include "core/Document/HitTesting/DocumentGeometry.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,9 +3,9 @@
 // against many candidates (run on every drag step).
 #include "BoardGenerator.h"
 
-#include "core/Document/BoardSearch.h"
-#include "core/Document/CanvasLayout.h"
-#include "core/Document/Snapping.h"
+#include "core/Document/Search/BoardSearch.h"
+#include "core/Document/Layout/CanvasLayout.h"
+#include "core/Document/Gestures/Snapping.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,12 +1,12 @@
 // Capture folder import, the Miro payload reader against the board decoder on
 // the same items, and the two table readers on 10,000 rows.
-#include "core/Import/CSVReader.h"
-#include "core/Import/CaptureImporter.h"
-#include "core/Import/MiroPayload.h"
-#include "core/Import/MiroTableExport.h"
-#include "core/Import/TableParser.h"
-#include "core/Model/AtomicFile.h"
-#include "core/Model/BoardCodec.h"
+#include "core/Import/Tables/CSVReader.h"
+#include "core/Import/Capture/CaptureImporter.h"
+#include "core/Import/Payload/MiroPayload.h"
+#include "core/Import/Tables/MiroTableExport.h"
+#include "core/Import/Tables/TableParser.h"
+#include "core/Model/Files/AtomicFile.h"
+#include "core/Model/JSON/BoardCodec.h"
 
 #include <QDir>
 #include <QTemporaryDir>

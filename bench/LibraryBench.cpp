@@ -2,11 +2,11 @@
 // action ends with (all rows read into entries, one board.json test per bundle),
 // the query that runs on every keystroke of the search field, and starring a
 // large selection as one transaction.
-#include "core/Library/LibraryQuery.h"
+#include "core/Library/Browsing/LibraryQuery.h"
 #include "core/Library/LibraryService.h"
-#include "core/Library/ModelContainer.h"
-#include "core/Library/ModelStoreLibraryRepository.h"
-#include "core/Model/FileBoardStore.h"
+#include "core/Library/Store/ModelContainer.h"
+#include "core/Library/Store/ModelStoreLibraryRepository.h"
+#include "core/Model/Files/FileBoardStore.h"
 #include "LibraryBenchEntries.h"
 
 #include <benchmark/benchmark.h>

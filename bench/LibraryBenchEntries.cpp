@@ -1,6 +1,6 @@
 #include "LibraryBenchEntries.h"
 
-#include "core/Model/FileBoardStore.h"
+#include "core/Model/Files/FileBoardStore.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -2,12 +2,12 @@
 // bundle folders on disk: the reload that ends every action, one keystroke of
 // the search field up to the new shown list, moving many boards to the Trash
 // and emptying a large Trash (bundle folders removed with their rows).
-#include "core/BoardWindow/OfflinePasteModel.h"
+#include "core/BoardWindow/Paste/OfflinePasteModel.h"
 #include "core/Library/LibraryService.h"
-#include "core/Library/LibraryViewModel.h"
-#include "core/Library/ModelContainer.h"
-#include "core/Library/ModelStoreLibraryRepository.h"
-#include "core/Model/FileBoardStore.h"
+#include "core/Library/ViewModel/LibraryViewModel.h"
+#include "core/Library/Store/ModelContainer.h"
+#include "core/Library/Store/ModelStoreLibraryRepository.h"
+#include "core/Model/Files/FileBoardStore.h"
 #include "LibraryBenchEntries.h"
 
 #include <benchmark/benchmark.h>

@@ -2,17 +2,17 @@
 // one screen of the grid, and one scroll step of the list (the scroll and the
 // repaint of the screen it uncovers). Both paint only what is exposed, so the
 // cost should not grow with the size of the library.
-#include "core/BoardWindow/OfflinePasteModel.h"
+#include "core/BoardWindow/Paste/OfflinePasteModel.h"
 #include "core/Library/LibraryService.h"
-#include "core/Library/LibraryViewModel.h"
-#include "core/Library/ModelContainer.h"
-#include "core/Library/ModelStoreLibraryRepository.h"
-#include "core/Model/FileBoardStore.h"
+#include "core/Library/ViewModel/LibraryViewModel.h"
+#include "core/Library/Store/ModelContainer.h"
+#include "core/Library/Store/ModelStoreLibraryRepository.h"
+#include "core/Model/Files/FileBoardStore.h"
 #include "ui/Canvas/Text/BundledFonts.h"
-#include "ui/LibraryWindow/LibraryBoardInteraction.h"
-#include "ui/LibraryWindow/LibraryBoardsModel.h"
-#include "ui/LibraryWindow/LibraryGridView.h"
-#include "ui/LibraryWindow/LibraryListView.h"
+#include "ui/LibraryWindow/Items/LibraryBoardInteraction.h"
+#include "ui/LibraryWindow/Items/LibraryBoardsModel.h"
+#include "ui/LibraryWindow/Items/LibraryGridView.h"
+#include "ui/LibraryWindow/Items/LibraryListView.h"
 
 #include <QApplication>
 #include <QImage>

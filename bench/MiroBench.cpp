@@ -1,11 +1,11 @@
 // Miro downloads against the loopback fake of the service: a run of many images
 // through the real transport and downloader, and the cost of relisting the
 // assets folder after every saved image as the paste model does.
-#include "core/Miro/MiroAssetDownloader.h"
-#include "core/Miro/MiroAssetListing.h"
-#include "core/Miro/MiroCancellation.h"
-#include "core/Miro/URLSessionMiroTransport.h"
-#include "core/Model/AssetStore.h"
+#include "core/Miro/Assets/MiroAssetDownloader.h"
+#include "core/Miro/Assets/MiroAssetListing.h"
+#include "core/Miro/Assets/MiroCancellation.h"
+#include "core/Miro/Transport/URLSessionMiroTransport.h"
+#include "core/Model/Files/AssetStore.h"
 
 #ifdef ZUVO_HAS_FAKE_MIRO
 #include "FakeMiroImages.h"

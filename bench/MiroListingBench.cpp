@@ -1,7 +1,7 @@
 // Reading and grouping a large Miro board listing, as the backup wizard does
 // after the listing script returns.
-#include "core/Miro/MiroBoardSummary.h"
-#include "core/Miro/MiroSpaceGroup.h"
+#include "core/Miro/Listing/MiroBoardSummary.h"
+#include "core/Miro/Listing/MiroSpaceGroup.h"
 
 #include <benchmark/benchmark.h>
 

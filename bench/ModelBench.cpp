@@ -1,10 +1,10 @@
 // Reading, writing and copying whole boards of 10,000 items.
 #include "BoardGenerator.h"
 
-#include "core/Model/AtomicFile.h"
-#include "core/Model/BoardBundle.h"
-#include "core/Model/BoardCodec.h"
-#include "core/Model/FileBoardStore.h"
+#include "core/Model/Files/AtomicFile.h"
+#include "core/Model/Files/BoardBundle.h"
+#include "core/Model/JSON/BoardCodec.h"
+#include "core/Model/Files/FileBoardStore.h"
 
 #include <QSaveFile>
 #include <QTemporaryDir>

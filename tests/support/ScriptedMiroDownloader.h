@@ -2,9 +2,9 @@
 // A Miro image downloader the test drives by hand: each download call waits
 // until the test finishes it, and the test sends its events through the call's
 // handler. Header only: for test programs that link the Miro module.
-#include "core/Miro/MiroAssetDownloading.h"
-#include "core/Miro/MiroCancellation.h"
-#include "core/Miro/MiroNotifier.h"
+#include "core/Miro/Assets/MiroAssetDownloading.h"
+#include "core/Miro/Assets/MiroCancellation.h"
+#include "core/Miro/Transport/MiroNotifier.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 // Readable gtest output for text runs.
-#include "core/Model/TextRun.h"
+#include "core/Model/RichText/TextRun.h"
 
 #include <ostream>
 

@@ -1,14 +1,14 @@
-#include "core/Backup/BackupPaths.h"
+#include "core/Backup/Folders/BackupPaths.h"
 #include "core/Backup/MiroBackupRunner.h"
-#include "core/Import/MiroPayload.h"
+#include "core/Import/Payload/MiroPayload.h"
 #include "core/Miro/MiroBackupError.h"
-#include "core/Miro/MiroCancellation.h"
-#include "core/Miro/MiroImageFiles.h"
-#include "core/Miro/MiroTransportError.h"
-#include "core/Model/AtomicFile.h"
-#include "core/Model/BoardBundle.h"
-#include "core/Model/BoardCodec.h"
-#include "core/Model/FolderCopy.h"
+#include "core/Miro/Assets/MiroCancellation.h"
+#include "core/Miro/Assets/MiroImageFiles.h"
+#include "core/Miro/Transport/MiroTransportError.h"
+#include "core/Model/Files/AtomicFile.h"
+#include "core/Model/Files/BoardBundle.h"
+#include "core/Model/JSON/BoardCodec.h"
+#include "core/Model/Files/FolderCopy.h"
 
 #include <QDir>
 #include <QFileInfo>

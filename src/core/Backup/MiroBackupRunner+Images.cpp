@@ -1,7 +1,7 @@
 #include "core/Backup/MiroBackupRunner.h"
 #include "core/Miro/MiroBackupError.h"
-#include "core/Miro/MiroCancellation.h"
-#include "core/Miro/MiroImageFiles.h"
+#include "core/Miro/Assets/MiroCancellation.h"
+#include "core/Miro/Assets/MiroImageFiles.h"
 
 #include <set>
 

@@ -1,9 +1,9 @@
 #include "core/Backup/MiroBackupRunner.h"
 
 #include "core/Miro/MiroBackupError.h"
-#include "core/Miro/MiroCancellation.h"
-#include "core/Model/AtomicFile.h"
-#include "core/Model/FolderCopy.h"
+#include "core/Miro/Assets/MiroCancellation.h"
+#include "core/Model/Files/AtomicFile.h"
+#include "core/Model/Files/FolderCopy.h"
 
 #include <algorithm>
 #include <exception>

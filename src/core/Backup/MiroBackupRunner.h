@@ -5,12 +5,12 @@
 // manifest; its images download while the next board is captured. A later run
 // over the same folder finishes only what is missing. Main thread; holds no
 // state between runs.
-#include "core/Backup/BackupLedger.h"
-#include "core/Backup/ImageJobQueue.h"
-#include "core/Backup/MiroImageProgress.h"
+#include "core/Backup/Run/BackupLedger.h"
+#include "core/Backup/Run/ImageJobQueue.h"
+#include "core/Backup/Run/MiroImageProgress.h"
 #include "core/Library/LibraryService.h"
-#include "core/Miro/MiroAssetDownloading.h"
-#include "core/Miro/MiroBoardCapturing.h"
+#include "core/Miro/Assets/MiroAssetDownloading.h"
+#include "core/Miro/Capture/MiroBoardCapturing.h"
 #include "core/Model/Board.h"
 
 #include <QDateTime>

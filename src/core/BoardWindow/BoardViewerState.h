@@ -3,7 +3,7 @@
 // index its paste model built when it opened, and the paste model), or the
 // message of the last failed open. The pointers belong to the viewer and stay
 // valid while the viewer holds this state.
-#include "core/Model/AssetStore.h"
+#include "core/Model/Files/AssetStore.h"
 
 #include <QString>
 

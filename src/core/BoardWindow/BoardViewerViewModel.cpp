@@ -1,10 +1,10 @@
 #include "core/BoardWindow/BoardViewerViewModel.h"
 
-#include "core/BoardWindow/OfflinePasteModel.h"
+#include "core/BoardWindow/Paste/OfflinePasteModel.h"
 #include "core/Document/BoardDocument.h"
-#include "core/Model/AtomicFile.h"
-#include "core/Model/BoardBundle.h"
-#include "core/Model/BoardCodec.h"
+#include "core/Model/Files/AtomicFile.h"
+#include "core/Model/Files/BoardBundle.h"
+#include "core/Model/JSON/BoardCodec.h"
 #include "core/Model/Error.h"
 
 #include <QDir>

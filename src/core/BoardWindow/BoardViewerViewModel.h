@@ -6,7 +6,7 @@
 // leave it open and report false (the document's saveError says why); only
 // `discardAndClose` lets it go unsaved. Main thread only; every observed value signals only a real change.
 #include "core/BoardWindow/AccessScope.h"
-#include "core/BoardWindow/BoardPasteModel.h"
+#include "core/BoardWindow/Paste/BoardPasteModel.h"
 #include "core/BoardWindow/BoardViewerState.h"
 #include "core/Model/Board.h"
 

@@ -1,7 +1,7 @@
 // Dragging connector ends (a live gesture) and editing connector captions.
 #include "core/Document/BoardDocument.h"
 
-#include "core/Document/ConnectorEditing.h"
+#include "core/Document/Connectors/ConnectorEditing.h"
 
 namespace zuvo {
 

@@ -1,8 +1,8 @@
 // Making new items and connectors with the canvas tools.
 #include "core/Document/BoardDocument.h"
 
-#include "core/Document/ItemCreation.h"
-#include "core/Document/ItemIDs.h"
+#include "core/Document/Editing/ItemCreation.h"
+#include "core/Document/Editing/ItemIDs.h"
 
 namespace zuvo {
 

@@ -2,7 +2,7 @@
 // copying, inserting and replacing an item's text.
 #include "core/Document/BoardDocument.h"
 
-#include "core/Document/ItemIDs.h"
+#include "core/Document/Editing/ItemIDs.h"
 
 namespace zuvo {
 

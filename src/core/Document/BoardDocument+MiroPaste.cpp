@@ -3,11 +3,11 @@
 #include "core/Document/BoardDocument.h"
 
 #include "core/Document/BoardDocumentError.h"
-#include "core/Document/ItemIDs.h"
-#include "core/Document/MiroPaste.h"
-#include "core/Import/MiroClipboardTable.h"
-#include "core/Import/MiroPayload.h"
-#include "core/Import/TableGridItems.h"
+#include "core/Document/Editing/ItemIDs.h"
+#include "core/Document/Editing/MiroPaste.h"
+#include "core/Import/Tables/MiroClipboardTable.h"
+#include "core/Import/Payload/MiroPayload.h"
+#include "core/Import/Tables/TableGridItems.h"
 
 namespace zuvo {
 

@@ -1,9 +1,9 @@
 // Hit testing, marquee selection and moving of the board document.
 #include "core/Document/BoardDocument.h"
 
-#include "core/Document/HitTesting.h"
-#include "core/Document/ItemTree.h"
-#include "core/Document/MovePlan.h"
+#include "core/Document/HitTesting/HitTesting.h"
+#include "core/Document/Editing/ItemTree.h"
+#include "core/Document/Gestures/MovePlan.h"
 
 namespace zuvo {
 

@@ -1,7 +1,7 @@
 // Where dropped items belong, and moving re-parented items to the top.
 #include "core/Document/BoardDocument.h"
 
-#include "core/Document/Reparenting.h"
+#include "core/Document/Editing/Reparenting.h"
 
 namespace zuvo {
 

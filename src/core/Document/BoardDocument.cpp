@@ -1,9 +1,9 @@
 #include "core/Document/BoardDocument.h"
 
-#include "core/Document/DocumentGeometry.h"
-#include "core/Document/FiniteItem.h"
-#include "core/Document/ItemIDs.h"
-#include "core/Document/QtAutosaveTimer.h"
+#include "core/Document/HitTesting/DocumentGeometry.h"
+#include "core/Document/Layout/FiniteItem.h"
+#include "core/Document/Editing/ItemIDs.h"
+#include "core/Document/Autosave/QtAutosaveTimer.h"
 #include "core/Model/Error.h"
 
 #include <limits>

@@ -4,18 +4,18 @@
 // from, the undo history and the internal clipboard. Every change goes through
 // it as one edit (or a live update during a gesture); it saves itself one second
 // after the last change through the writer its owner passes. Main thread only.
-#include "core/Document/AutosaveTimer.h"
-#include "core/Document/BoardEdit.h"
+#include "core/Document/Autosave/AutosaveTimer.h"
+#include "core/Document/History/BoardEdit.h"
 #include "core/Document/BoardState.h"
-#include "core/Document/CanvasLayout.h"
-#include "core/Document/ConnectorGeometry.h"
-#include "core/Document/CullingIndex.h"
-#include "core/Document/EditHistory.h"
-#include "core/Document/ItemEditing.h"
-#include "core/Document/ItemTransforms.h"
-#include "core/Document/LiveGeometry.h"
-#include "core/Document/NewItemKind.h"
-#include "core/Document/ReparentTarget.h"
+#include "core/Document/Layout/CanvasLayout.h"
+#include "core/Document/Connectors/ConnectorGeometry.h"
+#include "core/Document/HitTesting/CullingIndex.h"
+#include "core/Document/History/EditHistory.h"
+#include "core/Document/Editing/ItemEditing.h"
+#include "core/Document/Gestures/ItemTransforms.h"
+#include "core/Document/Layout/LiveGeometry.h"
+#include "core/Document/Editing/NewItemKind.h"
+#include "core/Document/Editing/ReparentTarget.h"
 #include "core/Model/Board.h"
 
 #include <QObject>

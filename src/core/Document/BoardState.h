@@ -3,9 +3,9 @@
 // moving, editing, transforms): the items, the position of each id's first item
 // and the derived geometry. Kernels read it and return plans; only the document
 // changes the board.
-#include "core/Document/CanvasLayout.h"
-#include "core/Document/CullingIndex.h"
-#include "core/Document/IDMap.h"
+#include "core/Document/Layout/CanvasLayout.h"
+#include "core/Document/HitTesting/CullingIndex.h"
+#include "core/Document/Layout/IDMap.h"
 #include "core/Model/BoardItem.h"
 
 #include <cstddef>

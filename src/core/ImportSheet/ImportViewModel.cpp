@@ -1,13 +1,13 @@
 #include "core/ImportSheet/ImportViewModel.h"
 
-#include "core/Import/CaptureFiles.h"
-#include "core/Import/CaptureImporter.h"
-#include "core/Model/BoardBundle.h"
-#include "core/Model/BoardCodec.h"
+#include "core/Import/Capture/CaptureFiles.h"
+#include "core/Import/Capture/CaptureImporter.h"
+#include "core/Model/Files/BoardBundle.h"
+#include "core/Model/JSON/BoardCodec.h"
 #include "core/Model/Error.h"
-#include "core/Model/FileError.h"
-#include "core/Model/FolderCopy.h"
-#include "core/Model/UUIDText.h"
+#include "core/Model/Files/FileError.h"
+#include "core/Model/Files/FolderCopy.h"
+#include "core/Model/Files/UUIDText.h"
 
 #include <QDir>
 #include <QFile>

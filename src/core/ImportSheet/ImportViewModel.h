@@ -5,8 +5,8 @@
 // Bundles" folder on a worker thread, and every bundle written is then added to
 // the library here, on the main thread, where the library service lives.
 #include "core/BoardWindow/AccessScope.h"
-#include "core/Import/CaptureImportSummary.h"
-#include "core/Import/CaptureImporting.h"
+#include "core/Import/Capture/CaptureImportSummary.h"
+#include "core/Import/Capture/CaptureImporting.h"
 #include "core/Library/LibraryService.h"
 
 #include <QFutureWatcher>

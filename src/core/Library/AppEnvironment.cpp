@@ -1,10 +1,10 @@
 #include "core/Library/AppEnvironment.h"
 
 #include "core/Library/AppEnvironmentError.h"
-#include "core/Library/DoubledDataFolder.h"
-#include "core/Library/ModelStoreItemRepository.h"
-#include "core/Library/ModelStoreLibraryRepository.h"
-#include "core/Model/FileBoardStore.h"
+#include "core/Library/Migration/DoubledDataFolder.h"
+#include "core/Library/Store/ModelStoreItemRepository.h"
+#include "core/Library/Store/ModelStoreLibraryRepository.h"
+#include "core/Model/Files/FileBoardStore.h"
 
 #include <QDir>
 #include <QFileInfo>

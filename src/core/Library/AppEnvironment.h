@@ -2,9 +2,9 @@
 // The composition root: opens the library store once per process, chooses the
 // board root and wires the repositories, the board store and the library
 // service together. Everything the library does goes through libraryService.
-#include "core/Library/ItemRepository.h"
+#include "core/Library/Store/ItemRepository.h"
 #include "core/Library/LibraryService.h"
-#include "core/Library/ModelContainer.h"
+#include "core/Library/Store/ModelContainer.h"
 
 #include <memory>
 

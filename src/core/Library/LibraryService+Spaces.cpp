@@ -1,7 +1,7 @@
 #include "core/Library/LibraryService.h"
 
-#include "core/Library/StoreError.h"
-#include "core/Model/LibraryError.h"
+#include "core/Library/Store/StoreError.h"
+#include "core/Model/Files/LibraryError.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,8 +1,8 @@
 #include "core/Library/LibraryService.h"
 
-#include "core/Model/BoardBundle.h"
-#include "core/Model/LibraryError.h"
-#include "core/Model/UUIDText.h"
+#include "core/Model/Files/BoardBundle.h"
+#include "core/Model/Files/LibraryError.h"
+#include "core/Model/Files/UUIDText.h"
 
 #include <set>
 

@@ -8,7 +8,7 @@
 #include "core/Library/LibraryRepository.h"
 #include "core/Library/SpaceEntry.h"
 #include "core/Model/Board.h"
-#include "core/Model/BoardStore.h"
+#include "core/Model/Files/BoardStore.h"
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "core/LibraryWindow/BoardIDPayload.h"
 
-#include "core/Model/UUIDText.h"
+#include "core/Model/Files/UUIDText.h"
 
 #include <algorithm>
 

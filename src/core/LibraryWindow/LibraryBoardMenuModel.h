@@ -4,7 +4,7 @@
 // the boards it acts on and the section shown. The widget turns each item into
 // a menu entry that calls the named view-model operation.
 #include "core/Library/BoardEntry.h"
-#include "core/Library/LibrarySection.h"
+#include "core/Library/Browsing/LibrarySection.h"
 #include "core/Library/SpaceEntry.h"
 
 #include <QSet>

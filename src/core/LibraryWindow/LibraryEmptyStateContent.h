@@ -2,7 +2,7 @@
 // What the boards pane says when no board is shown: why (no search results, an
 // empty library, an empty section) and whether to offer the first-board
 // actions.
-#include "core/Library/LibrarySection.h"
+#include "core/Library/Browsing/LibrarySection.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 // The rows of the library sidebar's sections list, top to bottom: Home,
 // Recent, Starred, a divider, the Spaces header, the spaces while the group is
 // expanded, a divider and Trash.
-#include "core/Library/LibrarySection.h"
+#include "core/Library/Browsing/LibrarySection.h"
 #include "core/Library/SpaceEntry.h"
 
 #include <QString>

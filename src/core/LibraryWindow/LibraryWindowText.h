@@ -2,8 +2,8 @@
 // Fixed texts of the library window that depend on a value: the permanent
 // delete question, the star button's help and accessibility texts, and the
 // names of the filter and sort choices.
-#include "core/Library/LibraryFilter.h"
-#include "core/Library/LibrarySort.h"
+#include "core/Library/Browsing/LibraryFilter.h"
+#include "core/Library/Browsing/LibrarySort.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 #include "core/Miro/MiroPasteViewModel.h"
 
 #include "core/Document/BoardDocument.h"
-#include "core/Miro/MiroAssetListing.h"
-#include "core/Miro/MiroCancellation.h"
-#include "core/Miro/MiroImageFiles.h"
+#include "core/Miro/Assets/MiroAssetListing.h"
+#include "core/Miro/Assets/MiroCancellation.h"
+#include "core/Miro/Assets/MiroImageFiles.h"
 #include "core/Model/Error.h"
 
 #include <algorithm>

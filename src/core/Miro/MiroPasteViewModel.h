@@ -4,9 +4,9 @@
 // download run at a time into the bundle's assets folder and keeps what the
 // board window shows of it (per-image progress, counts, failures, sign-in).
 // Main thread; every observed value signals only a real change.
-#include "core/BoardWindow/BoardPasteModel.h"
-#include "core/Miro/MiroAssetDownloading.h"
-#include "core/Miro/MiroAssetListing.h"
+#include "core/BoardWindow/Paste/BoardPasteModel.h"
+#include "core/Miro/Assets/MiroAssetDownloading.h"
+#include "core/Miro/Assets/MiroAssetListing.h"
 
 #include <QPointer>
 

@@ -2,8 +2,8 @@
 // The plain values of one board item and its connector and image data, exactly
 // as board.json holds them: no geometry, selection or view state.
 #include "core/Model/ItemPosition.h"
-#include "core/Model/JSONValue.h"
-#include "core/Model/Rect.h"
+#include "core/Model/JSON/JSONValue.h"
+#include "core/Model/Geometry/Rect.h"
 
 #include <QString>
 

@@ -2,9 +2,9 @@
 
 #include "core/BoardWindow/BoardViewMode.h"
 #include "core/BoardWindow/BoardViewerViewModel.h"
-#include "core/BoardWindow/CanvasController.h"
-#include "core/BoardWindow/CanvasViewLink.h"
-#include "core/Library/LibraryViewModel.h"
+#include "core/BoardWindow/Canvas/CanvasController.h"
+#include "core/BoardWindow/Canvas/CanvasViewLink.h"
+#include "core/Library/ViewModel/LibraryViewModel.h"
 #include "core/Model/Error.h"
 #include "ui/App/AppUpdater.h"
 #include "ui/App/FocusedMenuActions.h"

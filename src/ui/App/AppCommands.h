@@ -5,8 +5,8 @@
 // controller; a command is enabled exactly when it can act, and titles and
 // enabled states are recomputed when the focus moves to another window or
 // widget and when a value they read changes. Main thread only.
-#include "core/BoardWindow/CanvasController.h"
-#include "core/Library/LibraryViewModel.h"
+#include "core/BoardWindow/Canvas/CanvasController.h"
+#include "core/Library/ViewModel/LibraryViewModel.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "ui/App/MainWindow.h"
 
-#include "core/Library/LibraryViewModel.h"
+#include "core/Library/ViewModel/LibraryViewModel.h"
 #include "ui/App/AppCommands.h"
 #include "ui/App/RootView.h"
 #include "ui/BoardWindow/Style/PaletteQColor.h"

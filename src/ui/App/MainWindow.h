@@ -2,7 +2,7 @@
 // The application's main window (at least 720 × 480) holding the root view
 // and the menu bar. Closing it releases the open board first: when the board
 // cannot be saved the window stays until the user retries or discards.
-#include "core/BoardWindow/BoardPasteModel.h"
+#include "core/BoardWindow/Paste/BoardPasteModel.h"
 
 #include <QMainWindow>
 #include <QSettings>

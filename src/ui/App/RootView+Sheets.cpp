@@ -3,10 +3,10 @@
 // All texts are plain; nothing from a board or the disk is read as markup.
 #include "ui/App/RootView.h"
 
-#include "core/Import/CaptureImporter.h"
+#include "core/Import/Capture/CaptureImporter.h"
 #include "core/ImportSheet/ImportViewModel.h"
 #include "core/Library/LibraryService.h"
-#include "core/Library/LibraryViewModel.h"
+#include "core/Library/ViewModel/LibraryViewModel.h"
 #include "core/Model/Error.h"
 #include "ui/Import/ImportView.h"
 

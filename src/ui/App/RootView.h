@@ -6,7 +6,7 @@
 // after the import sheet; it opens the backup window on a first launch with an
 // empty library, presents the import sheet and the CSV file chooser, and shows
 // the library's errors and a board that cannot be saved. Main thread only.
-#include "core/BoardWindow/BoardPasteModel.h"
+#include "core/BoardWindow/Paste/BoardPasteModel.h"
 
 #include <QPointer>
 #include <QSettings>

@@ -4,7 +4,7 @@
 // (title, then the first ten characters of its modification date). Checking
 // a row calls the wizard model's toggles; the tree follows the model's ticks
 // and filters.
-#include "core/Backup/OnboardingViewModel.h"
+#include "core/Backup/Onboarding/OnboardingViewModel.h"
 
 #include <QAbstractItemModel>
 #include <QPointer>

@@ -3,7 +3,7 @@
 // with tri-state space rows, the scope picker and search field, the tick count
 // with "Untick All", and "Back Up…", which asks the window for a folder. All
 // state is the wizard model's.
-#include "core/Backup/OnboardingViewModel.h"
+#include "core/Backup/Onboarding/OnboardingViewModel.h"
 
 #include <QWidget>
 

@@ -1,9 +1,9 @@
 #include "ui/Backup/OnboardingView.h"
 
 #include "core/Library/AppEnvironment.h"
-#include "core/Miro/MiroAssetDownloader.h"
-#include "core/Miro/MiroCancellation.h"
-#include "core/Miro/URLSessionMiroTransport.h"
+#include "core/Miro/Assets/MiroAssetDownloader.h"
+#include "core/Miro/Assets/MiroCancellation.h"
+#include "core/Miro/Transport/URLSessionMiroTransport.h"
 #include "ui/Backup/BackupLabels.h"
 #include "ui/Backup/DesktopIntegration.h"
 #include "ui/Backup/OnboardingPickView.h"

@@ -5,7 +5,7 @@
 // (driver, downloader, runner) and owns the wizard model. Tells
 // `miroBackupDidSave` whenever boards may have entered the library, so the
 // application can announce it to every library window.
-#include "core/Backup/OnboardingViewModel.h"
+#include "core/Backup/Onboarding/OnboardingViewModel.h"
 
 #include <QDateTime>
 #include <QWidget>

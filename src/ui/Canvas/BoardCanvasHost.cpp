@@ -1,6 +1,6 @@
 #include "ui/Canvas/BoardCanvasHost.h"
 
-#include "core/BoardWindow/CanvasController.h"
+#include "core/BoardWindow/Canvas/CanvasController.h"
 #include "core/Document/BoardDocument.h"
 
 #include <QMetaObject>

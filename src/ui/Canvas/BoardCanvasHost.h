@@ -5,7 +5,7 @@
 // another document than the one it last loaded, and otherwise only takes new
 // download progress and asset files. The canvas's statistics reach the window's
 // controller one event-loop turn after the render pass that produced them.
-#include "core/Model/AssetStore.h"
+#include "core/Model/Files/AssetStore.h"
 #include "ui/Canvas/BoardCanvasView.h"
 
 #include <QPointer>

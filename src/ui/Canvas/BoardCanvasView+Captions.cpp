@@ -4,8 +4,8 @@
 #include "ui/Canvas/BoardCanvasView.h"
 
 #include "core/Document/BoardDocument.h"
-#include "core/Document/ConnectorEditing.h"
-#include "core/Model/RichText.h"
+#include "core/Document/Connectors/ConnectorEditing.h"
+#include "core/Model/RichText/RichText.h"
 #include "ui/Canvas/ConnectorCaptions.h"
 #include "ui/Canvas/Layers/ConnectorLayer.h"
 #include "ui/Canvas/TextEditing/ItemTextEditor.h"

@@ -3,7 +3,7 @@
 // no table here handles, go on to the platform.
 #include "ui/Canvas/BoardCanvasView.h"
 
-#include "core/BoardWindow/CanvasController.h"
+#include "core/BoardWindow/Canvas/CanvasController.h"
 #include "core/Document/BoardDocument.h"
 #include "ui/Canvas/Editing/CanvasKeys.h"
 #include "ui/Canvas/Editing/CanvasNavigation.h"

@@ -3,7 +3,7 @@
 // the clipboard bookkeeping behind the choice.
 #include "ui/Canvas/BoardCanvasView.h"
 
-#include "core/BoardWindow/MiroPasting.h"
+#include "core/BoardWindow/Paste/MiroPasting.h"
 #include "core/Document/BoardDocument.h"
 #include "ui/Canvas/CanvasPaste.h"
 #include "ui/Canvas/ClipboardChangeCounter.h"

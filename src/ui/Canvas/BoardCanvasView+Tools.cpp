@@ -3,7 +3,7 @@
 // new item or connector on release.
 #include "ui/Canvas/BoardCanvasView.h"
 
-#include "core/BoardWindow/CanvasController.h"
+#include "core/BoardWindow/Canvas/CanvasController.h"
 #include "core/Document/BoardDocument.h"
 #include "ui/Canvas/Editing/CreationPreview.h"
 #include "ui/Canvas/Layers/ShapeLayer.h"

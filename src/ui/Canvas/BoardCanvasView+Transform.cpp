@@ -4,8 +4,8 @@
 #include "ui/Canvas/BoardCanvasView.h"
 
 #include "core/Document/BoardDocument.h"
-#include "core/Document/ResizeMaths.h"
-#include "core/Document/Snapping.h"
+#include "core/Document/Gestures/ResizeMaths.h"
+#include "core/Document/Gestures/Snapping.h"
 #include "ui/Canvas/Editing/CanvasKeys.h"
 #include "ui/Canvas/Editing/DragSnapping.h"
 #include "ui/Canvas/Editing/SelectionPath.h"

@@ -1,6 +1,6 @@
 #include "ui/Canvas/BoardCanvasView.h"
 
-#include "core/BoardWindow/CanvasController.h"
+#include "core/BoardWindow/Canvas/CanvasController.h"
 #include "core/Document/BoardDocument.h"
 #include "ui/Canvas/CanvasColors.h"
 #include "ui/Canvas/CanvasStyleMap.h"

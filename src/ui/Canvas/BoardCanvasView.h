@@ -5,17 +5,17 @@
 // visual change goes through the render pass (`render`), which brings the layers
 // in line with the document, the viewport and the view's transient state and
 // then asks for one repaint; painting only paints the layer tree.
-#include "core/BoardWindow/CanvasController.h"
-#include "core/BoardWindow/CanvasStats.h"
-#include "core/BoardWindow/CanvasViewLink.h"
+#include "core/BoardWindow/Canvas/CanvasController.h"
+#include "core/BoardWindow/Canvas/CanvasStats.h"
+#include "core/BoardWindow/Canvas/CanvasViewLink.h"
 #include "core/Document/BoardDocument.h"
 #include "core/Document/BoardState.h"
-#include "core/Document/CanvasLayout.h"
-#include "core/Document/Viewport.h"
-#include "core/Model/AssetStore.h"
+#include "core/Document/Layout/CanvasLayout.h"
+#include "core/Document/Layout/Viewport.h"
+#include "core/Model/Files/AssetStore.h"
 #include "core/Model/BoardItem.h"
-#include "core/Model/ResolvedStyle.h"
-#include "core/Model/TextRun.h"
+#include "core/Model/Style/ResolvedStyle.h"
+#include "core/Model/RichText/TextRun.h"
 #include "ui/Canvas/CanvasViewMapping.h"
 #include "ui/Canvas/Images/BoardImageCache.h"
 #include "ui/Canvas/Layers/ItemLayer.h"
@@ -23,9 +23,9 @@
 #include "ui/Canvas/TextEditing/TextFormatState.h"
 #include "ui/Canvas/ToolCreation.h"
 // Pointer, keyboard, tools and handles
-#include "core/Document/ConnectorGeometry.h"
-#include "core/Document/NewItemKind.h"
-#include "core/Document/SnapGuide.h"
+#include "core/Document/Connectors/ConnectorGeometry.h"
+#include "core/Document/Editing/NewItemKind.h"
+#include "core/Document/Gestures/SnapGuide.h"
 #include "ui/Canvas/Editing/CanvasEventRouter.h"
 #include "ui/Canvas/Editing/TransformHandle.h"
 #include <QPainterPath>

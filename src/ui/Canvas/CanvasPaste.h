@@ -3,7 +3,7 @@
 // anywhere since) wins; otherwise Miro content on the clipboard, when the
 // board can paste it; otherwise the internal copy anyway. Clipboard HTML too
 // large to read safely is refused instead of being pasted or passed over.
-#include "core/Model/Point.h"
+#include "core/Model/Geometry/Point.h"
 #include "ui/Canvas/CanvasViewMapping.h"
 
 #include <QLatin1StringView>

@@ -1,7 +1,7 @@
 #include "ui/Canvas/CanvasStyleMap.h"
 
-#include "core/Model/GridGeometry.h"
-#include "core/Model/RichText.h"
+#include "core/Model/Items/GridGeometry.h"
+#include "core/Model/RichText/RichText.h"
 
 #include <optional>
 

@@ -3,10 +3,10 @@
 // rightwards and downwards: a world point w is shown at (w − origin) × zoom and a
 // view point v is the world point v / zoom + origin. An item's layer turns by its
 // rotation clockwise on screen.
-#include "core/Document/Viewport.h"
-#include "core/Model/Point.h"
-#include "core/Model/Rect.h"
-#include "core/Model/Size.h"
+#include "core/Document/Layout/Viewport.h"
+#include "core/Model/Geometry/Point.h"
+#include "core/Model/Geometry/Rect.h"
+#include "core/Model/Geometry/Size.h"
 
 #include <QPointF>
 #include <QTransform>

@@ -1,7 +1,7 @@
 #include "ui/Canvas/FindHighlights.h"
 
-#include "core/Document/ConnectorEditing.h"
-#include "core/Document/DocumentGeometry.h"
+#include "core/Document/Connectors/ConnectorEditing.h"
+#include "core/Document/HitTesting/DocumentGeometry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,10 +2,10 @@
 // Find results on the canvas: the world box each match is outlined by, the
 // outlines of the matches in view (the current one apart, so it is drawn in
 // its own colour only), and the viewport that brings a match into view.
-#include "core/Document/CanvasLayout.h"
-#include "core/Document/Viewport.h"
-#include "core/Model/Rect.h"
-#include "core/Model/Size.h"
+#include "core/Document/Layout/CanvasLayout.h"
+#include "core/Document/Layout/Viewport.h"
+#include "core/Model/Geometry/Rect.h"
+#include "core/Model/Geometry/Size.h"
 #include "ui/Canvas/CanvasViewMapping.h"
 
 #include <QPainterPath>

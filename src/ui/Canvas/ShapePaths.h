@@ -2,7 +2,7 @@
 // The outline of each ShapeKind as a path in a box (local, y-down coordinates:
 // minY is the top edge on screen). Every path uses the non-zero winding rule, so
 // overlapping parts (the cloud's lobes) fill as one area.
-#include "core/Model/StyleEnums.h"
+#include "core/Model/Style/StyleEnums.h"
 
 #include <QPainterPath>
 #include <QRectF>

@@ -1,7 +1,7 @@
 #pragma once
 // The rubber band of a creation tool: where the press was and where the pointer
 // is now, in world coordinates.
-#include "core/Model/Point.h"
+#include "core/Model/Geometry/Point.h"
 
 namespace zuvo {
 

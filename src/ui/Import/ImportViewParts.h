@@ -2,7 +2,7 @@
 // The pieces the import sheet is built from: the status message, the progress
 // indicator, the result list and its rows, and the footer's buttons.
 #include "core/ImportSheet/ImportSheetContent.h"
-#include "core/Model/PaletteColors.h"
+#include "core/Model/Style/PaletteColors.h"
 
 #include <QColor>
 #include <QString>

@@ -3,10 +3,10 @@
 // not empty. Their buttons commit; any other way of closing clears the field.
 #include "ui/LibraryWindow/LibraryBoardsView.h"
 
-#include "core/Library/LibraryViewModel.h"
+#include "core/Library/ViewModel/LibraryViewModel.h"
 #include "core/LibraryWindow/LibraryWindowText.h"
-#include "ui/LibraryWindow/LibraryFollowedDialog.h"
-#include "ui/LibraryWindow/LibraryNameDialog.h"
+#include "ui/LibraryWindow/Controls/LibraryFollowedDialog.h"
+#include "ui/LibraryWindow/Controls/LibraryNameDialog.h"
 
 #include <QLineEdit>
 #include <QMessageBox>

@@ -4,9 +4,9 @@
 // Ctrl+Delete trash the selection outside the Trash.
 #include "ui/LibraryWindow/LibraryBoardsView.h"
 
-#include "core/Library/LibraryViewModel.h"
-#include "ui/LibraryWindow/LibraryBoardsModel.h"
-#include "ui/LibraryWindow/LibraryItemsView.h"
+#include "core/Library/ViewModel/LibraryViewModel.h"
+#include "ui/LibraryWindow/Items/LibraryBoardsModel.h"
+#include "ui/LibraryWindow/Items/LibraryItemsView.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>

@@ -1,14 +1,14 @@
 #include "ui/LibraryWindow/LibraryBoardsView.h"
 
-#include "core/Library/LibraryViewModel.h"
-#include "ui/LibraryWindow/LibraryBoardInteraction.h"
-#include "ui/LibraryWindow/LibraryBoardsModel.h"
-#include "ui/LibraryWindow/LibraryControls.h"
-#include "ui/LibraryWindow/LibraryEmptyState.h"
-#include "ui/LibraryWindow/LibraryGridView.h"
-#include "ui/LibraryWindow/LibraryListView.h"
-#include "ui/LibraryWindow/LibraryPaneHeader.h"
-#include "ui/LibraryWindow/LibraryStartPanel.h"
+#include "core/Library/ViewModel/LibraryViewModel.h"
+#include "ui/LibraryWindow/Items/LibraryBoardInteraction.h"
+#include "ui/LibraryWindow/Items/LibraryBoardsModel.h"
+#include "ui/LibraryWindow/Pane/LibraryControls.h"
+#include "ui/LibraryWindow/Pane/LibraryEmptyState.h"
+#include "ui/LibraryWindow/Items/LibraryGridView.h"
+#include "ui/LibraryWindow/Items/LibraryListView.h"
+#include "ui/LibraryWindow/Pane/LibraryPaneHeader.h"
+#include "ui/LibraryWindow/Pane/LibraryStartPanel.h"
 #include "ui/LibraryWindow/LibraryWindowPalette.h"
 
 #include <QAction>

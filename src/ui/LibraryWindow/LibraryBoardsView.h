@@ -9,7 +9,7 @@
 // dialogs. Everything else it changes lives in LibraryViewModel.
 #include "core/LibraryWindow/LibraryPaneLayout.h"
 
-#include "ui/LibraryWindow/LibraryNameDialog.h"
+#include "ui/LibraryWindow/Controls/LibraryNameDialog.h"
 
 #include <QMessageBox>
 #include <QPointer>

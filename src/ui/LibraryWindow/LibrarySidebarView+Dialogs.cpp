@@ -4,9 +4,9 @@
 // spaceDraft; the name is not checked here (the service refuses a blank one).
 #include "ui/LibraryWindow/LibrarySidebarView.h"
 
-#include "core/Library/LibraryViewModel.h"
-#include "ui/LibraryWindow/LibraryFollowedDialog.h"
-#include "ui/LibraryWindow/LibraryNameDialog.h"
+#include "core/Library/ViewModel/LibraryViewModel.h"
+#include "ui/LibraryWindow/Controls/LibraryFollowedDialog.h"
+#include "ui/LibraryWindow/Controls/LibraryNameDialog.h"
 
 #include <QLineEdit>
 #include <QMessageBox>

@@ -1,12 +1,12 @@
 #include "ui/LibraryWindow/LibrarySidebarView.h"
 
-#include "core/Library/LibraryViewModel.h"
+#include "core/Library/ViewModel/LibraryViewModel.h"
 #include "core/LibraryWindow/BoardIDPayload.h"
 #include "core/LibraryWindow/LibrarySidebarRows.h"
 #include "ui/BoardWindow/Style/SystemImage.h"
 #include "ui/Canvas/Text/Typography.h"
-#include "ui/LibraryWindow/LibraryItemPainting.h"
-#include "ui/LibraryWindow/LibrarySectionsList.h"
+#include "ui/LibraryWindow/Items/LibraryItemPainting.h"
+#include "ui/LibraryWindow/Sidebar/LibrarySectionsList.h"
 #include "ui/LibraryWindow/LibraryWindowPalette.h"
 
 #include <QApplication>

@@ -6,7 +6,7 @@
 // under "library.spacesExpanded"), which part has the keyboard focus, and
 // whether the selected row hides its keyboard ring. It also shows the three
 // space dialogs and moves boards dropped on a space.
-#include "ui/LibraryWindow/LibraryNameDialog.h"
+#include "ui/LibraryWindow/Controls/LibraryNameDialog.h"
 
 #include <QMessageBox>
 #include <QPointer>

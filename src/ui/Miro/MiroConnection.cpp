@@ -1,6 +1,6 @@
 #include "ui/Miro/MiroConnection.h"
 
-#include "core/Miro/URLSessionMiroTransport.h"
+#include "core/Miro/Transport/URLSessionMiroTransport.h"
 #include "ui/Miro/WebKitMiroSession.h"
 
 namespace zuvo {

@@ -3,7 +3,7 @@
 // configured Miro service, the session read from the application's web
 // profile, and retries after 1 s and 4 s. The library window and the backup
 // window each build one.
-#include "core/Miro/MiroAssetDownloader.h"
+#include "core/Miro/Assets/MiroAssetDownloader.h"
 
 #include <memory>
 

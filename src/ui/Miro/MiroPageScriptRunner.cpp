@@ -1,10 +1,10 @@
 #include "ui/Miro/MiroPageScriptRunner.h"
 
-#include "core/Miro/MiroBoardCapture.h"
-#include "core/Miro/MiroCancellation.h"
-#include "core/Miro/MiroNotifier.h"
-#include "core/Miro/MiroPageScriptError.h"
-#include "core/Miro/MiroWait.h"
+#include "core/Miro/Capture/MiroBoardCapture.h"
+#include "core/Miro/Assets/MiroCancellation.h"
+#include "core/Miro/Transport/MiroNotifier.h"
+#include "core/Miro/Capture/MiroPageScriptError.h"
+#include "core/Miro/Assets/MiroWait.h"
 #include "ui/Miro/MiroPageScripts.h"
 
 #include <QElapsedTimer>

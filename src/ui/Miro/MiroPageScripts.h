@@ -4,8 +4,8 @@
 // asynchronous script leave {ok: value} or {err: message} in a page global for
 // the driver to poll (runJavaScript neither awaits a promise nor reports an
 // exception).
-#include "core/Miro/MiroListingHosts.h"
-#include "core/Miro/MiroService.h"
+#include "core/Miro/Listing/MiroListingHosts.h"
+#include "core/Miro/Transport/MiroService.h"
 
 #include <QString>
 

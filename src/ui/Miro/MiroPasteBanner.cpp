@@ -1,7 +1,7 @@
 #include "ui/Miro/MiroPasteBanner.h"
 
 #include "core/Miro/MiroPasteViewModel.h"
-#include "core/Model/PaletteColors.h"
+#include "core/Model/Style/PaletteColors.h"
 #include "ui/Canvas/Text/Typography.h"
 
 #include <QGraphicsDropShadowEffect>

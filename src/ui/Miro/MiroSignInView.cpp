@@ -1,6 +1,6 @@
 #include "ui/Miro/MiroSignInView.h"
 
-#include "core/Miro/MiroImageFiles.h"
+#include "core/Miro/Assets/MiroImageFiles.h"
 #include "ui/Miro/MiroWebPage.h"
 #include "ui/Miro/MiroWebProfile.h"
 

@@ -3,7 +3,7 @@
 // profile under a short explanation and a "Done" button (the default). It ends
 // itself when the view reaches a Miro app page, when "Done" is pressed or when
 // it is closed; `onDone` runs once, whichever comes first.
-#include "core/Miro/MiroService.h"
+#include "core/Miro/Transport/MiroService.h"
 
 #include <QDialog>
 

@@ -4,11 +4,11 @@
 // signs in, lists the account's boards and captures one board at a time.
 // Every view shares the application's web profile, so the session is one.
 // Main thread.
-#include "core/Miro/MiroBoardCapture.h"
-#include "core/Miro/MiroBoardCapturing.h"
-#include "core/Miro/MiroBoardListing.h"
-#include "core/Miro/MiroListingHosts.h"
-#include "core/Miro/MiroService.h"
+#include "core/Miro/Capture/MiroBoardCapture.h"
+#include "core/Miro/Capture/MiroBoardCapturing.h"
+#include "core/Miro/Listing/MiroBoardListing.h"
+#include "core/Miro/Listing/MiroListingHosts.h"
+#include "core/Miro/Transport/MiroService.h"
 #include "ui/Miro/MiroPageScriptRunner.h"
 
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "ui/Miro/WebKitMiroSession.h"
 
-#include "core/Miro/MiroWait.h"
+#include "core/Miro/Assets/MiroWait.h"
 #include "ui/Miro/MiroWebProfile.h"
 
 #include <QNetworkCookie>

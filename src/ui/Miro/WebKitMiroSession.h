@@ -3,9 +3,9 @@
 // application's web profile. The engine's cookie store has no "get all" call,
 // so the session keeps a mirror of it: everything loadAllCookies() delivers,
 // then every cookieAdded / cookieRemoved, in store order. Main thread.
-#include "core/Miro/MiroCookie.h"
-#include "core/Miro/MiroService.h"
-#include "core/Miro/MiroSessionProviding.h"
+#include "core/Miro/Transport/MiroCookie.h"
+#include "core/Miro/Transport/MiroService.h"
+#include "core/Miro/Transport/MiroSessionProviding.h"
 
 #include <QElapsedTimer>
 #include <QObject>

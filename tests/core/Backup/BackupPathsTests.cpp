@@ -1,4 +1,4 @@
-#include "core/Backup/BackupPaths.h"
+#include "core/Backup/Folders/BackupPaths.h"
 #include "support/TempDir.h"
 
 #include <QDir>

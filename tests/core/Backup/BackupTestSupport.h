@@ -3,12 +3,12 @@
 // boards, the real downloader against the loopback fake and a throw-away
 // library.
 #include "core/Backup/MiroBackupRunner.h"
-#include "core/Backup/BackupDate.h"
+#include "core/Backup/Manifest/BackupDate.h"
 #include "core/Library/AppEnvironment.h"
 #include "core/Miro/MiroBackupError.h"
-#include "core/Miro/MiroCancellation.h"
-#include "core/Miro/MiroTransportError.h"
-#include "core/Miro/MiroWait.h"
+#include "core/Miro/Assets/MiroCancellation.h"
+#include "core/Miro/Transport/MiroTransportError.h"
+#include "core/Miro/Assets/MiroWait.h"
 #include "core/Miro/DownloaderTestSupport.h"
 #include "support/MiroClipboardFixture.h"
 

@@ -1,10 +1,10 @@
-#include "core/Backup/BackupDate.h"
-#include "core/Backup/BackupLedger.h"
-#include "core/Backup/MiroBackupManifest.h"
-#include "core/Model/AtomicFile.h"
-#include "core/Model/CodingError.h"
-#include "core/Model/FileError.h"
-#include "core/Model/JSONReader.h"
+#include "core/Backup/Manifest/BackupDate.h"
+#include "core/Backup/Run/BackupLedger.h"
+#include "core/Backup/Manifest/MiroBackupManifest.h"
+#include "core/Model/Files/AtomicFile.h"
+#include "core/Model/JSON/CodingError.h"
+#include "core/Model/Files/FileError.h"
+#include "core/Model/JSON/JSONReader.h"
 #include "support/TempDir.h"
 
 #include <QDir>

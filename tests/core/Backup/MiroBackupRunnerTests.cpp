@@ -1,9 +1,9 @@
 #include "BackupTestSupport.h"
 
-#include "core/Backup/BackupPaths.h"
-#include "core/Model/AtomicFile.h"
-#include "core/Model/BoardBundle.h"
-#include "core/Model/BoardCodec.h"
+#include "core/Backup/Folders/BackupPaths.h"
+#include "core/Model/Files/AtomicFile.h"
+#include "core/Model/Files/BoardBundle.h"
+#include "core/Model/JSON/BoardCodec.h"
 #include "support/TempDir.h"
 
 #include <QDir>

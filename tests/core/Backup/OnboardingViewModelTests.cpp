@@ -1,6 +1,6 @@
 #include "BackupTestSupport.h"
 
-#include "core/Backup/OnboardingViewModel.h"
+#include "core/Backup/Onboarding/OnboardingViewModel.h"
 #include "support/ScriptedMiroDownloader.h"
 #include "support/TempDir.h"
 

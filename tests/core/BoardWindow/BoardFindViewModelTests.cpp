@@ -1,5 +1,5 @@
 #include "BoardWindowTestBoards.h"
-#include "core/BoardWindow/BoardFindViewModel.h"
+#include "core/BoardWindow/Find/BoardFindViewModel.h"
 
 #include <QSignalSpy>
 

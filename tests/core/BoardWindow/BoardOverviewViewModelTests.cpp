@@ -1,6 +1,6 @@
 #include "BoardWindowTestBoards.h"
-#include "core/BoardWindow/BoardOverviewContent.h"
-#include "core/BoardWindow/BoardOverviewViewModel.h"
+#include "core/BoardWindow/Overview/BoardOverviewContent.h"
+#include "core/BoardWindow/Overview/BoardOverviewViewModel.h"
 
 #include <QSignalSpy>
 

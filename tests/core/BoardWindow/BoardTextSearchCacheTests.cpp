@@ -1,6 +1,6 @@
 #include "BoardWindowTestBoards.h"
-#include "core/BoardWindow/BoardTextSearchCache.h"
-#include "core/Document/BoardSearch.h"
+#include "core/BoardWindow/Find/BoardTextSearchCache.h"
+#include "core/Document/Search/BoardSearch.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "BoardWindowTestBoards.h"
 #include "core/BoardWindow/BoardViewerViewModel.h"
-#include "core/BoardWindow/OfflinePasteModel.h"
-#include "core/Model/BoardBundle.h"
-#include "core/Model/BoardCodec.h"
-#include "core/Model/FileError.h"
+#include "core/BoardWindow/Paste/OfflinePasteModel.h"
+#include "core/Model/Files/BoardBundle.h"
+#include "core/Model/JSON/BoardCodec.h"
+#include "core/Model/Files/FileError.h"
 #include "support/TempDir.h"
 
 #include <QDir>

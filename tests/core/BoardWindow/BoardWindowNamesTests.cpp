@@ -1,8 +1,8 @@
-#include "core/BoardWindow/BoardItemType.h"
+#include "core/BoardWindow/Overview/BoardItemType.h"
 #include "core/BoardWindow/BoardViewMode.h"
-#include "core/BoardWindow/ColorSwatchFill.h"
-#include "core/BoardWindow/KanbanGrouping.h"
-#include "core/BoardWindow/KanbanTexts.h"
+#include "core/BoardWindow/Overview/ColorSwatchFill.h"
+#include "core/BoardWindow/Overview/KanbanGrouping.h"
+#include "core/BoardWindow/Overview/KanbanTexts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Small boards and documents for the board window's view-model tests.
 #include "core/Document/BoardDocument.h"
-#include "core/Document/ManualAutosaveTimer.h"
+#include "core/Document/Autosave/ManualAutosaveTimer.h"
 #include "support/BoardBuilders.h"
 
 #include <memory>

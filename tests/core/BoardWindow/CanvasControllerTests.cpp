@@ -1,6 +1,6 @@
-#include "core/BoardWindow/CanvasController.h"
-#include "core/BoardWindow/CanvasTool.h"
-#include "core/BoardWindow/CanvasViewLink.h"
+#include "core/BoardWindow/Canvas/CanvasController.h"
+#include "core/BoardWindow/Canvas/CanvasTool.h"
+#include "core/BoardWindow/Canvas/CanvasViewLink.h"
 #include "core/Document/BoardDocument.h"
 
 #include <QObject>

@@ -1,5 +1,5 @@
 #include "BoardWindowTestBoards.h"
-#include "core/BoardWindow/OverviewDerivation.h"
+#include "core/BoardWindow/Overview/OverviewDerivation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/BoardWindow/OverviewSortComparator.h"
+#include "core/BoardWindow/Overview/OverviewSortComparator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "BoardWindowTestBoards.h"
 #include "core/BoardWindow/SaveStatus.h"
-#include "core/Model/FileError.h"
+#include "core/Model/Files/FileError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/Document/Arrowhead.h"
+#include "core/Document/Connectors/Arrowhead.h"
 
 #include "core/Document/GeometryTestItems.h"
 

@@ -1,6 +1,6 @@
 #include "BoardDocumentFixtures.h"
 
-#include "core/Document/QtAutosaveTimer.h"
+#include "core/Document/Autosave/QtAutosaveTimer.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "BoardDocumentFixtures.h"
 
-#include "core/Model/FileError.h"
+#include "core/Model/Files/FileError.h"
 
 namespace zuvo::documenttest {
 

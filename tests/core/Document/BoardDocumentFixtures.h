@@ -3,7 +3,7 @@
 // and a document whose autosave runs on a hand-driven clock and whose writer
 // records what it was asked to write.
 #include "core/Document/BoardDocument.h"
-#include "core/Document/ManualAutosaveTimer.h"
+#include "core/Document/Autosave/ManualAutosaveTimer.h"
 #include "core/Model/Board.h"
 #include "support/BoardBuilders.h"
 

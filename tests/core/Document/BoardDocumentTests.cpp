@@ -1,6 +1,6 @@
 #include "BoardDocumentFixtures.h"
 
-#include "core/Document/HitTesting.h"
+#include "core/Document/HitTesting/HitTesting.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "core/Document/CanvasLayout.h"
-#include "core/Document/PositionTranslation.h"
-#include "core/Model/GridGeometry.h"
+#include "core/Document/Layout/CanvasLayout.h"
+#include "core/Document/Layout/PositionTranslation.h"
+#include "core/Model/Items/GridGeometry.h"
 
 #include "core/Document/GeometryTestItems.h"
 

@@ -1,4 +1,4 @@
-#include "core/Document/DocumentGeometry.h"
+#include "core/Document/HitTesting/DocumentGeometry.h"
 
 #include <gtest/gtest.h>
 

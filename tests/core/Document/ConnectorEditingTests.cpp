@@ -1,6 +1,6 @@
 #include "BoardDocumentFixtures.h"
 
-#include "core/Document/ConnectorEditing.h"
+#include "core/Document/Connectors/ConnectorEditing.h"
 
 #include <gtest/gtest.h>
 

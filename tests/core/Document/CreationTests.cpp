@@ -1,6 +1,6 @@
 #include "BoardDocumentFixtures.h"
 
-#include "core/Document/ItemCreation.h"
+#include "core/Document/Editing/ItemCreation.h"
 
 #include <gtest/gtest.h>
 

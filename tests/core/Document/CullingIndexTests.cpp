@@ -1,4 +1,4 @@
-#include "core/Document/CullingIndex.h"
+#include "core/Document/HitTesting/CullingIndex.h"
 
 #include <gtest/gtest.h>
 

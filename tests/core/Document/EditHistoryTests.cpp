@@ -1,7 +1,7 @@
 #include "BoardDocumentFixtures.h"
 
-#include "core/Document/BoardEdit.h"
-#include "core/Document/EditHistory.h"
+#include "core/Document/History/BoardEdit.h"
+#include "core/Document/History/EditHistory.h"
 
 #include <gtest/gtest.h>
 

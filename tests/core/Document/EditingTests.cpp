@@ -1,6 +1,6 @@
 #include "BoardDocumentFixtures.h"
 
-#include "core/Document/DocumentGeometry.h"
+#include "core/Document/HitTesting/DocumentGeometry.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // Small builders for the items and boards the geometry tests lay out.
 #include "core/Model/Board.h"
 #include "core/Model/BoardItem.h"
-#include "core/Model/Point.h"
+#include "core/Model/Geometry/Point.h"
 
 #include <gtest/gtest.h>
 

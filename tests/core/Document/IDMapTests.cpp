@@ -1,4 +1,4 @@
-#include "core/Document/IDMap.h"
+#include "core/Document/Layout/IDMap.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // any stack, cycles, huge numbers and random garbage. The layout, the culling
 // index and the routing must finish, never crash and never produce a number that
 // is not finite.
-#include "core/Document/Arrowhead.h"
-#include "core/Document/CanvasLayout.h"
-#include "core/Document/CullingIndex.h"
-#include "core/Document/Viewport.h"
+#include "core/Document/Connectors/Arrowhead.h"
+#include "core/Document/Layout/CanvasLayout.h"
+#include "core/Document/HitTesting/CullingIndex.h"
+#include "core/Document/Layout/Viewport.h"
 
 #include "core/Document/GeometryTestItems.h"
 

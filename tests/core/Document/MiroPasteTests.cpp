@@ -1,7 +1,7 @@
 #include "BoardDocumentFixtures.h"
 
 #include "core/Document/BoardDocumentError.h"
-#include "core/Document/MiroPaste.h"
+#include "core/Document/Editing/MiroPaste.h"
 #include "core/Import/ImportError.h"
 #include "support/MiroClipboardFixture.h"
 

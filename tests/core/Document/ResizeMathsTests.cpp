@@ -1,4 +1,4 @@
-#include "core/Document/ResizeMaths.h"
+#include "core/Document/Gestures/ResizeMaths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "core/Document/BoardSearch.h"
+#include "core/Document/Search/BoardSearch.h"
 
-#include "core/Document/CanvasLayout.h"
+#include "core/Document/Layout/CanvasLayout.h"
 
 #include <gtest/gtest.h>
 

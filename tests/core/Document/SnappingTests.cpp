@@ -1,4 +1,4 @@
-#include "core/Document/Snapping.h"
+#include "core/Document/Gestures/Snapping.h"
 
 #include <gtest/gtest.h>
 

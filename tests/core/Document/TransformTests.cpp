@@ -1,7 +1,7 @@
 #include "BoardDocumentFixtures.h"
 
-#include "core/Document/FiniteItem.h"
-#include "core/Document/ResizeMaths.h"
+#include "core/Document/Layout/FiniteItem.h"
+#include "core/Document/Gestures/ResizeMaths.h"
 
 #include <gtest/gtest.h>
 

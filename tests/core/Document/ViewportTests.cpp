@@ -1,4 +1,4 @@
-#include "core/Document/Viewport.h"
+#include "core/Document/Layout/Viewport.h"
 
 #include <gtest/gtest.h>
 

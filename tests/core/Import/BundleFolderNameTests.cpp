@@ -1,4 +1,4 @@
-#include "core/Import/CaptureImporter.h"
+#include "core/Import/Capture/CaptureImporter.h"
 
 #include <gtest/gtest.h>
 

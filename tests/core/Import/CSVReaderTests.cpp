@@ -1,4 +1,4 @@
-#include "core/Import/CSVReader.h"
+#include "core/Import/Tables/CSVReader.h"
 
 #include <gtest/gtest.h>
 

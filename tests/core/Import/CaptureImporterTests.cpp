@@ -1,9 +1,9 @@
 #include "support/TempDir.h"
 
-#include "core/Import/CaptureImporter.h"
-#include "core/Model/BoardCodec.h"
-#include "core/Model/FolderCopy.h"
-#include "core/Model/JSONReader.h"
+#include "core/Import/Capture/CaptureImporter.h"
+#include "core/Model/JSON/BoardCodec.h"
+#include "core/Model/Files/FolderCopy.h"
+#include "core/Model/JSON/JSONReader.h"
 
 #include <QDir>
 #include <QFile>

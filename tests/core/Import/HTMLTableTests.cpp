@@ -1,7 +1,7 @@
 #include "support/MiroClipboardFixture.h"
 
-#include "core/Import/HTMLTable.h"
-#include "core/Import/MiroClipboardTable.h"
+#include "core/Import/Tables/HTMLTable.h"
+#include "core/Import/Tables/MiroClipboardTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "support/MiroClipboardFixture.h"
 
 #include "core/Import/ImportError.h"
-#include "core/Import/MiroPayload.h"
+#include "core/Import/Payload/MiroPayload.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "support/MiroClipboardFixture.h"
 
 #include "core/Import/ImportError.h"
-#include "core/Import/MiroPayload.h"
-#include "core/Import/MiroWidget.h"
-#include "core/Model/JSONReader.h"
+#include "core/Import/Payload/MiroPayload.h"
+#include "core/Import/Payload/MiroWidget.h"
+#include "core/Model/JSON/JSONReader.h"
 
 #include <gtest/gtest.h>
 

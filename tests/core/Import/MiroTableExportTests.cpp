@@ -1,6 +1,6 @@
-#include "core/Import/MiroDate.h"
-#include "core/Import/MiroTableExport.h"
-#include "core/Model/LibraryError.h"
+#include "core/Import/Tables/MiroDate.h"
+#include "core/Import/Tables/MiroTableExport.h"
+#include "core/Model/Files/LibraryError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "core/Import/TableCardsBoard.h"
-#include "core/Import/TableParser.h"
-#include "core/Model/BoardCodec.h"
-#include "core/Model/JSONReader.h"
-#include "core/Model/RichText.h"
-#include "core/Model/UUIDText.h"
+#include "core/Import/Tables/TableCardsBoard.h"
+#include "core/Import/Tables/TableParser.h"
+#include "core/Model/JSON/BoardCodec.h"
+#include "core/Model/JSON/JSONReader.h"
+#include "core/Model/RichText/RichText.h"
+#include "core/Model/Files/UUIDText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "core/Import/TableGridItems.h"
-#include "core/Model/GridGeometry.h"
+#include "core/Import/Tables/TableGridItems.h"
+#include "core/Model/Items/GridGeometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "core/Import/TableParser.h"
-#include "core/Model/LibraryError.h"
+#include "core/Import/Tables/TableParser.h"
+#include "core/Model/Files/LibraryError.h"
 
 #include <gtest/gtest.h>
 

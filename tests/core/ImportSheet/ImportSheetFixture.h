@@ -1,13 +1,13 @@
 #pragma once
 // The import sheet model over a real library (store file and board root in a
 // temporary folder) whose repository can be told to fail its n-th board save.
-#include "core/Import/CaptureImporter.h"
+#include "core/Import/Capture/CaptureImporter.h"
 #include "core/ImportSheet/ImportViewModel.h"
 #include "core/Library/LibraryService.h"
-#include "core/Library/ModelContainer.h"
-#include "core/Library/ModelStoreLibraryRepository.h"
-#include "core/Library/StoreError.h"
-#include "core/Model/FileBoardStore.h"
+#include "core/Library/Store/ModelContainer.h"
+#include "core/Library/Store/ModelStoreLibraryRepository.h"
+#include "core/Library/Store/StoreError.h"
+#include "core/Model/Files/FileBoardStore.h"
 
 #include "support/TempDir.h"
 

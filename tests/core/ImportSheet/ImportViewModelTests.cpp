@@ -1,9 +1,9 @@
 #include "ImportSheetFixture.h"
 
-#include "core/Model/BoardBundle.h"
-#include "core/Model/BoardCodec.h"
-#include "core/Model/FolderCopy.h"
-#include "core/Model/UUIDText.h"
+#include "core/Model/Files/BoardBundle.h"
+#include "core/Model/JSON/BoardCodec.h"
+#include "core/Model/Files/FolderCopy.h"
+#include "core/Model/Files/UUIDText.h"
 
 #include "support/BoardBuilders.h"
 

@@ -1,7 +1,7 @@
 #include "core/Library/AppEnvironment.h"
 #include "core/Library/AppEnvironmentError.h"
-#include "core/Library/ModelStoreLibraryRepository.h"
-#include "core/Model/FileBoardStore.h"
+#include "core/Library/Store/ModelStoreLibraryRepository.h"
+#include "core/Model/Files/FileBoardStore.h"
 
 #include "LibraryStoreFiles.h"
 #include "LibraryTestSupport.h"

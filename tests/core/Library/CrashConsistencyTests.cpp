@@ -2,9 +2,9 @@
 // shows every board whose row was committed, with its files, and nothing else
 // is left half done.
 #include "core/Library/LibraryService.h"
-#include "core/Library/ModelContainer.h"
-#include "core/Library/ModelStoreLibraryRepository.h"
-#include "core/Model/FileBoardStore.h"
+#include "core/Library/Store/ModelContainer.h"
+#include "core/Library/Store/ModelStoreLibraryRepository.h"
+#include "core/Model/Files/FileBoardStore.h"
 
 #include "ChildProcess.h"
 #include "LibraryTestSupport.h"

@@ -1,4 +1,4 @@
-#include "core/Model/LibraryError.h"
+#include "core/Model/Files/LibraryError.h"
 
 #include "LibraryTestSupport.h"
 

@@ -1,10 +1,10 @@
 // The library over a real store file and a real board root on disk.
 #include "core/Library/LibraryService.h"
-#include "core/Library/ModelContainer.h"
-#include "core/Library/ModelStoreLibraryRepository.h"
-#include "core/Model/BoardBundle.h"
-#include "core/Model/BoardCodec.h"
-#include "core/Model/FileBoardStore.h"
+#include "core/Library/Store/ModelContainer.h"
+#include "core/Library/Store/ModelStoreLibraryRepository.h"
+#include "core/Model/Files/BoardBundle.h"
+#include "core/Model/JSON/BoardCodec.h"
+#include "core/Model/Files/FileBoardStore.h"
 
 #include "LibraryStoreFiles.h"
 #include "LibraryTestSupport.h"

@@ -1,4 +1,4 @@
-#include "core/Library/LibraryQuery.h"
+#include "core/Library/Browsing/LibraryQuery.h"
 
 #include "LibraryTestSupport.h"
 

@@ -1,11 +1,11 @@
 // What the library service leaves behind when an operation is cut short, and
 // how the next start repairs it.
 #include "core/Library/LibraryService.h"
-#include "core/Library/ModelContainer.h"
-#include "core/Library/ModelStoreLibraryRepository.h"
-#include "core/Model/BoardCodec.h"
-#include "core/Model/FileBoardStore.h"
-#include "core/Model/FolderCopy.h"
+#include "core/Library/Store/ModelContainer.h"
+#include "core/Library/Store/ModelStoreLibraryRepository.h"
+#include "core/Model/JSON/BoardCodec.h"
+#include "core/Model/Files/FileBoardStore.h"
+#include "core/Model/Files/FolderCopy.h"
 
 #include "LibraryStoreFiles.h"
 #include "LibraryTestSupport.h"

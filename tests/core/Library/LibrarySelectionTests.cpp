@@ -1,4 +1,4 @@
-#include "core/Library/LibrarySelection.h"
+#include "core/Library/Browsing/LibrarySelection.h"
 
 #include "LibraryTestSupport.h"
 

@@ -2,11 +2,11 @@
 // Helpers of the library tests: entry builders, a fixed clock, a board store
 // kept in memory and a repository that fails on request.
 #include "core/Library/LibraryRepository.h"
-#include "core/Library/StoreError.h"
-#include "core/Model/BoardStore.h"
-#include "core/Model/FileError.h"
-#include "core/Model/LibraryError.h"
-#include "core/Model/UUIDText.h"
+#include "core/Library/Store/StoreError.h"
+#include "core/Model/Files/BoardStore.h"
+#include "core/Model/Files/FileError.h"
+#include "core/Model/Files/LibraryError.h"
+#include "core/Model/Files/UUIDText.h"
 
 #include <QDateTime>
 

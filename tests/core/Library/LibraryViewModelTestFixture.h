@@ -2,16 +2,16 @@
 // The library view model over a real store file, a real board root in a
 // temporary folder, a clock that steps one second per reading and settings in
 // a file of their own. Saves of the open board fail while failSaves is set.
-#include "core/BoardWindow/OfflinePasteModel.h"
+#include "core/BoardWindow/Paste/OfflinePasteModel.h"
 #include "core/Document/BoardDocument.h"
 #include "core/Library/LibraryService.h"
-#include "core/Library/LibraryViewModel.h"
-#include "core/Library/ModelContainer.h"
-#include "core/Library/ModelStoreLibraryRepository.h"
-#include "core/Model/BoardBundle.h"
-#include "core/Model/BoardCodec.h"
-#include "core/Model/FileBoardStore.h"
-#include "core/Model/FileError.h"
+#include "core/Library/ViewModel/LibraryViewModel.h"
+#include "core/Library/Store/ModelContainer.h"
+#include "core/Library/Store/ModelStoreLibraryRepository.h"
+#include "core/Model/Files/BoardBundle.h"
+#include "core/Model/JSON/BoardCodec.h"
+#include "core/Model/Files/FileBoardStore.h"
+#include "core/Model/Files/FileError.h"
 
 #include "LibraryStoreFiles.h"
 #include "LibraryTestSupport.h"

@@ -1,8 +1,8 @@
 // Opening the store under pressure: several processes at once, a store that
 // is damaged, rows written by another tool, an upgrade that keeps a copy.
-#include "core/Library/ModelContainer.h"
-#include "core/Library/ModelStoreLibraryRepository.h"
-#include "core/Library/StoreError.h"
+#include "core/Library/Store/ModelContainer.h"
+#include "core/Library/Store/ModelStoreLibraryRepository.h"
+#include "core/Library/Store/StoreError.h"
 
 #include "ChildProcess.h"
 #include "LibraryStoreFiles.h"

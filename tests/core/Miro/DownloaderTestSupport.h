@@ -3,8 +3,8 @@
 // the requested ids (originals on the other host, "/img/<id>"), PNG images.
 #include "MiroTestSupport.h"
 
-#include "core/Miro/MiroAssetDownloader.h"
-#include "core/Miro/MiroCancellation.h"
+#include "core/Miro/Assets/MiroAssetDownloader.h"
+#include "core/Miro/Assets/MiroCancellation.h"
 
 #include <QBuffer>
 #include <QImage>

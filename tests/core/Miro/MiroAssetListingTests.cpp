@@ -1,4 +1,4 @@
-#include "core/Miro/MiroAssetListing.h"
+#include "core/Miro/Assets/MiroAssetListing.h"
 #include "support/TempDir.h"
 
 #include <QFile>

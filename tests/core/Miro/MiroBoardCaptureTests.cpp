@@ -1,8 +1,8 @@
 #include "core/Miro/MiroBackupError.h"
-#include "core/Miro/MiroBoardCapture.h"
-#include "core/Miro/MiroCancellation.h"
-#include "core/Miro/MiroPageScriptError.h"
-#include "core/Miro/MiroTransportError.h"
+#include "core/Miro/Capture/MiroBoardCapture.h"
+#include "core/Miro/Assets/MiroCancellation.h"
+#include "core/Miro/Capture/MiroPageScriptError.h"
+#include "core/Miro/Transport/MiroTransportError.h"
 
 #include <QTimer>
 #include <QVariantMap>

@@ -1,8 +1,8 @@
-#include "core/Miro/MiroBoardSummary.h"
-#include "core/Miro/MiroSpaceGroup.h"
-#include "core/Model/CodingError.h"
-#include "core/Model/JSONReader.h"
-#include "core/Model/JSONWriter.h"
+#include "core/Miro/Listing/MiroBoardSummary.h"
+#include "core/Miro/Listing/MiroSpaceGroup.h"
+#include "core/Model/JSON/CodingError.h"
+#include "core/Model/JSON/JSONReader.h"
+#include "core/Model/JSON/JSONWriter.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "core/Miro/MiroCookie.h"
-#include "core/Miro/MiroImageBytes.h"
-#include "core/Miro/MiroImageFiles.h"
+#include "core/Miro/Transport/MiroCookie.h"
+#include "core/Miro/Assets/MiroImageBytes.h"
+#include "core/Miro/Assets/MiroImageFiles.h"
 #include "DownloaderTestSupport.h"
 #include "support/TempDir.h"
 

@@ -1,6 +1,6 @@
 #include "core/Document/BoardDocument.h"
-#include "core/Miro/MiroCancellation.h"
-#include "core/Miro/MiroNotifier.h"
+#include "core/Miro/Assets/MiroCancellation.h"
+#include "core/Miro/Transport/MiroNotifier.h"
 #include "core/Miro/MiroPasteViewModel.h"
 #include "support/BoardBuilders.h"
 #include "support/ScriptedMiroDownloader.h"

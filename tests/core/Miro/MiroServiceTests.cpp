@@ -1,4 +1,4 @@
-#include "core/Miro/MiroService.h"
+#include "core/Miro/Transport/MiroService.h"
 
 #include <QSettings>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #pragma once
 // Helpers of the Miro tests: a transport aimed at the loopback fake, running a
 // coroutine to its end, and catching what a fetch throws.
-#include "core/Miro/MiroTransportError.h"
-#include "core/Miro/URLSessionMiroTransport.h"
+#include "core/Miro/Transport/MiroTransportError.h"
+#include "core/Miro/Transport/URLSessionMiroTransport.h"
 #include "support/FakeMiroServer.h"
 
 #include <qcoro/qcorotask.h>

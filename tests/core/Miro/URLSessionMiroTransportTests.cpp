@@ -1,6 +1,6 @@
 #include "MiroTestSupport.h"
 
-#include "core/Miro/MiroCancellation.h"
+#include "core/Miro/Assets/MiroCancellation.h"
 #include "support/TempDir.h"
 
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "core/Model/AssetStore.h"
+#include "core/Model/Files/AssetStore.h"
 #include "support/TempDir.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "SampleBoards.h"
 
-#include "core/Model/BoardBundle.h"
-#include "core/Model/BoardCodec.h"
-#include "core/Model/FileError.h"
+#include "core/Model/Files/BoardBundle.h"
+#include "core/Model/JSON/BoardCodec.h"
+#include "core/Model/Files/FileError.h"
 #include "support/TempDir.h"
 
 #include <QDir>

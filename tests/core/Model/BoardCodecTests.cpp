@@ -1,7 +1,7 @@
 #include "SampleBoards.h"
 
-#include "core/Model/BoardCodec.h"
-#include "core/Model/JSONReader.h"
+#include "core/Model/JSON/BoardCodec.h"
+#include "core/Model/JSON/JSONReader.h"
 
 #include <QFile>
 

@@ -1,8 +1,8 @@
 // Colour names and CSS colours turn components into bytes the same way, so a
 // colour far out of range gives the same numbers in both.
-#include "core/Model/ColorName.h"
-#include "core/Model/RGBA.h"
-#include "core/Model/RichText.h"
+#include "core/Model/Style/ColorName.h"
+#include "core/Model/Style/RGBA.h"
+#include "core/Model/RichText/RichText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "core/Model/ColorName.h"
-#include "core/Model/PaletteColors.h"
-#include "core/Model/RGBA.h"
+#include "core/Model/Style/ColorName.h"
+#include "core/Model/Style/PaletteColors.h"
+#include "core/Model/Style/RGBA.h"
 
 #include <gtest/gtest.h>
 

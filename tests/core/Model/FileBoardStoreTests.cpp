@@ -1,12 +1,12 @@
 #include "SampleBoards.h"
 
-#include "core/Model/BoardBundle.h"
-#include "core/Model/BoardCodec.h"
-#include "core/Model/FileBoardStore.h"
-#include "core/Model/FileError.h"
-#include "core/Model/JSONReader.h"
-#include "core/Model/LibraryError.h"
-#include "core/Model/UUIDText.h"
+#include "core/Model/Files/BoardBundle.h"
+#include "core/Model/JSON/BoardCodec.h"
+#include "core/Model/Files/FileBoardStore.h"
+#include "core/Model/Files/FileError.h"
+#include "core/Model/JSON/JSONReader.h"
+#include "core/Model/Files/LibraryError.h"
+#include "core/Model/Files/UUIDText.h"
 #include "support/TempDir.h"
 
 #include <QDir>

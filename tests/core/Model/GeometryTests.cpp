@@ -1,4 +1,4 @@
-#include "core/Model/Rect.h"
+#include "core/Model/Geometry/Rect.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "core/Model/BoardItem.h"
-#include "core/Model/GridGeometry.h"
+#include "core/Model/Items/GridGeometry.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // off a server, pipes and links in a file's place, names that are not UTF-8.
 #include "SampleBoards.h"
 
-#include "core/Model/AtomicFile.h"
-#include "core/Model/BoardBundle.h"
-#include "core/Model/BoardCodec.h"
-#include "core/Model/FileBoardStore.h"
-#include "core/Model/FileError.h"
-#include "core/Model/LibraryError.h"
+#include "core/Model/Files/AtomicFile.h"
+#include "core/Model/Files/BoardBundle.h"
+#include "core/Model/JSON/BoardCodec.h"
+#include "core/Model/Files/FileBoardStore.h"
+#include "core/Model/Files/FileError.h"
+#include "core/Model/Files/LibraryError.h"
 #include "support/TempDir.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "core/Model/BoardItem.h"
-#include "core/Model/ItemData.h"
+#include "core/Model/Items/ItemData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/Model/JSONReader.h"
+#include "core/Model/JSON/JSONReader.h"
 
 #include <gtest/gtest.h>
 

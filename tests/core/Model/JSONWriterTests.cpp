@@ -1,5 +1,5 @@
-#include "core/Model/JSONReader.h"
-#include "core/Model/JSONWriter.h"
+#include "core/Model/JSON/JSONReader.h"
+#include "core/Model/JSON/JSONWriter.h"
 
 #include <gtest/gtest.h>
 

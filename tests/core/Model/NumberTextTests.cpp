@@ -2,10 +2,10 @@
 // double; whole doubles are written as plain digits while every one is exact.
 #include "SampleBoards.h"
 
-#include "core/Model/BoardCodec.h"
-#include "core/Model/CheckedInteger.h"
-#include "core/Model/CodingError.h"
-#include "core/Model/JSONWriter.h"
+#include "core/Model/JSON/BoardCodec.h"
+#include "core/Model/JSON/CheckedInteger.h"
+#include "core/Model/JSON/CodingError.h"
+#include "core/Model/JSON/JSONWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/Model/RichText.h"
+#include "core/Model/RichText/RichText.h"
 #include "support/TextRunPrinting.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "core/Model/JSONValue.h"
-#include "core/Model/RGBA.h"
-#include "core/Model/StyleEnums.h"
-#include "core/Model/StyleValues.h"
+#include "core/Model/JSON/JSONValue.h"
+#include "core/Model/Style/RGBA.h"
+#include "core/Model/Style/StyleEnums.h"
+#include "core/Model/Style/StyleValues.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "AppTestFixture.h"
 
 #include "core/BoardWindow/BoardViewerViewModel.h"
-#include "core/BoardWindow/CanvasController.h"
+#include "core/BoardWindow/Canvas/CanvasController.h"
 #include "core/Document/BoardDocument.h"
 #include "ui/BoardWindow/Editor/BoardEditorView.h"
 #include "ui/Canvas/BoardCanvasView.h"

@@ -2,12 +2,12 @@
 // A main window over a real store and board root in a temporary folder, with
 // the application's commands, updater and backup window scene around it, as
 // the application wires them. `active` stands for the window the user works in.
-#include "core/BoardWindow/OfflinePasteModel.h"
+#include "core/BoardWindow/Paste/OfflinePasteModel.h"
 #include "core/Library/LibraryService.h"
-#include "core/Library/LibraryViewModel.h"
-#include "core/Library/ModelContainer.h"
-#include "core/Library/ModelStoreLibraryRepository.h"
-#include "core/Model/FileBoardStore.h"
+#include "core/Library/ViewModel/LibraryViewModel.h"
+#include "core/Library/Store/ModelContainer.h"
+#include "core/Library/Store/ModelStoreLibraryRepository.h"
+#include "core/Model/Files/FileBoardStore.h"
 #include "support/TempDir.h"
 #include "ui/App/AppCommands.h"
 #include "ui/App/AppUpdater.h"

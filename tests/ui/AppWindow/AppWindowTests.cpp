@@ -3,11 +3,11 @@
 // written to the test's output folder.
 #include "XTestDriver.h"
 
-#include "core/Library/ModelContainer.h"
-#include "core/Library/ModelStoreLibraryRepository.h"
-#include "core/Model/BoardCodec.h"
-#include "core/Model/FileBoardStore.h"
-#include "core/Model/RichText.h"
+#include "core/Library/Store/ModelContainer.h"
+#include "core/Library/Store/ModelStoreLibraryRepository.h"
+#include "core/Model/JSON/BoardCodec.h"
+#include "core/Model/Files/FileBoardStore.h"
+#include "core/Model/RichText/RichText.h"
 #include "support/TempDir.h"
 
 #include <QCoreApplication>

@@ -3,13 +3,13 @@
 // library view model over it, for the editor's tests and screenshots. The
 // board holds two frames side by side with coloured sticky notes, notes
 // outside any frame, a shape with text and a text item.
-#include "core/BoardWindow/OfflinePasteModel.h"
+#include "core/BoardWindow/Paste/OfflinePasteModel.h"
 #include "core/Library/LibraryService.h"
-#include "core/Library/LibraryViewModel.h"
-#include "core/Library/ModelContainer.h"
-#include "core/Library/ModelStoreLibraryRepository.h"
-#include "core/Model/BoardBundle.h"
-#include "core/Model/FileBoardStore.h"
+#include "core/Library/ViewModel/LibraryViewModel.h"
+#include "core/Library/Store/ModelContainer.h"
+#include "core/Library/Store/ModelStoreLibraryRepository.h"
+#include "core/Model/Files/BoardBundle.h"
+#include "core/Model/Files/FileBoardStore.h"
 #include "support/BoardBuilders.h"
 #include "support/TempDir.h"
 

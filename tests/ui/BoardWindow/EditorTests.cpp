@@ -3,13 +3,13 @@
 #include "ui/BoardWindow/Editor/BoardEditorView.h"
 
 #include "EditorFixture.h"
-#include "core/BoardWindow/CanvasController.h"
+#include "core/BoardWindow/Canvas/CanvasController.h"
 #include "ui/BoardWindow/Overview/BoardOverviewView.h"
 #include "ui/BoardWindow/Overview/BoardTableView.h"
 #include "ui/BoardWindow/Tools/CanvasZoomBar.h"
 #include "ui/Canvas/TextEditing/TextFormatState.h"
 
-#include "core/Model/BoardCodec.h"
+#include "core/Model/JSON/BoardCodec.h"
 #include "ui/Canvas/BoardCanvasView.h"
 #include <QApplication>
 #include <QDir>

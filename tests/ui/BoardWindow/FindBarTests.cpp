@@ -3,7 +3,7 @@
 #include "ui/BoardWindow/Find/BoardFindBar.h"
 
 #include "BoardWindowTestSupport.h"
-#include "core/BoardWindow/BoardFindViewModel.h"
+#include "core/BoardWindow/Find/BoardFindViewModel.h"
 
 #include <QLabel>
 #include <QLineEdit>

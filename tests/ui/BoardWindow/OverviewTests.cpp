@@ -11,7 +11,7 @@
 #include "ui/BoardWindow/Style/SegmentedControl.h"
 
 #include "EditorFixture.h"
-#include "core/BoardWindow/BoardOverviewViewModel.h"
+#include "core/BoardWindow/Overview/BoardOverviewViewModel.h"
 
 #include <QApplication>
 #include <QHeaderView>

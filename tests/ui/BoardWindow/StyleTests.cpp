@@ -8,7 +8,7 @@
 #include "ui/BoardWindow/Style/PanelButtonStyle.h"
 #include "ui/BoardWindow/Style/SystemImage.h"
 
-#include "core/BoardWindow/CanvasTool.h"
+#include "core/BoardWindow/Canvas/CanvasTool.h"
 
 #include <QFontMetrics>
 #include <QFontMetricsF>

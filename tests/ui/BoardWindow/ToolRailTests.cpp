@@ -5,7 +5,7 @@
 #include "ui/BoardWindow/Tools/CanvasZoomBar.h"
 #include "ui/BoardWindow/Tools/ShapeOption.h"
 
-#include "core/BoardWindow/CanvasController.h"
+#include "core/BoardWindow/Canvas/CanvasController.h"
 #include "core/Document/BoardDocument.h"
 #include "support/BoardBuilders.h"
 #include "ui/Canvas/BoardCanvasHost.h"

@@ -4,7 +4,7 @@
 #include "ui/BoardWindow/Editor/BoardEditorView.h"
 
 #include "ui/BoardWindow/EditorFixture.h"
-#include "core/BoardWindow/CanvasController.h"
+#include "core/BoardWindow/Canvas/CanvasController.h"
 #include "ui/BoardWindow/Overview/BoardKanbanView.h"
 #include "ui/BoardWindow/Overview/KanbanBoardCanvas.h"
 #include "ui/BoardWindow/Sidebar/BoardSidebarView.h"

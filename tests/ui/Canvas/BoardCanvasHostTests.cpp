@@ -3,8 +3,8 @@
 #include "ui/Canvas/CanvasFixtureBoard.h"
 #include "ui/Canvas/CanvasTestSupport.h"
 
-#include "core/BoardWindow/CanvasController.h"
-#include "core/BoardWindow/MiroPasting.h"
+#include "core/BoardWindow/Canvas/CanvasController.h"
+#include "core/BoardWindow/Paste/MiroPasting.h"
 #include "ui/Canvas/Layers/DownloadProgressLayer.h"
 
 #include <QFile>

@@ -3,8 +3,8 @@
 #include "ui/Canvas/CanvasFixtureBoard.h"
 #include "ui/Canvas/CanvasTestSupport.h"
 
-#include "core/Model/GridGeometry.h"
-#include "core/Model/RichText.h"
+#include "core/Model/Items/GridGeometry.h"
+#include "core/Model/RichText/RichText.h"
 #include "ui/Canvas/Layers/ConnectorLayer.h"
 #include "ui/Canvas/Layers/DownloadProgressLayer.h"
 #include "ui/Canvas/ShapePaths.h"

@@ -1,6 +1,6 @@
 #include "CanvasEditingFixture.h"
 
-#include "core/Document/ManualAutosaveTimer.h"
+#include "core/Document/Autosave/ManualAutosaveTimer.h"
 
 #include <QApplication>
 #include <QKeyEvent>

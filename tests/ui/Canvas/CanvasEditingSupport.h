@@ -3,7 +3,7 @@
 // built in one line and a document whose writer records what it writes and
 // whose autosave only runs by hand.
 #include "core/Document/BoardDocument.h"
-#include "core/Document/ManualAutosaveTimer.h"
+#include "core/Document/Autosave/ManualAutosaveTimer.h"
 #include "core/Model/Board.h"
 
 #include <QString>

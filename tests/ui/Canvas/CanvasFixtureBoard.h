@@ -6,10 +6,10 @@
 // item of a kind the canvas does not know. Header-only, so that the window
 // tests share it.
 #include "core/Document/BoardDocument.h"
-#include "core/Import/TableGridItems.h"
-#include "core/Model/AssetStore.h"
+#include "core/Import/Tables/TableGridItems.h"
+#include "core/Model/Files/AssetStore.h"
 #include "core/Model/Board.h"
-#include "core/Model/BoardBundle.h"
+#include "core/Model/Files/BoardBundle.h"
 #include "support/TempDir.h"
 #include "ui/Canvas/Kanban/KanbanLayout.h"
 #include "ui/Canvas/ExifJPEG.h"

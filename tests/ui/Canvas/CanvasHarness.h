@@ -4,7 +4,7 @@
 // until a test moves the viewport.
 #include "CanvasEditingFixture.h"
 
-#include "core/BoardWindow/CanvasController.h"
+#include "core/BoardWindow/Canvas/CanvasController.h"
 #include "core/Document/BoardDocument.h"
 #include "ui/Canvas/BoardCanvasView.h"
 

@@ -6,7 +6,7 @@
 #include "support/MiroClipboardFixture.h"
 #include "support/TempDir.h"
 
-#include "core/BoardWindow/MiroPasting.h"
+#include "core/BoardWindow/Paste/MiroPasting.h"
 #include "core/Model/Error.h"
 #include "ui/Canvas/BoardCanvasView.h"
 #include "ui/Canvas/Layers/ItemLayer.h"

@@ -1,7 +1,7 @@
 #include "CanvasHarness.h"
 
 #include "ui/Canvas/Editing/CreationPreview.h"
-#include "core/Document/ItemCreation.h"
+#include "core/Document/Editing/ItemCreation.h"
 
 #include <gtest/gtest.h>
 

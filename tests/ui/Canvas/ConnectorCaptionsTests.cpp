@@ -3,7 +3,7 @@
 
 #include "CanvasEditingSupport.h"
 
-#include "core/Document/ConnectorEditing.h"
+#include "core/Document/Connectors/ConnectorEditing.h"
 #include "ui/Canvas/Layers/ConnectorLayer.h"
 #include "ui/Canvas/Text/TextMeasurement.h"
 #include "ui/Canvas/TextEditing/ItemTextEditor.h"

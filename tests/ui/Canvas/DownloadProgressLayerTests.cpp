@@ -1,6 +1,6 @@
 #include "ui/Canvas/Layers/DownloadProgressLayer.h"
 
-#include "core/Model/PaletteColors.h"
+#include "core/Model/Style/PaletteColors.h"
 #include "ui/Canvas/Layers/LayerPainter.h"
 
 #include <QPainter>

@@ -3,7 +3,7 @@
 #include "ui/Canvas/BoardCanvasView.h"
 #include "ui/Canvas/Layers/ShapeLayer.h"
 #include "ui/Canvas/TextEditing/ItemTextEditor.h"
-#include "core/Model/RichText.h"
+#include "core/Model/RichText/RichText.h"
 
 #include "CanvasEditingSupport.h"
 

@@ -2,8 +2,8 @@
 
 #include "CanvasEditingSupport.h"
 
-#include "core/BoardWindow/CanvasController.h"
-#include "core/Model/RichText.h"
+#include "core/BoardWindow/Canvas/CanvasController.h"
+#include "core/Model/RichText/RichText.h"
 #include "ui/Canvas/Layers/ItemLayer.h"
 #include "ui/Canvas/Text/TextLayer.h"
 #include "ui/Canvas/TextEditing/ItemTextEditor.h"

@@ -1,6 +1,6 @@
 #include "ui/Canvas/Layers/ItemLayer.h"
 
-#include "core/Model/RichText.h"
+#include "core/Model/RichText/RichText.h"
 #include "ui/Canvas/Kanban/KanbanContentLayer.h"
 #include "ui/Canvas/Kanban/KanbanWidget.h"
 #include "ui/Canvas/Layers/DownloadProgressLayer.h"

@@ -3,7 +3,7 @@
 #include "ui/Canvas/TextEditing/ItemTextEditor.h"
 #include "ui/Canvas/TextEditing/TextEditorPlacement.h"
 
-#include "core/Model/RichText.h"
+#include "core/Model/RichText/RichText.h"
 
 #include <QAction>
 #include <QApplication>

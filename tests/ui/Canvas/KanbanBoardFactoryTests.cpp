@@ -1,8 +1,8 @@
 #include "ui/Canvas/Kanban/KanbanBoardFactory.h"
 
-#include "core/Model/BoardCodec.h"
-#include "core/Model/ResolvedStyle.h"
-#include "core/Model/UUIDText.h"
+#include "core/Model/JSON/BoardCodec.h"
+#include "core/Model/Style/ResolvedStyle.h"
+#include "core/Model/Files/UUIDText.h"
 #include "ui/Canvas/Kanban/KanbanLayout.h"
 
 #include <gtest/gtest.h>

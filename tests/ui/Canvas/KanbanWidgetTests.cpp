@@ -1,7 +1,7 @@
 #include "ui/Canvas/Kanban/KanbanWidget.h"
 
 #include "core/Model/BoardItem.h"
-#include "core/Model/JSONReader.h"
+#include "core/Model/JSON/JSONReader.h"
 
 #include <gtest/gtest.h>
 

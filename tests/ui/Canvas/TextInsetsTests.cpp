@@ -1,6 +1,6 @@
 #include "ui/Canvas/Text/TextInsets.h"
 
-#include "core/Model/RichText.h"
+#include "core/Model/RichText/RichText.h"
 #include "ui/Canvas/Layers/ItemLayer.h"
 #include "ui/Canvas/ShapePaths.h"
 #include "ui/Canvas/Text/TextLayer.h"

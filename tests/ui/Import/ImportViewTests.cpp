@@ -2,7 +2,7 @@
 
 #include "ui/Import/ImportView.h"
 
-#include "core/Model/BoardBundle.h"
+#include "core/Model/Files/BoardBundle.h"
 #include "support/BoardBuilders.h"
 
 #include <QFileDialog>

@@ -1,7 +1,7 @@
 #include "ui/LibraryWindow/LibrarySidebarView.h"
 
 #include "core/LibraryWindow/BoardIDPayload.h"
-#include "ui/LibraryWindow/LibrarySectionsList.h"
+#include "ui/LibraryWindow/Sidebar/LibrarySectionsList.h"
 
 #include "LibraryWindowFixture.h"
 

@@ -1,15 +1,15 @@
 // Scrolling, painting, hovering and selecting in the boards pane read the
 // model only: neither the store nor the bundle folders are touched.
-#include "core/BoardWindow/OfflinePasteModel.h"
+#include "core/BoardWindow/Paste/OfflinePasteModel.h"
 #include "core/Library/LibraryService.h"
-#include "core/Library/LibraryViewModel.h"
-#include "core/Library/ModelContainer.h"
-#include "core/Library/ModelStoreLibraryRepository.h"
-#include "core/Model/FileBoardStore.h"
+#include "core/Library/ViewModel/LibraryViewModel.h"
+#include "core/Library/Store/ModelContainer.h"
+#include "core/Library/Store/ModelStoreLibraryRepository.h"
+#include "core/Model/Files/FileBoardStore.h"
 #include "support/TempDir.h"
 #include "ui/LibraryWindow/LibraryBoardsView.h"
-#include "ui/LibraryWindow/LibraryGridView.h"
-#include "ui/LibraryWindow/LibraryListView.h"
+#include "ui/LibraryWindow/Items/LibraryGridView.h"
+#include "ui/LibraryWindow/Items/LibraryListView.h"
 
 #include <QApplication>
 #include <QScrollArea>

@@ -2,12 +2,12 @@
 // A library view model over an in-memory store and a board root in a
 // temporary folder, with helpers that make boards and spaces in given states.
 // Shared by the library window's widget and window tests.
-#include "core/BoardWindow/OfflinePasteModel.h"
+#include "core/BoardWindow/Paste/OfflinePasteModel.h"
 #include "core/Library/LibraryService.h"
-#include "core/Library/LibraryViewModel.h"
-#include "core/Library/ModelContainer.h"
-#include "core/Library/ModelStoreLibraryRepository.h"
-#include "core/Model/FileBoardStore.h"
+#include "core/Library/ViewModel/LibraryViewModel.h"
+#include "core/Library/Store/ModelContainer.h"
+#include "core/Library/Store/ModelStoreLibraryRepository.h"
+#include "core/Model/Files/FileBoardStore.h"
 #include "support/TempDir.h"
 
 #include <QDir>

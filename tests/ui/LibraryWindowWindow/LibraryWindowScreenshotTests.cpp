@@ -3,12 +3,12 @@
 // side), with screenshots written for a look at Home as a grid, a space as a
 // list at two widths, the Trash and a search without results.
 #include "ui/Canvas/Text/BundledFonts.h"
-#include "ui/LibraryWindow/LibraryBoardsModel.h"
+#include "ui/LibraryWindow/Items/LibraryBoardsModel.h"
 #include "ui/LibraryWindow/LibraryBoardsView.h"
-#include "ui/LibraryWindow/LibraryEmptyState.h"
-#include "ui/LibraryWindow/LibraryGridView.h"
-#include "ui/LibraryWindow/LibraryListView.h"
-#include "ui/LibraryWindow/LibrarySectionsList.h"
+#include "ui/LibraryWindow/Pane/LibraryEmptyState.h"
+#include "ui/LibraryWindow/Items/LibraryGridView.h"
+#include "ui/LibraryWindow/Items/LibraryListView.h"
+#include "ui/LibraryWindow/Sidebar/LibrarySectionsList.h"
 #include "ui/LibraryWindow/LibrarySidebarView.h"
 
 #include "ui/LibraryWindow/LibraryWindowFixture.h"

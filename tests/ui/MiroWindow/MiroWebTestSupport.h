@@ -2,8 +2,8 @@
 // A loopback fake of Miro's pages and a private web profile for the web-view
 // tests, with the settings that make Chromium run here and trust the fake's
 // certificate, and helpers that run page scripts and coroutines to their end.
-#include "core/Miro/MiroListingHosts.h"
-#include "core/Miro/MiroService.h"
+#include "core/Miro/Listing/MiroListingHosts.h"
+#include "core/Miro/Transport/MiroService.h"
 #include "support/FakeMiroPages.h"
 #include "support/FakeMiroServer.h"
 #include "ui/Miro/MiroPageScriptRunner.h"

@@ -1,8 +1,8 @@
 #include "ui/BoardWindow/Editor/BoardEditorView.h"
 
-#include "core/BoardWindow/CanvasController.h"
+#include "core/BoardWindow/Canvas/CanvasController.h"
 #include "core/Document/BoardDocument.h"
-#include "core/Library/LibraryViewModel.h"
+#include "core/Library/ViewModel/LibraryViewModel.h"
 #include "ui/BoardWindow/Find/BoardFindBar.h"
 #include "ui/BoardWindow/Overview/BoardOverviewView.h"
 #include "ui/BoardWindow/Overview/BoardViewSwitcher.h"

@@ -6,7 +6,7 @@
 // format bar and the paste banner. It owns the window's canvas controller and
 // text format state, keeps find and overview in step with the document, and
 // shows the window in the light appearance while it is in it.
-#include "core/BoardWindow/BoardPasteModel.h"
+#include "core/BoardWindow/Paste/BoardPasteModel.h"
 #include "ui/BoardWindow/Find/BoardFindBar.h"
 #include "ui/BoardWindow/Overview/BoardOverviewView.h"
 #include "ui/BoardWindow/Overview/BoardViewSwitcher.h"

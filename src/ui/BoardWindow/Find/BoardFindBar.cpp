@@ -1,6 +1,6 @@
 #include "ui/BoardWindow/Find/BoardFindBar.h"
 
-#include "core/BoardWindow/BoardFindViewModel.h"
+#include "core/BoardWindow/Find/BoardFindViewModel.h"
 #include "ui/BoardWindow/Style/PaletteQColor.h"
 #include "ui/BoardWindow/Style/PanelButtonStyle.h"
 #include "ui/BoardWindow/Style/SystemImage.h"

@@ -1,6 +1,6 @@
 #include "ui/BoardWindow/Overview/BoardKanbanView.h"
 
-#include "core/BoardWindow/BoardOverviewViewModel.h"
+#include "core/BoardWindow/Overview/BoardOverviewViewModel.h"
 #include "ui/BoardWindow/Overview/KanbanBoardCanvas.h"
 #include "ui/BoardWindow/Style/SegmentedControl.h"
 

@@ -1,7 +1,7 @@
 #include "ui/BoardWindow/Overview/BoardOverviewView.h"
 
-#include "core/BoardWindow/BoardOverviewContent.h"
-#include "core/BoardWindow/BoardOverviewViewModel.h"
+#include "core/BoardWindow/Overview/BoardOverviewContent.h"
+#include "core/BoardWindow/Overview/BoardOverviewViewModel.h"
 #include "ui/BoardWindow/Overview/BoardKanbanView.h"
 #include "ui/BoardWindow/Overview/BoardTableView.h"
 #include "ui/BoardWindow/Style/OutlinedButtonStyle.h"

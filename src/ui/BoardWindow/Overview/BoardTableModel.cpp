@@ -1,7 +1,7 @@
 #include "ui/BoardWindow/Overview/BoardTableModel.h"
 
-#include "core/BoardWindow/BoardOverviewViewModel.h"
-#include "core/BoardWindow/ColorSwatchFill.h"
+#include "core/BoardWindow/Overview/BoardOverviewViewModel.h"
+#include "core/BoardWindow/Overview/ColorSwatchFill.h"
 #include "ui/BoardWindow/Style/PlainTextToolTip.h"
 
 #include <QColor>

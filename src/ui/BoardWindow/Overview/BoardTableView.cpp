@@ -1,6 +1,6 @@
 #include "ui/BoardWindow/Overview/BoardTableView.h"
 
-#include "core/BoardWindow/BoardOverviewViewModel.h"
+#include "core/BoardWindow/Overview/BoardOverviewViewModel.h"
 #include "ui/BoardWindow/Overview/BoardTableModel.h"
 #include "ui/BoardWindow/Overview/ColorSwatch.h"
 #include "ui/BoardWindow/Style/PaletteQColor.h"

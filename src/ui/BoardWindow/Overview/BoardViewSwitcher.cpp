@@ -1,6 +1,6 @@
 #include "ui/BoardWindow/Overview/BoardViewSwitcher.h"
 
-#include "core/BoardWindow/BoardOverviewViewModel.h"
+#include "core/BoardWindow/Overview/BoardOverviewViewModel.h"
 #include "ui/BoardWindow/Style/PaletteQColor.h"
 #include "ui/BoardWindow/Style/PanelButtonStyle.h"
 #include "ui/BoardWindow/Style/SegmentedControl.h"

@@ -1,6 +1,6 @@
 #include "ui/BoardWindow/Overview/ColorSwatch.h"
 
-#include "core/BoardWindow/ColorSwatchFill.h"
+#include "core/BoardWindow/Overview/ColorSwatchFill.h"
 #include "ui/BoardWindow/Style/PaletteQColor.h"
 
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 // The small colour chip of the overviews: a 12-pixel rounded square filled
 // with the colour at full opacity (clear without one), with an inner border.
-#include "core/Model/RGBA.h"
+#include "core/Model/Style/RGBA.h"
 
 #include <QPixmap>
 

@@ -1,6 +1,6 @@
 #include "ui/BoardWindow/Overview/KanbanBoardCanvas.h"
 
-#include "core/BoardWindow/KanbanTexts.h"
+#include "core/BoardWindow/Overview/KanbanTexts.h"
 #include "ui/BoardWindow/Overview/ColorSwatch.h"
 #include "ui/BoardWindow/Style/PaletteQColor.h"
 #include "ui/Canvas/Text/Typography.h"

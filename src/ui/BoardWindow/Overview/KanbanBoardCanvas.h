@@ -5,7 +5,7 @@
 // the columns and cards in view are drawn, and a column's card heights are
 // measured the first time it comes into view. A card leads back to its item:
 // double-click, Return on the focused card, or "Show on Canvas".
-#include "core/BoardWindow/KanbanColumn.h"
+#include "core/BoardWindow/Overview/KanbanColumn.h"
 
 #include <QAbstractScrollArea>
 

@@ -1,6 +1,6 @@
 #pragma once
 // The named palette colours as Qt colours, for widgets that paint with them.
-#include "core/Model/PaletteColors.h"
+#include "core/Model/Style/PaletteColors.h"
 
 #include <QColor>
 

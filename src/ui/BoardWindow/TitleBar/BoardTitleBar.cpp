@@ -1,6 +1,6 @@
 #include "ui/BoardWindow/TitleBar/BoardTitleBar.h"
 
-#include "core/Library/LibraryViewModel.h"
+#include "core/Library/ViewModel/LibraryViewModel.h"
 #include "ui/BoardWindow/Style/PaletteQColor.h"
 #include "ui/BoardWindow/Style/PanelButtonStyle.h"
 #include "ui/BoardWindow/Style/PlainTextToolTip.h"

@@ -1,7 +1,7 @@
 #include "ui/BoardWindow/TitleBar/BundleCopy.h"
 
 #include "core/Model/Error.h"
-#include "core/Model/FolderCopy.h"
+#include "core/Model/Files/FolderCopy.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "ui/BoardWindow/Tools/CanvasToolRail.h"
 
-#include "core/BoardWindow/CanvasController.h"
+#include "core/BoardWindow/Canvas/CanvasController.h"
 #include "core/Document/BoardDocument.h"
 #include "ui/BoardWindow/Style/FloatingPanel.h"
 #include "ui/BoardWindow/Style/PanelButtonStyle.h"

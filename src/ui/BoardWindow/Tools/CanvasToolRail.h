@@ -4,8 +4,8 @@
 // opens beside the Shape button, and below it a panel with Undo and Redo,
 // enabled while the document's history allows them. Everything goes through
 // the window's canvas controller.
-#include "core/BoardWindow/CanvasTool.h"
-#include "core/Model/StyleEnums.h"
+#include "core/BoardWindow/Canvas/CanvasTool.h"
+#include "core/Model/Style/StyleEnums.h"
 
 #include <QPointer>
 #include <QWidget>

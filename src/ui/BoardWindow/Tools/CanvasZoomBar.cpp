@@ -1,6 +1,6 @@
 #include "ui/BoardWindow/Tools/CanvasZoomBar.h"
 
-#include "core/BoardWindow/CanvasController.h"
+#include "core/BoardWindow/Canvas/CanvasController.h"
 #include "ui/BoardWindow/Style/PaletteQColor.h"
 #include "ui/BoardWindow/Style/PanelButtonStyle.h"
 #include "ui/BoardWindow/Text/BoardWindowText.h"

@@ -1,7 +1,7 @@
 #pragma once
 // One entry of the tool rail's shape picker: the shape kind the shape tool
 // creates, its title and its symbol. Every kind but the triangle is offered.
-#include "core/Model/StyleEnums.h"
+#include "core/Model/Style/StyleEnums.h"
 
 #include <QString>
 

@@ -3,8 +3,8 @@
 // point under the anchor stays put), panning by a view-point delta, and turning
 // wheel and pinch input into deltas and factors. Anchors and deltas are in view
 // points measured from the view's top-left corner.
-#include "core/Document/Viewport.h"
-#include "core/Model/Point.h"
+#include "core/Document/Layout/Viewport.h"
+#include "core/Model/Geometry/Point.h"
 
 #include <QPoint>
 

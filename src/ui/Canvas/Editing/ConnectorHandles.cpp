@@ -1,7 +1,7 @@
 #include "ui/Canvas/Editing/ConnectorHandles.h"
 
-#include "core/Document/CanvasLayout.h"
-#include "core/Document/Rotation.h"
+#include "core/Document/Layout/CanvasLayout.h"
+#include "core/Document/Layout/Rotation.h"
 #include "ui/Canvas/Editing/SelectionPath.h"
 
 #include <vector>

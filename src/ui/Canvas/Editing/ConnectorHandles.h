@@ -3,9 +3,9 @@
 // end would attach to: where the knobs sit, which knob a press takes, and the
 // paths drawn for both in view coordinates. Sizes are fixed in view points.
 #include "core/Document/BoardState.h"
-#include "core/Document/ConnectorGeometry.h"
-#include "core/Document/ItemLayout.h"
-#include "core/Model/Point.h"
+#include "core/Document/Connectors/ConnectorGeometry.h"
+#include "core/Document/Layout/ItemLayout.h"
+#include "core/Model/Geometry/Point.h"
 #include "ui/Canvas/CanvasViewMapping.h"
 
 #include <QPainterPath>

@@ -2,9 +2,9 @@
 // The creation tools' side of a rubber band: which item kind a tool makes, which
 // tool a typed letter chooses, and the preview drawn while the band is dragged
 // (a straight line for the connector tool, the dragged rectangle otherwise).
-#include "core/BoardWindow/CanvasTool.h"
-#include "core/Document/NewItemKind.h"
-#include "core/Model/StyleEnums.h"
+#include "core/BoardWindow/Canvas/CanvasTool.h"
+#include "core/Document/Editing/NewItemKind.h"
+#include "core/Model/Style/StyleEnums.h"
 #include "ui/Canvas/CanvasViewMapping.h"
 #include "ui/Canvas/ToolCreation.h"
 

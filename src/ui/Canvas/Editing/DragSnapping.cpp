@@ -1,7 +1,7 @@
 #include "ui/Canvas/Editing/DragSnapping.h"
 
-#include "core/Document/DocumentGeometry.h"
-#include "core/Document/Snapping.h"
+#include "core/Document/HitTesting/DocumentGeometry.h"
+#include "core/Document/Gestures/Snapping.h"
 
 #include <algorithm>
 #include <utility>

@@ -4,9 +4,9 @@
 // in view coordinates. Items snap by the axis-aligned box of their rotated
 // rectangle; connectors are never snapped to. Pure functions of the board state.
 #include "core/Document/BoardState.h"
-#include "core/Document/SnapGuide.h"
-#include "core/Model/Point.h"
-#include "core/Model/Rect.h"
+#include "core/Document/Gestures/SnapGuide.h"
+#include "core/Model/Geometry/Point.h"
+#include "core/Model/Geometry/Rect.h"
 #include "ui/Canvas/CanvasViewMapping.h"
 
 #include <QPainterPath>

@@ -1,6 +1,6 @@
 #include "ui/Canvas/Editing/SelectionPath.h"
 
-#include "core/Document/ResizeHandle.h"
+#include "core/Document/Gestures/ResizeHandle.h"
 #include "ui/Canvas/Editing/TransformHandle.h"
 
 #include <QRectF>

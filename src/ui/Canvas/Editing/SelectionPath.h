@@ -2,8 +2,8 @@
 // Pieces of the canvas's decoration paths, built in view coordinates from world
 // geometry: item outlines, open polylines, handle squares, the rotate knob with
 // its stem, and small circles whose size stays fixed in view points.
-#include "core/Document/ItemLayout.h"
-#include "core/Model/Point.h"
+#include "core/Document/Layout/ItemLayout.h"
+#include "core/Model/Geometry/Point.h"
 #include "ui/Canvas/CanvasViewMapping.h"
 
 #include <QPainterPath>

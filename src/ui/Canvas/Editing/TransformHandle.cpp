@@ -1,6 +1,6 @@
 #include "ui/Canvas/Editing/TransformHandle.h"
 
-#include "core/Document/Rotation.h"
+#include "core/Document/Layout/Rotation.h"
 
 #include <cmath>
 #include <numbers>

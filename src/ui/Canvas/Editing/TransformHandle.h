@@ -3,10 +3,10 @@
 // the corners and edge midpoints of its (possibly rotated) rectangle and a rotate
 // knob above the middle of its top edge. Handle sizes are fixed in view points,
 // so the world geometry depends on the zoom.
-#include "core/Document/ItemLayout.h"
-#include "core/Document/ResizeHandle.h"
-#include "core/Model/Point.h"
-#include "core/Model/Rect.h"
+#include "core/Document/Layout/ItemLayout.h"
+#include "core/Document/Gestures/ResizeHandle.h"
+#include "core/Model/Geometry/Point.h"
+#include "core/Model/Geometry/Rect.h"
 
 #include <optional>
 

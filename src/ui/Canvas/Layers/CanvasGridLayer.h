@@ -2,7 +2,7 @@
 // The square grid of thin grey lines behind every item: one shape layer per grid
 // level (fine first, then coarse), rebuilt for the visible rectangle on every
 // render pass. Works in view coordinates (y-down) across the whole view.
-#include "core/Model/Point.h"
+#include "core/Model/Geometry/Point.h"
 #include "ui/Canvas/Layers/CanvasLayer.h"
 #include "ui/Canvas/Layers/ShapeLayer.h"
 

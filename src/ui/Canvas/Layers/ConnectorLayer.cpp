@@ -1,6 +1,6 @@
 #include "ui/Canvas/Layers/ConnectorLayer.h"
 
-#include "core/Document/Arrowhead.h"
+#include "core/Document/Connectors/Arrowhead.h"
 
 #include <algorithm>
 #include <cmath>

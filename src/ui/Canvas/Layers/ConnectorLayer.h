@@ -3,8 +3,8 @@
 // arrowheads (`line`, stroked, round caps and joins) and its filled arrowheads
 // (`heads`, above the line). The canvas gives it the view's bounds as its frame
 // and updates it on every render pass; a caption layer may be added beside them.
-#include "core/Model/Point.h"
-#include "core/Model/ResolvedStyle.h"
+#include "core/Model/Geometry/Point.h"
+#include "core/Model/Style/ResolvedStyle.h"
 #include "ui/Canvas/Layers/CanvasLayer.h"
 #include "ui/Canvas/Layers/ShapeLayer.h"
 

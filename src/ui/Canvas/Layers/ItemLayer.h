@@ -7,10 +7,10 @@
 // view points with the origin at the box's top-left corner. Text is laid out
 // again only when what it shows changes, and not at all while it would be too
 // small to read.
-#include "core/Document/ItemLayout.h"
+#include "core/Document/Layout/ItemLayout.h"
 #include "core/Model/BoardItem.h"
-#include "core/Model/ResolvedStyle.h"
-#include "core/Model/TextRun.h"
+#include "core/Model/Style/ResolvedStyle.h"
+#include "core/Model/RichText/TextRun.h"
 #include "ui/Canvas/Layers/CanvasLayer.h"
 #include "ui/Canvas/Layers/ShapeLayer.h"
 

@@ -5,9 +5,9 @@
 // takes the largest whole size up to it that fits. Text fits when its wrapped
 // height stays within the note (inset 10 points on every side) and no word is
 // wider than the note, since words are never broken to fit.
-#include "core/Document/ItemLayout.h"
-#include "core/Model/ResolvedStyle.h"
-#include "core/Model/TextRun.h"
+#include "core/Document/Layout/ItemLayout.h"
+#include "core/Model/Style/ResolvedStyle.h"
+#include "core/Model/RichText/TextRun.h"
 
 #include <QString>
 #include <QTextLayout>

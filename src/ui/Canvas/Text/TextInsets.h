@@ -3,8 +3,8 @@
 // points (before its scale and the zoom): sticky notes keep a fixed margin,
 // shapes keep their text clear of the border and inside the part of the outline
 // that is wide enough to hold it, and table cells keep a small padding.
-#include "core/Model/ResolvedStyle.h"
-#include "core/Model/Size.h"
+#include "core/Model/Style/ResolvedStyle.h"
+#include "core/Model/Geometry/Size.h"
 
 #include <QString>
 

@@ -11,7 +11,7 @@
 #include "ui/Canvas/Layers/CanvasLayer.h"
 #include "ui/Canvas/Text/StyledText.h"
 
-#include "core/Model/StyleEnums.h"
+#include "core/Model/Style/StyleEnums.h"
 
 #include <QTextLayout>
 

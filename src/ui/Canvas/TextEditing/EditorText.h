@@ -7,9 +7,9 @@
 // family has no such face. The commit reads the document back into runs.
 #include "ui/Canvas/Text/StyledText.h"
 
-#include "core/Model/RGBA.h"
-#include "core/Model/ResolvedStyle.h"
-#include "core/Model/TextRun.h"
+#include "core/Model/Style/RGBA.h"
+#include "core/Model/Style/ResolvedStyle.h"
+#include "core/Model/RichText/TextRun.h"
 
 #include <QColor>
 #include <QTextCharFormat>

@@ -5,7 +5,7 @@
 
 #include "ui/Canvas/Text/FontSize.h"
 
-#include "core/Model/RichText.h"
+#include "core/Model/RichText/RichText.h"
 
 #include <QFocusEvent>
 #include <QGraphicsRectItem>

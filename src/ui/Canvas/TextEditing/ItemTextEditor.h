@@ -10,9 +10,9 @@
 #include "ui/Canvas/TextEditing/TextEditorPlacement.h"
 #include "ui/Canvas/TextEditing/TextFormat.h"
 
-#include "core/Document/Viewport.h"
-#include "core/Model/ResolvedStyle.h"
-#include "core/Model/TextRun.h"
+#include "core/Document/Layout/Viewport.h"
+#include "core/Model/Style/ResolvedStyle.h"
+#include "core/Model/RichText/TextRun.h"
 
 #include <QGraphicsView>
 #include <QSizeF>

@@ -3,12 +3,12 @@
 // coordinates (y down): a box centred on the item's view point, as large as
 // the item on screen and turned with it, the text inset from its edges. A
 // frame's title is edited in one unturned line lying on the frame's top edge.
-#include "core/Document/ItemLayout.h"
-#include "core/Document/Viewport.h"
-#include "core/Model/Point.h"
-#include "core/Model/Size.h"
-#include "core/Model/ResolvedStyle.h"
-#include "core/Model/StyleEnums.h"
+#include "core/Document/Layout/ItemLayout.h"
+#include "core/Document/Layout/Viewport.h"
+#include "core/Model/Geometry/Point.h"
+#include "core/Model/Geometry/Size.h"
+#include "core/Model/Style/ResolvedStyle.h"
+#include "core/Model/Style/StyleEnums.h"
 #include "ui/Canvas/Text/TextInsets.h"
 
 #include <QString>

@@ -1,0 +1,301 @@
+#include "core/Backup/Onboarding/OnboardingViewModel.h"
+
+#include "core/Miro/Assets/MiroCancellation.h"
+#include "core/Miro/Transport/MiroTransportError.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+namespace zuvo {
+
+namespace {
+
+template <typename T, typename Signal>
+void assign(OnboardingViewModel* model, T& field, T value, Signal changed)
+{
+    if (field == value)
+        return;
+    field = std::move(value);
+    emit(model->*changed)();
+}
+
+std::vector<MiroBoardSummary> newestFirst(std::vector<MiroBoardSummary> boards)
+{
+    std::stable_sort(boards.begin(), boards.end(), &MiroBoardSummary::newestFirst);
+    return boards;
+}
+
+} // namespace
+
+OnboardingViewModel::OnboardingViewModel(bool isMiroInstalled, std::shared_ptr<MiroBoardListing> listing,
+                                         MiroBackupRunner runner, std::function<void()> onLibraryChange,
+                                         std::shared_ptr<ProcessActivity> activity, QObject* parent)
+    : QObject(parent),
+      isMiroInstalled_(isMiroInstalled),
+      listing_(std::move(listing)),
+      runner_(std::move(runner)),
+      onLibraryChange_(std::move(onLibraryChange)),
+      activity_(std::move(activity)),
+      listingCancellation_(std::make_shared<MiroCancellation>())
+{
+}
+
+OnboardingViewModel::~OnboardingViewModel()
+{
+    // A listing in flight has no one left to report to; a backup run is
+    // cancelled by its window, not here.
+    listingCancellation_->cancel();
+}
+
+void OnboardingViewModel::setStep(OnboardingStep step) { assign(this, step_, step, &OnboardingViewModel::stepChanged); }
+
+void OnboardingViewModel::setErrorMessage(std::optional<QString> message)
+{
+    assign(this, errorMessage_, std::move(message), &OnboardingViewModel::errorMessageChanged);
+}
+
+void OnboardingViewModel::setTicked(std::set<QString> ticked)
+{
+    assign(this, ticked_, std::move(ticked), &OnboardingViewModel::tickedChanged);
+}
+
+void OnboardingViewModel::setSearch(const QString& search)
+{
+    assign(this, search_, search, &OnboardingViewModel::searchChanged);
+}
+
+void OnboardingViewModel::setScope(BoardScope scope) { assign(this, scope_, scope, &OnboardingViewModel::scopeChanged); }
+
+QCoro::Task<void> OnboardingViewModel::loadBoards()
+{
+    setStep(OnboardingStep::loading);
+    setErrorMessage(std::nullopt);
+    const QPointer<OnboardingViewModel> self(this);
+    const std::shared_ptr<MiroBoardListing> listing = listing_;
+    const std::shared_ptr<MiroCancellation> cancellation = listingCancellation_;
+    std::vector<MiroBoardSummary> listed;
+    std::optional<QString> failure;
+    try {
+        QCoro::Task<std::vector<MiroBoardSummary>> listing_task = listing->listBoards(cancellation);
+        listed = co_await std::move(listing_task);
+    } catch (const Error& e) {
+        failure = e.description();
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    if (!self || cancellation->isCancelled())
+        co_return;
+    if (failure) {
+        setErrorMessage(failure);
+        co_return;
+    }
+    assign(this, boards_, newestFirst(std::move(listed)), &OnboardingViewModel::boardsChanged);
+    std::set<QString> mine;
+    for (const MiroBoardSummary& board : boards_)
+        if (board.isMine)
+            mine.insert(board.id);
+    setTicked(std::move(mine));
+    setStep(OnboardingStep::pick);
+}
+
+std::vector<MiroSpaceGroup> OnboardingViewModel::visibleGroups() const
+{
+    const QString text = search_.trimmed();
+    std::vector<MiroBoardSummary> shown;
+    for (const MiroBoardSummary& board : boards_) {
+        if (scope_ == BoardScope::mine && !board.isMine)
+            continue;
+        if (!text.isEmpty() && !board.title.contains(text, Qt::CaseInsensitive)
+            && !board.spaceName.value_or(QString()).contains(text, Qt::CaseInsensitive))
+            continue;
+        shown.push_back(board);
+    }
+    return MiroSpaceGroup::groups(std::move(shown));
+}
+
+TickState OnboardingViewModel::tickState(const MiroSpaceGroup& group) const
+{
+    const auto count = std::count_if(group.boards.begin(), group.boards.end(),
+                                     [this](const MiroBoardSummary& b) { return ticked_.count(b.id) > 0; });
+    if (count == 0)
+        return TickState::none;
+    return count == static_cast<std::ptrdiff_t>(group.boards.size()) ? TickState::all : TickState::some;
+}
+
+void OnboardingViewModel::toggleSpace(const MiroSpaceGroup& group)
+{
+    const bool untick = tickState(group) == TickState::all;
+    for (const MiroBoardSummary& board : group.boards) {
+        if (untick)
+            ticked_.erase(board.id);
+        else
+            ticked_.insert(board.id);
+    }
+    emit tickedChanged();
+}
+
+void OnboardingViewModel::toggleBoard(const QString& boardID)
+{
+    if (ticked_.erase(boardID) == 0)
+        ticked_.insert(boardID);
+    emit tickedChanged();
+}
+
+void OnboardingViewModel::chooseFolderAndBackUp(const QString& folder)
+{
+    assign(this, folder_, std::optional(folder), &OnboardingViewModel::folderChanged);
+    std::vector<MiroBoardSummary> picked;
+    for (const MiroBoardSummary& board : boards_)
+        if (ticked_.count(board.id))
+            picked.push_back(board);
+    assign(this, picked_, std::move(picked), &OnboardingViewModel::pickedChanged);
+    startBackup(picked_);
+}
+
+void OnboardingViewModel::startBackup(const std::vector<MiroBoardSummary>& boards)
+{
+    if (!folder_ || boards.empty())
+        return;
+    assign(this, queue_, newestFirst(boards), &OnboardingViewModel::queueChanged);
+    assign(this, records_, Records{}, &OnboardingViewModel::recordsChanged);
+    assign(this, imageProgress_, std::optional<MiroImageProgress>{}, &OnboardingViewModel::imageProgressChanged);
+    assign(this, wasCancelled_, false, &OnboardingViewModel::wasCancelledChanged);
+    setErrorMessage(std::nullopt);
+    assign(this, notice_, std::optional<QString>{}, &OnboardingViewModel::noticeChanged);
+    setStep(OnboardingStep::backup);
+    task_ = std::make_shared<MiroCancellation>();
+    runBackup(*folder_); // runs on, the model tracks it through task_
+}
+
+QCoro::Task<void> OnboardingViewModel::runBackup(QString folder)
+{
+    const QPointer<OnboardingViewModel> self(this);
+    const std::shared_ptr<MiroCancellation> cancellation = task_;
+    const std::shared_ptr<ProcessActivity> activity = activity_;
+    const MiroBackupRunner runner = runner_;
+    const std::vector<MiroBoardSummary> queue = queue_;
+    running_ = true;
+    if (activity)
+        activity->begin(QStringLiteral("Backing up Miro boards"));
+
+    MiroBackupCallbacks callbacks;
+    callbacks.onImageProgress = [self](const std::optional<MiroImageProgress>& progress) {
+        if (self)
+            self->imageProgressUpdated(progress);
+    };
+    callbacks.onRecord = [self](const MiroBackupRecord& record) {
+        if (self)
+            self->recordUpdated(record);
+    };
+    callbacks.onNotice = [self](const QString& notice) {
+        if (self)
+            assign(self.data(), self->notice_, std::optional(notice), &OnboardingViewModel::noticeChanged);
+    };
+    bool cancelled = false;
+    std::optional<QString> failure;
+    try {
+        QCoro::Task<void> running = runner.run(queue, folder, callbacks, cancellation);
+        co_await std::move(running);
+    } catch (const MiroTransportError& e) {
+        cancelled = e.kind() == MiroTransportError::Kind::cancelled;
+        if (!cancelled)
+            failure = e.description();
+    } catch (const Error& e) {
+        failure = e.description();
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    if (activity)
+        activity->end();
+    if (!self)
+        co_return;
+    running_ = false;
+    if (cancelled)
+        assign(this, wasCancelled_, true, &OnboardingViewModel::wasCancelledChanged);
+    else if (failure)
+        setErrorMessage(failure);
+    if (onLibraryChange_)
+        onLibraryChange_();
+    setStep(OnboardingStep::done);
+}
+
+void OnboardingViewModel::imageProgressUpdated(const std::optional<MiroImageProgress>& progress)
+{
+    assign(this, imageProgress_, progress, &OnboardingViewModel::imageProgressChanged);
+}
+
+void OnboardingViewModel::recordUpdated(const MiroBackupRecord& record)
+{
+    records_[record.board.id] = record;
+    emit recordsChanged();
+    if (onLibraryChange_)
+        onLibraryChange_();
+}
+
+void OnboardingViewModel::backToPick()
+{
+    if (step_ == OnboardingStep::done)
+        setStep(OnboardingStep::pick);
+}
+
+const MiroBackupRecord* OnboardingViewModel::recordOf(const MiroBoardSummary& board) const
+{
+    const auto found = records_.find(board.id);
+    return found == records_.end() ? nullptr : &found->second;
+}
+
+std::optional<MiroBoardSummary> OnboardingViewModel::currentBoard() const
+{
+    for (const MiroBoardSummary& board : queue_)
+        if (!recordOf(board))
+            return board;
+    return std::nullopt;
+}
+
+int OnboardingViewModel::startedCount() const
+{
+    return static_cast<int>(std::count_if(queue_.begin(), queue_.end(),
+                                          [this](const MiroBoardSummary& b) { return recordOf(b) != nullptr; }));
+}
+
+int OnboardingViewModel::finishedCount() const
+{
+    return static_cast<int>(std::count_if(queue_.begin(), queue_.end(), [this](const MiroBoardSummary& b) {
+        const MiroBackupRecord* r = recordOf(b);
+        return r && r->status != MiroBackupStatus::pending;
+    }));
+}
+
+int OnboardingViewModel::savedCount() const
+{
+    return static_cast<int>(std::count_if(queue_.begin(), queue_.end(), [this](const MiroBoardSummary& b) {
+        const MiroBackupRecord* r = recordOf(b);
+        return r && r->status == MiroBackupStatus::done;
+    }));
+}
+
+std::vector<MiroBackupRecord> OnboardingViewModel::problemRecords() const
+{
+    std::vector<MiroBackupRecord> problems;
+    for (const MiroBoardSummary& board : queue_) {
+        const MiroBackupRecord* r = recordOf(board);
+        if (r && r->status != MiroBackupStatus::done
+            && (r->status != MiroBackupStatus::pending || step_ == OnboardingStep::done))
+            problems.push_back(*r);
+    }
+    return problems;
+}
+
+std::vector<MiroBoardSummary> OnboardingViewModel::unfinishedBoards() const
+{
+    std::vector<MiroBoardSummary> unfinished;
+    for (const MiroBoardSummary& board : queue_) {
+        const MiroBackupRecord* r = recordOf(board);
+        if (!r || r->status != MiroBackupStatus::done)
+            unfinished.push_back(board);
+    }
+    return unfinished;
+}
+
+} // namespace zuvo

@@ -1,0 +1,25 @@
+#pragma once
+// The texts of the kanban overview: a column's card count with the locale's
+// grouping separators, and what a column and a card read to accessibility.
+#include "core/BoardWindow/Overview/BoardOverviewItem.h"
+#include "core/BoardWindow/Overview/KanbanColumn.h"
+
+#include <QLocale>
+#include <QString>
+
+namespace zuvo {
+
+struct KanbanTexts {
+    KanbanTexts() = delete;
+
+    // 1234 -> "1,234" in English.
+    static QString cardCount(const KanbanColumn& column, const QLocale& locale = QLocale());
+    // "Ideas, 3 cards".
+    static QString columnLabel(const KanbanColumn& column);
+    // "Buy milk, Yellow, in Ideas".
+    static QString cardLabel(const BoardOverviewItem& card, const QString& columnTitle);
+    // Whether the column header shows a swatch: colour columns with a colour.
+    static bool showsHeaderSwatch(const KanbanColumn& column) { return column.color.has_value(); }
+};
+
+} // namespace zuvo

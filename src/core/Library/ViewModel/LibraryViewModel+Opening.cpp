@@ -1,0 +1,197 @@
+#include "core/Library/ViewModel/LibraryViewModel.h"
+
+#include "core/Document/BoardDocument.h"
+#include "core/Library/LibraryService.h"
+#include "core/Model/Files/LibraryError.h"
+
+#include <utility>
+
+namespace zuvo {
+
+namespace {
+
+const QString untitledBoard = QStringLiteral("Untitled board");
+const QString unknownSaveFailure = QStringLiteral("The board could not be saved.");
+
+} // namespace
+
+LibraryViewModel::LibraryViewModel(std::shared_ptr<LibraryService> service, QSettings& settings,
+                                   BoardPasteModelFactory pasteModels, std::shared_ptr<AccessScope> access,
+                                   BoardViewerViewModel::Writer writer, QObject* parent)
+    : QObject(parent)
+    , service_(std::move(service))
+    , settings_(settings)
+    , viewer_(std::make_unique<BoardViewerViewModel>(std::move(pasteModels), std::move(access), std::move(writer)))
+{
+    loadStoredChoices();
+}
+
+LibraryViewModel::~LibraryViewModel() = default;
+
+BoardDocument* LibraryViewModel::openDocument() const
+{
+    const auto& state = viewer_->state();
+    return state.isLoaded() ? state.document : nullptr;
+}
+
+// Edits that an autosave already wrote count as much as unsaved ones.
+bool LibraryViewModel::openBoardWasEdited() const
+{
+    const BoardDocument* document = openDocument();
+    return document && (document->hasUnsavedChanges() || document->revision() != openedRevision_);
+}
+
+void LibraryViewModel::stampModified(const QUuid& id)
+{
+    try {
+        BoardEntry entry = service_->entry(id);
+        entry.modifiedAt = service_->now();
+        service_->repository().saveBoard(entry);
+    } catch (const std::exception& e) {
+        report(e);
+    }
+}
+
+void LibraryViewModel::raiseSaveFailure(std::function<void()> resume)
+{
+    resumeAfterSave_ = std::move(resume);
+    const BoardDocument* document = openDocument();
+    setSaveFailure(document && document->saveError() ? *document->saveError() : unknownSaveFailure);
+}
+
+void LibraryViewModel::retrySave()
+{
+    if (!resumeAfterSave_)
+        return;
+    auto resume = std::exchange(resumeAfterSave_, nullptr);
+    setSaveFailure(std::nullopt);
+    resume(); // saves again on its way; fails into saveFailure once more if need be
+}
+
+void LibraryViewModel::discardUnsavedBoard()
+{
+    if (!resumeAfterSave_)
+        return;
+    auto resume = std::exchange(resumeAfterSave_, nullptr);
+    setSaveFailure(std::nullopt);
+    viewer_->discardAndClose();
+    resume();
+}
+
+void LibraryViewModel::requestQuit(std::function<void()> quit)
+{
+    closeBoard();
+    if (openBoardID_) {
+        resumeAfterSave_ = [this, quit = std::move(quit)] { requestQuit(quit); };
+        return;
+    }
+    quit();
+}
+
+void LibraryViewModel::open(const QUuid& id)
+{
+    const std::optional<BoardEntry> entry = board(id);
+    if (!entry || entry->isTrashed())
+        return;
+    if (!service_->store().exists(id)) {
+        QSet<QUuid> missing = missing_;
+        missing.insert(id);
+        setMissing(std::move(missing));
+        setErrorMessage(LibraryError::bundleMissing(entry->title).description());
+        return;
+    }
+
+    const std::optional<QUuid> previous = openBoardID_;
+    const bool previousEdited = openBoardWasEdited();
+    if (!viewer_->open(service_->store().bundleURL(id))) {
+        raiseSaveFailure([this, id] { open(id); });
+        return;
+    }
+    if (previous && previousEdited)
+        stampModified(*previous);
+
+    const auto& state = viewer_->state();
+    if (state.isFailed()) {
+        setErrorMessage(state.message);
+        viewer_->close();
+        // The viewer has let go of any board it held; the window must not claim otherwise.
+        if (previous) {
+            setOpenBoardID(std::nullopt);
+            reloadReporting();
+        }
+        return;
+    }
+    openedRevision_ = state.document ? state.document->revision() : 0;
+
+    try {
+        BoardEntry opened = service_->entry(id);
+        opened.lastOpenedAt = service_->now();
+        service_->repository().saveBoard(opened);
+    } catch (const std::exception& e) {
+        report(e);
+    }
+    setOpenBoardID(id);
+    reloadReporting();
+}
+
+void LibraryViewModel::closeBoard()
+{
+    if (!openBoardID_)
+        return;
+    const QUuid id = *openBoardID_;
+    const bool edited = openBoardWasEdited();
+    if (!viewer_->close()) {
+        raiseSaveFailure([this] { closeBoard(); });
+        return;
+    }
+    setOpenBoardID(std::nullopt);
+    if (edited)
+        stampModified(id);
+    reloadReporting();
+}
+
+void LibraryViewModel::switchToBoard(const QUuid& id)
+{
+    if (openBoardID_ == id)
+        return;
+    closeBoard();
+    if (openBoardID_) {
+        resumeAfterSave_ = [this, id] { switchToBoard(id); };
+        return;
+    }
+    open(id);
+}
+
+void LibraryViewModel::createBoard()
+{
+    BoardEntry entry;
+    try {
+        entry = service_->createBoard(untitledBoard, spaceOfSection());
+    } catch (const std::exception& e) {
+        report(e);
+        return;
+    }
+    reloadReporting();
+    open(entry.id);
+}
+
+void LibraryViewModel::createBoardInOpenSpace()
+{
+    const std::optional<QUuid> spaceID = openBoardSpaceID();
+    closeBoard();
+    if (openBoardID_) {
+        resumeAfterSave_ = [this] { createBoardInOpenSpace(); };
+        return;
+    }
+    BoardEntry entry;
+    try {
+        entry = service_->createBoard(untitledBoard, spaceID);
+    } catch (const std::exception& e) {
+        report(e);
+        return;
+    }
+    reloadReporting();
+    open(entry.id);
+}
+
+} // namespace zuvo

@@ -1,0 +1,84 @@
+#include "core/Miro/Assets/MiroAssetDownloader+Run.h"
+#include "core/Miro/Assets/MiroImageBytes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <filesystem>
+#include <system_error>
+
+namespace zuvo {
+
+namespace {
+
+// Replaces any file of the final name in one step.
+std::optional<QString> moveIntoPlace(const QString& part, const QString& final)
+{
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(part).toStdString(), QFile::encodeName(final).toStdString(), error);
+    if (error)
+        return QStringLiteral("The image could not be saved: ") + QString::fromLocal8Bit(error.message().c_str());
+    return std::nullopt;
+}
+
+} // namespace
+
+QCoro::Task<MiroAssetDownloader::ImageOutcome> MiroAssetDownloader::fetchImage(std::shared_ptr<Run> run, QString id,
+                                                                               std::optional<JSONValue> record)
+{
+    auto failed = [&](QString message, bool isAuth = false) {
+        return ImageOutcome{id, Failure{std::move(message), isAuth}};
+    };
+    // The id names the file: only plain ids, so no name leaves the folder.
+    if (!isPlainResourceID(id))
+        co_return failed(QStringLiteral("The image id is not a plain file name"));
+    const std::optional<QUrl> original = miroOriginalURL(record ? &*record : nullptr);
+    if (!original)
+        co_return failed(QStringLiteral("No original file in Miro metadata"));
+
+    const QDir folder(run->folder);
+    const QString part = folder.absoluteFilePath(id + QStringLiteral(".part"));
+    MiroRequest request;
+    request.url = *original;
+    request.cookie = run->cookie;
+    request.bodyFile = part;
+    request.maxBodyBytes = maxImageBytes_;
+    request.cancellation = run->cancellation;
+    request.onProgress = [run, id](double fraction) { run->send(id, MiroAssetEvent::progress(fraction)); };
+
+    std::optional<Failure> failure;
+    MiroResponse response;
+    try {
+        QCoro::Task<MiroResponse> fetching = fetchWithRetry(std::move(request));
+        response = co_await std::move(fetching);
+    } catch (...) {
+        failure = Failure{describeFailure(std::current_exception()), false};
+    }
+    if (!failure) {
+        if (response.status == 401 || response.status == 403)
+            failure = Failure{QStringLiteral("Miro refused the session"), true};
+        else if (response.status < 200 || response.status > 299)
+            failure = Failure{QStringLiteral("HTTP ") + QString::number(response.status), false};
+        else if (response.bodySize == 0 || !isImageFile(part))
+            failure = Failure{QStringLiteral("Response was not an image"), false};
+    }
+    if (failure) {
+        QFile::remove(part);
+        co_return ImageOutcome{id, failure};
+    }
+
+    const QString final = folder.absoluteFilePath(
+        miroImageFileName(id, miroRecordExtension(record ? &*record : nullptr), response.contentType));
+    if (QFileInfo(final).absolutePath() != folder.absolutePath()) {
+        QFile::remove(part);
+        co_return failed(QStringLiteral("The image id is not a plain file name"));
+    }
+    if (const std::optional<QString> error = moveIntoPlace(part, final)) {
+        QFile::remove(part);
+        co_return failed(*error);
+    }
+    co_return ImageOutcome{id, std::nullopt};
+}
+
+} // namespace zuvo

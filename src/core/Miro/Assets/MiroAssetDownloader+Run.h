@@ -1,0 +1,25 @@
+#pragma once
+// The working values of one download call, shared by its chunk and image steps.
+#include "core/Miro/Assets/MiroAssetDownloader.h"
+#include "core/Miro/Assets/MiroCancellation.h"
+
+namespace zuvo {
+
+struct MiroAssetDownloader::Run {
+    QString folder;
+    MiroAssetEventHandler onEvent;
+    std::shared_ptr<MiroCancellation> cancellation;
+    QString cookie;
+    MiroDownloadResult result;
+
+    void send(const QString& id, const MiroAssetEvent& event) const
+    {
+        if (onEvent)
+            onEvent(id, event);
+    }
+};
+
+// The description of a failure in flight, whatever was thrown.
+QString describeFailure(std::exception_ptr failure);
+
+} // namespace zuvo

@@ -1,0 +1,44 @@
+#pragma once
+// The HTTP transport over Qt Network: no cookie jar, no cache, redirects
+// followed by hand (https only, at most four), a 60 s transfer timeout, and the
+// session's Cookie header only towards the Miro web service over https.
+#include "core/Miro/Transport/MiroService.h"
+#include "core/Miro/Transport/MiroTransport.h"
+
+#include <QList>
+#include <QSslCertificate>
+
+#include <chrono>
+#include <memory>
+
+class QNetworkAccessManager;
+
+namespace zuvo {
+
+class URLSessionMiroTransport : public MiroTransport {
+public:
+    static constexpr int maxRedirects = 4;
+    static constexpr std::chrono::milliseconds defaultTimeout{60000};
+
+    // `trusted` adds certificate authorities for this transport only (tests).
+    explicit URLSessionMiroTransport(MiroService service = MiroService::fromSettings(),
+                                     QList<QSslCertificate> trusted = {},
+                                     std::chrono::milliseconds timeout = defaultTimeout);
+    ~URLSessionMiroTransport() override;
+
+    QCoro::Task<MiroResponse> fetch(MiroRequest request) override;
+    std::shared_ptr<void> beginRun() override;
+
+    const MiroService& service() const { return service_; }
+
+private:
+    std::shared_ptr<QNetworkAccessManager> manager();
+
+    MiroService service_;
+    QList<QSslCertificate> trusted_;
+    std::chrono::milliseconds timeout_;
+    // One manager per run: shared by the fetches and runs alive at a time.
+    std::weak_ptr<QNetworkAccessManager> manager_;
+};
+
+} // namespace zuvo

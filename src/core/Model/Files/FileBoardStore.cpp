@@ -1,0 +1,254 @@
+#include "core/Model/Files/FileBoardStore.h"
+
+#include "core/Model/Files/AtomicFile.h"
+#include "core/Model/Files/BoardBundle.h"
+#include "core/Model/JSON/BoardCodec.h"
+#include "core/Model/Files/FileError.h"
+#include "core/Model/Files/FolderCopy.h"
+#include "core/Model/Files/LibraryError.h"
+#include "core/Model/Files/NativeFile.h"
+#include "core/Model/Files/UUIDText.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <algorithm>
+
+namespace zuvo {
+
+namespace {
+
+const QString kBundleSuffix = QStringLiteral(".zuvo");
+const QString kPartialSuffix = QStringLiteral(".partial");
+const QString kRetitleSuffix = QStringLiteral(".retitle");
+
+Board readBoard(const QString& bundle) { return decodeBoard(readWholeFile(QDir(bundle).filePath(kBoardFileName))); }
+
+void retitleBundle(const QString& bundle, const QString& title)
+{
+    Board board = readBoard(bundle);
+    board.title = title;
+    writeBoardJSON(board, bundle);
+}
+
+// The user knows the bundle by its final name: an error met while it was
+// being built under its temporary name is reported at the final one.
+FileError shownAtBundle(const FileError& e, const QString& partial, const QString& bundle)
+{
+    if (e.path() == partial || e.path().startsWith(partial + QLatin1Char('/')))
+        return e.withPath(bundle + e.path().mid(partial.size()));
+    return e;
+}
+
+// Builds a bundle in its ".partial" sibling and moves it into place only when
+// complete, so a failure leaves nothing behind in the root.
+template <class Fill> void buildInPlace(const QString& bundle, const QString& partial, Fill&& fill)
+{
+    if (pathExists(bundle))
+        throw FileError(bundle, QStringLiteral("The board folder already exists"), FileErrorKind::exists);
+    removePath(partial); // left over from an interrupted run for this id
+    const auto discardPartial = [&] {
+        try {
+            removePath(partial);
+        } catch (const FileError&) {
+            // The original failure is the one to report.
+        }
+    };
+    try {
+        fill(partial);
+        renameNoReplace(partial, bundle);
+    } catch (const FileError& e) {
+        discardPartial();
+        throw shownAtBundle(e, partial, bundle);
+    } catch (...) {
+        discardPartial();
+        throw;
+    }
+}
+
+// The name of a folder as a user knows it; the root "/" has no last component.
+QString folderName(const QString& cleanPath)
+{
+    const QString name = QFileInfo(cleanPath).fileName();
+    return name.isEmpty() ? cleanPath : name;
+}
+
+} // namespace
+
+std::optional<QString> FileBoardStore::defaultRoot()
+{
+    const QString generic = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (generic.isEmpty())
+        return std::nullopt;
+    return QDir::cleanPath(generic + QStringLiteral("/Zuvo/Boards"));
+}
+
+void FileBoardStore::ensureRoot() const { makeFolderPath(root_); }
+
+QString FileBoardStore::bundleURL(const QUuid& id) const { return QDir(root_).filePath(uuidText(id) + kBundleSuffix); }
+
+QString FileBoardStore::partialURL(const QUuid& id) const { return bundleURL(id) + kPartialSuffix; }
+
+QString FileBoardStore::retitleMarkerURL(const QUuid& id) const { return bundleURL(id) + kRetitleSuffix; }
+
+bool FileBoardStore::exists(const QUuid& id) const
+{
+    return QFileInfo::exists(QDir(bundleURL(id)).filePath(kBoardFileName));
+}
+
+void FileBoardStore::create(const QUuid& id, const QString& title)
+{
+    ensureRoot();
+    Board board;
+    board.schemaVersion = 1;
+    board.sourceBoardID = uuidText(id);
+    board.title = title;
+    buildInPlace(bundleURL(id), partialURL(id),
+                 [&](const QString& partial) { writeBoardBundle(board, {}, {}, partial); });
+}
+
+QString FileBoardStore::importBundle(const QString& folder, const QUuid& id)
+{
+    const QString source = QDir::cleanPath(folder);
+    const QString boardFile = QDir(source).filePath(kBoardFileName);
+    Board board;
+    try {
+        // A linked board.json would not survive the copy, which skips links;
+        // a pipe or device in its place is refused by the read without waiting.
+        if (QFileInfo(boardFile).isSymLink())
+            throw FileError(boardFile, QStringLiteral("The board file is a link"));
+        board = decodeBoard(readWholeFile(boardFile));
+    } catch (const Error&) {
+        throw LibraryError::notABoardBundle(folderName(source));
+    }
+    ensureRoot();
+    const QString partial = partialURL(id);
+    buildInPlace(bundleURL(id), partial, [&](const QString& partialFolder) {
+        // When the root lies inside the folder, the copy must not descend into itself.
+        const QString partialCanonical =
+            QFileInfo(root_).canonicalFilePath() + QLatin1Char('/') + QFileInfo(partialFolder).fileName();
+        copyFolderTree(source, partialFolder, partialCanonical);
+    });
+    return board.title;
+}
+
+void FileBoardStore::duplicate(const QUuid& source, const QUuid& newID, const QString& title)
+{
+    ensureRoot();
+    const QString from = bundleURL(source);
+    if (!QFileInfo(from).isDir())
+        throw FileError(from, QStringLiteral("The board folder does not exist"), FileErrorKind::notFound);
+    buildInPlace(bundleURL(newID), partialURL(newID), [&](const QString& partial) {
+        copyFolderTree(from, partial);
+        retitleBundle(partial, title);
+    });
+}
+
+void FileBoardStore::retitle(const QUuid& id, const QString& title)
+{
+    const QString marker = retitleMarkerURL(id);
+    writeFileAtomically(marker, {});
+    try {
+        retitleBundle(bundleURL(id), title);
+    } catch (...) {
+        // board.json is unchanged, so there is nothing for a repair to settle.
+        try {
+            removePath(marker);
+        } catch (const FileError&) {
+        }
+        throw;
+    }
+}
+
+void FileBoardStore::copyAssets(const QString& folder, const QUuid& id)
+{
+    const QString target = QDir(bundleURL(id)).filePath(kAssetsFolderName);
+    makeFolderPath(target);
+    // A ".part" file is a download still in progress.
+    copyMissingFiles(QDir(folder).filePath(kAssetsFolderName), target, ".part");
+}
+
+void FileBoardStore::deleteBundle(const QUuid& id) { removePath(bundleURL(id)); }
+
+void FileBoardStore::discardBundle(const QUuid& id, const std::function<void()>& forget)
+{
+    const QString bundle = bundleURL(id);
+    if (!pathExists(bundle)) {
+        forget();
+        return;
+    }
+    const QString partial = partialURL(id);
+    try {
+        removePath(partial);
+        renameNoReplace(bundle, partial);
+    } catch (const FileError& e) {
+        throw shownAtBundle(e, partial, bundle);
+    }
+    try {
+        forget();
+    } catch (...) {
+        try {
+            renameNoReplace(partial, bundle);
+        } catch (const FileError&) {
+            // The start-up repair puts it back: its row is still there.
+        }
+        throw;
+    }
+    try {
+        removePath(partial);
+    } catch (const FileError& e) {
+        // The row is gone; the start-up repair removes what is left.
+        throw shownAtBundle(e, partial, bundle);
+    }
+}
+
+std::vector<QUuid> FileBoardStore::idsWithSuffix(const QString& suffix) const
+{
+    // One plain listing, without a look at each entry: the root of a large
+    // library holds thousands of bundles and this runs at every start.
+    std::vector<QUuid> ids;
+    const std::string tail = suffix.toStdString();
+    constexpr std::size_t kUUIDLength = 36;
+    for (const std::string& name : native::folderNames(native::bytes(root_))) {
+        if (name.size() != kUUIDLength + tail.size() || name.compare(kUUIDLength, tail.size(), tail) != 0)
+            continue;
+        const QString stem = QString::fromLatin1(name.data(), qsizetype(kUUIDLength));
+        // Only the canonical upper-case form names a bundle of this store.
+        if (const auto id = parseUUIDText(stem); id && uuidText(*id) == stem)
+            ids.push_back(*id);
+    }
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+std::vector<QUuid> FileBoardStore::bundleIDs() const
+{
+    std::vector<QUuid> ids;
+    const std::string root = native::bytes(root_);
+    for (const QUuid& id : idsWithSuffix(kBundleSuffix))
+        if (native::exists(native::join(root, (uuidText(id) + kBundleSuffix + QLatin1Char('/') + kBoardFileName).toStdString())))
+            ids.push_back(id);
+    return ids;
+}
+
+void FileBoardStore::removeUnfinishedBundles(const std::function<bool(const QUuid&)>& hasRow)
+{
+    for (const QUuid& id : idsWithSuffix(kBundleSuffix + kPartialSuffix)) {
+        const QString partial = partialURL(id);
+        // A bundle moved aside by an interrupted deletion that never reached its row.
+        if (hasRow(id) && !pathExists(bundleURL(id)) && QFileInfo::exists(QDir(partial).filePath(kBoardFileName))) {
+            renameNoReplace(partial, bundleURL(id));
+            continue;
+        }
+        removePath(partial);
+    }
+}
+
+std::vector<QUuid> FileBoardStore::unsettledTitles() const { return idsWithSuffix(kBundleSuffix + kRetitleSuffix); }
+
+void FileBoardStore::settleTitle(const QUuid& id) { removePath(retitleMarkerURL(id)); }
+
+QString FileBoardStore::bundleTitle(const QUuid& id) const { return readBoard(bundleURL(id)).title; }
+
+} // namespace zuvo

@@ -1,0 +1,50 @@
+#pragma once
+// The board store over a folder of the file system. Every operation that makes
+// a bundle builds it in "<name>.partial" and renames it into place only when
+// complete; a deletion moves the bundle there first. A retitle leaves a marker
+// "<name>.retitle" in the root until the caller settles the title, so that a
+// title written to board.json alone can be found after a crash.
+#include "core/Model/Files/BoardStore.h"
+
+#include <optional>
+
+namespace zuvo {
+
+class FileBoardStore final : public BoardStore {
+public:
+    explicit FileBoardStore(QString root) : root_(std::move(root)) {}
+
+    const QString& root() const { return root_; }
+    // The generic data location + "Zuvo/Boards"; none when no data location
+    // can be had (the caller reports that; the store never falls back to a
+    // temporary folder).
+    static std::optional<QString> defaultRoot();
+    // Creates the root with every missing folder above it. Throws FileError.
+    void ensureRoot() const;
+
+    QString bundleURL(const QUuid& id) const override;
+    bool exists(const QUuid& id) const override;
+    void create(const QUuid& id, const QString& title) override;
+    QString importBundle(const QString& folder, const QUuid& id) override;
+    void duplicate(const QUuid& source, const QUuid& newID, const QString& title) override;
+    void retitle(const QUuid& id, const QString& title) override;
+    void copyAssets(const QString& folder, const QUuid& id) override;
+    void deleteBundle(const QUuid& id) override;
+
+    void discardBundle(const QUuid& id, const std::function<void()>& forget) override;
+    std::vector<QUuid> bundleIDs() const override;
+    void removeUnfinishedBundles(const std::function<bool(const QUuid&)>& hasRow) override;
+    std::vector<QUuid> unsettledTitles() const override;
+    void settleTitle(const QUuid& id) override;
+    QString bundleTitle(const QUuid& id) const override;
+
+private:
+    QString partialURL(const QUuid& id) const;
+    QString retitleMarkerURL(const QUuid& id) const;
+    // Ids of the root's entries named "<UUID><suffix>".
+    std::vector<QUuid> idsWithSuffix(const QString& suffix) const;
+
+    QString root_;
+};
+
+} // namespace zuvo

@@ -1,0 +1,17 @@
+#include "core/Model/JSON/JSONReader.h"
+
+#include "core/Model/JSON/OnDemandReader.h"
+
+namespace zuvo {
+
+JSONValue parseJSON(QByteArrayView bytes)
+{
+    json::OnDemandDocument document(bytes);
+    json::OnDemandReader reader(static_cast<std::size_t>(bytes.size()));
+    const JSONPath top;
+    JSONValue value = reader.value(document.root(), top, 0);
+    document.expectEnd();
+    return value;
+}
+
+} // namespace zuvo

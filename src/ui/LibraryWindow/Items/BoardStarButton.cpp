@@ -1,0 +1,27 @@
+#include "ui/LibraryWindow/Items/BoardStarButton.h"
+
+#include "core/Library/ViewModel/LibraryViewModel.h"
+#include "core/LibraryWindow/LibraryWindowText.h"
+#include "ui/BoardWindow/Style/SystemImage.h"
+#include "ui/LibraryWindow/LibraryWindowPalette.h"
+
+namespace zuvo {
+
+void BoardStarButton::paint(QPainter& painter, const QRect& rect, bool isStarred)
+{
+    if (isStarred)
+        SystemImage::paint(painter, rect, QStringLiteral("star.fill"), systemYellow(), 17);
+    else
+        SystemImage::paint(painter, rect, QStringLiteral("star"), libraryColor(PaletteColor::ink), 17);
+}
+
+QString BoardStarButton::toolTip(bool isStarred) { return starButtonToolTip(isStarred); }
+
+QString BoardStarButton::accessibleName(bool isStarred, const QString& title)
+{
+    return starButtonAccessibleName(isStarred, title);
+}
+
+void BoardStarButton::toggle(LibraryViewModel& viewModel, const QUuid& board) { viewModel.toggleStar({board}); }
+
+} // namespace zuvo

@@ -1,0 +1,118 @@
+#include "ui/LibraryWindow/Items/LibraryRowDelegate.h"
+
+#include "ui/BoardWindow/Style/SystemImage.h"
+#include "ui/Canvas/Text/Typography.h"
+#include "ui/LibraryWindow/Items/BoardIconView.h"
+#include "ui/LibraryWindow/Items/BoardStarButton.h"
+#include "ui/LibraryWindow/Items/LibraryBoardsModel.h"
+#include "ui/LibraryWindow/Items/LibraryItemPainting.h"
+#include "ui/LibraryWindow/LibraryWindowPalette.h"
+
+#include <QPainter>
+
+namespace zuvo {
+
+namespace {
+
+constexpr int padding = 8;
+constexpr int gap = 16;
+constexpr int rightPartWidth = 64;
+constexpr int spaceWidth = 140;
+constexpr int lastOpenedWidth = 120;
+
+// The columns of a row or of the header, left to right.
+struct RowColumns {
+    QRect icon, text, space, lastOpened, right;
+};
+
+RowColumns rowColumns(const QRect& row, const LibraryColumns& columns, int iconWidth)
+{
+    const QRect inner = row.adjusted(padding, 0, -padding, 0);
+    RowColumns c;
+    c.right = QRect(inner.right() - rightPartWidth + 1, inner.top(), rightPartWidth, inner.height());
+    int right = c.right.left() - gap; // first pixel past the left part
+    if (columns.showsLastOpened) {
+        c.lastOpened = QRect(right - lastOpenedWidth, inner.top(), lastOpenedWidth, inner.height());
+        right = c.lastOpened.left() - gap;
+    }
+    if (columns.showsSpace) {
+        c.space = QRect(right - spaceWidth, inner.top(), spaceWidth, inner.height());
+        right = c.space.left() - gap;
+    }
+    int left = inner.left();
+    if (iconWidth > 0) {
+        c.icon = QRect(left, inner.top(), iconWidth, inner.height());
+        left = c.icon.right() + 1 + gap;
+    }
+    c.text = QRect(left, inner.top(), std::max(0, right - left), inner.height());
+    return c;
+}
+
+} // namespace
+
+QRect LibraryRowDelegate::moreRect(const QRect& row)
+{
+    const QRect inner = row.adjusted(padding, 0, -padding, 0);
+    return QRect(inner.right() - 23, row.center().y() - 11, 24, 24);
+}
+
+QRect LibraryRowDelegate::starRect(const QRect& row)
+{
+    return moreRect(row).translated(-24 - 8, 0);
+}
+
+void LibraryRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const QRect row = option.rect;
+    const bool selected = option.state.testFlag(QStyle::State_Selected);
+    const bool hovered = option.state.testFlag(QStyle::State_MouseOver);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    if (selected)
+        fillRoundedRect(*painter, row, 8, libraryColor(PaletteColor::selected));
+    else if (hovered)
+        fillRoundedRect(*painter, row, 8, libraryColor(PaletteColor::panel));
+    if (selected && option.state.testFlag(QStyle::State_HasFocus))
+        strokeRoundedRectInside(*painter, row, 8, libraryAccentColor(), 2);
+
+    const RowColumns c = rowColumns(row, columns_, 32);
+    BoardIconView::paint(*painter, c.icon, index.data(LibraryBoardsModel::IDRole).toUuid(),
+                         index.data(LibraryBoardsModel::MissingRole).toBool(), 20);
+    paintTitleAndSubtitle(*painter, c.text, index.data(Qt::DisplayRole).toString(),
+                          index.data(LibraryBoardsModel::SubtitleRole).toString());
+    const QFont& body = Typography::body().font;
+    const QColor secondary = libraryColor(PaletteColor::inkSecondary);
+    if (columns_.showsSpace)
+        paintElidedText(*painter, c.space, index.data(LibraryBoardsModel::SpaceNameRole).toString(), body, secondary);
+    if (columns_.showsLastOpened)
+        paintElidedText(*painter, c.lastOpened, index.data(LibraryBoardsModel::LastOpenedRole).toString(), body,
+                        secondary);
+    if (showsStar_)
+        BoardStarButton::paint(*painter, starRect(row), index.data(LibraryBoardsModel::StarredRole).toBool());
+    // The vertical ellipsis: the horizontal one turned a quarter about its centre.
+    const QRectF more = moreRect(row);
+    painter->translate(more.center());
+    painter->rotate(90);
+    painter->translate(-more.center());
+    SystemImage::paint(*painter, more, QStringLiteral("ellipsis"), libraryColor(PaletteColor::ink), 17);
+    painter->restore();
+}
+
+void LibraryRowDelegate::paintHeader(QPainter& painter, const QRect& rect) const
+{
+    const RowColumns c = rowColumns(rect, columns_, 0);
+    const QFont& body = Typography::body().font;
+    const QColor ink = libraryColor(PaletteColor::ink);
+    paintElidedText(painter, c.text, QStringLiteral("Name"), body, ink);
+    if (columns_.showsSpace)
+        paintElidedText(painter, c.space, QStringLiteral("Space"), body, ink);
+    if (columns_.showsLastOpened)
+        paintElidedText(painter, c.lastOpened, QStringLiteral("Last opened"), body, ink);
+}
+
+QSize LibraryRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
+{
+    return {option.rect.width(), rowHeight};
+}
+
+} // namespace zuvo

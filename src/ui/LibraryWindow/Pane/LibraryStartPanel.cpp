@@ -1,0 +1,114 @@
+#include "ui/LibraryWindow/Pane/LibraryStartPanel.h"
+
+#include "core/Library/ViewModel/LibraryViewModel.h"
+#include "ui/BoardWindow/Style/SystemImage.h"
+#include "ui/Canvas/Text/Typography.h"
+#include "ui/LibraryWindow/Items/LibraryItemPainting.h"
+#include "ui/LibraryWindow/LibraryWindowPalette.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace zuvo {
+
+namespace {
+constexpr int frameWidth = 160;
+constexpr int frameHeight = 100;
+} // namespace
+
+LibraryStartTile::LibraryStartTile(const QString& symbol, const QColor& color, const QString& title, QWidget* parent)
+    : QAbstractButton(parent), symbol_(symbol), color_(color)
+{
+    setText(title);
+    setAccessibleName(title);
+    setCursor(Qt::PointingHandCursor);
+    setFixedSize(sizeHint());
+}
+
+QSize LibraryStartTile::sizeHint() const
+{
+    return {frameWidth, frameHeight + 8 + QFontMetrics(Typography::body().font).height()};
+}
+
+void LibraryStartTile::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRect frame(0, 0, frameWidth, frameHeight);
+    fillRoundedRect(painter, frame, 12, libraryColor(PaletteColor::surface));
+    strokeRoundedRectInside(painter, frame, 12, libraryColor(PaletteColor::border), 1);
+    SystemImage::paint(painter, frame, symbol_, color_, 24);
+    paintElidedText(painter, QRect(0, frameHeight + 8, width(), height() - frameHeight - 8), text(),
+                    Typography::body().font, libraryColor(PaletteColor::ink));
+}
+
+LibraryStartPanel::LibraryStartPanel(LibraryViewModel& viewModel, std::function<void()> importBoard,
+                                     std::function<void()> backUpFromMiro, QWidget* parent)
+    : QWidget(parent)
+{
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 24, 0, 24);
+    stack->setSpacing(16);
+
+    auto* heading = new QLabel(QStringLiteral("Start a board"), this);
+    heading->setTextFormat(Qt::PlainText);
+    heading->setFont(Typography::displayTitle2().font);
+    heading->setContentsMargins(24, 0, 24, 0);
+    QPalette palette = heading->palette();
+    palette.setColor(QPalette::WindowText, libraryColor(PaletteColor::ink));
+    heading->setPalette(palette);
+    stack->addWidget(heading);
+
+    auto* tiles = new QWidget;
+    auto* tileRow = new QHBoxLayout(tiles);
+    tileRow->setContentsMargins(24, 0, 24, 0);
+    tileRow->setSpacing(16);
+    struct Tile {
+        const char* title;
+        const char* symbol;
+        QColor color;
+        std::function<void()> action;
+    };
+    const Tile definitions[] = {
+        {"Blank board", "plus", libraryColor(PaletteColor::ink), [&viewModel] { viewModel.createBoard(); }},
+        {"Import board", "square.and.arrow.down", systemBlue(), importBoard},
+        {"Back Up from Miro", "arrow.down.circle", systemPurple(), backUpFromMiro},
+    };
+    for (const Tile& definition : definitions) {
+        auto* tile = new LibraryStartTile(QString::fromLatin1(definition.symbol), definition.color,
+                                          QString::fromLatin1(definition.title), tiles);
+        const auto action = definition.action;
+        connect(tile, &QAbstractButton::clicked, this, [action] {
+            if (action)
+                action();
+        });
+        tileRow->addWidget(tile);
+    }
+    tileRow->addStretch(1);
+
+    row_ = new QScrollArea(this);
+    row_->setFrameShape(QFrame::NoFrame);
+    row_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    row_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    row_->setWidgetResizable(true);
+    row_->setWidget(tiles);
+    // setWidget turns the background on; the panel's own colour shows through.
+    tiles->setAutoFillBackground(false);
+    row_->viewport()->setAutoFillBackground(false);
+    tiles->setMinimumWidth(3 * frameWidth + 2 * 16 + 48);
+    row_->setFixedHeight(tiles->sizeHint().height());
+    stack->addWidget(row_);
+}
+
+void LibraryStartPanel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    fillRoundedRect(painter, rect(), 12, libraryColor(PaletteColor::panel));
+}
+
+} // namespace zuvo

@@ -1,0 +1,308 @@
+#include "ui/LibraryWindow/Sidebar/LibrarySectionsList.h"
+
+#include "core/LibraryWindow/LocaleText.h"
+#include "ui/BoardWindow/Style/SystemImage.h"
+#include "ui/Canvas/Text/Typography.h"
+#include "ui/LibraryWindow/Items/LibraryItemPainting.h"
+#include "ui/LibraryWindow/Sidebar/LibrarySectionsAccessible.h"
+#include "ui/LibraryWindow/LibraryWindowPalette.h"
+#include "ui/LibraryWindow/Controls/PlainToolTip.h"
+
+#include <QAccessible>
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFontMetrics>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QToolTip>
+
+namespace zuvo {
+
+namespace {
+constexpr int sectionHeight = 36;
+constexpr int headerHeight = 28;
+constexpr int dividerHeight = 17; // 8 above, the 1-pixel line, 8 below
+constexpr int spacing = 2;
+} // namespace
+
+LibrarySectionsList::LibrarySectionsList(Handlers handlers, QWidget* parent)
+    : QWidget(parent), handlers_(std::move(handlers))
+{
+    // Once per process: the painted rows are the list's accessible children.
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(&LibrarySectionsAccessible::factory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
+    setFocusPolicy(Qt::StrongFocus);
+    setAcceptDrops(true);
+    setAccessibleName(QStringLiteral("Sections"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void LibrarySectionsList::setRows(std::vector<LibrarySidebarRow> rows)
+{
+    if (rows == rows_)
+        return;
+    rows_ = std::move(rows);
+    if (QAccessible::isActive())
+        if (auto* accessible = dynamic_cast<LibrarySectionsAccessible*>(QAccessible::queryAccessibleInterface(this)))
+            accessible->reset();
+    setFixedHeight(contentHeight());
+    updateGeometry();
+    update();
+}
+
+void LibrarySectionsList::setCurrent(const LibrarySection& section)
+{
+    if (current_ == section)
+        return;
+    current_ = section;
+    update();
+}
+
+void LibrarySectionsList::setSpacesExpanded(bool expanded)
+{
+    if (expanded == spacesExpanded_)
+        return;
+    spacesExpanded_ = expanded;
+    update();
+}
+
+void LibrarySectionsList::setShowsFocusRing(bool shows)
+{
+    if (shows == showsFocusRing_)
+        return;
+    showsFocusRing_ = shows;
+    update();
+}
+
+int LibrarySectionsList::rowHeight(const LibrarySidebarRow& row) const
+{
+    switch (row.kind) {
+    case LibrarySidebarRow::Kind::divider:
+        return dividerHeight;
+    case LibrarySidebarRow::Kind::spacesHeader:
+        return headerHeight;
+    case LibrarySidebarRow::Kind::section:
+        break;
+    }
+    return sectionHeight;
+}
+
+int LibrarySectionsList::contentHeight() const
+{
+    int height = 0;
+    for (const auto& row : rows_)
+        height += rowHeight(row) + spacing;
+    return std::max(0, height - spacing);
+}
+
+QSize LibrarySectionsList::sizeHint() const { return {220, contentHeight()}; }
+QSize LibrarySectionsList::minimumSizeHint() const { return {120, contentHeight()}; }
+
+QRect LibrarySectionsList::rowRect(int index) const
+{
+    int y = 0;
+    for (int i = 0; i < index && i < static_cast<int>(rows_.size()); ++i)
+        y += rowHeight(rows_[static_cast<size_t>(i)]) + spacing;
+    if (index < 0 || index >= static_cast<int>(rows_.size()))
+        return {};
+    return QRect(0, y, width(), rowHeight(rows_[static_cast<size_t>(index)]));
+}
+
+int LibrarySectionsList::rowAt(const QPoint& point) const
+{
+    for (int i = 0; i < static_cast<int>(rows_.size()); ++i)
+        if (rowRect(i).contains(point))
+            return i;
+    return -1;
+}
+
+int LibrarySectionsList::indexOf(const LibrarySection& section) const
+{
+    for (int i = 0; i < static_cast<int>(rows_.size()); ++i)
+        if (rows_[static_cast<size_t>(i)].section == section)
+            return i;
+    return -1;
+}
+
+QRect LibrarySectionsList::disclosureRect() const
+{
+    for (int i = 0; i < static_cast<int>(rows_.size()); ++i)
+        if (rows_[static_cast<size_t>(i)].kind == LibrarySidebarRow::Kind::spacesHeader)
+            return rowRect(i).adjusted(0, 0, -(28 + 8), 0);
+    return {};
+}
+
+QRect LibrarySectionsList::newSpaceRect() const
+{
+    const QRect disclosure = disclosureRect();
+    return QRect(disclosure.right() + 1 + 8, disclosure.top(), 28, 28);
+}
+
+std::optional<QUuid> LibrarySectionsList::spaceAt(const QPoint& point) const
+{
+    const int index = rowAt(point);
+    if (index < 0 || !rows_[static_cast<size_t>(index)].isSpace())
+        return std::nullopt;
+    return rows_[static_cast<size_t>(index)].section->spaceID();
+}
+
+void LibrarySectionsList::paintSectionRow(QPainter& painter, const LibrarySidebarRow& row, const QRect& rect) const
+{
+    const bool selected = current_ && row.section == current_;
+    if (selected)
+        fillRoundedRect(painter, rect, 8, libraryColor(PaletteColor::selected));
+    const QColor ink = libraryColor(PaletteColor::ink);
+    const QRect inner = rect.adjusted(8, 0, -8, 0);
+    const QRect icon(inner.left(), inner.top(), 20, inner.height());
+    if (!row.symbol.isEmpty())
+        SystemImage::paint(painter, icon, row.symbol, ink, 17);
+    QRect title(icon.right() + 1 + 8, inner.top(), inner.right() - icon.right() - 8, inner.height());
+    if (row.count >= 1) {
+        const QString count = groupedNumberText(row.count);
+        const QFont& caption = Typography::caption().font;
+        const int width = QFontMetrics(caption).horizontalAdvance(count);
+        const QRect countRect(inner.right() - width + 1, inner.top(), width, inner.height());
+        paintElidedText(painter, countRect, count, caption, libraryColor(PaletteColor::inkSecondary));
+        title.setRight(countRect.left() - 8);
+    }
+    paintElidedText(painter, title, row.title, selected ? Typography::headline().font : Typography::body().font, ink);
+    if (selected && showsFocusRing_)
+        strokeRoundedRectInside(painter, rect, 8, libraryAccentColor(), 2);
+}
+
+void LibrarySectionsList::paintSpacesHeader(QPainter& painter, const QRect& rect) const
+{
+    const QColor ink = libraryColor(PaletteColor::ink);
+    const QRect chevron(rect.left() + 8, rect.top(), 20, rect.height());
+    painter.save();
+    painter.translate(chevron.center());
+    if (spacesExpanded_)
+        painter.rotate(90);
+    painter.translate(-chevron.center());
+    SystemImage::paint(painter, chevron, QStringLiteral("chevron.right"), ink, 14);
+    painter.restore();
+    const QRect title(chevron.right() + 1 + 8, rect.top(), disclosureRect().right() - chevron.right() - 8,
+                      rect.height());
+    paintElidedText(painter, title, QStringLiteral("Spaces"), Typography::bodySemibold().font, ink);
+    const QRect plus = newSpaceRect();
+    fillRoundedRect(painter, plus, 8, libraryColor(PaletteColor::panel));
+    SystemImage::paint(painter, plus, QStringLiteral("plus"), ink, 16);
+}
+
+void LibrarySectionsList::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (int i = 0; i < static_cast<int>(rows_.size()); ++i) {
+        const auto& row = rows_[static_cast<size_t>(i)];
+        const QRect rect = rowRect(i);
+        switch (row.kind) {
+        case LibrarySidebarRow::Kind::divider:
+            painter.fillRect(QRect(rect.left(), rect.top() + 8, rect.width(), 1), libraryColor(PaletteColor::border));
+            break;
+        case LibrarySidebarRow::Kind::spacesHeader:
+            paintSpacesHeader(painter, rect);
+            break;
+        case LibrarySidebarRow::Kind::section:
+            paintSectionRow(painter, row, rect);
+            break;
+        }
+    }
+}
+
+void LibrarySectionsList::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPoint point = event->position().toPoint();
+    if (newSpaceRect().contains(point)) {
+        handlers_.newSpace();
+        return;
+    }
+    if (disclosureRect().contains(point)) {
+        handlers_.toggleSpaces();
+        return;
+    }
+    const int index = rowAt(point);
+    if (index >= 0 && rows_[static_cast<size_t>(index)].section)
+        handlers_.select(*rows_[static_cast<size_t>(index)].section);
+}
+
+void LibrarySectionsList::contextMenuEvent(QContextMenuEvent* event)
+{
+    const auto space = spaceAt(event->pos());
+    if (!space)
+        return;
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const QUuid id = *space;
+    connect(menu->addAction(QStringLiteral("Rename\u2026")), &QAction::triggered, this,
+            [this, id] { handlers_.renameSpace(id); });
+    QAction* remove = menu->addAction(QStringLiteral("Delete\u2026"));
+    remove->setProperty("destructive", true);
+    connect(remove, &QAction::triggered, this, [this, id] { handlers_.deleteSpace(id); });
+    menu_ = menu;
+    menu->popup(event->globalPos());
+}
+
+void LibrarySectionsList::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
+        handlers_.step(event->key() == Qt::Key_Up ? -1 : 1);
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void LibrarySectionsList::dragEnterEvent(QDragEnterEvent* event)
+{
+    // Only space rows take drops, and only of text.
+    if (event->mimeData()->hasText())
+        event->acceptProposedAction();
+}
+
+void LibrarySectionsList::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (event->mimeData()->hasText() && spaceAt(event->position().toPoint()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void LibrarySectionsList::dropEvent(QDropEvent* event)
+{
+    const auto space = spaceAt(event->position().toPoint());
+    if (!space || !event->mimeData()->hasText() || !handlers_.drop(*space, {event->mimeData()->text()})) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+}
+
+bool LibrarySectionsList::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        QString tip;
+        if (newSpaceRect().contains(help->pos()))
+            tip = QStringLiteral("New Space");
+        else if (const int index = rowAt(help->pos()); index >= 0 && rows_[static_cast<size_t>(index)].section)
+            tip = plainToolTip(rows_[static_cast<size_t>(index)].title);
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, this);
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+} // namespace zuvo
