@@ -644,3 +644,36 @@ TEST_F(LibraryBoardsViewTest, StartPanelTilesRunTheirActions)
     ASSERT_TRUE(vm().openBoardID().has_value());
     EXPECT_EQ(vm().board(*vm().openBoardID())->title, "Untitled board");
 }
+
+// The widths the boards pane gets beside the sidebar in the smallest main
+// window: each header button keeps its ideal size and lies inside the pane,
+// and each start tile keeps its size and can be scrolled fully into view.
+TEST_F(LibraryBoardsViewTest, NarrowPaneKeepsButtonsAndTilesWhole)
+{
+    makeBoards(2);
+    for (const int width : {470, 420}) {
+        SCOPED_TRACE(width);
+        show(ViewMode::grid, width);
+        LibraryPaneHeader& header = pane->header();
+        const QRect bounds = pane->rect();
+        for (QPushButton* button : {&header.importButton(), &header.backUpButton(), &header.createButton()}) {
+            SCOPED_TRACE(button->text().toStdString());
+            const QRect box(button->mapTo(pane.get(), QPoint(0, 0)), button->size());
+            EXPECT_GE(button->width(), button->sizeHint().width());
+            EXPECT_TRUE(bounds.contains(box)) << box.x() << "," << box.width() << " in " << bounds.width();
+        }
+        EXPECT_TRUE(header.titleLabel().geometry().right() < header.width());
+        QScrollArea& row = pane->startPanel().tileRow();
+        for (LibraryStartTile* tile : pane->startPanel().findChildren<LibraryStartTile*>()) {
+            SCOPED_TRACE(tile->text().toStdString());
+            EXPECT_GE(tile->width(), tile->sizeHint().width());
+            EXPECT_GE(tile->height(), tile->sizeHint().height());
+            row.ensureWidgetVisible(tile, 0, 0);
+            const QRect box(tile->mapTo(pane.get(), QPoint(0, 0)), tile->size());
+            const QRect shown(row.viewport()->mapTo(pane.get(), QPoint(0, 0)), row.viewport()->size());
+            EXPECT_TRUE(shown.contains(box)) << box.x() << "," << box.width() << " in " << shown.x() << ","
+                                             << shown.width();
+            EXPECT_TRUE(bounds.contains(shown));
+        }
+    }
+}

@@ -6,6 +6,7 @@
 #include "ui/LibraryWindow/Items/LibraryBoardsModel.h"
 #include "ui/LibraryWindow/LibraryBoardsView.h"
 #include "ui/LibraryWindow/Pane/LibraryEmptyState.h"
+#include "ui/LibraryWindow/Pane/LibraryPaneHeader.h"
 #include "ui/LibraryWindow/Items/LibraryGridView.h"
 #include "ui/LibraryWindow/Items/LibraryListView.h"
 #include "ui/LibraryWindow/Sidebar/LibrarySectionsList.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QTest>
@@ -150,4 +152,21 @@ TEST_F(LibraryWindowTest, TrashAndAnEmptySearch)
     shoot("empty-search");
     EXPECT_EQ(pane->shownItemsView(), nullptr);
     EXPECT_FALSE(pane->emptyState().isHidden());
+}
+
+// The smallest main window leaves the pane about 470 points: the header's
+// buttons move under the title whole, and the start tiles keep their size.
+TEST_F(LibraryWindowTest, HomeInTheSmallestWindow)
+{
+    resizeTo(720);
+    QApplication::processEvents();
+    const QImage image = pane->grab().toImage();
+    EXPECT_TRUE(image.save(screenshotDir() + "/home-smallest.png"));
+    LibraryPaneHeader& header = pane->header();
+    EXPECT_FALSE(header.isSideBySide());
+    for (QPushButton* button : {&header.importButton(), &header.backUpButton(), &header.createButton()}) {
+        SCOPED_TRACE(button->text().toStdString());
+        EXPECT_GE(button->width(), button->sizeHint().width());
+        EXPECT_TRUE(pane->rect().contains(QRect(button->mapTo(pane, QPoint(0, 0)), button->size())));
+    }
 }

@@ -83,18 +83,38 @@ int LibraryPaneHeader::buttonsWidth() const
     return total - gap;
 }
 
-bool LibraryPaneHeader::isSideBySide() const
+bool LibraryPaneHeader::isSideBySide() const { return fitsSideBySide(width()); }
+
+bool LibraryPaneHeader::fitsSideBySide(int width) const
 {
-    return title_->sizeHint().width() + gap + gap + buttonsWidth() <= width();
+    return title_->sizeHint().width() + 2 * gap + buttonsWidth() <= width;
+}
+
+std::vector<QRect> LibraryPaneHeader::stackedButtonPlaces(int width) const
+{
+    // Under the title the buttons form one row; where even that row is wider
+    // than the header, it wraps, so no button is ever cut or squeezed.
+    const int buttonHeight = shownButtons().front()->sizeHint().height();
+    std::vector<QRect> places;
+    int x = 0;
+    int y = title_->sizeHint().height() + gap;
+    for (QPushButton* button : shownButtons()) {
+        const int buttonWidth = button->minimumWidth();
+        if (x > 0 && x + buttonWidth > width) {
+            x = 0;
+            y += buttonHeight + gap;
+        }
+        places.emplace_back(x, y, buttonWidth, buttonHeight);
+        x += buttonWidth + gap;
+    }
+    return places;
 }
 
 int LibraryPaneHeader::heightForWidth(int width) const
 {
-    const int buttonHeight = shownButtons().front()->sizeHint().height();
-    const int titleHeight = title_->sizeHint().height();
-    if (title_->sizeHint().width() + 2 * gap + buttonsWidth() <= width)
-        return std::max(titleHeight, buttonHeight);
-    return titleHeight + gap + buttonHeight;
+    if (fitsSideBySide(width))
+        return std::max(title_->sizeHint().height(), shownButtons().front()->sizeHint().height());
+    return stackedButtonPlaces(width).back().bottom() + 1;
 }
 
 QSize LibraryPaneHeader::sizeHint() const
@@ -109,26 +129,21 @@ void LibraryPaneHeader::place(int width)
 {
     const int height = heightForWidth(width);
     const QSize titleSize = title_->sizeHint();
-    const bool side = titleSize.width() + 2 * gap + buttonsWidth() <= width;
     const auto buttons = shownButtons();
-    const int buttonHeight = buttons.front()->sizeHint().height();
-    if (side) {
+    if (fitsSideBySide(width)) {
+        const int buttonHeight = buttons.front()->sizeHint().height();
         title_->setGeometry(0, (height - titleSize.height()) / 2, titleSize.width(), titleSize.height());
         int x = width - buttonsWidth();
         for (QPushButton* button : buttons) {
-            const QSize size(button->minimumWidth(), button->sizeHint().height());
-            button->setGeometry(x, (height - buttonHeight) / 2, size.width(), size.height());
-            x += size.width() + gap;
+            button->setGeometry(x, (height - buttonHeight) / 2, button->minimumWidth(), buttonHeight);
+            x += button->minimumWidth() + gap;
         }
         return;
     }
     title_->setGeometry(0, 0, std::min(width, titleSize.width()), titleSize.height());
-    int x = 0;
-    for (QPushButton* button : buttons) {
-        const QSize size(button->minimumWidth(), button->sizeHint().height());
-        button->setGeometry(x, titleSize.height() + gap, size.width(), size.height());
-        x += size.width() + gap;
-    }
+    const auto places = stackedButtonPlaces(width);
+    for (size_t i = 0; i < buttons.size(); ++i)
+        buttons[i]->setGeometry(places[i]);
 }
 
 void LibraryPaneHeader::resizeEvent(QResizeEvent* event)

@@ -2,10 +2,12 @@
 // The boards pane's header: the section title and the section's buttons
 // ("Empty Trash" in the Trash; "Import board", "Back Up from Miro" and "Create
 // new" elsewhere), side by side when they fit the width, else the buttons on a
-// row under the title.
+// row under the title that wraps where even it is too wide. Buttons keep their
+// ideal width.
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -41,6 +43,8 @@ private:
     void sync();
     std::vector<QPushButton*> shownButtons() const;
     int buttonsWidth() const;
+    bool fitsSideBySide(int width) const;
+    std::vector<QRect> stackedButtonPlaces(int width) const;
     void place(int width);
 
     LibraryViewModel& viewModel_;
