@@ -26,6 +26,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -635,6 +636,23 @@ TEST_F(LibraryBoardsViewTest, StartPanelTilesRunTheirActions)
     QScrollArea& row = pane->startPanel().tileRow();
     EXPECT_EQ(row.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_GT(row.horizontalScrollBar()->maximum(), 0);
+    // A vertical wheel moves the row sideways until its end, then goes on to
+    // the pane.
+    const auto wheel = [&row](int dy) {
+        const QPointF at(row.viewport()->rect().center());
+        QWheelEvent event(at, row.viewport()->mapToGlobal(at), QPoint(), QPoint(0, dy), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(row.viewport(), &event);
+        return event.isAccepted();
+    };
+    EXPECT_TRUE(wheel(-120));
+    EXPECT_GT(row.horizontalScrollBar()->value(), 0);
+    for (int i = 0; i < 20; ++i)
+        wheel(-120);
+    EXPECT_EQ(row.horizontalScrollBar()->value(), row.horizontalScrollBar()->maximum());
+    EXPECT_FALSE(wheel(-120));
+    EXPECT_TRUE(wheel(120));
+    EXPECT_LT(row.horizontalScrollBar()->value(), row.horizontalScrollBar()->maximum());
     tiles[1]->click();
     tiles[2]->click();
     EXPECT_EQ(imports, 1);

@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace zuvo {
 
@@ -102,6 +103,23 @@ LibraryStartPanel::LibraryStartPanel(LibraryViewModel& viewModel, std::function<
     tiles->setMinimumWidth(3 * frameWidth + 2 * 16 + 48);
     row_->setFixedHeight(tiles->sizeHint().height());
     stack->addWidget(row_);
+    row_->viewport()->installEventFilter(this);
+}
+
+bool LibraryStartPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    // Without a bar, a mouse with only a vertical wheel could never reach the
+    // last tile: that wheel moves the row while it can move, then the pane.
+    if (watched != row_->viewport() || event->type() != QEvent::Wheel)
+        return QWidget::eventFilter(watched, event);
+    const auto* wheel = static_cast<QWheelEvent*>(event);
+    if (wheel->angleDelta().x() != 0 || wheel->angleDelta().y() == 0)
+        return false;
+    const int delta = wheel->pixelDelta().y() != 0 ? wheel->pixelDelta().y() : wheel->angleDelta().y() / 2;
+    QScrollBar* bar = row_->horizontalScrollBar();
+    const int before = bar->value();
+    bar->setValue(before - delta);
+    return bar->value() != before;
 }
 
 void LibraryStartPanel::paintEvent(QPaintEvent*)

@@ -1,7 +1,8 @@
 #pragma once
 // The "Start a board" band at the top of Home: three large tiles for a blank
 // board, an import and a backup from Miro, in a row that scrolls sideways
-// (without a scroll bar) when the pane is narrower than the tiles.
+// (without a scroll bar) when the pane is narrower than the tiles; a plain
+// mouse wheel over the row moves it sideways until it reaches an end.
 #include <QAbstractButton>
 #include <QWidget>
 
@@ -40,6 +41,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QScrollArea* row_;
