@@ -164,13 +164,13 @@ void ImportView::rebuildFooter()
         footer_->addWidget(another);
     }
     footer_->addStretch(1);
-    for (const ImportSheetButton& spec : footer.trailing) {
-        QPushButton* button = makeImportButton(spec.text, spec.filled, this);
-        button->setObjectName(importButtonObjectName(spec.action));
-        button->setEnabled(spec.enabled);
-        button->setDefault(spec.isDefault);
-        button->setAutoDefault(spec.isDefault);
-        const ImportSheetButton::Action action = spec.action;
+    for (const ImportSheetButton& wanted : footer.trailing) {
+        QPushButton* button = makeImportButton(wanted.text, wanted.filled, this);
+        button->setObjectName(importButtonObjectName(wanted.action));
+        button->setEnabled(wanted.enabled);
+        button->setDefault(wanted.isDefault);
+        button->setAutoDefault(wanted.isDefault);
+        const ImportSheetButton::Action action = wanted.action;
         connect(button, &QPushButton::clicked, this, [this, action] { trigger(action); });
         footer_->addWidget(button);
     }

@@ -73,13 +73,13 @@ TEST(MiroTableExport, ReadsTheExportColumns)
 {
     const QString text = QChar(0xFEFF) + QString::fromUtf8(
         " Title ,STATUS,Description,Start Date,End Date,Priority,Team,Tags,Other\r\n"
-        "Write spec,Doing,,2024-01-05,2024-01-07,High,Core,\"a, ,b,\",x\r\n"
+        "Write plan,Doing,,2024-01-05,2024-01-07,High,Core,\"a, ,b,\",x\r\n"
         "Ship,,\"Notes\nhere\",,2024-02-01T10:00:00Z,,,,\r\n"
         ",Done,Only a description,,,,,,\r\n"
         ",,,,,low,,,\r\n"
         "Fix,Blocked,,,,,,,\r\n"
         "Fix 2,BLOCKED\r\n");
-    Card write = card("Write spec");
+    Card write = card("Write plan");
     write.date = QString::fromUtf8("Jan 5, 2024 \u2013 Jan 7, 2024");
     write.priority = "High";
     write.team = "Core";
