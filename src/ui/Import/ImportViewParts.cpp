@@ -3,6 +3,7 @@
 #include "ui/BoardWindow/Style/FilledButtonStyle.h"
 #include "ui/BoardWindow/Style/OutlinedButtonStyle.h"
 #include "ui/BoardWindow/Style/PaletteQColor.h"
+#include "ui/BoardWindow/Style/PlainTextToolTip.h"
 #include "ui/BoardWindow/Style/SystemImage.h"
 #include "ui/Canvas/Text/Typography.h"
 
@@ -174,7 +175,7 @@ QWidget* makeResultRow(const ImportResultRow& row, QWidget* parent)
     detail->setMinimumWidth(std::min(detailWidth, 60));
     detail->setMaximumWidth(std::min(detailWidth, 208));
     layout->addWidget(detail);
-    box->setToolTip(row.detail);
+    box->setToolTip(plainTextToolTip(row.detail));
     box->setAccessibleName(row.title + QStringLiteral(", ") + row.detail);
     return box;
 }

@@ -13,6 +13,7 @@
 #include <QSemaphore>
 #include <QTest>
 
+#include <QTextDocumentFragment>
 #include <gtest/gtest.h>
 
 using namespace zuvo;
@@ -206,7 +207,8 @@ TEST_F(ImportViewTest, SeveralCapturesShowTheirRows)
     for (QWidget* row : view->findChildren<QWidget*>(QStringLiteral("resultRow")))
         if (row->isVisibleTo(view.get()))
             rows << row->findChild<QLabel*>(QStringLiteral("resultTitle"))->text() + " | "
-                        + row->findChild<QLabel*>(QStringLiteral("resultDetail"))->text() + " | " + row->toolTip();
+                        + row->findChild<QLabel*>(QStringLiteral("resultDetail"))->text() + " | "
+                        + QTextDocumentFragment::fromHtml(row->toolTip()).toPlainText();
     EXPECT_EQ(rows, (QStringList{"Board 1 | 3 items | 3 items", "Board 2 | 3 items | 3 items",
                                  "Board 3 | Failed: unsupportedVersion(3) | Failed: unsupportedVersion(3)"}));
     EXPECT_EQ(buttons(), (QStringList{QString::fromUtf8("Import Another\u2026"), "Done [default]"}));

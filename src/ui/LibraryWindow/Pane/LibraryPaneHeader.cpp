@@ -6,7 +6,7 @@
 #include "ui/Canvas/Text/Typography.h"
 #include "ui/LibraryWindow/Pane/LibraryAddButtons.h"
 #include "ui/LibraryWindow/LibraryWindowPalette.h"
-#include "ui/LibraryWindow/Controls/PlainToolTip.h"
+#include "ui/BoardWindow/Style/PlainTextToolTip.h"
 #include "ui/LibraryWindow/Controls/TextButtonWidth.h"
 
 #include <QLabel>
@@ -57,7 +57,7 @@ void LibraryPaneHeader::sync()
 {
     const QString title = viewModel_.sectionTitle();
     title_->setText(title);
-    title_->setToolTip(plainToolTip(title));
+    title_->setToolTip(plainTextToolTip(title));
     const bool trash = viewModel_.section().kind() == LibrarySection::Kind::trash;
     emptyTrash_->setVisible(trash);
     emptyTrash_->setEnabled(viewModel_.trashCount() > 0);

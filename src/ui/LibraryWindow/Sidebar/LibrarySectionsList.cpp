@@ -6,7 +6,7 @@
 #include "ui/LibraryWindow/Items/LibraryItemPainting.h"
 #include "ui/LibraryWindow/Sidebar/LibrarySectionsAccessible.h"
 #include "ui/LibraryWindow/LibraryWindowPalette.h"
-#include "ui/LibraryWindow/Controls/PlainToolTip.h"
+#include "ui/BoardWindow/Style/PlainTextToolTip.h"
 
 #include <QAccessible>
 #include <QContextMenuEvent>
@@ -295,7 +295,7 @@ bool LibrarySectionsList::event(QEvent* event)
         if (newSpaceRect().contains(help->pos()))
             tip = QStringLiteral("New Space");
         else if (const int index = rowAt(help->pos()); index >= 0 && rows_[static_cast<size_t>(index)].section)
-            tip = plainToolTip(rows_[static_cast<size_t>(index)].title);
+            tip = plainTextToolTip(rows_[static_cast<size_t>(index)].title);
         if (tip.isEmpty())
             QToolTip::hideText();
         else
