@@ -2,15 +2,16 @@
 // image, drawn again only where a render pass changed something. Each pass
 // records where every drawn layer stands and what it covers (its trace), in
 // view points measured from the world's origin, so that a pan leaves traces
-// alone. The image wraps around its edges, so a pan by whole device pixels
-// moves only where the view starts in it, and only the strips it uncovers are
-// drawn; drawing the image out reads its two or four pieces. A layer whose
-// place or drawing changed, appeared or left marks what it covered before and
-// after as dirty; the next paint draws the layers that meet the dirty area,
-// clipped to it, over the background.
+// alone. The image is a run of rows that slides through a larger buffer, so a
+// pan by whole device pixels moves only where the run starts, and only the
+// strips it uncovers are drawn; drawing it out is one plain blit. A layer
+// whose place or drawing changed, appeared or left marks what it covered
+// before and after as dirty; the next paint draws the layers that meet the
+// dirty area, clipped to it, over the background.
 #include "ui/Canvas/BoardCanvasView.h"
 
 #include "ui/Canvas/CanvasColors.h"
+#include "ui/Canvas/Layers/CanvasGridLayer.h"
 #include "ui/Canvas/Layers/LayerPainter.h"
 #include "ui/Canvas/Layers/ShapeLayer.h"
 
@@ -18,7 +19,8 @@
 #include <QRegion>
 
 #include <algorithm>
-#include <array>
+#include <cstring>
+#include <utility>
 #include <cmath>
 
 namespace zuvo {
@@ -35,42 +37,51 @@ constexpr int dirtyTile = 32;
 // what antialiasing can show) is drawn again.
 constexpr double wholePixelTolerance = 1e-4;
 
-// A part of the view that lies in one piece of the wrapped cache image: its
-// device pixels in the view, and the shift from those to the image's.
-struct CachePiece {
-    QRect view;
-    QPoint shift;
-};
-
-// The up to four pieces of a cache of `size` whose view pixel (0, 0) lies at `offset`.
-std::vector<CachePiece> cachePieces(QSize size, QPoint offset)
-{
-    const auto spans = [](int length, int wrap) {
-        // (first view pixel, length, shift) of the parts before and after the image's edge.
-        std::vector<std::array<int, 3>> parts{{0, length - wrap, wrap}};
-        if (wrap > 0)
-            parts.push_back({length - wrap, wrap, wrap - length});
-        return parts;
-    };
-    std::vector<CachePiece> pieces;
-    for (const auto& row : spans(size.height(), offset.y()))
-        for (const auto& column : spans(size.width(), offset.x()))
-            pieces.push_back({QRect(column[0], row[0], column[1], row[1]), QPoint(column[2], row[2])});
-    return pieces;
-}
-
-int wrapped(int value, int length) { return ((value % length) + length) % length; }
-
 bool nearWhole(double value) { return std::abs(value - std::round(value)) < wholePixelTolerance; }
 
 } // namespace
 
-bool BoardCanvasView::LayerPlace::sameAs(const LayerPlace& other) const
+// The buffer holds the view's run with half a view's pixels free on either
+// side: most pans move the start within it, and the run is copied back to the
+// middle only once a pan would carry it past an end.
+void BoardCanvasView::BoardCache::reset(QSize viewSize)
 {
-    constexpr double rounding = 1e-6;
-    return std::abs(position.x() - other.position.x()) < rounding
-        && std::abs(position.y() - other.position.y()) < rounding && bounds == other.bounds && z == other.z
-        && transform == other.transform && contentsScale == other.contentsScale;
+    size = viewSize;
+    const qsizetype run = qsizetype(size.width()) * size.height();
+    pixels.assign(std::size_t(run * 2), 0);
+    start = run / 2;
+    whole = true;
+}
+
+QImage BoardCanvasView::BoardCache::view() const
+{
+    return QImage(reinterpret_cast<const uchar*>(pixels.data() + start), size.width(), size.height(),
+                  qsizetype(size.width()) * 4, QImage::Format_ARGB32_Premultiplied);
+}
+
+QImage BoardCanvasView::BoardCache::view()
+{
+    return QImage(reinterpret_cast<uchar*>(pixels.data() + start), size.width(), size.height(),
+                  qsizetype(size.width()) * 4, QImage::Format_ARGB32_Premultiplied);
+}
+
+bool BoardCanvasView::BoardCache::pan(QPoint shift)
+{
+    // View pixel (x, y) shows what (x - dx, y - dy) showed.
+    const qsizetype run = qsizetype(size.width()) * size.height();
+    const qsizetype step = qsizetype(shift.y()) * size.width() + shift.x();
+    const qsizetype limit = qsizetype(pixels.size()) - run;
+    if (start - step >= 0 && start - step <= limit) {
+        start -= step;
+        return true;
+    }
+    // Back to where the moved run lands in the middle, if it can.
+    const qsizetype middle = limit / 2 + step;
+    if (middle < 0 || middle > limit)
+        return false;
+    std::memmove(pixels.data() + middle, pixels.data() + start, std::size_t(run) * sizeof(quint32));
+    start = middle - step;
+    return true;
 }
 
 bool BoardCanvasView::isDecoration(const CanvasLayer* layer) const
@@ -84,32 +95,21 @@ void BoardCanvasView::traceLayer(std::int64_t id, const CanvasLayer& layer, bool
     const QPointF shift(anchor.x, anchor.y);
     const LayerPlace place{layer.position + shift, layer.bounds, layer.zPosition, layer.affineTransform,
                            layer.contentsScale};
-    const auto found = traces_.find(id);
-    if (found != traces_.end() && !drawingChanged && found->second.layer == &layer && found->second.place.sameAs(place))
+    const LayerTrace* found = traces_.find(id);
+    if (found && !drawingChanged && found->layer == &layer && found->place.sameAs(place))
         return;
     const QRectF extent = drawnExtent(layer).translated(shift);
-    if (found != traces_.end()) {
-        markDirty(found->second.extent);
-        extents_.erase(found->second.layer);
-    }
+    if (found)
+        markDirty(found->extent);
     markDirty(extent);
-    traces_[id] = LayerTrace{place, extent, &layer};
-    extents_[&layer] = extent;
+    traces_.put(LayerTrace{id, place, extent, &layer});
 }
 
-void BoardCanvasView::endTrace(const VisibleIDs& ids)
+void BoardCanvasView::endTrace(const std::vector<std::int64_t>& gone)
 {
-    if (traces_.size() == ids.size())
-        return; // every trace was made or checked in this pass
-    for (auto it = traces_.begin(); it != traces_.end();) {
-        if (std::binary_search(ids.begin(), ids.end(), it->first)) {
-            ++it;
-            continue;
-        }
-        markDirty(it->second.extent);
-        extents_.erase(it->second.layer);
-        it = traces_.erase(it);
-    }
+    for (const std::int64_t id : gone)
+        if (const std::optional<QRectF> extent = traces_.erase(id))
+            markDirty(*extent);
 }
 
 void BoardCanvasView::markDirty(const QRectF& anchored)
@@ -129,17 +129,14 @@ void BoardCanvasView::invalidateCache()
     cache_.dirty.clear();
 }
 
-qint64 BoardCanvasView::cacheBytes() const { return cache_.image.sizeInBytes(); }
+qint64 BoardCanvasView::cacheBytes() const { return qint64(cache_.pixels.size() * sizeof(quint32)); }
 
 void BoardCanvasView::bringCacheUpToDate(double devicePixelRatio)
 {
     lastCachePaint_ = CachePaint{};
     const QSize pixels(int(std::ceil(width() * devicePixelRatio)), int(std::ceil(height() * devicePixelRatio)));
-    if (cache_.image.size() != pixels) {
-        cache_.image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-        cache_.offset = QPoint();
-        cache_.whole = true;
-    }
+    if (cache_.size != pixels)
+        cache_.reset(pixels);
     const double zoom = viewport_.zoom;
     if (cache_.devicePixelRatio != devicePixelRatio || cache_.zoom != zoom)
         cache_.whole = true;
@@ -152,10 +149,8 @@ void BoardCanvasView::bringCacheUpToDate(double devicePixelRatio)
         const double dy = (cache_.origin.y - viewport_.origin.y) * zoom * devicePixelRatio;
         const int sx = int(std::lround(dx));
         const int sy = int(std::lround(dy));
-        if (nearWhole(dx) && nearWhole(dy) && std::abs(sx) < pixels.width() && std::abs(sy) < pixels.height()) {
-            // The pixels stay; the view's start in the wrapped image moves against the pan.
-            cache_.offset = QPoint(wrapped(cache_.offset.x() - sx, pixels.width()),
-                                   wrapped(cache_.offset.y() - sy, pixels.height()));
+        if (nearWhole(dx) && nearWhole(dy) && std::abs(sx) < pixels.width() && std::abs(sy) < pixels.height()
+            && cache_.pan(QPoint(sx, sy))) {
             // The strips the move uncovered.
             region += QRegion(all) - QRegion(all.translated(sx, sy));
         } else {
@@ -163,7 +158,6 @@ void BoardCanvasView::bringCacheUpToDate(double devicePixelRatio)
         }
     }
     if (cache_.whole) {
-        cache_.offset = QPoint(); // one piece: each layer is drawn once
         region = QRegion(all);
     } else if (!cache_.dirty.empty()) {
         region += dirtyTiles(pixels, devicePixelRatio);
@@ -219,52 +213,72 @@ QRegion BoardCanvasView::dirtyTiles(QSize pixels, double devicePixelRatio) const
 void BoardCanvasView::paintIntoCache(const QRegion& deviceRegion, double devicePixelRatio)
 {
     lastCachePaint_.rects.assign(deviceRegion.begin(), deviceRegion.end());
-    for (const CachePiece& piece : cachePieces(cache_.image.size(), cache_.offset))
-        if (const QRegion part = deviceRegion & piece.view; !part.isEmpty())
-            paintCachePiece(part, piece.shift, devicePixelRatio);
-}
-
-void BoardCanvasView::paintCachePiece(const QRegion& deviceRegion, QPoint shift, double devicePixelRatio)
-{
-    QPainter painter(&cache_.image);
-    painter.setClipRegion(deviceRegion.translated(shift));
+    const std::vector<QRect>& rects = lastCachePaint_.rects;
+    QImage target = cache_.view();
+    QPainter painter(&target);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(deviceRegion.boundingRect().translated(shift), CanvasColors::background());
+    for (const QRect& rect : rects)
+        painter.fillRect(rect, CanvasColors::background());
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter.translate(shift);
-    painter.scale(devicePixelRatio, devicePixelRatio);
     painter.setRenderHint(QPainter::Antialiasing);
 
-    // Only the layers that meet the area, in view points.
+    // The area in view points measured from the world's origin, like the traces.
     const double zoom = viewport_.zoom;
     const QPointF anchor(viewport_.origin.x * zoom, viewport_.origin.y * zoom);
     std::vector<QRectF> area;
-    for (const QRect& rect : deviceRegion)
-        area.emplace_back(rect.x() / devicePixelRatio, rect.y() / devicePixelRatio, rect.width() / devicePixelRatio,
-                          rect.height() / devicePixelRatio);
-    const auto meets = [&](const QRectF& extent) {
-        return std::any_of(area.begin(), area.end(), [&](const QRectF& r) { return r.intersects(extent); });
-    };
+    area.reserve(rects.size());
+    for (const QRect& rect : rects)
+        area.push_back(QRectF(rect.x() / devicePixelRatio, rect.y() / devicePixelRatio,
+                              rect.width() / devicePixelRatio, rect.height() / devicePixelRatio)
+                           .translated(anchor));
+    const auto layers = cacheLayersMeeting(area);
+    lastCachePaint_.layers = layers.size();
 
-    painter.setTransform(root_->transformToSuperlayer(), true);
-    if (root_->masksToBounds)
-        painter.setClipRect(root_->bounds, Qt::IntersectClip);
-    for (const CanvasLayer* layer : sublayersInDrawingOrder(*root_)) {
-        if (isDecoration(layer))
-            continue;
-        if (const auto extent = extents_.find(layer); extent != extents_.end())
-            if (!meets(extent->second.translated(-anchor)))
-                continue;
-        paintLayer(painter, *layer);
-        ++lastCachePaint_.layers;
+    const auto paintLayers = [&](const QRectF* only) {
+        painter.save();
+        painter.scale(devicePixelRatio, devicePixelRatio);
+        painter.setTransform(root_->transformToSuperlayer(), true);
+        if (root_->masksToBounds)
+            painter.setClipRect(root_->bounds, Qt::IntersectClip);
+        for (const auto& [layer, extent] : layers)
+            if (!only || extent.intersects(*only))
+                paintLayer(painter, *layer);
+        painter.restore();
+    };
+    // A pan's two strips are drawn one at a time, each clipped to a plain
+    // rectangle, which the rasterizer clips far faster than a region; the
+    // many tiles of an edit are drawn in one go.
+    constexpr std::size_t fewRects = 4;
+    if (rects.size() <= fewRects) {
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            painter.setClipRect(rects[i]);
+            paintLayers(&area[i]);
+        }
+    } else {
+        painter.setClipRegion(deviceRegion);
+        paintLayers(nullptr);
     }
 }
 
-void BoardCanvasView::drawCache(QPainter& painter) const
+std::vector<std::pair<const CanvasLayer*, QRectF>>
+BoardCanvasView::cacheLayersMeeting(const std::vector<QRectF>& area) const
 {
-    for (const CachePiece& piece : cachePieces(cache_.image.size(), cache_.offset))
-        painter.drawImage(piece.view.topLeft(), cache_.image, piece.view.translated(piece.shift));
+    // The traced layers (every item's and connector's) that meet the area,
+    // then the grid, which is drawn wherever the view is; few of the board's
+    // layers meet a pan's strips, and only those are sorted into drawing order.
+    std::vector<std::pair<const CanvasLayer*, QRectF>> layers;
+    for (const LayerTrace& trace : traces_.all())
+        if (std::any_of(area.begin(), area.end(), [&](const QRectF& r) { return r.intersects(trace.extent); }))
+            layers.emplace_back(trace.layer, trace.extent);
+    constexpr double far = 1e300;
+    layers.emplace_back(gridLayer_.get(), QRectF(-far, -far, 2 * far, 2 * far));
+    // Board layers have distinct z positions (their places in the board).
+    std::sort(layers.begin(), layers.end(),
+              [](const auto& a, const auto& b) { return a.first->zPosition < b.first->zPosition; });
+    return layers;
 }
+
+void BoardCanvasView::drawCache(QPainter& painter) const { painter.drawImage(QPoint(0, 0), cache_.view()); }
 
 void BoardCanvasView::paintDecorations(QPainter& painter) const
 {
@@ -283,13 +297,8 @@ QImage BoardCanvasView::drawFrame(double devicePixelRatio, bool direct)
 {
     if (!direct) {
         bringCacheUpToDate(devicePixelRatio);
-        QImage frame = cache_.offset.isNull() ? cache_.image.copy() : QImage(cache_.image.size(), cache_.image.format());
+        QImage frame = std::as_const(cache_).view().copy();
         QPainter painter(&frame);
-        if (!cache_.offset.isNull()) {
-            painter.setCompositionMode(QPainter::CompositionMode_Source);
-            drawCache(painter);
-            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        }
         painter.scale(devicePixelRatio, devicePixelRatio);
         painter.setRenderHint(QPainter::Antialiasing);
         paintDecorations(painter);

@@ -14,6 +14,7 @@
 #include "ui/Canvas/Layers/ShapeLayer.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace zuvo {
 
@@ -80,11 +81,6 @@ double picturePixels(const BoardItem& item, const ItemLayout& layout, double dev
     return pixels;
 }
 
-bool contains(const BoardCanvasView::VisibleIDs& ids, std::int64_t id)
-{
-    return std::binary_search(ids.begin(), ids.end(), id);
-}
-
 } // namespace
 
 void BoardCanvasView::render()
@@ -99,8 +95,11 @@ void BoardCanvasView::render()
     gridLayer_->update(viewport_.origin, zoom, width(), height());
 
     VisibleIDs ids = idsToDraw(map.visibleWorldRect());
-    if (ids != lastVisible_) // layers exist only for ids of the last pass
-        removeHiddenLayers(ids);
+    // Layers and traces exist only for ids of the last pass: those it had and
+    // this one lacks leave.
+    std::vector<std::int64_t> gone;
+    std::set_difference(lastVisible_.begin(), lastVisible_.end(), ids.begin(), ids.end(), std::back_inserter(gone));
+    removeLayers(gone);
     const double scale = backingScale();
 
     const std::vector<BoardItem>& items = document_->board().items;
@@ -114,13 +113,30 @@ void BoardCanvasView::render()
     if (zoom != traceZoom_) {
         invalidateCache();
         traces_.clear();
-        extents_.clear();
         traceZoom_ = zoom;
     }
     const std::vector<std::int64_t> following = dragIDs_.empty() ? std::vector<std::int64_t>{}
                                                                   : connectorsFollowingDrag();
 
+    // Where nothing but the origin changed since the last pass, a layer that
+    // stays in view only moves, and its trace (measured from the world's
+    // origin) still stands; the layers entering the view are drawn in full.
+    const PassKey key = passKey();
+    const bool panOnly = dragIDs_.empty() && lastPassKey_ && *lastPassKey_ == key;
+    std::vector<PlacedLayer> placedLayers;
+    placedLayers.reserve(ids.size());
+    auto previous = placedLayers_.cbegin();
+
     for (const std::int64_t id : ids) {
+        if (panOnly) {
+            while (previous != placedLayers_.cend() && previous->id < id)
+                ++previous;
+            if (previous != placedLayers_.cend() && previous->id == id) {
+                movePlacedLayer(*previous, map, next);
+                placedLayers.push_back(*previous);
+                continue;
+            }
+        }
         const auto position = index.find(id);
         const BoardItem* item = position != index.end() ? &items[position->second] : nullptr;
         // Frames lie below every other item and keep their relative order.
@@ -131,16 +147,24 @@ void BoardCanvasView::render()
         }
         if (const auto path = layout.connectorPaths.find(id); path != layout.connectorPaths.end()) {
             const bool changed = renderConnector(id, path->second, z, following);
-            if (const auto layer = connectorLayers_.find(id); layer != connectorLayers_.end())
+            if (const auto layer = connectorLayers_.find(id); layer != connectorLayers_.end()) {
                 traceLayer(id, *layer->second, changed, anchor);
+                placedLayers.push_back({id, layer->second.get(), connectorPlacements_.at(id).anchor, true});
+            }
             continue;
         }
         if (const auto placed = layout.layouts.find(id); placed != layout.layouts.end() && item) {
             const bool changed = renderItem(*item, placed->second, z, map, scale, next);
-            traceLayer(id, *itemLayers_.at(id), changed, anchor);
+            ItemLayer& layer = *itemLayers_.at(id);
+            traceLayer(id, layer, changed, anchor);
+            placedLayers.push_back({id, &layer, placed->second.center, false});
         }
     }
-    endTrace(ids);
+    placedLayers_ = std::move(placedLayers);
+    // A pass during a drag places the dragged layers by more than the origin,
+    // and so does the pass after it.
+    lastPassKey_ = dragIDs_.empty() ? std::optional(key) : std::nullopt;
+    endTrace(gone);
     lastVisible_ = std::move(ids);
     applyStats(next);
     drawSelection(); // outlines and handles follow every change
@@ -148,6 +172,30 @@ void BoardCanvasView::render()
     // An open text edit is committed where the viewport changes, never here:
     // ending it renders, and a pass must not run inside another.
     update();
+}
+
+BoardCanvasView::PassKey BoardCanvasView::passKey() const
+{
+    return PassKey{document_.data(), document_->revision(), viewport_.zoom, backingScale(),
+                   textEditor_ ? std::optional(textEditor_->itemID()) : std::nullopt, width(), height(),
+                   pictureChanges_};
+}
+
+void BoardCanvasView::movePlacedLayer(const PlacedLayer& placed, const CanvasViewMapping& map, Stats& counts) const
+{
+    // The same positions as a full pass gives: connectors from their anchor,
+    // items from their centre.
+    if (placed.isConnector) {
+        const Point offset = (placed.world - viewport_.origin) * viewport_.zoom;
+        placed.layer->position = QPointF(offset.x, offset.y);
+        return;
+    }
+    placed.layer->position = map.toQt(placed.world);
+    const auto& item = static_cast<const ItemLayer&>(*placed.layer);
+    if (item.content.isPlaceholder)
+        ++counts.placeholderItems;
+    if (item.rendered.countsAsMissing)
+        ++counts.missingImages;
 }
 
 BoardCanvasView::VisibleIDs BoardCanvasView::idsToDraw(const Rect& visible) const
@@ -328,27 +376,25 @@ bool BoardCanvasView::updateConnectorLayer(const BoardItem* item, const std::vec
     return changed || captionChanged;
 }
 
-void BoardCanvasView::removeHiddenLayers(const VisibleIDs& visible)
+void BoardCanvasView::removeLayers(const std::vector<std::int64_t>& gone)
 {
-    // The maps hold the only owners besides the tree; collect the leaving layers
-    // first so that they can leave the tree together.
+    // The maps hold the only owners besides the tree; collect the leaving
+    // layers first so that they can leave the tree together.
     std::vector<std::shared_ptr<CanvasLayer>> leaving;
-    const auto prune = [&](auto& layers) {
-        for (auto it = layers.begin(); it != layers.end();) {
-            if (contains(visible, it->first)) {
-                ++it;
-                continue;
-            }
-            leaving.push_back(it->second);
-            it = layers.erase(it);
+    for (const std::int64_t id : gone) {
+        if (const auto layer = itemLayers_.find(id); layer != itemLayers_.end()) {
+            leaving.push_back(std::move(layer->second));
+            itemLayers_.erase(layer);
         }
-    };
-    prune(itemLayers_);
-    prune(connectorLayers_);
+        if (const auto layer = connectorLayers_.find(id); layer != connectorLayers_.end()) {
+            leaving.push_back(std::move(layer->second));
+            connectorLayers_.erase(layer);
+        }
+        connectorPlacements_.erase(id);
+        captionKeys_.erase(id);
+    }
     if (leaving.empty())
         return;
-    std::erase_if(connectorPlacements_, [&](const auto& entry) { return !contains(visible, entry.first); });
-    std::erase_if(captionKeys_, [&](const auto& entry) { return !contains(visible, entry.first); });
 
     if (leaving.size() <= bulkRemoval) {
         for (const auto& layer : leaving)

@@ -56,8 +56,10 @@ BoardCanvasView::BoardCanvasView(QWidget* parent)
     imageCache_.decodesImmediately = false;
     // A finished decode asks for a layout pass, which renders.
     imageCache_.onLoad = [view = QPointer<BoardCanvasView>(this)] {
-        if (view)
+        if (view) {
+            ++view->pictureChanges_;
             view->requestLayoutPass();
+        }
     };
     registerSaveObservers();
 }
@@ -133,12 +135,19 @@ void BoardCanvasView::load(BoardDocument* document, AssetStore assets)
 
 void BoardCanvasView::clearLayers()
 {
-    removeHiddenLayers({});
+    std::vector<std::int64_t> all;
+    all.reserve(itemLayers_.size() + connectorLayers_.size());
+    for (const auto& entry : itemLayers_)
+        all.push_back(entry.first);
+    for (const auto& entry : connectorLayers_)
+        all.push_back(entry.first);
+    removeLayers(all);
     connectorPlacements_.clear();
     captionKeys_.clear();
     lastVisible_.clear();
+    placedLayers_.clear();
+    lastPassKey_.reset();
     traces_.clear();
-    extents_.clear();
     invalidateCache();
 }
 
@@ -161,6 +170,7 @@ void BoardCanvasView::setAssets(const AssetStore& assets)
     if (assets == assets_)
         return;
     assets_ = assets;
+    ++pictureChanges_;
     imageCache_.dropUnreadable();
     render();
 }
@@ -170,6 +180,7 @@ void BoardCanvasView::setImageProgress(const ImageProgress& progress)
     if (progress == imageProgress_)
         return;
     imageProgress_ = progress;
+    ++pictureChanges_;
     render();
 }
 

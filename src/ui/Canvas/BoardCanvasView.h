@@ -19,6 +19,7 @@
 #include "ui/Canvas/CanvasViewMapping.h"
 #include "ui/Canvas/Images/BoardImageCache.h"
 #include "ui/Canvas/Layers/ItemLayer.h"
+#include "ui/Canvas/LayerTraces.h"
 #include "ui/Canvas/TextEditing/ItemTextEditor.h"
 #include "ui/Canvas/TextEditing/TextFormatState.h"
 #include "ui/Canvas/ToolCreation.h"
@@ -145,8 +146,8 @@ public:
     ResolvedStyle styleForItem(std::int64_t id);
     // The centre moved by the drag offset when the id is being dragged.
     Point displayCenter(std::int64_t id, Point center) const;
-    // Drops the layers of every id not in `visible` (ascending).
-    void removeHiddenLayers(const VisibleIDs& visible);
+    // Drops the layers of the ids.
+    void removeLayers(const std::vector<std::int64_t>& ids);
     // Creates or updates the layer of one connector from its world path; nothing
     // without an item. True when its drawing changed (not only its place).
     bool updateConnectorLayer(const BoardItem* item, const std::vector<Point>& path, double z, bool storedPath);
@@ -303,6 +304,29 @@ private:
     // The connectors attached to dragged items, ascending: only they are routed
     // again while the drag preview moves.
     std::vector<std::int64_t> connectorsFollowingDrag() const;
+    // What a pass depends on besides the origin and the drag preview: while
+    // it stays, a pan only moves the layers that stay in view.
+    struct PassKey {
+        const BoardDocument* document = nullptr;
+        std::int64_t revision = 0;
+        double zoom = 0;
+        double backingScale = 0;
+        std::optional<std::int64_t> editedID;
+        int width = 0;
+        int height = 0;
+        std::uint64_t pictureChanges = 0;
+        bool operator==(const PassKey&) const = default;
+    };
+    // A layer of the last pass and the world point its position follows (a
+    // connector's anchor, an item's centre).
+    struct PlacedLayer {
+        std::int64_t id = 0;
+        CanvasLayer* layer = nullptr;
+        Point world;
+        bool isConnector = false;
+    };
+    PassKey passKey() const;
+    void movePlacedLayer(const PlacedLayer& placed, const CanvasViewMapping& map, Stats& counts) const;
     void layoutPass();
     void requestLayoutPass();
     void clearLayers();
@@ -326,6 +350,11 @@ private:
     std::unordered_map<std::int64_t, std::shared_ptr<ConnectorLayer>> connectorLayers_;
     std::unordered_map<std::int64_t, ConnectorPlacement> connectorPlacements_;
     VisibleIDs lastVisible_; // the ids of the last render pass
+    std::vector<PlacedLayer> placedLayers_; // of the last pass, ascending ids
+    std::optional<PassKey> lastPassKey_;    // none after a pass during a drag
+    // Counts decodes finished, asset and download changes: what may change a
+    // picture's look between passes at one zoom.
+    std::uint64_t pictureChanges_ = 0;
     BoardImageCache imageCache_;
     std::shared_ptr<CanvasGridLayer> gridLayer_;
     QPointer<CanvasController> controller_;
@@ -357,50 +386,46 @@ private:
     std::uint64_t connectorPathBuilds_ = 0;
     std::uint64_t connectorRoutes_ = 0;
 
-    // Where one layer stood in the last pass and what it covered, in view points
-    // measured from the world's origin at the zoom of that pass (view point +
-    // origin × zoom), so that a pan changes neither.
-    struct LayerPlace {
-        QPointF position;
-        QRectF bounds;
-        double z = 0;
-        QTransform transform;
-        double contentsScale = 0;
-        // Equal up to the rounding of a pan (a millionth of a point).
-        bool sameAs(const LayerPlace& other) const;
-    };
-    struct LayerTrace {
-        LayerPlace place;
-        QRectF extent;
-        const CanvasLayer* layer = nullptr;
-    };
     struct BoardCache {
-        QImage image;         // device pixels, without the decorations
-        // The image wraps around its edges: view pixel v is stored at
-        // (v + offset) modulo the image's size, so a pan only moves the offset.
-        QPoint offset;
+        // Device pixels without the decorations. The view's pixels are one
+        // run of `size` rows in `pixels`, starting at `start`, with no gap
+        // between rows: a pan by (dx, dy) pixels only moves the start by
+        // dy rows and dx pixels, and what that shifts across a row's edge lies
+        // in the strips the pan uncovers, which are drawn afresh.
+        std::vector<quint32> pixels;
+        QSize size;
+        qsizetype start = 0;
         double devicePixelRatio = 0;
         double zoom = 0;
         Point origin;
         bool whole = true;    // the next paint draws everything
         std::vector<QRectF> dirty; // view points from the world's origin (see LayerTrace)
+        QImage view() const;  // the view's pixels, shared, read-only
+        QImage view();        // the same, to paint into
+        // Moves the start against a pan by `shift` device pixels; false where
+        // the run cannot move that far (the caller draws everything).
+        bool pan(QPoint shift);
+        void reset(QSize viewSize);
     };
     // Records where each drawn layer stands and marks what changed as dirty.
     void traceLayer(std::int64_t id, const CanvasLayer& layer, bool drawingChanged, Point anchor);
-    void endTrace(const VisibleIDs& ids);
+    // Drops the traces of the ids that left the view.
+    void endTrace(const std::vector<std::int64_t>& gone);
     void markDirty(const QRectF& anchored);
     void invalidateCache();
     void bringCacheUpToDate(double devicePixelRatio);
     QRegion dirtyTiles(QSize pixels, double devicePixelRatio) const;
     void paintIntoCache(const QRegion& deviceRegion, double devicePixelRatio);
-    void paintCachePiece(const QRegion& viewRegion, QPoint shift, double devicePixelRatio);
+    // The board's layers that may draw into `area` (view points from the
+    // world's origin), in drawing order.
+    // Each with what it covers, unbounded for a layer drawn wherever the view is.
+    std::vector<std::pair<const CanvasLayer*, QRectF>> cacheLayersMeeting(const std::vector<QRectF>& area) const;
     // Draws the cache with its view pixel (0, 0) at the painter's device origin.
     void drawCache(QPainter& painter) const;
     void paintDecorations(QPainter& painter) const;
     bool isDecoration(const CanvasLayer* layer) const;
 
-    std::unordered_map<std::int64_t, LayerTrace> traces_;
-    std::unordered_map<const CanvasLayer*, QRectF> extents_; // anchored extents of the traced layers
+    LayerTraces traces_;
     BoardCache cache_;
     CachePaint lastCachePaint_;
     Point traceAnchor_;       // origin × zoom of the traced pass

@@ -139,9 +139,9 @@ TEST_P(CanvasCacheAtRatio, CachedDrawingEqualsDirectDrawingThroughPansZoomsAndEd
     expectCacheMatches(h.view, "drag ended");
 }
 
-// The cache wraps around its edges: pans that carry the view's start past the
-// image's edge, right and down then back left and up, each stay equal to
-// direct drawing, as do edits drawn across the seam and a pan's strips.
+// The cache's rows slide through a larger buffer: pans that carry them past
+// the buffer's ends, right and down then back left and up, each stay equal to
+// direct drawing, as do edits after them and a pan's strips.
 // Without connectors: their hairlines differ by a few levels of antialiasing
 // where a strip clips them, which over many pans hides nothing but blurs the
 // comparison; the pieces of notes, frames and text must match exactly.
@@ -202,6 +202,42 @@ TEST_P(CanvasCacheAtRatio, PansWrappingAroundTheCacheEdgeEqualDirectDrawing)
 
 INSTANTIATE_TEST_SUITE_P(DeviceRatios, CanvasCacheAtRatio, ::testing::Values(1.0, 2.0));
 
+// A pan that changes nothing but the origin only moves the layers that stay in
+// view: after many such pans, with an edit and a drag preview among them, the
+// view draws what a view opened at the same place on the same board draws.
+TEST(CanvasCache, APannedViewDrawsWhatAFreshViewDrawsThere)
+{
+    CanvasHarness panned(generatedItems());
+    panned.view.zoomToFit();
+    panned.view.zoom(3);
+    Viewport viewport = panned.view.viewport();
+    const auto pan = [&](Point step) {
+        viewport.origin = viewport.origin + step * (1 / viewport.zoom);
+        panned.view.setViewport(viewport);
+        panned.view.render();
+        panned.view.drawFrame(1, false);
+    };
+    for (int i = 0; i < 12; ++i)
+        pan(Point{37, 19});
+    ASSERT_TRUE(panned.doc().moveItems({60}, false, {120, 80}));
+    panned.view.render();
+    for (int i = 0; i < 6; ++i)
+        pan(Point{-53, 11});
+    panned.view.setDragPreview(ItemIDSet{61}, Point{40, 40});
+    panned.view.render();
+    panned.view.setDragPreview({}, Point{});
+    panned.view.render();
+    for (int i = 0; i < 6; ++i)
+        pan(Point{-17.5, -31});
+
+    CanvasHarness fresh(generatedItems());
+    ASSERT_TRUE(fresh.doc().moveItems({60}, false, {120, 80}));
+    fresh.view.setViewport(viewport);
+    fresh.view.render();
+    EXPECT_EQ(panned.view.stats(), fresh.view.stats());
+    EXPECT_LE(mismatch(panned.view.drawFrame(1, false), fresh.view.drawFrame(1, true)), 0.001);
+}
+
 TEST(CanvasCache, TheFixtureBoardMatchesAsPicturesArrive)
 {
     const auto expectCacheMatches = [](BoardCanvasView& view, const char* step) {
@@ -260,8 +296,8 @@ TEST(CanvasCache, APanDrawsOnlyTheUncoveredStrips)
     h.view.drawFrame(ratio, false);
     EXPECT_TRUE(h.view.lastCachePaint().rects.empty());
 
-    // The cache holds one view-sized image.
-    EXPECT_EQ(h.view.cacheBytes(), qint64(pixels.width()) * pixels.height() * 4);
+    // The cache holds at most two view-sized images.
+    EXPECT_LE(h.view.cacheBytes(), 2 * qint64(pixels.width()) * pixels.height() * 4);
 }
 
 TEST(CanvasCache, AMoveDrawsOnlyAroundWhatMoved)
