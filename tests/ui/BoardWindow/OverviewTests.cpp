@@ -12,7 +12,10 @@
 
 #include "EditorFixture.h"
 #include "core/BoardWindow/Overview/BoardOverviewViewModel.h"
+#include "core/BoardWindow/Overview/KanbanTexts.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -83,6 +86,27 @@ TEST_F(OverviewTest, TheTableListsRowsInReadingOrderUntilAColumnIsChosen)
               rows.data(rows.index(0, 0)).toString());
 }
 
+TEST_F(OverviewTest, TableColumnsStartAtTheirIdealWidthsAndKeepTheirOwnMinimums)
+{
+    model.setMode(BoardViewMode::table);
+    BoardTableView table(model, reveal);
+    table.resize(1200, 400);
+    QHeaderView& header = *table.horizontalHeader();
+    EXPECT_EQ(header.sectionSize(BoardTableModel::textColumn), 420);
+    EXPECT_EQ(header.sectionSize(BoardTableModel::typeColumn), 100);
+    EXPECT_EQ(header.sectionSize(BoardTableModel::frameColumn), 180);
+    // Dragged narrower than its minimum, each column stops at its own.
+    const std::pair<int, int> minimums[] = {{BoardTableModel::textColumn, 200},
+                                            {BoardTableModel::typeColumn, 80},
+                                            {BoardTableModel::frameColumn, 100}};
+    for (const auto& [column, minimum] : minimums) {
+        header.resizeSection(column, 10);
+        EXPECT_EQ(header.sectionSize(column), minimum) << "column " << column;
+        header.resizeSection(column, minimum + 30);
+        EXPECT_EQ(header.sectionSize(column), minimum + 30) << "column " << column;
+    }
+}
+
 TEST_F(OverviewTest, RowsAndCardsRevealTheirItem)
 {
     model.setMode(BoardViewMode::table);
@@ -124,6 +148,46 @@ TEST_F(OverviewTest, RowsAndCardsRevealTheirItem)
     // Space between cards and the header hold no card.
     EXPECT_FALSE(board.cardAt(QPoint(card.center().x(), 10)));
     EXPECT_FALSE(board.cardAt(QPoint(card.center().x(), card.bottom() + 2)));
+}
+
+TEST_F(OverviewTest, KanbanColumnsAndCardsReadTheirLabelsAndCardsRevealByTheirDefaultAction)
+{
+    model.setMode(BoardViewMode::kanban);
+    KanbanBoardCanvas board(reveal);
+    board.resize(900, 600);
+    board.setColumns(model.columns());
+    QAccessibleInterface* strip = QAccessible::queryAccessibleInterface(&board);
+    ASSERT_NE(strip, nullptr);
+    ASSERT_EQ(strip->childCount(), int(board.columns().size()));
+
+    const KanbanColumn& second = board.columns()[1];
+    QAccessibleInterface* column = strip->child(1);
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(column->text(QAccessible::Name),
+              second.title + QStringLiteral(", %1 cards").arg(second.cards.size()));
+    EXPECT_EQ(column->parent(), strip);
+    EXPECT_EQ(strip->indexOfChild(column), 1);
+    ASSERT_EQ(column->childCount(), 1 + int(second.cards.size()));
+    QAccessibleInterface* header = column->child(0);
+    EXPECT_EQ(header->role(), QAccessible::Heading);
+    EXPECT_TRUE(header->text(QAccessible::Name).startsWith(second.title));
+
+    QAccessibleInterface* card = column->child(1);
+    const BoardOverviewItem& first = second.cards.front();
+    EXPECT_EQ(card->text(QAccessible::Name), first.text + QStringLiteral(", ") + first.colorName +
+                                                 QStringLiteral(", in ") + second.title);
+    EXPECT_EQ(card->parent(), column);
+    EXPECT_EQ(card->rect().center(), board.viewport()->mapToGlobal(board.cardRect({1, 0}).center()));
+    EXPECT_EQ(strip->childAt(card->rect().center().x(), card->rect().center().y()), column);
+    EXPECT_EQ(column->childAt(card->rect().center().x(), card->rect().center().y()), card);
+    card->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(revealed, (std::vector<std::int64_t>{first.id}));
+
+    // New columns drop the old elements.
+    model.setGrouping(KanbanGrouping::color);
+    board.setColumns(model.columns());
+    EXPECT_EQ(strip->childCount(), int(board.columns().size()));
+    EXPECT_EQ(strip->child(0)->text(QAccessible::Name), KanbanTexts::columnLabel(board.columns()[0]));
 }
 
 TEST_F(OverviewTest, TheKanbanStripIsLazyAndTheGroupingPickerRegroups)

@@ -13,6 +13,9 @@
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 
+#include <algorithm>
+#include <iterator>
+
 namespace zuvo {
 
 namespace {
@@ -109,11 +112,19 @@ BoardTableView::BoardTableView(BoardOverviewViewModel& model, Reveal onReveal, Q
     header->setSortIndicatorShown(false);
     header->setHighlightSections(false);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    header->setMinimumSectionSize(80);
     header->setStretchLastSection(true);
-    const int ideal[] = {420, 100, 180, 130};
+    // The header knows one minimum for every column: the smallest of them, and
+    // each column is held at its own as the user drags its edge.
+    static constexpr int minimum[] = {200, 80, 100, 100};
+    static constexpr int ideal[] = {420, 100, 180, 130};
+    static_assert(std::size(minimum) == BoardTableModel::columnCount_);
+    header->setMinimumSectionSize(*std::min_element(std::begin(minimum), std::end(minimum)));
     for (int column = 0; column < BoardTableModel::columnCount_; ++column)
         header->resizeSection(column, ideal[column]);
+    connect(header, &QHeaderView::sectionResized, this, [header](int column, int, int size) {
+        if (column >= 0 && column < BoardTableModel::columnCount_ && size < minimum[column])
+            header->resizeSection(column, minimum[column]);
+    });
 
     // Sorting begins with the user's first choice of a column; until then the
     // rows stay in reading order.

@@ -2,9 +2,11 @@
 
 #include "core/BoardWindow/Overview/KanbanTexts.h"
 #include "ui/BoardWindow/Overview/ColorSwatch.h"
+#include "ui/BoardWindow/Overview/KanbanBoardAccessible.h"
 #include "ui/BoardWindow/Style/PaletteQColor.h"
 #include "ui/Canvas/Text/Typography.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QPainter>
@@ -61,6 +63,12 @@ KanbanBoardCanvas::KanbanBoardCanvas(Reveal onReveal, QWidget* parent)
     : QAbstractScrollArea(parent)
     , onReveal_(std::move(onReveal))
 {
+    // Once per process: the painted columns and cards are the strip's accessible children.
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(&KanbanBoardAccessible::factory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::StrongFocus);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -78,6 +86,9 @@ void KanbanBoardCanvas::setColumns(std::vector<KanbanColumn> columns)
             if (columns_[j].id == columns[i].id)
                 offsets[i] = offsets_[j];
     columns_ = std::move(columns);
+    if (QAccessible::isActive())
+        if (auto* accessible = dynamic_cast<KanbanBoardAccessible*>(QAccessible::queryAccessibleInterface(this)))
+            accessible->reset();
     metrics_.assign(columns_.size(), Metrics{});
     offsets_ = std::move(offsets);
     updateScrollBars();
@@ -172,6 +183,13 @@ void KanbanBoardCanvas::setFocusedCard(std::optional<std::int64_t> id)
         return;
     focusedCard_ = id;
     viewport()->update();
+    // Screen readers follow the focus from card to card.
+    if (QAccessible::isActive() && hasFocus())
+        if (auto* accessible = dynamic_cast<KanbanBoardAccessible*>(QAccessible::queryAccessibleInterface(this)))
+            if (QAccessibleInterface* card = accessible->focusedCard()) {
+                QAccessibleEvent event(card, QAccessible::Focus);
+                QAccessible::updateAccessibility(&event);
+            }
 }
 
 void KanbanBoardCanvas::scrollColumn(std::size_t column, int delta)

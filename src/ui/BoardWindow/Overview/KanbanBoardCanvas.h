@@ -4,7 +4,8 @@
 // its cards (swatch and up to six lines of text), scrolling on its own. Only
 // the columns and cards in view are drawn, and a column's card heights are
 // measured the first time it comes into view. A card leads back to its item:
-// double-click, Return on the focused card, or "Show on Canvas".
+// double-click, Return on the focused card, "Show on Canvas", or the default
+// action of its accessible element (KanbanBoardAccessible).
 #include "core/BoardWindow/Overview/KanbanColumn.h"
 
 #include <QAbstractScrollArea>
@@ -56,6 +57,8 @@ public:
     std::size_t measuredCards() const;
     // How many cards the last paint drew.
     std::size_t lastPaintedCards() const { return lastPaintedCards_; }
+    // Leads back to the card's item on the canvas.
+    void reveal(std::int64_t id);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -77,7 +80,6 @@ private:
     int contentHeight(std::size_t column);
     void scrollColumn(std::size_t column, int delta);
     void updateScrollBars();
-    void reveal(std::int64_t id);
     void paintColumn(QPainter& painter, std::size_t column);
 
     Reveal onReveal_;

@@ -1,6 +1,6 @@
 #pragma once
-// Accessibility shared by the painted lists of the library window (the grid,
-// the list and the sections list): a row is a childless list item acting on
+// Accessibility shared by painted lists (the library's grid, list and sections
+// list, the kanban overview's cards): a row is a childless list item acting on
 // its owner widget, and the owner keeps one registered interface per row.
 #include <QAccessibleActionInterface>
 #include <QAccessibleInterface>
