@@ -92,6 +92,11 @@ std::optional<FakeAnswer> FakeMiroPages::answer(const FakeRequest& request) cons
 {
     const QString& path = request.path;
     if (path == QLatin1String("/login/")) {
+        if (loginStalls) {
+            FakeAnswer stalled = html("<html><body>Log in</body></html>");
+            stalled.delayMs = 120000;
+            return stalled;
+        }
         if (loginShowsForm && !request.query.contains(QLatin1String("submit")))
             return html("<html><head><title>Log in</title></head><body><h1>Log in to Miro</h1>"
                         "<a id=\"go\" href=\"/login/?submit=1\">Sign in</a></body></html>");

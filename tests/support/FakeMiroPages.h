@@ -26,6 +26,8 @@ public:
     // "/login/" shows a sign-in form instead of signing in at once; the form's
     // link "/login/?submit=1" signs in.
     bool loginShowsForm = false;
+    // "/login/" never finishes loading within a test.
+    bool loginStalls = false;
     // "/api/v1/users/me/" answers 500.
     bool usersFail = false;
     // The team list answers an HTML page instead of JSON.

@@ -8,13 +8,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineView>
 
 namespace zuvo {
 
 MiroSignInView::MiroSignInView(std::function<void()> onDone, MiroService service, QWebEngineProfile* profile,
-                               QWidget* parent)
+                               QWidget* parent, std::chrono::milliseconds timeout)
     : QDialog(parent), onDone_(std::move(onDone)), service_(std::move(service))
 {
     setWindowTitle(QStringLiteral("Sign in to Miro"));
@@ -44,7 +45,9 @@ MiroSignInView::MiroSignInView(std::function<void()> onDone, MiroService service
     webView_->setPage(page);
     page->setParent(webView_);
     webView_->setFocusPolicy(Qt::ClickFocus);
+    connect(page, &QWebEnginePage::loadStarted, this, [this] { loading_ = true; });
     connect(page, &QWebEnginePage::loadFinished, this, [this, page] {
+        loading_ = false;
         if (isMiroAppURL(service_, page->url()))
             finish();
     });
@@ -57,8 +60,15 @@ MiroSignInView::MiroSignInView(std::function<void()> onDone, MiroService service
     layout->addWidget(webView_, 1);
 
     const QUrl login = service_.url(QStringLiteral("/login/"));
-    if (login.isValid())
+    if (login.isValid()) {
         page->load(login);
+        // The login page gets as long as any request; a load still running
+        // then is stopped (pages it leads to load on the web engine's terms).
+        QTimer::singleShot(timeout, page, [this, page] {
+            if (loading_)
+                page->triggerAction(QWebEnginePage::Stop);
+        });
+    }
     doneButton_->setFocus();
 }
 

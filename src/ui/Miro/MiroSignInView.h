@@ -2,11 +2,13 @@
 // The sign-in sheet: Miro's login page in a web view on the application's
 // profile under a short explanation and a "Done" button (the default). It ends
 // itself when the view reaches a Miro app page, when "Done" is pressed or when
-// it is closed; `onDone` runs once, whichever comes first.
+// it is closed; `onDone` runs once, whichever comes first. A load still
+// running after `loadTimeout` is stopped; the user can still press "Done".
 #include "core/Miro/Transport/MiroService.h"
 
 #include <QDialog>
 
+#include <chrono>
 #include <functional>
 
 class QPushButton;
@@ -22,11 +24,15 @@ public:
     static constexpr int minimumWidth = 720;
     static constexpr int minimumHeight = 600;
 
+    static constexpr std::chrono::milliseconds loadTimeout{60000};
+
     explicit MiroSignInView(std::function<void()> onDone, MiroService service = MiroService::fromSettings(),
-                            QWebEngineProfile* profile = nullptr, QWidget* parent = nullptr);
+                            QWebEngineProfile* profile = nullptr, QWidget* parent = nullptr,
+                            std::chrono::milliseconds timeout = loadTimeout);
 
     QWebEngineView* webView() const { return webView_; }
     QPushButton* doneButton() const { return doneButton_; }
+    bool isLoading() const { return loading_; }
 
     void done(int result) override;
 
@@ -37,6 +43,7 @@ private:
     MiroService service_;
     QWebEngineView* webView_;
     QPushButton* doneButton_;
+    bool loading_ = false;
 };
 
 } // namespace zuvo

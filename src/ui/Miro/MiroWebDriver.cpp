@@ -137,7 +137,9 @@ QWebEnginePage* MiroWebDriver::openPopup()
     auto* window = new QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     window->setWindowTitle(QStringLiteral("Sign in"));
     window->setFixedSize(600, 700);
+    // A pop-up shares the opener's set-up: the session and the clipboard hook.
     auto* page = new MiroWebPage(profile_);
+    page->scripts().insert(clipboardHookScript());
     page->setPopupsAllowed(true);
     page->setPopupHandler([this] { return openPopup(); });
     auto* view = new QWebEngineView(window);

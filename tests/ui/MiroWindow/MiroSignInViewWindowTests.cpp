@@ -94,4 +94,18 @@ TEST_F(MiroSignInViewTest, AnOtherHostDoesNotEndTheSheet)
     EXPECT_TRUE(sheet.isVisible());
 }
 
+TEST_F(MiroSignInViewTest, ALoginPageThatDoesNotLoadIsStoppedAfterTheTimeoutAndDoneStillWorks)
+{
+    pages->loginStalls = true;
+    int done = 0;
+    MiroSignInView sheet([&] { ++done; }, service, profile.get(), nullptr, std::chrono::milliseconds(800));
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.isLoading(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet.isLoading(); }, 5000));
+    EXPECT_EQ(done, 0);
+    sheet.doneButton()->click();
+    EXPECT_EQ(done, 1);
+}
+
 } // namespace

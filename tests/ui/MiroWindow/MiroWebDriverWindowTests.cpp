@@ -333,6 +333,7 @@ TEST_F(MiroWebDriverTest, PopupsOpenOnAGestureAsSignInWindowsAndCloseThemselves)
     auto* view = popup->findChild<QWebEngineView*>();
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(waitForContent(view->page(), "pop-up"));
+    EXPECT_TRUE(evaluate(view->page(), "window.__zuvoHtml === null").toBool()); // the clipboard hook runs there too
     evaluate(view->page(), "window.close(); true");
     EXPECT_TRUE(QTest::qWaitFor([&] { return d.popups().empty(); }, 10000));
 }
