@@ -55,6 +55,11 @@ ZuvoApp::~ZuvoApp()
     // The commands stop following the focus before the windows go.
     commands_.reset();
     delete mainWindow_.data();
+    // The Miro web pages go before the web profile the application owns: the
+    // backup window's web driver is deleted later, which after the event loop
+    // has ended only these deferred deletions do.
+    backup_.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 int ZuvoApp::run()

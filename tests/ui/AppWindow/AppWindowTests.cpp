@@ -193,6 +193,22 @@ TEST_F(AppWindowTest, FirstLaunchNewBoardEditAndRestart)
     EXPECT_EQ(storedBoards().size(), 1u);
 }
 
+TEST_F(AppWindowTest, QuittingWithTheBackupWindowOpenTearsTheWebPagesDownFirst)
+{
+    ASSERT_TRUE(x.isReady());
+    auto app = launch();
+    const auto backup = waitForWindow(kBackupTitle);
+    ASSERT_TRUE(backup) << "the backup window did not open";
+    QTest::qWait(1500); // its web view has started
+    focus(*backup);
+    x.key('q', {"ctrl"});
+    ASSERT_TRUE(exits(*app));
+    EXPECT_EQ(app->exitCode(), 0);
+    // The web engine complains when its profile goes while a page still lives.
+    const QString log = QString::fromLocal8Bit(app->readAllStandardError());
+    EXPECT_FALSE(log.contains("Release of profile requested")) << log.toStdString();
+}
+
 TEST_F(AppWindowTest, ASecondStartRaisesTheFirstAndLeavesTheStoreAlone)
 {
     ASSERT_TRUE(x.isReady());
