@@ -15,25 +15,6 @@
 namespace zuvo::canvastest {
 namespace {
 
-// The share of pixels whose channels differ by more than 2 levels.
-double mismatch(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return 1;
-    qint64 off = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const auto* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = pa[x], q = pb[x];
-            if (std::abs(qRed(p) - qRed(q)) > 2 || std::abs(qGreen(p) - qGreen(q)) > 2
-                || std::abs(qBlue(p) - qBlue(q)) > 2 || std::abs(qAlpha(p) - qAlpha(q)) > 2)
-                ++off;
-        }
-    }
-    return double(off) / (double(a.width()) * a.height());
-}
-
 // The cached frame against a direct drawing of every layer. One view keeps one
 // device ratio: a change of ratio draws the whole cache afresh.
 void expectCacheMatches(BoardCanvasView& view, const char* step, double ratio)

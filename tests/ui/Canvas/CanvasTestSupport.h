@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers of the canvas tests: waiting for background decodes, painting a
-// view into an image and reading the colour shown at a world point.
+// view into an image, reading the colour shown at a world point and comparing
+// two pictures.
 #include "ui/Canvas/BoardCanvasView.h"
 
 #include <QCoreApplication>
@@ -40,6 +41,28 @@ inline bool near(const QColor& a, const QColor& b, int tolerance = 16)
 {
     return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
         && std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+// The share of pixels whose channels differ by more than 2 levels (all of
+// them for pictures of different sizes). Alpha counts unless `opaque`.
+inline double mismatch(const QImage& a, const QImage& b, bool opaque = false)
+{
+    if (a.size() != b.size())
+        return 1;
+    const QImage pa = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage pb = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    qint64 off = 0;
+    for (int y = 0; y < pa.height(); ++y) {
+        const auto* la = reinterpret_cast<const QRgb*>(pa.constScanLine(y));
+        const auto* lb = reinterpret_cast<const QRgb*>(pb.constScanLine(y));
+        for (int x = 0; x < pa.width(); ++x) {
+            const QRgb p = la[x], q = lb[x];
+            if (std::abs(qRed(p) - qRed(q)) > 2 || std::abs(qGreen(p) - qGreen(q)) > 2
+                || std::abs(qBlue(p) - qBlue(q)) > 2 || (!opaque && std::abs(qAlpha(p) - qAlpha(q)) > 2))
+                ++off;
+        }
+    }
+    return double(off) / (double(pa.width()) * pa.height());
 }
 
 } // namespace zuvo::canvastest

@@ -77,5 +77,50 @@ TEST(CanvasWindow, TheFixtureBoardOnScreen)
     EXPECT_EQ(view->stats().placeholderItems, 2);
 }
 
+// Panning on screen: every frame Qt asks for is drawn from the board cache,
+// whose rows slide as the view moves; what the display shows after many pans
+// (by whole and by fractional points, far enough to carry the rows past the
+// ends of their buffer) equals a fresh drawing of every layer at that place.
+TEST(CanvasWindow, PansOnScreenShowWhatDirectDrawingShows)
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        GTEST_SKIP() << "needs a real display (run under xvfb-run)";
+
+    FixtureBundle fixture;
+    QMainWindow window;
+    auto* view = new BoardCanvasView;
+    window.setCentralWidget(view);
+    window.resize(1200, 800);
+    view->load(fixture.document.get(), fixture.assets);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(waitForDecodes(*view));
+    view->zoom(2.5);
+    ASSERT_TRUE(waitForDecodes(*view));
+
+    Viewport viewport = view->viewport();
+    const auto pan = [&](Point step) {
+        viewport.origin = viewport.origin + step * (1 / viewport.zoom);
+        view->setViewport(viewport);
+        view->render();
+        view->repaint();
+    };
+    for (int i = 0; i < 8; ++i)
+        pan(Point{61, 47});
+    for (int i = 0; i < 12; ++i)
+        pan(Point{-53, -29});
+    pan(Point{-7.5, 3.25}); // not whole pixels: drawn afresh
+    for (int i = 0; i < 5; ++i)
+        pan(Point{9, -11});
+    QCoreApplication::processEvents();
+    view->repaint();
+
+    const double ratio = view->devicePixelRatio();
+    const QImage shot = window.screen()->grabWindow(view->winId()).toImage();
+    const QImage direct = view->drawFrame(ratio, true);
+    shot.save(QDir(screenshotFolder()).filePath(QStringLiteral("canvas-fixture-panned.png")));
+    EXPECT_LE(mismatch(shot, direct, true), 0.001);
+}
+
 } // namespace
 } // namespace zuvo::canvastest
