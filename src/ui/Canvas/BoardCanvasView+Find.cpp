@@ -8,14 +8,14 @@
 
 namespace zuvo {
 
-void BoardCanvasView::setFind(std::vector<std::int64_t> matches, std::optional<std::int64_t> current)
+void BoardCanvasView::setFind(std::vector<std::int64_t> matches, std::optional<std::int64_t> current, bool reveal)
 {
     find_.matches = std::move(matches);
     if (current)
         find_.current = current; // a missing current match keeps the stored one
     if (find_.matches.empty())
         find_.current.reset();
-    if (current) {
+    if (current && reveal) {
         focus(*current);
         // Moving the view ends an open text edit, before the pass draws.
         commitTextEditingIfViewportChanged();

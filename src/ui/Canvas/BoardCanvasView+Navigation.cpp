@@ -25,7 +25,8 @@ void BoardCanvasView::wheelEvent(QWheelEvent* event)
         const double scroll = wheelZoomScroll(event->angleDelta(), event->pixelDelta());
         changeViewport(zoomedAbout(viewport_, {at.x(), at.y()}, wheelZoomFactor(scroll)));
     } else {
-        changeViewport(panned(viewport_, wheelScrollDelta(event->angleDelta(), event->pixelDelta())));
+        const bool sideways = event->modifiers().testFlag(Qt::ShiftModifier);
+        changeViewport(panned(viewport_, wheelScrollDelta(event->angleDelta(), event->pixelDelta(), sideways)));
     }
     render();
 }

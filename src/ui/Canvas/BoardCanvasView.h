@@ -559,8 +559,9 @@ public:
     bool updateCaptions(ConnectorLayer& layer, std::int64_t id, const std::vector<Point>& path);
 
     // Shows find results: the matches in view outlined, the current one (when
-    // given) brought into view; renders.
-    void setFind(std::vector<std::int64_t> matches, std::optional<std::int64_t> current);
+    // given) marked and, with `reveal`, brought into view; renders.
+    void setFind(std::vector<std::int64_t> matches, std::optional<std::int64_t> current,
+                 bool reveal = true) override;
     // Centres the id's find target in the view at a zoom that fits it (at most
     // 4); does not render.
     void focus(std::int64_t id);

@@ -13,6 +13,7 @@ using namespace zuvo::test;
 struct Report {
     std::vector<std::int64_t> matches;
     std::optional<std::int64_t> current;
+    bool reveal = true;
     bool operator==(const Report&) const = default;
 };
 
@@ -26,7 +27,7 @@ void PrintTo(const Report& report, std::ostream* os)
         *os << *report.current;
     else
         *os << "none";
-    *os << '}';
+    *os << (report.reveal ? " revealed" : " kept in place") << '}';
 }
 
 // A find model on the fixture board that records every result it reports.
@@ -37,9 +38,10 @@ struct FindFixture {
 
     FindFixture()
     {
-        find.setOnResults([this](const std::vector<std::int64_t>& matches, std::optional<std::int64_t> current) {
-            reports.push_back({matches, current});
-        });
+        find.setOnResults(
+            [this](const std::vector<std::int64_t>& matches, std::optional<std::int64_t> current, bool reveal) {
+                reports.push_back({matches, current, reveal});
+            });
     }
 
     void presentWith(const QString& query)
@@ -127,7 +129,7 @@ TEST(BoardFindViewModelTests, AnEditThatRemovesTheCurrentMatchKeepsItsPositionWi
     EXPECT_EQ(f.find.matches(), (std::vector<std::int64_t>{3, 6}));
     EXPECT_EQ(f.find.index(), 1);
     EXPECT_EQ(f.find.statusText(), QStringLiteral("2 of 2"));
-    EXPECT_EQ(f.reports.back(), (Report{{3, 6}, std::nullopt})); // outlines only, no scrolling
+    EXPECT_EQ(f.reports.back(), (Report{{3, 6}, 6, false})); // the match the counter names, no scrolling
 }
 
 TEST(BoardFindViewModelTests, AnEditKeepsTheCurrentMatchWhenItMovesAndClampsWhenTheListShrinks)
@@ -144,7 +146,7 @@ TEST(BoardFindViewModelTests, AnEditKeepsTheCurrentMatchWhenItMovesAndClampsWhen
     f.find.refresh(false);
     EXPECT_EQ(f.find.matches(), (std::vector<std::int64_t>{2}));
     EXPECT_EQ(f.find.index(), 0); // the last position left
-    EXPECT_EQ(f.reports.back(), (Report{{2}, std::nullopt}));
+    EXPECT_EQ(f.reports.back(), (Report{{2}, 2, false}));
 
     ASSERT_TRUE(f.document->setText(2, QStringLiteral("<p>gone</p>")));
     f.find.refresh(false);
@@ -195,7 +197,7 @@ TEST(BoardFindViewModelTests, CloseClearsTheOutlinesKeepsTheQueryAndPresentSearc
     EXPECT_TRUE(f.find.matches().empty());
     EXPECT_EQ(f.find.index(), 0);
     EXPECT_EQ(f.find.query(), QStringLiteral("plan"));
-    EXPECT_EQ(f.reports.back(), (Report{{}, std::nullopt}));
+    EXPECT_EQ(f.reports.back(), (Report{{}, std::nullopt, false}));
     EXPECT_EQ(presented.count(), 1);
     EXPECT_EQ(matches.count(), 1);
 

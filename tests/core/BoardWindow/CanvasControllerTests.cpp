@@ -31,9 +31,10 @@ public:
     CanvasTool currentTool() const override { return controller_ ? controller_->tool() : CanvasTool::select; }
     void refreshCursor() override { ++cursorRefreshes; }
     void takeKeyboardFocus() override { ++focusRequests; }
-    void setFind(std::vector<std::int64_t> matches, std::optional<std::int64_t> current) override
+    void setFind(std::vector<std::int64_t> matches, std::optional<std::int64_t> current, bool reveal) override
     {
         finds.push_back({std::move(matches), current});
+        reveals.push_back(reveal);
     }
     void focus(std::int64_t id) override { focused.push_back(id); }
 
@@ -44,6 +45,7 @@ public:
     int cursorRefreshes = 0;
     int focusRequests = 0;
     std::vector<std::pair<std::vector<std::int64_t>, std::optional<std::int64_t>>> finds;
+    std::vector<bool> reveals; // one per find, whether it asked to scroll
     std::vector<std::int64_t> focused;
 
 private:
@@ -329,7 +331,9 @@ TEST(CanvasControllerTests, ARevisionChangeRefreshesAnOpenFindKeepingItsMatchAnd
 
     f.controller.documentRevisionChanged();
     EXPECT_EQ(f.controller.find().currentMatchID(), 2);
-    EXPECT_FALSE(f.view.finds.back().second.has_value()); // no scrolling for an edit
+    // The canvas marks the match the counter names, without scrolling for an edit.
+    EXPECT_EQ(f.view.finds.back().second, 2);
+    EXPECT_FALSE(f.view.reveals.back());
     EXPECT_EQ(f.controller.overview().loadedRevision(), f.document.revision());
     EXPECT_EQ(f.controller.overview().rows().front().text, QStringLiteral("idea, edited"));
 }

@@ -163,6 +163,22 @@ TEST_F(EditorTest, RevealingAnItemFromTheTableSelectsItOnTheCanvas)
     EXPECT_EQ(view.canvas()->document()->selection(), (IDSet{6}));
 }
 
+TEST_F(EditorTest, RenamingTheBoardMovesTheSwitcherClearOfTheLongerTitle)
+{
+    openFixture();
+    BoardEditorView& view = makeEditor({1100, 720});
+    const QRect before = view.viewSwitcher()->panelGeometry();
+    fixture.library->setRenameDraft(QStringLiteral("Quarterly planning board for the product and design teams"));
+    fixture.library->commitRename(id);
+    QApplication::processEvents();
+    const QRect title = view.titleBar()->panelGeometry();
+    EXPECT_GT(title.width(), 300);
+    const QRect switcher = view.viewSwitcher()->panelGeometry();
+    EXPECT_NE(switcher, before);
+    EXPECT_GT(switcher.left(), title.right());
+    EXPECT_LT(switcher.right(), view.shareBar()->panelGeometry().left());
+}
+
 TEST_F(EditorTest, NarrowWindowsUseTheCompactSwitcherAndFallBackInTheBottomBar)
 {
     openFixture();

@@ -70,6 +70,11 @@ TEST(CanvasNavigationMathsTests, WheelNotchesBecomeFortyPoints)
     expectPoint(wheelScrollDelta({-240, 60}, {}), {-80, 20});
     // A touchpad's pixel delta wins over its angle delta.
     expectPoint(wheelScrollDelta({0, 120}, {3, -7}), {3, -7});
+    // Shift turns a vertical scroll sideways; one that already has a
+    // horizontal part stays as it is.
+    expectPoint(wheelScrollDelta({0, -120}, {}, true), {-40, 0});
+    expectPoint(wheelScrollDelta({0, 120}, {0, 9}, true), {9, 0});
+    expectPoint(wheelScrollDelta({-240, 60}, {}, true), {-80, 20});
     EXPECT_DOUBLE_EQ(wheelZoomFactor(0), 1);
     EXPECT_NEAR(wheelZoomFactor(100), std::numbers::e, 1e-12);
     EXPECT_LT(wheelZoomFactor(-40), 1);
@@ -87,6 +92,8 @@ TEST(CanvasNavigationTests, WheelNotchPansFortyPointsAndPixelDeltasPanAsGiven)
     EXPECT_EQ(h.view.viewport().origin, (Point{-3, -15}));
     EXPECT_EQ(h.view.viewport().zoom, 2);
     EXPECT_EQ(h.view.stats().zoom, 2);
+    wheel(h.view, {500, 400}, {0, -120}, {}, Qt::ShiftModifier); // Shift: sideways
+    EXPECT_EQ(h.view.viewport().origin, (Point{17, -15}));
 }
 
 TEST(CanvasNavigationTests, CtrlWheelAndPinchZoomAboutThePointer)

@@ -179,6 +179,13 @@ TEST(FindHighlighting, FocusingAMatchCommitsAnOpenEdit)
     c.view.beginTextEditing(2);
     c.view.setFind({1, 2}, std::nullopt);
     EXPECT_NE(c.view.textEditor(), nullptr);
+    // So do results that name a new current match without revealing it (an
+    // edit of the board): it is marked where it is.
+    const Viewport before = c.view.viewport();
+    c.view.setFind({1, 2}, 1, false);
+    EXPECT_NE(c.view.textEditor(), nullptr);
+    EXPECT_EQ(c.view.find().current, 1);
+    EXPECT_EQ(c.view.viewport(), before);
 }
 
 TEST(FindHighlighting, HidingTheCanvasCommitsAnOpenEditAndShowingItTakesTheKeyboard)

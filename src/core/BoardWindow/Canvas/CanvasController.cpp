@@ -61,9 +61,9 @@ void CanvasController::attachFindResults()
     QPointer<QObject> viewObject = viewObject_;
     CanvasViewLink* link = view();
     find_.setOnResults([viewObject, link](const BoardFindViewModel::Matches& matches,
-                                          std::optional<std::int64_t> current) {
+                                          std::optional<std::int64_t> current, bool reveal) {
         if (viewObject && link)
-            link->setFind(matches, current);
+            link->setFind(matches, current, reveal);
     });
 }
 

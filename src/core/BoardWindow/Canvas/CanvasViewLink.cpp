@@ -4,7 +4,7 @@ namespace zuvo {
 
 CanvasViewLink::~CanvasViewLink() = default;
 
-void CanvasViewLink::setFind(std::vector<std::int64_t>, std::optional<std::int64_t>) {}
+void CanvasViewLink::setFind(std::vector<std::int64_t>, std::optional<std::int64_t>, bool) {}
 
 void CanvasViewLink::focus(std::int64_t) {}
 

@@ -34,10 +34,11 @@ public:
     virtual void refreshCursor() = 0;
     // Makes the view take the keyboard when it is in a window.
     virtual void takeKeyboardFocus() = 0;
-    // Outlines the find matches; with a current id, marks it and scrolls to it,
-    // without one keeps the current match and the view where they are. A view
+    // Outlines the find matches; with a current id, marks it, and with `reveal`
+    // scrolls to it; without one keeps the current match where it is. A view
     // that shows no find results ignores them.
-    virtual void setFind(std::vector<std::int64_t> matches, std::optional<std::int64_t> current);
+    virtual void setFind(std::vector<std::int64_t> matches, std::optional<std::int64_t> current,
+                         bool reveal = true);
     // Pans and zooms so that the item or connector is in view (no redraw). A
     // view that cannot ignores it.
     virtual void focus(std::int64_t id);

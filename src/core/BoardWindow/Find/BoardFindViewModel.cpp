@@ -48,7 +48,7 @@ void BoardFindViewModel::close()
         return;
     setPresented(false);
     setResults({}, 0);
-    report(std::nullopt);
+    report(false);
 }
 
 void BoardFindViewModel::step(int delta)
@@ -59,7 +59,7 @@ void BoardFindViewModel::step(int delta)
     const std::int64_t count = std::int64_t(matches_.size());
     const std::int64_t next = ((std::int64_t(index_) + std::int64_t(delta) % count) % count + count) % count;
     setIndex(int(next));
-    report(currentMatchID());
+    report(true);
 }
 
 void BoardFindViewModel::refresh(bool reset)
@@ -80,7 +80,10 @@ void BoardFindViewModel::refresh(bool reset)
             next = std::min(index_, std::max(int(found.size()) - 1, 0));
     }
     setResults(std::move(found), next);
-    report(reset ? currentMatchID() : std::nullopt);
+    // An edit of the board refreshes the outlines and keeps the view where it
+    // is, but the canvas still marks the match the counter names: the current
+    // one may have changed when the old one went.
+    report(reset);
 }
 
 void BoardFindViewModel::setPresented(bool presented)
@@ -113,10 +116,10 @@ void BoardFindViewModel::setIndex(int index)
     emit indexChanged();
 }
 
-void BoardFindViewModel::report(std::optional<std::int64_t> current)
+void BoardFindViewModel::report(bool reveal)
 {
     if (onResults_)
-        onResults_(matches_, current);
+        onResults_(matches_, currentMatchID(), reveal);
 }
 
 } // namespace zuvo

@@ -23,7 +23,10 @@ class BoardFindViewModel : public QObject {
 
 public:
     using Matches = std::vector<std::int64_t>;
-    using ResultsCallback = std::function<void(const Matches& matches, std::optional<std::int64_t> current)>;
+    // The matches and the current one; `reveal` asks to bring the current
+    // match into view (a new search or a step), not an edit of the board.
+    using ResultsCallback =
+        std::function<void(const Matches& matches, std::optional<std::int64_t> current, bool reveal)>;
 
     explicit BoardFindViewModel(QObject* parent = nullptr);
 
@@ -69,7 +72,7 @@ private:
     void setPresented(bool presented);
     void setResults(Matches matches, int index);
     void setIndex(int index);
-    void report(std::optional<std::int64_t> current);
+    void report(bool reveal);
 
     bool isPresented_ = false;
     Matches matches_;

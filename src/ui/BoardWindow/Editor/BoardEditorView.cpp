@@ -293,6 +293,8 @@ void BoardEditorView::showOpenBoard()
             titleBar_ = new BoardTitleBar(*library_, *open, this);
             titleBar_->setSidebarHidden(sidebarHidden_);
             connect(titleBar_, &BoardTitleBar::showSidebarRequested, this, &BoardEditorView::showSidebarRequested);
+            // A longer or shorter title moves the view switcher (or makes it compact).
+            connect(titleBar_, &BoardTitleBar::panelResized, this, &BoardEditorView::layoutOverlays);
             titleBar_->show();
         } else {
             titleBar_->setBoardID(*open);

@@ -197,6 +197,8 @@ void BoardTitleBar::placeItems()
     const QRect panel = panelGeometry();
     const QSize hint(sizeHint().width() - 2 * m, barHeight);
     setPanelGeometry(QRect(panel.topLeft(), hint));
+    if (hint != panel.size())
+        emit panelResized();
 }
 
 void BoardTitleBar::beginRename()

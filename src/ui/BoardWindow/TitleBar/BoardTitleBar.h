@@ -54,6 +54,8 @@ public:
 
 signals:
     void showSidebarRequested();
+    // The panel's size changed (a new title, the sidebar button shown or hidden).
+    void panelResized();
 
 private:
     void showEntry();

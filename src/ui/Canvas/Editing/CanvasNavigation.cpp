@@ -31,12 +31,14 @@ Viewport panned(const Viewport& viewport, Point delta)
     return result;
 }
 
-Point wheelScrollDelta(QPoint angleDelta, QPoint pixelDelta)
+Point wheelScrollDelta(QPoint angleDelta, QPoint pixelDelta, bool sideways)
 {
-    if (!pixelDelta.isNull())
-        return {double(pixelDelta.x()), double(pixelDelta.y())};
     const double perUnit = wheelPointsPerNotch / wheelAngleUnitsPerNotch;
-    return {angleDelta.x() * perUnit, angleDelta.y() * perUnit};
+    const Point delta = !pixelDelta.isNull() ? Point{double(pixelDelta.x()), double(pixelDelta.y())}
+                                             : Point{angleDelta.x() * perUnit, angleDelta.y() * perUnit};
+    if (sideways && delta.x == 0)
+        return {delta.y, 0};
+    return delta;
 }
 
 double wheelZoomScroll(QPoint angleDelta, QPoint pixelDelta)

@@ -26,8 +26,10 @@ Viewport zoomedAbout(const Viewport& viewport, Point anchor, double factor);
 Viewport panned(const Viewport& viewport, Point delta);
 
 // A wheel event's scroll in view points: the pixel delta when the device gives
-// one (touchpads), else the angle delta converted at 40 points per notch.
-Point wheelScrollDelta(QPoint angleDelta, QPoint pixelDelta);
+// one (touchpads), else the angle delta converted at 40 points per notch. With
+// `sideways` (Shift held) a purely vertical scroll runs horizontally, as a
+// desktop mouse wheel does.
+Point wheelScrollDelta(QPoint angleDelta, QPoint pixelDelta, bool sideways = false);
 // One Ctrl-wheel notch zooms by this factor: fine enough to aim at a spot.
 inline constexpr double wheelZoomPerNotch = 1.15;
 // A Ctrl-wheel event's vertical zoom scroll in points: a touchpad's pixel delta
