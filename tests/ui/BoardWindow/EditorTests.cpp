@@ -4,6 +4,8 @@
 
 #include "EditorFixture.h"
 #include "core/BoardWindow/Canvas/CanvasController.h"
+#include "ui/BoardWindow/Tools/CanvasToolRail.h"
+#include "ui/BoardWindow/TitleBar/BoardTitleBar.h"
 #include "ui/BoardWindow/Overview/BoardOverviewView.h"
 #include "ui/BoardWindow/Overview/BoardTableView.h"
 #include "ui/BoardWindow/Tools/CanvasZoomBar.h"
@@ -112,6 +114,36 @@ TEST_F(EditorTest, AFailedOpenShowsWhy)
     EXPECT_EQ(view.statusMessage()->textFormat(), Qt::PlainText);
     EXPECT_EQ(view.canvas(), nullptr);
     EXPECT_EQ(view.canvasController(), nullptr);
+}
+
+TEST_F(EditorTest, ClicksBesideTheFloatingPanelsReachTheCanvas)
+{
+    openFixture();
+    BoardEditorView& view = makeEditor({1100, 720});
+    BoardDocument& document = *view.canvas()->document();
+    // The click goes where the window system's would: to the topmost widget
+    // at the point, which beside a panel is the panel's own transparent edge.
+    const auto clickWithNoteTool = [&](QWidget* panel, QPoint inEditor) {
+        view.controller().setTool(CanvasTool::sticker);
+        QWidget* widget = view.childAt(inEditor);
+        EXPECT_TRUE(widget == panel || panel->isAncestorOf(widget)) << "the panel's edge is not at the point";
+        const std::size_t before = document.board().items.size();
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->mapFrom(&view, inEditor));
+        QApplication::processEvents();
+        return document.board().items.size() - before;
+    };
+    // Just outside the visible panels, on their shadow margins or between the
+    // rail's two panels: the canvas makes a note there.
+    const QRect zoom = view.zoomBar()->panelGeometry();
+    const QRect rail = view.toolRail()->geometry();
+    const QRect title = view.titleBar()->panelGeometry();
+    EXPECT_EQ(clickWithNoteTool(view.zoomBar(), zoom.topLeft() + QPoint(-3, 10)), 1u) << "left of the zoom bar";
+    EXPECT_EQ(clickWithNoteTool(view.zoomBar(), zoom.topLeft() + QPoint(10, -3)), 1u) << "above the zoom bar";
+    EXPECT_EQ(clickWithNoteTool(view.toolRail(), QPoint(rail.right() - 2, rail.center().y())), 1u)
+        << "right of the tool rail";
+    EXPECT_EQ(clickWithNoteTool(view.titleBar(), title.bottomLeft() + QPoint(20, 4)), 1u) << "below the title bar";
+    // On a panel itself (its padding, beside its buttons) the click stays with the panel.
+    EXPECT_EQ(clickWithNoteTool(view.zoomBar(), QPoint(zoom.left() + 2, zoom.center().y())), 0u);
 }
 
 TEST_F(EditorTest, TableModeHidesTheRailFadesTheZoomBarAndClosesFind)

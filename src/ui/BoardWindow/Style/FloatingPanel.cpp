@@ -62,6 +62,13 @@ void FloatingPanel::paintPanel(QPainter& painter, const QRectF& panel)
     painter.restore();
 }
 
+bool FloatingPanel::event(QEvent* event)
+{
+    if (passThrough_.handle(*this, event, [this](QPoint point) { return panelRect().contains(point); }))
+        return true;
+    return QWidget::event(event);
+}
+
 void FloatingPanel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

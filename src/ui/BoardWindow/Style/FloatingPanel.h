@@ -3,7 +3,10 @@
 // rounded rectangle of radius 12 casting a soft black shadow (8 %, radius 6,
 // 2 pixels down). The widget keeps a transparent margin around the panel for
 // the shadow; its contents margins include that margin plus the panel's own
-// padding, and `setPanelGeometry` places the visible panel itself.
+// padding, and `setPanelGeometry` places the visible panel itself. Mouse input
+// on the margin goes to the widget under it (MousePassThrough).
+#include "ui/BoardWindow/Style/MousePassThrough.h"
+
 #include <QMargins>
 #include <QWidget>
 
@@ -41,10 +44,12 @@ public:
     static void paintPanel(QPainter& painter, const QRectF& panel);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QMargins padding_;
+    MousePassThrough passThrough_;
 };
 
 } // namespace zuvo

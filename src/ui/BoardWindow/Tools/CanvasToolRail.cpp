@@ -206,6 +206,13 @@ void CanvasToolRail::placePicker()
     picker_->setPanelGeometry(QRect(QPoint(buttonTopLeft.x() + pickerOffset, top), panel));
 }
 
+bool CanvasToolRail::event(QEvent* event)
+{
+    if (passThrough_.handle(*this, event, [](QPoint) { return false; }))
+        return true;
+    return QWidget::event(event);
+}
+
 void CanvasToolRail::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);

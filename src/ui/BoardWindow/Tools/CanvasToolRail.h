@@ -8,6 +8,8 @@
 #include "core/Model/Style/StyleEnums.h"
 
 #include <QPointer>
+#include "ui/BoardWindow/Style/MousePassThrough.h"
+
 #include <QWidget>
 
 #include <array>
@@ -44,6 +46,9 @@ public:
     static QString toolHelpText(CanvasTool tool);
 
 protected:
+    // The rail shows nothing of its own between and around its two panels:
+    // mouse input there goes to the canvas under it.
+    bool event(QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
@@ -65,6 +70,7 @@ private:
     std::array<QToolButton*, 6> shapeButtons_{};
     QToolButton* undo_ = nullptr;
     QToolButton* redo_ = nullptr;
+    MousePassThrough passThrough_;
 };
 
 } // namespace zuvo
