@@ -24,6 +24,23 @@ QColor qColor(PaletteColor color)
     return QColor::fromRgbF(float(c.red), float(c.green), float(c.blue), float(c.alpha));
 }
 
+// A one-line label that may be given less room than its text needs (a
+// narrow window) and then ends the text with "…" instead of cutting it.
+class ElidingLabel final : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
+        painter.drawText(contentsRect(), int(alignment()), shown);
+    }
+};
+
 // The warning triangle, drawn in the ink colour at the caption's size.
 QPixmap warningSymbol(qreal devicePixelRatio)
 {
@@ -56,7 +73,7 @@ QString miroFailureSentence(std::size_t failures, bool needsSignIn)
 }
 
 MiroPasteBanner::MiroPasteBanner(MiroPasteViewModel& model, QWidget* parent)
-    : QWidget(parent), model_(model), symbol_(new QLabel(this)), status_(new QLabel(this)),
+    : QWidget(parent), model_(model), symbol_(new QLabel(this)), status_(new ElidingLabel(this)),
       progress_(new QProgressBar(this)), count_(new QLabel(this)),
       signIn_(new QPushButton(QStringLiteral("Sign in to Miro"), this)),
       retry_(new QPushButton(QStringLiteral("Retry"), this)), dismiss_(new QPushButton(QStringLiteral("Dismiss"), this))
@@ -75,6 +92,8 @@ MiroPasteBanner::MiroPasteBanner(MiroPasteViewModel& model, QWidget* parent)
         label->setPalette(ink);
         label->setTextFormat(Qt::PlainText); // paste errors carry outside text
     }
+    status_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    status_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     symbol_->setPixmap(warningSymbol(devicePixelRatioF()));
     progress_->setRange(0, 1000);
     progress_->setTextVisible(false);
@@ -90,8 +109,11 @@ MiroPasteBanner::MiroPasteBanner(MiroPasteViewModel& model, QWidget* parent)
     row->setSpacing(8);
     for (QWidget* part : std::initializer_list<QWidget*>{symbol_, status_, progress_, count_, signIn_, retry_, dismiss_}) {
         row->addWidget(part, 0, Qt::AlignVCenter);
-        if (auto* button = qobject_cast<QPushButton*>(part))
+        if (auto* button = qobject_cast<QPushButton*>(part)) {
             button->setFont(caption);
+            // The style's own padding leaves a long title touching the frame.
+            button->setMinimumWidth(button->sizeHint().width() + 12);
+        }
     }
 
     auto* shadow = new QGraphicsDropShadowEffect(this);

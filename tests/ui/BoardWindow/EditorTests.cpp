@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHBoxLayout>
 #include <QTest>
 #include <QLabel>
 #include <QLineEdit>
@@ -305,6 +306,36 @@ TEST_F(EditorTest, APasteBannerThatAppearsLaterTakesItsPlaceInTheBottomBar)
     const QRect banner = view.pasteBanner()->geometry();
     EXPECT_GT(banner.top(), view.height() / 2) << "the banner covers the top row";
     EXPECT_GE(banner.width(), view.pasteBanner()->sizeHint().width()) << "the message is cut";
+    BoardEditorView::setPasteBannerFactory({});
+}
+
+TEST_F(EditorTest, ABannerOfFixedHeightSitsWhollyInsideTheViewAtEveryWidth)
+{
+    // Like the Miro banner: a fixed height taller than its contents ask for,
+    // and a message wider than a narrow window leaves room.
+    BoardEditorView::setPasteBannerFactory([](BoardPasteModel&, QWidget* parent) {
+        auto* banner = new QWidget(parent);
+        auto* row = new QHBoxLayout(banner);
+        row->setContentsMargins(16, 0, 16, 0);
+        auto* message = new QLabel(QStringLiteral("1 image need a Miro sign-in to download, and more words"));
+        message->setMinimumWidth(120); // may be narrower than its text
+        row->addWidget(message);
+        banner->setFixedHeight(44); // taller than the row asks for
+        return banner;
+    });
+    openFixture();
+    BoardEditorView& view = makeEditor({1100, 720});
+    for (const int width : {1100, 700, 420}) {
+        view.resize(width, 600);
+        QApplication::processEvents();
+        const QRect banner = view.pasteBanner()->geometry();
+        EXPECT_EQ(banner.height(), 44) << "at width " << width;
+        EXPECT_LE(banner.bottom(), view.height() - 8 - 1) << "at width " << width;
+        if (view.bottomLayout() < 3) // beside the zoom bar, not stacked above it
+            EXPECT_EQ(banner.bottom(), view.zoomBar()->panelGeometry().bottom()) << "at width " << width;
+        EXPECT_GE(banner.left(), 8) << "at width " << width;
+        EXPECT_LE(banner.right(), view.width() - 8 - 1) << "at width " << width;
+    }
     BoardEditorView::setPasteBannerFactory({});
 }
 

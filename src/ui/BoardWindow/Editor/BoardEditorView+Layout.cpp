@@ -90,7 +90,14 @@ void BoardEditorView::layoutBottomBar()
     const bool hasFormat = !formatPanel_->isHidden();
     const bool hasBanner = pasteBanner_ && !pasteBanner_->isHidden() && pasteBanner_->sizeHint().isValid();
     const QSize format = hasFormat ? formatPanel_->panelSizeHint() : QSize(0, 0);
-    const QSize banner = hasBanner ? pasteBanner_->sizeHint() : QSize(0, 0);
+    // The banner's own limits hold (a fixed height, a narrowest width), and it
+    // never reaches past the view's edges.
+    const QSize banner = hasBanner ? pasteBanner_->sizeHint()
+                                         .expandedTo(pasteBanner_->minimumSizeHint())
+                                         .expandedTo(pasteBanner_->minimumSize())
+                                         .boundedTo(pasteBanner_->maximumSize())
+                                         .boundedTo(QSize(std::max(0, width() - 2 * edgeInset), QWIDGETSIZE_MAX))
+                                   : QSize(0, 0);
     const int centreWidth = std::max(format.width(), banner.width());
     const int centreHeight = format.height() + banner.height() + (hasFormat && hasBanner ? bottomSpacing : 0);
     const int available = width() - 2 * edgeInset;
