@@ -84,12 +84,6 @@ bool BoardCanvasView::BoardCache::pan(QPoint shift)
     return true;
 }
 
-bool BoardCanvasView::isDecoration(const CanvasLayer* layer) const
-{
-    return layer == findLayer_.get() || layer == currentFindLayer_.get() || layer == selectionLayer_.get()
-        || layer == guideLayer_.get() || layer == attachLayer_.get() || layer == marqueeLayer_.get();
-}
-
 void BoardCanvasView::traceLayer(std::int64_t id, const CanvasLayer& layer, bool drawingChanged, Point anchor)
 {
     const QPointF shift(anchor.x, anchor.y);

@@ -423,7 +423,6 @@ private:
     // Draws the cache with its view pixel (0, 0) at the painter's device origin.
     void drawCache(QPainter& painter) const;
     void paintDecorations(QPainter& painter) const;
-    bool isDecoration(const CanvasLayer* layer) const;
 
     LayerTraces traces_;
     BoardCache cache_;

@@ -331,8 +331,9 @@ TEST_F(EditorTest, ABannerOfFixedHeightSitsWhollyInsideTheViewAtEveryWidth)
         const QRect banner = view.pasteBanner()->geometry();
         EXPECT_EQ(banner.height(), 44) << "at width " << width;
         EXPECT_LE(banner.bottom(), view.height() - 8 - 1) << "at width " << width;
-        if (view.bottomLayout() < 3) // beside the zoom bar, not stacked above it
+        if (view.bottomLayout() < 3) { // beside the zoom bar, not stacked above it
             EXPECT_EQ(banner.bottom(), view.zoomBar()->panelGeometry().bottom()) << "at width " << width;
+        }
         EXPECT_GE(banner.left(), 8) << "at width " << width;
         EXPECT_LE(banner.right(), view.width() - 8 - 1) << "at width " << width;
     }

@@ -24,20 +24,32 @@ QString screenshotFolder()
     return dir.filePath(QStringLiteral("screenshots"));
 }
 
+// The fixture board in a shown main window of `size`, its pictures decoded.
+struct FixtureWindow {
+    FixtureBundle fixture;
+    QMainWindow window;
+    BoardCanvasView* view = new BoardCanvasView;
+
+    explicit FixtureWindow(QSize size)
+    {
+        window.setCentralWidget(view);
+        window.resize(size);
+        view->load(fixture.document.get(), fixture.assets);
+        window.show();
+    }
+    bool ready() { return QTest::qWaitForWindowExposed(&window) && waitForDecodes(*view); }
+};
+
 TEST(CanvasWindow, TheFixtureBoardOnScreen)
 {
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
         GTEST_SKIP() << "needs a real display (run under xvfb-run)";
 
-    FixtureBundle fixture;
-    QMainWindow window;
-    auto* view = new BoardCanvasView;
-    window.setCentralWidget(view);
-    window.resize(1400, 900);
-    view->load(fixture.document.get(), fixture.assets);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    ASSERT_TRUE(waitForDecodes(*view));
+    FixtureWindow shown({1400, 900});
+    ASSERT_TRUE(shown.ready());
+    FixtureBundle& fixture = shown.fixture;
+    QMainWindow& window = shown.window;
+    BoardCanvasView* view = shown.view;
     QCoreApplication::processEvents();
     view->repaint();
     // Fitted for the size the window's layout gave the view, not a provisional one.
@@ -86,15 +98,9 @@ TEST(CanvasWindow, PansOnScreenShowWhatDirectDrawingShows)
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
         GTEST_SKIP() << "needs a real display (run under xvfb-run)";
 
-    FixtureBundle fixture;
-    QMainWindow window;
-    auto* view = new BoardCanvasView;
-    window.setCentralWidget(view);
-    window.resize(1200, 800);
-    view->load(fixture.document.get(), fixture.assets);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    ASSERT_TRUE(waitForDecodes(*view));
+    FixtureWindow shown({1200, 800});
+    ASSERT_TRUE(shown.ready());
+    BoardCanvasView* view = shown.view;
     view->zoom(2.5);
     ASSERT_TRUE(waitForDecodes(*view));
 
@@ -116,7 +122,7 @@ TEST(CanvasWindow, PansOnScreenShowWhatDirectDrawingShows)
     view->repaint();
 
     const double ratio = view->devicePixelRatio();
-    const QImage shot = window.screen()->grabWindow(view->winId()).toImage();
+    const QImage shot = shown.window.screen()->grabWindow(view->winId()).toImage();
     const QImage direct = view->drawFrame(ratio, true);
     shot.save(QDir(screenshotFolder()).filePath(QStringLiteral("canvas-fixture-panned.png")));
     EXPECT_LE(mismatch(shot, direct, true), 0.001);

@@ -14,6 +14,7 @@
 #include "ui/Canvas/BoardCanvasView.h"
 
 #include <QLabel>
+#include <QLayout>
 
 namespace zuvo {
 
@@ -92,10 +93,7 @@ void BoardEditorView::layoutBottomBar()
     const QSize format = hasFormat ? formatPanel_->panelSizeHint() : QSize(0, 0);
     // The banner's own limits hold (a fixed height, a narrowest width), and it
     // never reaches past the view's edges.
-    const QSize banner = hasBanner ? pasteBanner_->sizeHint()
-                                         .expandedTo(pasteBanner_->minimumSizeHint())
-                                         .expandedTo(pasteBanner_->minimumSize())
-                                         .boundedTo(pasteBanner_->maximumSize())
+    const QSize banner = hasBanner ? QLayout::closestAcceptableSize(pasteBanner_, pasteBanner_->sizeHint())
                                          .boundedTo(QSize(std::max(0, width() - 2 * edgeInset), QWIDGETSIZE_MAX))
                                    : QSize(0, 0);
     const int centreWidth = std::max(format.width(), banner.width());

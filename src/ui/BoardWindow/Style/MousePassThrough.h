@@ -24,11 +24,11 @@ public:
     // the widget's event().
     bool handle(QWidget& widget, QEvent* event, const Solid& solid);
 
+private:
     // The widget under `point` (in `widget`'s coordinates) among the ones
     // stacked below it in its parent, else the parent.
     static QWidget* widgetBelow(QWidget& widget, QPoint point);
 
-private:
     QPointer<QWidget> target_; // takes the rest of a press that was handed on
 };
 
