@@ -26,14 +26,7 @@ protected:
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
         webDriver = std::shared_ptr<MiroWebDriver>(new MiroWebDriver(service, hosts, profile.get()),
                                                    [](MiroWebDriver* d) { d->deleteLater(); });
-        MiroDriverTiming timing;
-        timing.settle = std::chrono::milliseconds(300);
-        timing.afterSelect = std::chrono::milliseconds(150);
-        timing.copyWait = std::chrono::milliseconds(100);
-        timing.dashboardPoll = std::chrono::milliseconds(100);
-        timing.listingScript.timeout = std::chrono::seconds(20);
-        timing.copyScript.timeout = std::chrono::seconds(5);
-        webDriver->setTiming(timing);
+        webDriver->setTiming(fastDriverTiming());
         OnboardingParts parts;
         parts.driver = webDriver;
         parts.listing = webDriver;

@@ -21,6 +21,19 @@
 
 namespace zuvo::test {
 
+// The web driver's waits shortened for the loopback fake, which answers at once.
+inline MiroDriverTiming fastDriverTiming()
+{
+    MiroDriverTiming timing;
+    timing.settle = std::chrono::milliseconds(300);
+    timing.afterSelect = std::chrono::milliseconds(150);
+    timing.copyWait = std::chrono::milliseconds(100);
+    timing.dashboardPoll = std::chrono::milliseconds(100);
+    timing.listingScript.timeout = std::chrono::seconds(20);
+    timing.copyScript.timeout = std::chrono::seconds(5);
+    return timing;
+}
+
 inline void prepareWebEngine()
 {
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
@@ -55,14 +68,7 @@ protected:
     MiroWebDriver& makeDriver(bool shown = true)
     {
         driver = std::make_unique<MiroWebDriver>(service, hosts, profile.get());
-        MiroDriverTiming timing;
-        timing.settle = std::chrono::milliseconds(300);
-        timing.afterSelect = std::chrono::milliseconds(150);
-        timing.copyWait = std::chrono::milliseconds(100);
-        timing.dashboardPoll = std::chrono::milliseconds(100);
-        timing.listingScript.timeout = std::chrono::seconds(20);
-        timing.copyScript.timeout = std::chrono::seconds(5);
-        driver->setTiming(timing);
+        driver->setTiming(fastDriverTiming());
         if (shown) {
             QWidget* view = driver->webView();
             view->show();
