@@ -5,6 +5,7 @@
 #include "core/Backup/MiroBackupRunner.h"
 #include "core/Backup/Manifest/BackupDate.h"
 #include "core/Library/AppEnvironment.h"
+#include "core/Miro/Listing/MiroBoardListing.h"
 #include "core/Miro/MiroBackupError.h"
 #include "core/Miro/Assets/MiroCancellation.h"
 #include "core/Miro/Transport/MiroTransportError.h"
@@ -78,6 +79,31 @@ inline MiroBoardSummary listed(QString id, QString title, QString team, std::opt
     s.createdAt = QStringLiteral("2025-01-01T00:00:00Z");
     return s;
 }
+
+// A board of the listing, owned by the user or not.
+inline MiroBoardSummary board(QString id, QString title, QString team, std::optional<QString> space,
+                              QString modified, bool mine)
+{
+    MiroBoardSummary s = listed(std::move(id), std::move(title), std::move(team), std::move(space), std::move(modified));
+    s.isMine = mine;
+    return s;
+}
+
+// A board listing that answers its boards, or throws its failure.
+class ScriptedListing : public MiroBoardListing {
+public:
+    QCoro::Task<std::vector<MiroBoardSummary>> listBoards(std::shared_ptr<MiroCancellation>) override
+    {
+        ++calls;
+        if (failure)
+            throw *failure;
+        std::vector<MiroBoardSummary> copy = boards;
+        co_return copy;
+    }
+    std::vector<MiroBoardSummary> boards;
+    std::optional<MiroBackupError> failure;
+    int calls = 0;
+};
 
 struct RunOutcome {
     std::optional<QString> error; // the description of what run threw

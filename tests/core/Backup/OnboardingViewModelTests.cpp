@@ -14,21 +14,6 @@ using Step = OnboardingStep;
 
 namespace {
 
-class ScriptedListing : public MiroBoardListing {
-public:
-    QCoro::Task<std::vector<MiroBoardSummary>> listBoards(std::shared_ptr<MiroCancellation>) override
-    {
-        ++calls;
-        if (failure)
-            throw *failure;
-        std::vector<MiroBoardSummary> copy = boards;
-        co_return copy;
-    }
-    std::vector<MiroBoardSummary> boards;
-    std::optional<MiroBackupError> failure;
-    int calls = 0;
-};
-
 class CountingActivity : public ProcessActivity {
 public:
     void begin(const QString& r) override
@@ -41,14 +26,6 @@ public:
     int begun = 0;
     int ended = 0;
 };
-
-MiroBoardSummary board(QString id, QString title, QString team, std::optional<QString> space, QString modified,
-                       bool mine)
-{
-    MiroBoardSummary s = listed(std::move(id), std::move(title), std::move(team), std::move(space), std::move(modified));
-    s.isMine = mine;
-    return s;
-}
 
 std::vector<QString> idsOf(const std::vector<MiroBoardSummary>& boards)
 {

@@ -29,26 +29,6 @@ using Step = OnboardingStep;
 
 namespace {
 
-class ScriptedListing : public MiroBoardListing {
-public:
-    QCoro::Task<std::vector<MiroBoardSummary>> listBoards(std::shared_ptr<MiroCancellation>) override
-    {
-        if (failure)
-            throw *failure;
-        std::vector<MiroBoardSummary> copy = boards;
-        co_return copy;
-    }
-    std::vector<MiroBoardSummary> boards;
-    std::optional<MiroBackupError> failure;
-};
-
-MiroBoardSummary board(QString id, QString title, QString team, std::optional<QString> space, QString modified, bool mine)
-{
-    MiroBoardSummary s = listed(std::move(id), std::move(title), std::move(team), std::move(space), std::move(modified));
-    s.isMine = mine;
-    return s;
-}
-
 // Every label's text under the widget, visible ones only.
 QStringList visibleTexts(QWidget* root)
 {
