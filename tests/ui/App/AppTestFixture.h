@@ -8,6 +8,7 @@
 #include "core/Library/Store/ModelContainer.h"
 #include "core/Library/Store/ModelStoreLibraryRepository.h"
 #include "core/Model/Files/FileBoardStore.h"
+#include "support/BoardBuilders.h"
 #include "support/TempDir.h"
 #include "ui/App/AppCommands.h"
 #include "ui/App/AppUpdater.h"
@@ -18,6 +19,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
@@ -66,6 +69,20 @@ protected:
         commands->refresh();
     }
     void settle() { QTest::qWait(20); }
+
+    // A new open board with an unsaved note whose bundle folder is replaced by
+    // a file: no save can write there, whoever runs the tests.
+    QUuid openUnsavableBoard()
+    {
+        library().createBoard();
+        const QUuid id = *library().openBoardID();
+        library().viewer().state().document->insertItem(noteAt(1, 0, 0));
+        const QString bundle = store->bundleURL(id);
+        EXPECT_TRUE(QDir(bundle).removeRecursively());
+        QFile blocker(bundle);
+        EXPECT_TRUE(blocker.open(QIODevice::WriteOnly));
+        return id;
+    }
 };
 
 } // namespace zuvo::test

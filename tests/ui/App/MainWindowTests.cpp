@@ -49,14 +49,7 @@ TEST_F(AppTest, ClosingTheWindowSavesTheOpenBoardFirst)
 // The bundle folder replaced by a file, so the board's save fails for anyone.
 TEST_F(AppTest, ClosingWithABoardThatCannotBeSavedAsksFirst)
 {
-    library().createBoard();
-    const QUuid id = *library().openBoardID();
-    library().viewer().state().document->insertItem(noteAt(1, 0, 0));
-    const QString bundle = store->bundleURL(id);
-    ASSERT_TRUE(QDir(bundle).removeRecursively());
-    QFile blocker(bundle);
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    openUnsavableBoard();
 
     QSignalSpy closed(main.get(), &MainWindow::closed);
     main->show();

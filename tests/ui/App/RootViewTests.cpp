@@ -101,18 +101,10 @@ TEST_F(AppTest, ErrorsShowInAPlainAlertThatClearsTheMessage)
     ASSERT_NE(main->rootView().errorAlert(), nullptr); // the next error shows again
 }
 
-// The bundle folder replaced by a file: no save can write there, whoever runs the tests.
 TEST_F(AppTest, ABoardThatCannotBeSavedAsksRetryOrDiscard)
 {
     main->show();
-    library().createBoard();
-    const QUuid id = *library().openBoardID();
-    library().viewer().state().document->insertItem(noteAt(1, 0, 0));
-    const QString bundle = store->bundleURL(id);
-    ASSERT_TRUE(QDir(bundle).removeRecursively());
-    QFile blocker(bundle);
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    const QUuid id = openUnsavableBoard();
 
     library().closeBoard();
     settle();
