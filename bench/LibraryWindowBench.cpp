@@ -8,7 +8,7 @@
 #include "core/Library/Store/ModelContainer.h"
 #include "core/Library/Store/ModelStoreLibraryRepository.h"
 #include "core/Model/Files/FileBoardStore.h"
-#include "ui/Canvas/Text/BundledFonts.h"
+#include "ui/Style/BundledFonts.h"
 #include "ui/LibraryWindow/Items/LibraryBoardInteraction.h"
 #include "ui/LibraryWindow/Items/LibraryBoardsModel.h"
 #include "ui/LibraryWindow/Items/LibraryGridView.h"

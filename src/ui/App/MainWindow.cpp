@@ -3,8 +3,8 @@
 #include "core/Library/ViewModel/LibraryViewModel.h"
 #include "ui/App/AppCommands.h"
 #include "ui/App/RootView.h"
-#include "ui/BoardWindow/Style/PaletteQColor.h"
-#include "ui/Canvas/Text/Typography.h"
+#include "ui/Style/PaletteQColor.h"
+#include "ui/Style/Typography.h"
 
 #include <QCloseEvent>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "ui/Backup/BackupLabels.h"
 
-#include "ui/BoardWindow/Style/PaletteQColor.h"
-#include "ui/BoardWindow/Style/SystemImage.h"
+#include "ui/Style/PaletteQColor.h"
+#include "ui/Style/SystemImage.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -2,9 +2,9 @@
 
 #include "ui/Backup/BackupLabels.h"
 #include "ui/Backup/BoardPickModel.h"
-#include "ui/BoardWindow/Style/FilledButtonStyle.h"
-#include "ui/BoardWindow/Style/OutlinedButtonStyle.h"
-#include "ui/Canvas/Text/Typography.h"
+#include "ui/Style/FilledButtonStyle.h"
+#include "ui/Style/OutlinedButtonStyle.h"
+#include "ui/Style/Typography.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 #include "ui/Backup/BackupLabels.h"
 #include "ui/Backup/OnboardingPickView.h"
 #include "ui/Backup/OnboardingView.h"
-#include "ui/Canvas/Text/Typography.h"
+#include "ui/Style/Typography.h"
 #include "ui/Miro/MiroBackupWebView.h"
 #include "ui/Miro/MiroWebDriver.h"
 

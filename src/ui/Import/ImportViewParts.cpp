@@ -1,11 +1,11 @@
 #include "ui/Import/ImportViewParts.h"
 
-#include "ui/BoardWindow/Style/FilledButtonStyle.h"
-#include "ui/BoardWindow/Style/OutlinedButtonStyle.h"
-#include "ui/BoardWindow/Style/PaletteQColor.h"
-#include "ui/BoardWindow/Style/PlainTextToolTip.h"
-#include "ui/BoardWindow/Style/SystemImage.h"
-#include "ui/Canvas/Text/Typography.h"
+#include "ui/Style/FilledButtonStyle.h"
+#include "ui/Style/OutlinedButtonStyle.h"
+#include "ui/Style/PaletteQColor.h"
+#include "ui/Style/PlainTextToolTip.h"
+#include "ui/Style/SystemImage.h"
+#include "ui/Style/Typography.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,7 +2,7 @@
 // Colours the library window paints with: the named palette colours, the
 // platform's standard colours that board icons use, and the accent.
 #include "core/LibraryWindow/BoardIconStyle.h"
-#include "ui/BoardWindow/Style/PaletteQColor.h"
+#include "ui/Style/PaletteQColor.h"
 
 #include <QColor>
 

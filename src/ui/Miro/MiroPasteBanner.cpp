@@ -2,7 +2,7 @@
 
 #include "core/Miro/MiroPasteViewModel.h"
 #include "core/Model/Style/PaletteColors.h"
-#include "ui/Canvas/Text/Typography.h"
+#include "ui/Style/Typography.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>

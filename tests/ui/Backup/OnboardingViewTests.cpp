@@ -3,9 +3,9 @@
 #include "ui/Backup/BoardPickModel.h"
 #include "ui/Backup/OnboardingPickView.h"
 #include "ui/Backup/OnboardingView.h"
-#include "ui/BoardWindow/Style/FilledButtonStyle.h"
-#include "ui/BoardWindow/Style/OutlinedButtonStyle.h"
-#include "ui/BoardWindow/Style/SystemImage.h"
+#include "ui/Style/FilledButtonStyle.h"
+#include "ui/Style/OutlinedButtonStyle.h"
+#include "ui/Style/SystemImage.h"
 #include "support/ScriptedMiroDownloader.h"
 #include "support/TempDir.h"
 

@@ -7,8 +7,8 @@
 #include "ui/BoardWindow/Overview/BoardViewSwitcher.h"
 #include "ui/BoardWindow/Overview/ColorSwatch.h"
 #include "ui/BoardWindow/Overview/KanbanBoardCanvas.h"
-#include "ui/BoardWindow/Style/PaletteQColor.h"
-#include "ui/BoardWindow/Style/SegmentedControl.h"
+#include "ui/Style/PaletteQColor.h"
+#include "ui/Style/SegmentedControl.h"
 
 #include "EditorFixture.h"
 #include "core/BoardWindow/Overview/BoardOverviewViewModel.h"

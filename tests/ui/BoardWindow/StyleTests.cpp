@@ -1,12 +1,12 @@
 // The board window's shared looks: the system image table and its font, the
 // three button styles, the floating panel and the window's light appearance.
-#include "ui/BoardWindow/Style/BoardWindowStyle.h"
-#include "ui/BoardWindow/Style/FilledButtonStyle.h"
-#include "ui/BoardWindow/Style/FloatingPanel.h"
-#include "ui/BoardWindow/Style/OutlinedButtonStyle.h"
-#include "ui/BoardWindow/Style/PaletteQColor.h"
-#include "ui/BoardWindow/Style/PanelButtonStyle.h"
-#include "ui/BoardWindow/Style/SystemImage.h"
+#include "ui/BoardWindow/Editor/BoardWindowStyle.h"
+#include "ui/Style/FilledButtonStyle.h"
+#include "ui/Style/FloatingPanel.h"
+#include "ui/Style/OutlinedButtonStyle.h"
+#include "ui/Style/PaletteQColor.h"
+#include "ui/Style/PanelButtonStyle.h"
+#include "ui/Style/SystemImage.h"
 
 #include "core/BoardWindow/Canvas/CanvasTool.h"
 

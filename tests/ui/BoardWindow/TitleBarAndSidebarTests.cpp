@@ -4,7 +4,7 @@
 #include "ui/BoardWindow/TitleBar/BoardTitleBar.h"
 
 #include "EditorFixture.h"
-#include "ui/Canvas/Text/Typography.h"
+#include "ui/Style/Typography.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,4 +1,4 @@
-#include "ui/Canvas/Text/BundledFonts.h"
+#include "ui/Style/BundledFonts.h"
 #include "ui/Canvas/Text/CanvasFont.h"
 #include "ui/Canvas/Text/MiroFontTable.h"
 

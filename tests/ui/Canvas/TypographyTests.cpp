@@ -1,4 +1,4 @@
-#include "ui/Canvas/Text/Typography.h"
+#include "ui/Style/Typography.h"
 
 #include <QFontInfo>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // spaces shown as the main window shows it (sidebar and boards pane side by
 // side), with screenshots written for a look at Home as a grid, a space as a
 // list at two widths, the Trash and a search without results.
-#include "ui/Canvas/Text/BundledFonts.h"
+#include "ui/Style/BundledFonts.h"
 #include "ui/LibraryWindow/Items/LibraryBoardsModel.h"
 #include "ui/LibraryWindow/LibraryBoardsView.h"
 #include "ui/LibraryWindow/Pane/LibraryEmptyState.h"

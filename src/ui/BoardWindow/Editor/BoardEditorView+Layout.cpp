@@ -6,7 +6,7 @@
 #include "ui/BoardWindow/Find/BoardFindBar.h"
 #include "ui/BoardWindow/Overview/BoardOverviewView.h"
 #include "ui/BoardWindow/Overview/BoardViewSwitcher.h"
-#include "ui/BoardWindow/Style/FloatingPanel.h"
+#include "ui/Style/FloatingPanel.h"
 #include "ui/BoardWindow/TitleBar/BoardShareBar.h"
 #include "ui/BoardWindow/TitleBar/BoardTitleBar.h"
 #include "ui/BoardWindow/Tools/CanvasToolRail.h"

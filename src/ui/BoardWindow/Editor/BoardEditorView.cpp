@@ -6,10 +6,10 @@
 #include "ui/BoardWindow/Find/BoardFindBar.h"
 #include "ui/BoardWindow/Overview/BoardOverviewView.h"
 #include "ui/BoardWindow/Overview/BoardViewSwitcher.h"
-#include "ui/BoardWindow/Style/BoardWindowStyle.h"
-#include "ui/BoardWindow/Style/FloatingPanel.h"
-#include "ui/BoardWindow/Style/PaletteQColor.h"
-#include "ui/BoardWindow/Style/SystemImage.h"
+#include "ui/BoardWindow/Editor/BoardWindowStyle.h"
+#include "ui/Style/FloatingPanel.h"
+#include "ui/Style/PaletteQColor.h"
+#include "ui/Style/SystemImage.h"
 #include "ui/BoardWindow/TitleBar/BoardShareBar.h"
 #include "ui/BoardWindow/TitleBar/BoardTitleBar.h"
 #include "ui/BoardWindow/Tools/CanvasToolRail.h"
@@ -17,7 +17,7 @@
 #include "ui/Canvas/BoardCanvasHost.h"
 #include "ui/Canvas/TextEditing/TextFormatBar.h"
 #include "ui/Canvas/TextEditing/TextFormatState.h"
-#include "ui/Canvas/Text/Typography.h"
+#include "ui/Style/Typography.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

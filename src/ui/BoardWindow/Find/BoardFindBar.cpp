@@ -1,11 +1,11 @@
 #include "ui/BoardWindow/Find/BoardFindBar.h"
 
 #include "core/BoardWindow/Find/BoardFindViewModel.h"
-#include "ui/BoardWindow/Style/PaletteQColor.h"
-#include "ui/BoardWindow/Style/PanelButtonStyle.h"
-#include "ui/BoardWindow/Style/SystemImage.h"
+#include "ui/Style/PaletteQColor.h"
+#include "ui/Style/PanelButtonStyle.h"
+#include "ui/Style/SystemImage.h"
 #include "ui/BoardWindow/Text/BoardWindowText.h"
-#include "ui/Canvas/Text/Typography.h"
+#include "ui/Style/Typography.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -4,7 +4,7 @@
 // Return in the field steps to the next match (Shift-Return to the previous,
 // repeating while held); Escape closes. The field takes the keyboard when the
 // bar appears and whenever the model asks for focus.
-#include "ui/BoardWindow/Style/FloatingPanel.h"
+#include "ui/Style/FloatingPanel.h"
 
 #include <QPointer>
 

@@ -2,7 +2,7 @@
 
 #include "core/BoardWindow/Overview/BoardOverviewViewModel.h"
 #include "ui/BoardWindow/Overview/KanbanBoardCanvas.h"
-#include "ui/BoardWindow/Style/SegmentedControl.h"
+#include "ui/Style/SegmentedControl.h"
 
 #include <QVBoxLayout>
 

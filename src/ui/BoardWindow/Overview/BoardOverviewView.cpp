@@ -4,10 +4,10 @@
 #include "core/BoardWindow/Overview/BoardOverviewViewModel.h"
 #include "ui/BoardWindow/Overview/BoardKanbanView.h"
 #include "ui/BoardWindow/Overview/BoardTableView.h"
-#include "ui/BoardWindow/Style/OutlinedButtonStyle.h"
-#include "ui/BoardWindow/Style/PaletteQColor.h"
-#include "ui/BoardWindow/Style/SystemImage.h"
-#include "ui/Canvas/Text/Typography.h"
+#include "ui/Style/OutlinedButtonStyle.h"
+#include "ui/Style/PaletteQColor.h"
+#include "ui/Style/SystemImage.h"
+#include "ui/Style/Typography.h"
 
 #include <QLabel>
 #include <QPainter>

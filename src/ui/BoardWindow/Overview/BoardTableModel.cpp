@@ -2,7 +2,7 @@
 
 #include "core/BoardWindow/Overview/BoardOverviewViewModel.h"
 #include "core/BoardWindow/Overview/ColorSwatchFill.h"
-#include "ui/BoardWindow/Style/PlainTextToolTip.h"
+#include "ui/Style/PlainTextToolTip.h"
 
 #include <QColor>
 

@@ -3,8 +3,8 @@
 #include "core/BoardWindow/Overview/BoardOverviewViewModel.h"
 #include "ui/BoardWindow/Overview/BoardTableModel.h"
 #include "ui/BoardWindow/Overview/ColorSwatch.h"
-#include "ui/BoardWindow/Style/PaletteQColor.h"
-#include "ui/Canvas/Text/Typography.h"
+#include "ui/Style/PaletteQColor.h"
+#include "ui/Style/Typography.h"
 
 #include <QContextMenuEvent>
 #include <QHeaderView>

@@ -1,10 +1,10 @@
 #include "ui/BoardWindow/Overview/BoardViewSwitcher.h"
 
 #include "core/BoardWindow/Overview/BoardOverviewViewModel.h"
-#include "ui/BoardWindow/Style/PaletteQColor.h"
-#include "ui/BoardWindow/Style/PanelButtonStyle.h"
-#include "ui/BoardWindow/Style/SegmentedControl.h"
-#include "ui/BoardWindow/Style/SystemImage.h"
+#include "ui/Style/PaletteQColor.h"
+#include "ui/Style/PanelButtonStyle.h"
+#include "ui/Style/SegmentedControl.h"
+#include "ui/Style/SystemImage.h"
 
 #include <QActionGroup>
 #include <QHBoxLayout>

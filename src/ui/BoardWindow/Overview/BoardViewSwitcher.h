@@ -3,7 +3,7 @@
 // the canvas, the table and the kanban overview: segments with the modes'
 // titles, or, in its compact form, a menu button showing the current mode's
 // symbol.
-#include "ui/BoardWindow/Style/FloatingPanel.h"
+#include "ui/Style/FloatingPanel.h"
 
 #include <QPointer>
 

@@ -1,7 +1,7 @@
 #include "ui/BoardWindow/Overview/ColorSwatch.h"
 
 #include "core/BoardWindow/Overview/ColorSwatchFill.h"
-#include "ui/BoardWindow/Style/PaletteQColor.h"
+#include "ui/Style/PaletteQColor.h"
 
 #include <QPainter>
 

@@ -3,7 +3,7 @@
 // "Ideas, 3 cards", holding its header (a heading of the title and the count)
 // and one element per card, read as "Buy milk, Yellow, in Ideas", whose
 // default action shows the card's item on the canvas.
-#include "ui/BoardWindow/Accessibility/PaintedRowAccessible.h"
+#include "ui/Style/PaintedRowAccessible.h"
 
 #include <QAccessibleWidget>
 

@@ -3,8 +3,8 @@
 #include "core/BoardWindow/Overview/KanbanTexts.h"
 #include "ui/BoardWindow/Overview/ColorSwatch.h"
 #include "ui/BoardWindow/Overview/KanbanBoardAccessible.h"
-#include "ui/BoardWindow/Style/PaletteQColor.h"
-#include "ui/Canvas/Text/Typography.h"
+#include "ui/Style/PaletteQColor.h"
+#include "ui/Style/Typography.h"
 
 #include <QAccessible>
 #include <QContextMenuEvent>

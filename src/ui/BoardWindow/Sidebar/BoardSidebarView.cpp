@@ -2,13 +2,13 @@
 
 #include "core/Library/ViewModel/LibraryViewModel.h"
 #include "ui/BoardWindow/Sidebar/SidebarRowButton.h"
-#include "ui/BoardWindow/Style/PaletteQColor.h"
-#include "ui/BoardWindow/Style/PanelButtonStyle.h"
-#include "ui/BoardWindow/Style/PlainTextToolTip.h"
-#include "ui/BoardWindow/Style/SystemImage.h"
+#include "ui/Style/PaletteQColor.h"
+#include "ui/Style/PanelButtonStyle.h"
+#include "ui/Style/PlainTextToolTip.h"
+#include "ui/Style/SystemImage.h"
 #include "ui/BoardWindow/Text/BoardWindowText.h"
 #include "ui/BoardWindow/TitleBar/BoardIconPainter.h"
-#include "ui/Canvas/Text/Typography.h"
+#include "ui/Style/Typography.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

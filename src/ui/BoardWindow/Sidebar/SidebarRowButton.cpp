@@ -1,6 +1,6 @@
 #include "ui/BoardWindow/Sidebar/SidebarRowButton.h"
 
-#include "ui/BoardWindow/Style/PaletteQColor.h"
+#include "ui/Style/PaletteQColor.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #include "ui/BoardWindow/TitleBar/BoardIconPainter.h"
 
-#include "ui/BoardWindow/Style/SystemImage.h"
+#include "ui/Style/SystemImage.h"
 
 namespace zuvo {
 

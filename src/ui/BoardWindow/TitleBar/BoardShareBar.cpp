@@ -1,13 +1,13 @@
 #include "ui/BoardWindow/TitleBar/BoardShareBar.h"
 
 #include "core/Document/BoardDocument.h"
-#include "ui/BoardWindow/Style/PaletteQColor.h"
-#include "ui/BoardWindow/Style/PlainTextAlert.h"
-#include "ui/BoardWindow/Style/SystemImage.h"
-#include "ui/BoardWindow/Style/TextButtonPainting.h"
+#include "ui/Style/PaletteQColor.h"
+#include "ui/Style/PlainTextAlert.h"
+#include "ui/Style/SystemImage.h"
+#include "ui/Style/TextButtonPainting.h"
 #include "ui/BoardWindow/TitleBar/BundleCopy.h"
 #include "ui/BoardWindow/TitleBar/SaveStatusView.h"
-#include "ui/Canvas/Text/Typography.h"
+#include "ui/Style/Typography.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>

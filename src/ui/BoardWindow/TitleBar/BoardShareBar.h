@@ -4,7 +4,7 @@
 // of the board's bundle folder into a chosen folder or shows the bundle in the
 // file manager. Sharing saves the board first and shares nothing when that
 // save fails (the save status then shows why).
-#include "ui/BoardWindow/Style/FloatingPanel.h"
+#include "ui/Style/FloatingPanel.h"
 #include "ui/BoardWindow/TitleBar/FileManagerReveal.h"
 
 #include <QPointer>

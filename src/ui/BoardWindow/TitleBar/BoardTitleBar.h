@@ -4,7 +4,7 @@
 // (Ctrl+[), the board's icon and title ("Board" without a library entry), and
 // the board menu: rename, duplicate, add or remove the star, back to the
 // library. Every action goes through the library view model.
-#include "ui/BoardWindow/Style/FloatingPanel.h"
+#include "ui/Style/FloatingPanel.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -2,11 +2,11 @@
 
 #include "core/BoardWindow/SaveStatus.h"
 #include "core/Document/BoardDocument.h"
-#include "ui/BoardWindow/Style/PaletteQColor.h"
-#include "ui/BoardWindow/Style/PlainTextAlert.h"
-#include "ui/BoardWindow/Style/SystemImage.h"
+#include "ui/Style/PaletteQColor.h"
+#include "ui/Style/PlainTextAlert.h"
+#include "ui/Style/SystemImage.h"
 #include "ui/Canvas/CanvasColors.h"
-#include "ui/Canvas/Text/Typography.h"
+#include "ui/Style/Typography.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

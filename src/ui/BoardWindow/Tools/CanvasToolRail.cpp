@@ -2,8 +2,8 @@
 
 #include "core/BoardWindow/Canvas/CanvasController.h"
 #include "core/Document/BoardDocument.h"
-#include "ui/BoardWindow/Style/FloatingPanel.h"
-#include "ui/BoardWindow/Style/PanelButtonStyle.h"
+#include "ui/Style/FloatingPanel.h"
+#include "ui/Style/PanelButtonStyle.h"
 #include "ui/BoardWindow/Text/BoardWindowText.h"
 #include "ui/BoardWindow/Tools/ShapeOption.h"
 

@@ -8,7 +8,7 @@
 #include "core/Model/Style/StyleEnums.h"
 
 #include <QPointer>
-#include "ui/BoardWindow/Style/MousePassThrough.h"
+#include "ui/Style/MousePassThrough.h"
 
 #include <QWidget>
 

@@ -1,11 +1,11 @@
 #include "ui/BoardWindow/Tools/CanvasZoomBar.h"
 
 #include "core/BoardWindow/Canvas/CanvasController.h"
-#include "ui/BoardWindow/Style/PaletteQColor.h"
-#include "ui/BoardWindow/Style/PanelButtonStyle.h"
+#include "ui/Style/PaletteQColor.h"
+#include "ui/Style/PanelButtonStyle.h"
 #include "ui/BoardWindow/Text/BoardWindowText.h"
 #include "ui/Canvas/BoardCanvasView.h"
-#include "ui/Canvas/Text/Typography.h"
+#include "ui/Style/Typography.h"
 
 #include <QHBoxLayout>
 #include <QMenu>

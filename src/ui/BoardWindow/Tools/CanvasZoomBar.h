@@ -7,7 +7,7 @@
 
 #include <array>
 
-#include "ui/BoardWindow/Style/FloatingPanel.h"
+#include "ui/Style/FloatingPanel.h"
 
 class QMenu;
 class QToolButton;

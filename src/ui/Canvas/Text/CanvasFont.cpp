@@ -1,6 +1,6 @@
 #include "ui/Canvas/Text/CanvasFont.h"
 
-#include "ui/Canvas/Text/BundledFonts.h"
+#include "ui/Style/BundledFonts.h"
 #include "ui/Canvas/Text/MiroFontTable.h"
 
 #include <QFontDatabase>

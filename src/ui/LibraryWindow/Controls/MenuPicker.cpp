@@ -1,7 +1,7 @@
 #include "ui/LibraryWindow/Controls/MenuPicker.h"
 
-#include "ui/BoardWindow/Style/SystemImage.h"
-#include "ui/Canvas/Text/Typography.h"
+#include "ui/Style/SystemImage.h"
+#include "ui/Style/Typography.h"
 #include "ui/LibraryWindow/Items/LibraryItemPainting.h"
 #include "ui/LibraryWindow/LibraryWindowPalette.h"
 

@@ -1,7 +1,7 @@
 #include "ui/LibraryWindow/Items/BoardIconView.h"
 
 #include "core/LibraryWindow/BoardIconStyle.h"
-#include "ui/BoardWindow/Style/SystemImage.h"
+#include "ui/Style/SystemImage.h"
 #include "ui/LibraryWindow/LibraryWindowPalette.h"
 
 #include <QPainter>

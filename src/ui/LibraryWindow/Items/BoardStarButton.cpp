@@ -2,7 +2,7 @@
 
 #include "core/Library/ViewModel/LibraryViewModel.h"
 #include "core/LibraryWindow/LibraryWindowText.h"
-#include "ui/BoardWindow/Style/SystemImage.h"
+#include "ui/Style/SystemImage.h"
 #include "ui/LibraryWindow/LibraryWindowPalette.h"
 
 namespace zuvo {

@@ -1,7 +1,7 @@
 #include "ui/LibraryWindow/Items/LibraryBoardMenu.h"
 
 #include "core/Library/ViewModel/LibraryViewModel.h"
-#include "ui/BoardWindow/Style/SystemImage.h"
+#include "ui/Style/SystemImage.h"
 #include "ui/LibraryWindow/LibraryWindowPalette.h"
 
 namespace zuvo {

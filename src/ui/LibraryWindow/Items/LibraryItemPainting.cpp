@@ -1,6 +1,6 @@
 #include "ui/LibraryWindow/Items/LibraryItemPainting.h"
 
-#include "ui/Canvas/Text/Typography.h"
+#include "ui/Style/Typography.h"
 #include "ui/LibraryWindow/LibraryWindowPalette.h"
 
 #include <QFontMetrics>

@@ -4,7 +4,7 @@
 // selected when the board is, selects only its board by its default action and
 // opens it by the action "Open". The star button and the other controls of a
 // card or row are drawn, so they are left to the board menu here.
-#include "ui/BoardWindow/Accessibility/PaintedRowAccessible.h"
+#include "ui/Style/PaintedRowAccessible.h"
 
 #include <QAccessibleWidget>
 

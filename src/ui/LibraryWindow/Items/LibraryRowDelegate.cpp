@@ -1,7 +1,7 @@
 #include "ui/LibraryWindow/Items/LibraryRowDelegate.h"
 
-#include "ui/BoardWindow/Style/SystemImage.h"
-#include "ui/Canvas/Text/Typography.h"
+#include "ui/Style/SystemImage.h"
+#include "ui/Style/Typography.h"
 #include "ui/LibraryWindow/Items/BoardIconView.h"
 #include "ui/LibraryWindow/Items/BoardStarButton.h"
 #include "ui/LibraryWindow/Items/LibraryBoardsModel.h"

@@ -1,6 +1,6 @@
 #include "ui/LibraryWindow/Items/LibraryTileDelegate.h"
 
-#include "ui/Canvas/Text/Typography.h"
+#include "ui/Style/Typography.h"
 #include "ui/LibraryWindow/Items/BoardIconView.h"
 #include "ui/LibraryWindow/Items/BoardStarButton.h"
 #include "ui/LibraryWindow/Items/LibraryBoardsModel.h"

@@ -2,8 +2,8 @@
 
 #include "core/Library/ViewModel/LibraryViewModel.h"
 #include "core/LibraryWindow/LibraryWindowText.h"
-#include "ui/BoardWindow/Style/SystemImage.h"
-#include "ui/Canvas/Text/Typography.h"
+#include "ui/Style/SystemImage.h"
+#include "ui/Style/Typography.h"
 #include "ui/LibraryWindow/Items/LibraryItemPainting.h"
 #include "ui/LibraryWindow/LibraryWindowPalette.h"
 #include "ui/LibraryWindow/Controls/MenuPicker.h"

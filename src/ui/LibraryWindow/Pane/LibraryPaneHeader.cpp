@@ -1,12 +1,12 @@
 #include "ui/LibraryWindow/Pane/LibraryPaneHeader.h"
 
 #include "core/Library/ViewModel/LibraryViewModel.h"
-#include "ui/BoardWindow/Style/FilledButtonStyle.h"
-#include "ui/BoardWindow/Style/OutlinedButtonStyle.h"
-#include "ui/Canvas/Text/Typography.h"
+#include "ui/Style/FilledButtonStyle.h"
+#include "ui/Style/OutlinedButtonStyle.h"
+#include "ui/Style/Typography.h"
 #include "ui/LibraryWindow/Pane/LibraryAddButtons.h"
 #include "ui/LibraryWindow/LibraryWindowPalette.h"
-#include "ui/BoardWindow/Style/PlainTextToolTip.h"
+#include "ui/Style/PlainTextToolTip.h"
 #include "ui/LibraryWindow/Controls/TextButtonWidth.h"
 
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "ui/LibraryWindow/Pane/LibraryStartPanel.h"
 
 #include "core/Library/ViewModel/LibraryViewModel.h"
-#include "ui/BoardWindow/Style/SystemImage.h"
-#include "ui/Canvas/Text/Typography.h"
+#include "ui/Style/SystemImage.h"
+#include "ui/Style/Typography.h"
 #include "ui/LibraryWindow/Items/LibraryItemPainting.h"
 #include "ui/LibraryWindow/LibraryWindowPalette.h"
 

@@ -2,7 +2,7 @@
 // Accessibility of the painted sections list: one child per section row
 // (Home, Recent, Starred, each space, Trash), named by its title, selected
 // while its section is shown, choosing it by its default action.
-#include "ui/BoardWindow/Accessibility/PaintedRowAccessible.h"
+#include "ui/Style/PaintedRowAccessible.h"
 
 #include <QAccessibleWidget>
 

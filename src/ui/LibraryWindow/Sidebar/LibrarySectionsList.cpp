@@ -1,12 +1,12 @@
 #include "ui/LibraryWindow/Sidebar/LibrarySectionsList.h"
 
 #include "core/LibraryWindow/LocaleText.h"
-#include "ui/BoardWindow/Style/SystemImage.h"
-#include "ui/Canvas/Text/Typography.h"
+#include "ui/Style/SystemImage.h"
+#include "ui/Style/Typography.h"
 #include "ui/LibraryWindow/Items/LibraryItemPainting.h"
 #include "ui/LibraryWindow/Sidebar/LibrarySectionsAccessible.h"
 #include "ui/LibraryWindow/LibraryWindowPalette.h"
-#include "ui/BoardWindow/Style/PlainTextToolTip.h"
+#include "ui/Style/PlainTextToolTip.h"
 
 #include <QAccessible>
 #include <QContextMenuEvent>

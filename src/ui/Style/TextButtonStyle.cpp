@@ -1,7 +1,7 @@
-#include "ui/BoardWindow/Style/TextButtonStyle.h"
+#include "ui/Style/TextButtonStyle.h"
 
-#include "ui/BoardWindow/Style/SystemImage.h"
-#include "ui/Canvas/Text/Typography.h"
+#include "ui/Style/SystemImage.h"
+#include "ui/Style/Typography.h"
 
 #include <QAbstractButton>
 #include <QPainter>

@@ -3,8 +3,8 @@
 // one QPushButton at a time that draws the whole button from its text, icon
 // and state, sizes it to 34 pixels high with 16 pixels of padding beside the
 // label, and sets the semibold body font. Subclasses choose the colours.
-#include "ui/BoardWindow/Style/ButtonState.h"
-#include "ui/BoardWindow/Style/TextButtonPainting.h"
+#include "ui/Style/ButtonState.h"
+#include "ui/Style/TextButtonPainting.h"
 
 #include <QProxyStyle>
 

@@ -1,4 +1,4 @@
-#include "ui/BoardWindow/Style/PlainTextAlert.h"
+#include "ui/Style/PlainTextAlert.h"
 
 #include <QLabel>
 

@@ -1,4 +1,4 @@
-#include "ui/BoardWindow/Style/SystemImage.h"
+#include "ui/Style/SystemImage.h"
 
 #include <QFile>
 #include <QFontDatabase>

@@ -1,6 +1,6 @@
-#include "ui/BoardWindow/Style/OutlinedButtonStyle.h"
+#include "ui/Style/OutlinedButtonStyle.h"
 
-#include "ui/BoardWindow/Style/PaletteQColor.h"
+#include "ui/Style/PaletteQColor.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
-#include "ui/BoardWindow/Style/BoardWindowStyle.h"
+#include "ui/BoardWindow/Editor/BoardWindowStyle.h"
 
-#include "ui/BoardWindow/Style/PaletteQColor.h"
+#include "ui/Style/PaletteQColor.h"
 
 #include <QEvent>
 #include <QWidget>

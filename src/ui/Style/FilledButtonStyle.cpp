@@ -1,6 +1,6 @@
-#include "ui/BoardWindow/Style/FilledButtonStyle.h"
+#include "ui/Style/FilledButtonStyle.h"
 
-#include "ui/BoardWindow/Style/PaletteQColor.h"
+#include "ui/Style/PaletteQColor.h"
 
 #include <QApplication>
 

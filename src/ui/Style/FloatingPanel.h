@@ -5,7 +5,7 @@
 // the shadow; its contents margins include that margin plus the panel's own
 // padding, and `setPanelGeometry` places the visible panel itself. Mouse input
 // on the margin goes to the widget under it (MousePassThrough).
-#include "ui/BoardWindow/Style/MousePassThrough.h"
+#include "ui/Style/MousePassThrough.h"
 
 #include <QMargins>
 #include <QWidget>

@@ -1,8 +1,8 @@
-#include "ui/BoardWindow/Style/PanelButtonStyle.h"
+#include "ui/Style/PanelButtonStyle.h"
 
-#include "ui/BoardWindow/Style/PaletteQColor.h"
-#include "ui/BoardWindow/Style/SystemImage.h"
-#include "ui/BoardWindow/Style/TextButtonStyle.h"
+#include "ui/Style/PaletteQColor.h"
+#include "ui/Style/SystemImage.h"
+#include "ui/Style/TextButtonStyle.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "ui/BoardWindow/Style/MousePassThrough.h"
+#include "ui/Style/MousePassThrough.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>

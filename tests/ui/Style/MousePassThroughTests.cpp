@@ -1,7 +1,7 @@
 // Mouse input on a floating panel's transparent margin reaches the widget
 // under it: a whole press (press, moves, release) in the widget's own
 // coordinates, while a press on the panel itself stays with the panel.
-#include "ui/BoardWindow/Style/FloatingPanel.h"
+#include "ui/Style/FloatingPanel.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "ui/BoardWindow/Style/TextButtonPainting.h"
+#include "ui/Style/TextButtonPainting.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

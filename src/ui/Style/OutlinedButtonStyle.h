@@ -2,7 +2,7 @@
 // The secondary text button: surface fill with a thin border inside its edge,
 // ink text, the selected colour while pressed, 40 % opacity when disabled.
 // One shared instance is applied to each QPushButton that should look like this.
-#include "ui/BoardWindow/Style/TextButtonStyle.h"
+#include "ui/Style/TextButtonStyle.h"
 
 namespace zuvo {
 

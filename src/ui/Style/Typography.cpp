@@ -1,6 +1,6 @@
-#include "ui/Canvas/Text/Typography.h"
+#include "ui/Style/Typography.h"
 
-#include "ui/Canvas/Text/BundledFonts.h"
+#include "ui/Style/BundledFonts.h"
 
 #include <QFontDatabase>
 

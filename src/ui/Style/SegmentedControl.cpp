@@ -1,7 +1,7 @@
-#include "ui/BoardWindow/Style/SegmentedControl.h"
+#include "ui/Style/SegmentedControl.h"
 
-#include "ui/BoardWindow/Style/PaletteQColor.h"
-#include "ui/Canvas/Text/Typography.h"
+#include "ui/Style/PaletteQColor.h"
+#include "ui/Style/Typography.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "ui/Canvas/Text/BundledFonts.h"
+#include "ui/Style/BundledFonts.h"
 
 #include <QFile>
 #include <QFontDatabase>

@@ -1,6 +1,6 @@
 // The name table: each symbol name of the windows and the Material Icons glyph
 // that stands for it. Add lines here for new names; keep existing lines.
-#include "ui/BoardWindow/Style/SystemImage.h"
+#include "ui/Style/SystemImage.h"
 
 #include <QHash>
 

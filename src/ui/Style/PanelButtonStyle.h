@@ -4,7 +4,7 @@
 // that is the selected colour when the button is checked or pressed, the panel
 // colour while hovered (and enabled), and clear otherwise; 40 % opacity when
 // disabled. A checked button is the panel's "selected" one (the current tool).
-#include "ui/BoardWindow/Style/ButtonState.h"
+#include "ui/Style/ButtonState.h"
 
 #include <QColor>
 #include <QProxyStyle>

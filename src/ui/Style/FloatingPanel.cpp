@@ -1,6 +1,6 @@
-#include "ui/BoardWindow/Style/FloatingPanel.h"
+#include "ui/Style/FloatingPanel.h"
 
-#include "ui/BoardWindow/Style/PaletteQColor.h"
+#include "ui/Style/PaletteQColor.h"
 
 #include <QPainter>
 

@@ -2,7 +2,7 @@
 // The primary text button: dark ink fill, light text, 34 pixels high, dimmed
 // to 75 % while pressed and to 40 % when disabled. One shared instance is
 // applied to each QPushButton that should look like this.
-#include "ui/BoardWindow/Style/TextButtonStyle.h"
+#include "ui/Style/TextButtonStyle.h"
 
 namespace zuvo {
 
