@@ -4,7 +4,7 @@
 #include "core/BoardWindow/BoardViewerViewModel.h"
 #include "core/BoardWindow/Canvas/CanvasController.h"
 #include "core/BoardWindow/Canvas/CanvasViewLink.h"
-#include "core/Library/ViewModel/LibraryViewModel.h"
+#include "core/LibraryWindow/ViewModel/LibraryViewModel.h"
 #include "core/Model/Error.h"
 #include "ui/App/AppUpdater.h"
 #include "ui/App/FocusedMenuActions.h"

@@ -6,7 +6,7 @@
 // enabled states are recomputed when the focus moves to another window or
 // widget and when a value they read changes. Main thread only.
 #include "core/BoardWindow/Canvas/CanvasController.h"
-#include "core/Library/ViewModel/LibraryViewModel.h"
+#include "core/LibraryWindow/ViewModel/LibraryViewModel.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "ui/App/MainWindow.h"
 
-#include "core/Library/ViewModel/LibraryViewModel.h"
+#include "core/LibraryWindow/ViewModel/LibraryViewModel.h"
 #include "ui/App/AppCommands.h"
 #include "ui/App/RootView.h"
 #include "ui/Style/PaletteQColor.h"

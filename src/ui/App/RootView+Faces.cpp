@@ -3,7 +3,7 @@
 // when the window returns to the library, so each open gets a fresh editor.
 #include "ui/App/RootView.h"
 
-#include "core/Library/ViewModel/LibraryViewModel.h"
+#include "core/LibraryWindow/ViewModel/LibraryViewModel.h"
 #include "ui/BoardWindow/Editor/BoardEditorView.h"
 #include "ui/BoardWindow/Sidebar/BoardSidebarView.h"
 #include "ui/LibraryWindow/LibraryBoardsView.h"

@@ -6,7 +6,7 @@
 #include "core/Import/Capture/CaptureImporter.h"
 #include "core/ImportSheet/ImportViewModel.h"
 #include "core/Library/LibraryService.h"
-#include "core/Library/ViewModel/LibraryViewModel.h"
+#include "core/LibraryWindow/ViewModel/LibraryViewModel.h"
 #include "core/Model/Error.h"
 #include "ui/Import/ImportView.h"
 

@@ -3,7 +3,7 @@
 #include "core/BoardWindow/BoardViewerViewModel.h"
 #include "core/Library/LibraryChangeEvents.h"
 #include "core/Library/LibraryService.h"
-#include "core/Library/ViewModel/LibraryViewModel.h"
+#include "core/LibraryWindow/ViewModel/LibraryViewModel.h"
 #include "core/Model/Error.h"
 
 #include <QGuiApplication>

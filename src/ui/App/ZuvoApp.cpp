@@ -3,7 +3,7 @@
 #include "core/Miro/MiroPasteViewModel.h"
 #include "core/Library/AppEnvironment.h"
 #include "core/Library/LibraryChangeEvents.h"
-#include "core/Library/ViewModel/LibraryViewModel.h"
+#include "core/LibraryWindow/ViewModel/LibraryViewModel.h"
 #include "core/Library/Store/ModelContainer.h"
 #include "core/BoardWindow/Canvas/CanvasController.h"
 #include "core/Model/Error.h"

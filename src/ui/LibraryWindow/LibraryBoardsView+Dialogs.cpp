@@ -3,7 +3,7 @@
 // not empty. Their buttons commit; any other way of closing clears the field.
 #include "ui/LibraryWindow/LibraryBoardsView.h"
 
-#include "core/Library/ViewModel/LibraryViewModel.h"
+#include "core/LibraryWindow/ViewModel/LibraryViewModel.h"
 #include "core/LibraryWindow/LibraryWindowText.h"
 #include "ui/LibraryWindow/Controls/LibraryFollowedDialog.h"
 #include "ui/LibraryWindow/Controls/LibraryNameDialog.h"

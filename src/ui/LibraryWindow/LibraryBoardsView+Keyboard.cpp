@@ -4,7 +4,7 @@
 // Ctrl+Delete trash the selection outside the Trash.
 #include "ui/LibraryWindow/LibraryBoardsView.h"
 
-#include "core/Library/ViewModel/LibraryViewModel.h"
+#include "core/LibraryWindow/ViewModel/LibraryViewModel.h"
 #include "ui/LibraryWindow/Items/LibraryBoardsModel.h"
 #include "ui/LibraryWindow/Items/LibraryItemsView.h"
 

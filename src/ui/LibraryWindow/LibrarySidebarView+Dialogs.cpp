@@ -4,7 +4,7 @@
 // spaceDraft; the name is not checked here (the service refuses a blank one).
 #include "ui/LibraryWindow/LibrarySidebarView.h"
 
-#include "core/Library/ViewModel/LibraryViewModel.h"
+#include "core/LibraryWindow/ViewModel/LibraryViewModel.h"
 #include "ui/LibraryWindow/Controls/LibraryFollowedDialog.h"
 #include "ui/LibraryWindow/Controls/LibraryNameDialog.h"
 

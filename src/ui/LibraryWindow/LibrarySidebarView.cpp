@@ -1,6 +1,6 @@
 #include "ui/LibraryWindow/LibrarySidebarView.h"
 
-#include "core/Library/ViewModel/LibraryViewModel.h"
+#include "core/LibraryWindow/ViewModel/LibraryViewModel.h"
 #include "core/LibraryWindow/BoardIDPayload.h"
 #include "core/LibraryWindow/LibrarySidebarRows.h"
 #include "ui/Style/SystemImage.h"

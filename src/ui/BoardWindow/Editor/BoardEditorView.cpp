@@ -2,7 +2,7 @@
 
 #include "core/BoardWindow/Canvas/CanvasController.h"
 #include "core/Document/BoardDocument.h"
-#include "core/Library/ViewModel/LibraryViewModel.h"
+#include "core/LibraryWindow/ViewModel/LibraryViewModel.h"
 #include "ui/BoardWindow/Find/BoardFindBar.h"
 #include "ui/BoardWindow/Overview/BoardOverviewView.h"
 #include "ui/BoardWindow/Overview/BoardViewSwitcher.h"

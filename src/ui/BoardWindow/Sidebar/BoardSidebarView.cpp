@@ -1,6 +1,6 @@
 #include "ui/BoardWindow/Sidebar/BoardSidebarView.h"
 
-#include "core/Library/ViewModel/LibraryViewModel.h"
+#include "core/LibraryWindow/ViewModel/LibraryViewModel.h"
 #include "ui/BoardWindow/Sidebar/SidebarRowButton.h"
 #include "ui/Style/PaletteQColor.h"
 #include "ui/Style/PanelButtonStyle.h"

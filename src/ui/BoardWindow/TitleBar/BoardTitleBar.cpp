@@ -1,6 +1,6 @@
 #include "ui/BoardWindow/TitleBar/BoardTitleBar.h"
 
-#include "core/Library/ViewModel/LibraryViewModel.h"
+#include "core/LibraryWindow/ViewModel/LibraryViewModel.h"
 #include "ui/Style/PaletteQColor.h"
 #include "ui/Style/PanelButtonStyle.h"
 #include "ui/Style/PlainTextToolTip.h"

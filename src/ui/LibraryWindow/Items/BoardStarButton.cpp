@@ -1,6 +1,6 @@
 #include "ui/LibraryWindow/Items/BoardStarButton.h"
 
-#include "core/Library/ViewModel/LibraryViewModel.h"
+#include "core/LibraryWindow/ViewModel/LibraryViewModel.h"
 #include "core/LibraryWindow/LibraryWindowText.h"
 #include "ui/Style/SystemImage.h"
 #include "ui/LibraryWindow/LibraryWindowPalette.h"

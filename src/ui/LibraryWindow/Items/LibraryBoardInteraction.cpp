@@ -1,6 +1,6 @@
 #include "ui/LibraryWindow/Items/LibraryBoardInteraction.h"
 
-#include "core/Library/ViewModel/LibraryViewModel.h"
+#include "core/LibraryWindow/ViewModel/LibraryViewModel.h"
 #include "core/LibraryWindow/BoardIDPayload.h"
 #include "ui/LibraryWindow/Items/BoardStarButton.h"
 #include "ui/LibraryWindow/Items/LibraryBoardMenu.h"

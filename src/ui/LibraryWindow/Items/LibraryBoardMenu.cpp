@@ -1,6 +1,6 @@
 #include "ui/LibraryWindow/Items/LibraryBoardMenu.h"
 
-#include "core/Library/ViewModel/LibraryViewModel.h"
+#include "core/LibraryWindow/ViewModel/LibraryViewModel.h"
 #include "ui/Style/SystemImage.h"
 #include "ui/LibraryWindow/LibraryWindowPalette.h"
 

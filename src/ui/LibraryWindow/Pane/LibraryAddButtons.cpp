@@ -1,6 +1,6 @@
 #include "ui/LibraryWindow/Pane/LibraryAddButtons.h"
 
-#include "core/Library/ViewModel/LibraryViewModel.h"
+#include "core/LibraryWindow/ViewModel/LibraryViewModel.h"
 
 #include <QPushButton>
 

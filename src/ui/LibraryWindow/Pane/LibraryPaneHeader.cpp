@@ -1,6 +1,6 @@
 #include "ui/LibraryWindow/Pane/LibraryPaneHeader.h"
 
-#include "core/Library/ViewModel/LibraryViewModel.h"
+#include "core/LibraryWindow/ViewModel/LibraryViewModel.h"
 #include "ui/Style/FilledButtonStyle.h"
 #include "ui/Style/OutlinedButtonStyle.h"
 #include "ui/Style/Typography.h"

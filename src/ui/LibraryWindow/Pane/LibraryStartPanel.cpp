@@ -1,6 +1,6 @@
 #include "ui/LibraryWindow/Pane/LibraryStartPanel.h"
 
-#include "core/Library/ViewModel/LibraryViewModel.h"
+#include "core/LibraryWindow/ViewModel/LibraryViewModel.h"
 #include "ui/Style/SystemImage.h"
 #include "ui/Style/Typography.h"
 #include "ui/LibraryWindow/Items/LibraryItemPainting.h"

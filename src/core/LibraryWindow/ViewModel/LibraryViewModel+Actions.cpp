@@ -1,4 +1,4 @@
-#include "core/Library/ViewModel/LibraryViewModel.h"
+#include "core/LibraryWindow/ViewModel/LibraryViewModel.h"
 
 #include "core/Document/BoardDocument.h"
 #include "core/Library/LibraryService.h"

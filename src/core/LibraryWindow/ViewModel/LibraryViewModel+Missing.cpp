@@ -3,7 +3,7 @@
 // open folder (one access() per bundle, relative to it) instead of building
 // and resolving a whole path per board; it answers what FileBoardStore::exists
 // answers (a file named board.json in the bundle folder, links followed).
-#include "core/Library/ViewModel/LibraryViewModel.h"
+#include "core/LibraryWindow/ViewModel/LibraryViewModel.h"
 
 #include "core/Library/LibraryService.h"
 #include "core/Model/Files/FileBoardStore.h"

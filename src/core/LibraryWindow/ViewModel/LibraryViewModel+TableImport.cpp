@@ -1,4 +1,4 @@
-#include "core/Library/ViewModel/LibraryViewModel.h"
+#include "core/LibraryWindow/ViewModel/LibraryViewModel.h"
 
 #include "core/Import/Kanban/KanbanBoardFactory.h"
 #include "core/Import/Tables/MiroClipboardTable.h"

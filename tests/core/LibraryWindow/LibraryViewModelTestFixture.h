@@ -5,7 +5,7 @@
 #include "core/BoardWindow/Paste/OfflinePasteModel.h"
 #include "core/Document/BoardDocument.h"
 #include "core/Library/LibraryService.h"
-#include "core/Library/ViewModel/LibraryViewModel.h"
+#include "core/LibraryWindow/ViewModel/LibraryViewModel.h"
 #include "core/Library/Store/ModelContainer.h"
 #include "core/Library/Store/ModelStoreLibraryRepository.h"
 #include "core/Model/Files/BoardBundle.h"
@@ -13,8 +13,8 @@
 #include "core/Model/Files/FileBoardStore.h"
 #include "core/Model/Files/FileError.h"
 
-#include "LibraryStoreFiles.h"
-#include "LibraryTestSupport.h"
+#include "core/Library/LibraryStoreFiles.h"
+#include "core/Library/LibraryTestSupport.h"
 #include "support/BoardBuilders.h"
 #include "support/TempDir.h"
 
