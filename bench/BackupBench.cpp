@@ -7,7 +7,7 @@
 #include "core/Miro/Assets/MiroAssetDownloader.h"
 #include "core/Miro/Assets/MiroCancellation.h"
 #include "core/Miro/Assets/MiroWait.h"
-#include "core/Miro/Transport/URLSessionMiroTransport.h"
+#include "core/Miro/Transport/QtNetworkMiroTransport.h"
 
 #ifdef ZUVO_HAS_FAKE_MIRO
 #include "FakeMiroImages.h"
@@ -113,7 +113,7 @@ void BM_BackupRunOverlap(benchmark::State& state)
     }
     serveBenchImages(server, png, 300);
     const MiroService service{"localhost", server.port()};
-    auto transport = std::make_shared<URLSessionMiroTransport>(service, FakeMiroServer::trustedCertificates());
+    auto transport = std::make_shared<QtNetworkMiroTransport>(service, FakeMiroServer::trustedCertificates());
     auto downloader = std::make_shared<MiroAssetDownloader>(transport, std::make_shared<FixedCookie>(),
                                                             MiroAssetDownloader::Delays{}, service);
     std::vector<MiroBoardSummary> boards;

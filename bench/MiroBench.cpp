@@ -4,7 +4,7 @@
 #include "core/Miro/Assets/MiroAssetDownloader.h"
 #include "core/Miro/Assets/MiroAssetListing.h"
 #include "core/Miro/Assets/MiroCancellation.h"
-#include "core/Miro/Transport/URLSessionMiroTransport.h"
+#include "core/Miro/Transport/QtNetworkMiroTransport.h"
 #include "core/Model/Files/AssetStore.h"
 
 #ifdef ZUVO_HAS_FAKE_MIRO
@@ -57,7 +57,7 @@ void BM_DownloadImages(benchmark::State& state)
     FakeMiroServer server;
     const QByteArray image = imageOfSize(200 * 1024);
     serveBenchImages(server, image, 50);
-    auto transport = std::make_shared<URLSessionMiroTransport>(MiroService{"localhost", server.port()},
+    auto transport = std::make_shared<QtNetworkMiroTransport>(MiroService{"localhost", server.port()},
                                                                FakeMiroServer::trustedCertificates());
     auto downloader = std::make_shared<MiroAssetDownloader>(transport, std::make_shared<FixedCookie>(),
                                                             MiroAssetDownloader::Delays{},

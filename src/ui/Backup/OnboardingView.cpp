@@ -3,7 +3,7 @@
 #include "core/Library/AppEnvironment.h"
 #include "core/Miro/Assets/MiroAssetDownloader.h"
 #include "core/Miro/Assets/MiroCancellation.h"
-#include "core/Miro/Transport/URLSessionMiroTransport.h"
+#include "core/Miro/Transport/QtNetworkMiroTransport.h"
 #include "ui/Backup/BackupLabels.h"
 #include "ui/Backup/DesktopIntegration.h"
 #include "ui/Backup/OnboardingPickView.h"
@@ -14,7 +14,7 @@
 #include "ui/Style/Typography.h"
 #include "ui/Miro/MiroBackupWebView.h"
 #include "ui/Miro/MiroWebDriver.h"
-#include "ui/Miro/WebKitMiroSession.h"
+#include "ui/Miro/WebEngineMiroSession.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -39,8 +39,8 @@ OnboardingParts OnboardingView::standardParts(const std::shared_ptr<LibraryServi
     parts.driver = std::shared_ptr<MiroWebDriver>(new MiroWebDriver(), [](MiroWebDriver* d) { d->deleteLater(); });
     parts.listing = parts.driver;
     parts.capturer = parts.driver;
-    auto session = std::shared_ptr<WebKitMiroSession>(new WebKitMiroSession(), [](WebKitMiroSession* s) { s->deleteLater(); });
-    parts.downloader = std::make_shared<MiroAssetDownloader>(std::make_shared<URLSessionMiroTransport>(), session,
+    auto session = std::shared_ptr<WebEngineMiroSession>(new WebEngineMiroSession(), [](WebEngineMiroSession* s) { s->deleteLater(); });
+    parts.downloader = std::make_shared<MiroAssetDownloader>(std::make_shared<QtNetworkMiroTransport>(), session,
                                                              MiroAssetDownloader::standardRetryDelays());
     parts.library = library;
     parts.activity = std::make_shared<SleepInhibitor>();

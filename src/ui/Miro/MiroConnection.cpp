@@ -1,15 +1,15 @@
 #include "ui/Miro/MiroConnection.h"
 
-#include "core/Miro/Transport/URLSessionMiroTransport.h"
-#include "ui/Miro/WebKitMiroSession.h"
+#include "core/Miro/Transport/QtNetworkMiroTransport.h"
+#include "ui/Miro/WebEngineMiroSession.h"
 
 namespace zuvo {
 
 std::shared_ptr<MiroAssetDownloader> makeMiroAssetDownloader()
 {
     const MiroService service = MiroService::fromSettings();
-    return std::make_shared<MiroAssetDownloader>(std::make_shared<URLSessionMiroTransport>(service),
-                                                 std::make_shared<WebKitMiroSession>(nullptr, service),
+    return std::make_shared<MiroAssetDownloader>(std::make_shared<QtNetworkMiroTransport>(service),
+                                                 std::make_shared<WebEngineMiroSession>(nullptr, service),
                                                  MiroAssetDownloader::standardRetryDelays(), service);
 }
 

@@ -40,7 +40,7 @@ protected:
 
     FakeMiroServer server;
     TempDir dir;
-    std::shared_ptr<URLSessionMiroTransport> transport = fakeTransport(server);
+    std::shared_ptr<QtNetworkMiroTransport> transport = fakeTransport(server);
     std::shared_ptr<FixedSession> session = std::make_shared<FixedSession>(QStringLiteral("sid=1"));
     std::shared_ptr<MiroAssetDownloader> downloader = makeDownloader();
 };

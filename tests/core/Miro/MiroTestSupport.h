@@ -2,7 +2,7 @@
 // Helpers of the Miro tests: a transport aimed at the loopback fake, running a
 // coroutine to its end, and catching what a fetch throws.
 #include "core/Miro/Transport/MiroTransportError.h"
-#include "core/Miro/Transport/URLSessionMiroTransport.h"
+#include "core/Miro/Transport/QtNetworkMiroTransport.h"
 #include "support/FakeMiroServer.h"
 
 #include <qcoro/qcorotask.h>
@@ -19,11 +19,11 @@ inline MiroService fakeService(const FakeMiroServer& server)
     return MiroService{QStringLiteral("localhost"), server.port()};
 }
 
-inline std::shared_ptr<URLSessionMiroTransport> fakeTransport(const FakeMiroServer& server,
+inline std::shared_ptr<QtNetworkMiroTransport> fakeTransport(const FakeMiroServer& server,
                                                               std::chrono::milliseconds timeout
-                                                              = URLSessionMiroTransport::defaultTimeout)
+                                                              = QtNetworkMiroTransport::defaultTimeout)
 {
-    return std::make_shared<URLSessionMiroTransport>(fakeService(server), FakeMiroServer::trustedCertificates(),
+    return std::make_shared<QtNetworkMiroTransport>(fakeService(server), FakeMiroServer::trustedCertificates(),
                                                      timeout);
 }
 

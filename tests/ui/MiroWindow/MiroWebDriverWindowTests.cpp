@@ -10,7 +10,7 @@
 #include "ui/Miro/MiroBackupWebView.h"
 #include "ui/Miro/MiroPageScripts.h"
 #include "ui/Miro/MiroWebPage.h"
-#include "ui/Miro/WebKitMiroSession.h"
+#include "ui/Miro/WebEngineMiroSession.h"
 
 #include <QTimer>
 
@@ -57,7 +57,7 @@ class MiroWebDriverTest : public MiroWebTest {};
 TEST_F(MiroWebDriverTest, SigningInReachesTheDashboardAndCallsOnSignedInOnEachAppPage)
 {
     MiroWebDriver& d = makeDriver();
-    WebKitMiroSession session(profile.get(), service); // mirrors the store from here on
+    WebEngineMiroSession session(profile.get(), service); // mirrors the store from here on
     int signedIn = 0;
     d.setOnSignedIn([&] { ++signedIn; });
     signIn(d);

@@ -1,7 +1,7 @@
 #pragma once
 // Loads one URL with GET for the Miro side. Every completed HTTP exchange is a
 // MiroResponse whatever its status; only a failed exchange throws
-// (MiroTransportError). Implementations: URLSessionMiroTransport, test fakes.
+// (MiroTransportError). Implementations: QtNetworkMiroTransport, test fakes.
 #include "core/Miro/Transport/MiroResponse.h"
 
 #include <QString>

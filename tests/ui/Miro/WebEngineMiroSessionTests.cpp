@@ -1,4 +1,4 @@
-#include "ui/Miro/WebKitMiroSession.h"
+#include "ui/Miro/WebEngineMiroSession.h"
 
 #include <QNetworkCookie>
 #include <QTest>
@@ -25,7 +25,7 @@ QNetworkCookie cookie(const char* name, const char* value, const QString& domain
 
 // Cookies seeded into a private (off-the-record) profile reach the header
 // through the session's mirror of the store.
-TEST(WebKitMiroSession, HeaderFromTheCookiesSeededIntoTheProfile)
+TEST(WebEngineMiroSession, HeaderFromTheCookiesSeededIntoTheProfile)
 {
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
@@ -35,7 +35,7 @@ TEST(WebKitMiroSession, HeaderFromTheCookiesSeededIntoTheProfile)
     QObject::connect(&page, &QWebEnginePage::loadFinished, [&] { loaded = true; });
     page.setHtml(QStringLiteral("<p>x</p>"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return loaded; }, 10000));
-    WebKitMiroSession session(&profile, MiroService{QStringLiteral("miro.example"), 443});
+    WebEngineMiroSession session(&profile, MiroService{QStringLiteral("miro.example"), 443});
     EXPECT_EQ(QCoro::waitFor(session.cookieHeader()), std::nullopt);
 
     QWebEngineCookieStore* store = profile.cookieStore();

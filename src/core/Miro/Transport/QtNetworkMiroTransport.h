@@ -15,16 +15,16 @@ class QNetworkAccessManager;
 
 namespace zuvo {
 
-class URLSessionMiroTransport : public MiroTransport {
+class QtNetworkMiroTransport : public MiroTransport {
 public:
     static constexpr int maxRedirects = 4;
     static constexpr std::chrono::milliseconds defaultTimeout{60000};
 
     // `trusted` adds certificate authorities for this transport only (tests).
-    explicit URLSessionMiroTransport(MiroService service = MiroService::fromSettings(),
+    explicit QtNetworkMiroTransport(MiroService service = MiroService::fromSettings(),
                                      QList<QSslCertificate> trusted = {},
                                      std::chrono::milliseconds timeout = defaultTimeout);
-    ~URLSessionMiroTransport() override;
+    ~QtNetworkMiroTransport() override;
 
     QCoro::Task<MiroResponse> fetch(MiroRequest request) override;
     std::shared_ptr<void> beginRun() override;

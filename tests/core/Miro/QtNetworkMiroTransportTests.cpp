@@ -22,7 +22,7 @@ protected:
     }
 
     FakeMiroServer server;
-    std::shared_ptr<URLSessionMiroTransport> transport = fakeTransport(server);
+    std::shared_ptr<QtNetworkMiroTransport> transport = fakeTransport(server);
 };
 
 const QString secret = QStringLiteral("session=s3cr3t; token=abc");

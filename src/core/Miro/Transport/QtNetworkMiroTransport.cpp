@@ -1,4 +1,4 @@
-#include "core/Miro/Transport/URLSessionMiroTransport.h"
+#include "core/Miro/Transport/QtNetworkMiroTransport.h"
 
 #include "core/Miro/Assets/MiroCancellation.h"
 #include "core/Miro/Transport/MiroNotifier.h"
@@ -33,15 +33,15 @@ bool isHttps(const QUrl& url)
 
 } // namespace
 
-URLSessionMiroTransport::URLSessionMiroTransport(MiroService service, QList<QSslCertificate> trusted,
+QtNetworkMiroTransport::QtNetworkMiroTransport(MiroService service, QList<QSslCertificate> trusted,
                                                  std::chrono::milliseconds timeout)
     : service_(std::move(service)), trusted_(std::move(trusted)), timeout_(timeout)
 {
 }
 
-URLSessionMiroTransport::~URLSessionMiroTransport() = default;
+QtNetworkMiroTransport::~QtNetworkMiroTransport() = default;
 
-std::shared_ptr<QNetworkAccessManager> URLSessionMiroTransport::manager()
+std::shared_ptr<QNetworkAccessManager> QtNetworkMiroTransport::manager()
 {
     if (auto existing = manager_.lock())
         return existing;
@@ -56,12 +56,12 @@ std::shared_ptr<QNetworkAccessManager> URLSessionMiroTransport::manager()
     return made;
 }
 
-std::shared_ptr<void> URLSessionMiroTransport::beginRun()
+std::shared_ptr<void> QtNetworkMiroTransport::beginRun()
 {
     return manager();
 }
 
-QCoro::Task<MiroResponse> URLSessionMiroTransport::fetch(MiroRequest request)
+QCoro::Task<MiroResponse> QtNetworkMiroTransport::fetch(MiroRequest request)
 {
     // Anything but https (http, file:, data:, qrc:) is refused before sending.
     if (!isHttps(request.url))

@@ -1,4 +1,4 @@
-#include "ui/Miro/WebKitMiroSession.h"
+#include "ui/Miro/WebEngineMiroSession.h"
 
 #include "core/Miro/Assets/MiroWait.h"
 #include "ui/Miro/MiroWebProfile.h"
@@ -24,20 +24,20 @@ MiroCookie miroCookie(const QNetworkCookie& cookie)
 
 } // namespace
 
-WebKitMiroSession::WebKitMiroSession(QWebEngineProfile* profile, MiroService service, QObject* parent)
+WebEngineMiroSession::WebEngineMiroSession(QWebEngineProfile* profile, MiroService service, QObject* parent)
     : QObject(parent), service_(std::move(service))
 {
     if (!profile)
         profile = miroWebProfile();
     store_ = profile->cookieStore();
-    connect(store_, &QWebEngineCookieStore::cookieAdded, this, &WebKitMiroSession::added);
-    connect(store_, &QWebEngineCookieStore::cookieRemoved, this, &WebKitMiroSession::removed);
+    connect(store_, &QWebEngineCookieStore::cookieAdded, this, &WebEngineMiroSession::added);
+    connect(store_, &QWebEngineCookieStore::cookieRemoved, this, &WebEngineMiroSession::removed);
     age_.start();
     sinceChange_.start();
     store_->loadAllCookies();
 }
 
-void WebKitMiroSession::added(const QNetworkCookie& cookie)
+void WebEngineMiroSession::added(const QNetworkCookie& cookie)
 {
     sinceChange_.restart();
     removed(cookie); // a changed cookie replaces the old one, at the end
@@ -46,7 +46,7 @@ void WebKitMiroSession::added(const QNetworkCookie& cookie)
     paths_.push_back(cookie.path());
 }
 
-void WebKitMiroSession::removed(const QNetworkCookie& cookie)
+void WebEngineMiroSession::removed(const QNetworkCookie& cookie)
 {
     sinceChange_.restart();
     const MiroCookie gone = miroCookie(cookie);
@@ -59,9 +59,9 @@ void WebKitMiroSession::removed(const QNetworkCookie& cookie)
     }
 }
 
-QCoro::Task<std::optional<QString>> WebKitMiroSession::cookieHeader()
+QCoro::Task<std::optional<QString>> WebEngineMiroSession::cookieHeader()
 {
-    QPointer<WebKitMiroSession> self(this);
+    QPointer<WebEngineMiroSession> self(this);
     while (self && age_.elapsed() < settleLimit.count() && sinceChange_.elapsed() < settleQuiet.count()) {
         QCoro::Task<void> waiting = waitCancellably(settleQuiet, nullptr);
         co_await std::move(waiting);

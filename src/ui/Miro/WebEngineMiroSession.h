@@ -20,7 +20,7 @@ class QWebEngineProfile;
 
 namespace zuvo {
 
-class WebKitMiroSession : public QObject, public MiroSessionProviding {
+class WebEngineMiroSession : public QObject, public MiroSessionProviding {
     Q_OBJECT
 
 public:
@@ -30,7 +30,7 @@ public:
     // ... or the mirror is this old.
     static constexpr std::chrono::milliseconds settleLimit{1500};
 
-    explicit WebKitMiroSession(QWebEngineProfile* profile = nullptr,
+    explicit WebEngineMiroSession(QWebEngineProfile* profile = nullptr,
                                MiroService service = MiroService::fromSettings(), QObject* parent = nullptr);
 
     QCoro::Task<std::optional<QString>> cookieHeader() override;
