@@ -39,7 +39,7 @@ void BM_OpenBoardWindow(benchmark::State& state)
     const BoardEntry entry = service->createBoard(QStringLiteral("Generated"));
     Board board = generateBoard(static_cast<int>(state.range(0)), 11);
     board.title = entry.title;
-    writeBoardJSON(board, store->bundleURL(entry.id));
+    writeBoardJSON(board, store->bundlePath(entry.id));
     library.reload();
 
     QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);

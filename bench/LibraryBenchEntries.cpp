@@ -38,7 +38,7 @@ BoardEntry benchBoardEntry(int n)
 
 void writeBenchBundle(const FileBoardStore& store, const QUuid& id, bool withBoardJSON)
 {
-    const QString bundle = store.bundleURL(id);
+    const QString bundle = store.bundlePath(id);
     QDir().mkpath(bundle);
     if (!withBoardJSON)
         return;

@@ -23,17 +23,17 @@ QString lastPathComponent(const QString& url)
 }
 
 // The board of the bundle's board.json; throws with the text the user reads.
-Board readBundleBoard(const QString& bundleURL)
+Board readBundleBoard(const QString& bundlePath)
 {
-    const QByteArray bytes = readWholeFile(QDir(bundleURL).filePath(kBoardFileName));
+    const QByteArray bytes = readWholeFile(QDir(bundlePath).filePath(kBoardFileName));
     return decodeBoard(bytes);
 }
 
 } // namespace
 
-QString boardOpenFailureMessage(const QString& bundleURL, const QString& error)
+QString boardOpenFailureMessage(const QString& bundlePath, const QString& error)
 {
-    return QStringLiteral("Could not open ") + lastPathComponent(bundleURL) + QStringLiteral(": ") + error;
+    return QStringLiteral("Could not open ") + lastPathComponent(bundlePath) + QStringLiteral(": ") + error;
 }
 
 BoardViewerViewModel::BoardViewerViewModel(BoardPasteModelFactory pasteModelFactory,
@@ -53,19 +53,19 @@ BoardViewerViewModel::~BoardViewerViewModel()
     releaseAccess();
 }
 
-bool BoardViewerViewModel::open(const QString& bundleURL)
+bool BoardViewerViewModel::open(const QString& bundlePath)
 {
     if (!saveOpenBoard())
         return false;
     cancelDownloads();
     releaseAccess();
-    if (access_->startAccessing(bundleURL))
-        setAccessedURL(bundleURL);
+    if (access_->startAccessing(bundlePath))
+        setAccessedURL(bundlePath);
 
     Board board;
     std::optional<QString> failure;
     try {
-        board = readBundleBoard(bundleURL);
+        board = readBundleBoard(bundlePath);
     } catch (const Error& error) {
         failure = error.description();
     } catch (const std::exception& error) {
@@ -73,15 +73,15 @@ bool BoardViewerViewModel::open(const QString& bundleURL)
     }
     if (failure) {
         // The old board (saved above) is released with its state.
-        replaceState(State::failed(boardOpenFailureMessage(bundleURL, *failure)), nullptr, nullptr);
+        replaceState(State::failed(boardOpenFailureMessage(bundlePath, *failure)), nullptr, nullptr);
         releaseAccess();
         return true;
     }
 
     const Writer writer = writer_;
     auto document = std::make_unique<BoardDocument>(
-        std::move(board), bundleURL, [writer, bundleURL](const Board& b) { writer(b, bundleURL); });
-    const QString assetsFolder = QDir(bundleURL).filePath(kAssetsFolderName);
+        std::move(board), bundlePath, [writer, bundlePath](const Board& b) { writer(b, bundlePath); });
+    const QString assetsFolder = QDir(bundlePath).filePath(kAssetsFolderName);
     std::unique_ptr<BoardPasteModel> pasteModel = pasteModelFactory_(*document, assetsFolder);
     if (!pasteModel)
         pasteModel = std::make_unique<OfflinePasteModel>(assetsFolder);

@@ -28,7 +28,7 @@ public:
     using State = BoardViewerState;
     // Writes a board into its bundle folder; throws on failure. The default
     // rewrites the bundle's board.json atomically.
-    using Writer = std::function<void(const Board& board, const QString& bundleURL)>;
+    using Writer = std::function<void(const Board& board, const QString& bundlePath)>;
 
     // No access scope grants every request; no writer writes board.json.
     explicit BoardViewerViewModel(BoardPasteModelFactory pasteModelFactory,
@@ -44,7 +44,7 @@ public:
     // state is loaded, or failed with "Could not open <folder>: <error>".
     // Returns false, changing nothing, only when the open board has changes
     // that could not be saved; otherwise true (read the outcome from `state`).
-    bool open(const QString& bundleURL);
+    bool open(const QString& bundlePath);
     // Saves and releases an open board and returns to idle. Returns false,
     // leaving the board open, when changes could not be saved.
     bool close();
@@ -79,6 +79,6 @@ private:
 };
 
 // "Could not open <last path component>: <error>".
-QString boardOpenFailureMessage(const QString& bundleURL, const QString& error);
+QString boardOpenFailureMessage(const QString& bundlePath, const QString& error);
 
 } // namespace zuvo

@@ -10,9 +10,9 @@
 
 namespace zuvo {
 
-BoardDocument::BoardDocument(Board board, std::optional<QString> bundleURL, Writer writer,
+BoardDocument::BoardDocument(Board board, std::optional<QString> bundlePath, Writer writer,
                              std::unique_ptr<AutosaveTimer> timer, QObject* parent)
-    : QObject(parent), board_(std::move(board)), bundleURL_(std::move(bundleURL)), writer_(std::move(writer)),
+    : QObject(parent), board_(std::move(board)), bundlePath_(std::move(bundlePath)), writer_(std::move(writer)),
       autosave_(timer ? std::move(timer) : std::make_unique<QtAutosaveTimer>())
 {
     indexByID_ = buildItemIndex(board_.items);
@@ -73,7 +73,7 @@ bool BoardDocument::commit(BoardEdit edit)
 
 void BoardDocument::markDirty()
 {
-    if (!bundleURL_ || !writer_)
+    if (!bundlePath_ || !writer_)
         return;
     setHasUnsavedChanges(true);
     autosave_->start(autosaveDelay, [this] { save(); });
@@ -82,7 +82,7 @@ void BoardDocument::markDirty()
 void BoardDocument::save()
 {
     autosave_->cancel();
-    if (!bundleURL_ || !writer_)
+    if (!bundlePath_ || !writer_)
         return;
     try {
         writer_(board_);

@@ -48,7 +48,7 @@ public:
 
     // A document without a bundle is never saved and never becomes dirty. The
     // timer defaults to a QTimer on this thread.
-    BoardDocument(Board board, std::optional<QString> bundleURL, Writer writer,
+    BoardDocument(Board board, std::optional<QString> bundlePath, Writer writer,
                   std::unique_ptr<AutosaveTimer> timer = nullptr, QObject* parent = nullptr);
     ~BoardDocument() override;
 
@@ -74,7 +74,7 @@ public:
     const std::optional<TransformBase>& transformBase() const { return transformBase_; }
     const std::optional<EndpointBase>& endpointBase() const { return endpointBase_; }
     const std::optional<GroupBase>& groupBase() const { return groupBase_; }
-    const std::optional<QString>& bundleURL() const { return bundleURL_; }
+    const std::optional<QString>& bundlePath() const { return bundlePath_; }
     // The view of the current state that the pure kernels read.
     BoardState state() const { return {board_.items, indexByID_, layout_, cullingIndex_}; }
 
@@ -212,7 +212,7 @@ private:
     std::optional<EndpointBase> endpointBase_;
     std::optional<GroupBase> groupBase_;
     ItemIndex indexByID_;
-    std::optional<QString> bundleURL_;
+    std::optional<QString> bundlePath_;
     Writer writer_;
     std::unique_ptr<AutosaveTimer> autosave_;
 };

@@ -73,7 +73,7 @@ BoardEntry LibraryService::createBoardFromDocument(const Board& board, const std
         Board content = board;
         content.sourceBoardID = uuidText(id);
         content.title = name;
-        writeBoardJSON(content, store_->bundleURL(id));
+        writeBoardJSON(content, store_->bundlePath(id));
         repository_->saveBoard(e);
     });
     return e;

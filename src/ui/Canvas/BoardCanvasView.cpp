@@ -105,8 +105,8 @@ void BoardCanvasView::load(BoardDocument* document, AssetStore assets)
 
     imageCache_.reset();
     std::optional<QString> assetsFolder;
-    if (document && document->bundleURL())
-        assetsFolder = *document->bundleURL() + QStringLiteral("/assets");
+    if (document && document->bundlePath())
+        assetsFolder = *document->bundlePath() + QStringLiteral("/assets");
     imageCache_.setAssetsFolder(assetsFolder);
 
     std::int64_t total = 0;

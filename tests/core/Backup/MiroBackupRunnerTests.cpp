@@ -113,7 +113,7 @@ TEST_F(BackupRunnerTest, AFullRunWritesTheTreeTheManifestTheSummaryAndTheLibrary
     const auto library = environment.libraryService();
     for (const BoardEntry& e : libraryBoards()) {
         if (e.sourceBoardID == alpha.id) {
-            EXPECT_TRUE(QFile::exists(library->store().bundleURL(e.id) + "/assets/a2.png"));
+            EXPECT_TRUE(QFile::exists(library->store().bundlePath(e.id) + "/assets/a2.png"));
         }
     }
 
@@ -190,7 +190,7 @@ TEST_F(BackupRunnerTest, AnIncompleteBoardIsReusedAndItsMissingImagesFetched)
     EXPECT_TRUE(manifest().record(bravo.id)->missingImages.empty());
     EXPECT_EQ(imageRequests("b1").size(), 1u);
     ASSERT_EQ(libraryBoards().size(), 1u);
-    const QString copy = environment.libraryService()->store().bundleURL(libraryBoards()[0].id);
+    const QString copy = environment.libraryService()->store().bundlePath(libraryBoards()[0].id);
     EXPECT_TRUE(QFile::exists(copy + "/assets/bad.png"));
 }
 

@@ -92,7 +92,7 @@ TEST(BoardViewerViewModelTests, OpeningABundleLoadsItsDocumentAssetsAndPasteMode
     ASSERT_TRUE(state.isLoaded());
     ASSERT_NE(state.document, nullptr);
     EXPECT_EQ(state.document->board().items.size(), 1u);
-    EXPECT_EQ(state.document->bundleURL(), url);
+    EXPECT_EQ(state.document->bundlePath(), url);
     EXPECT_TRUE(state.assets.file(QStringLiteral("r1")).has_value());
     ASSERT_NE(state.pasteModel, nullptr);
     EXPECT_EQ(changed.count(), 1);
@@ -273,7 +273,7 @@ TEST(BoardViewerViewModelTests, AFailedSaveOfABoardWithoutChangesDoesNotHoldItOp
     EXPECT_TRUE(f.viewer.open(b));
     EXPECT_EQ(f.writes, 1);
     EXPECT_EQ(f.viewer.accessedURL(), b);
-    EXPECT_EQ(f.viewer.state().document->bundleURL(), b);
+    EXPECT_EQ(f.viewer.state().document->bundlePath(), b);
     EXPECT_TRUE(f.viewer.close());
     EXPECT_TRUE(f.viewer.state().isIdle());
 }

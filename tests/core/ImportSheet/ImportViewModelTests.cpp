@@ -76,7 +76,7 @@ TEST_F(ImportSheetTest, BundleFolderIsAddedAsItIs)
     ASSERT_EQ(entries().size(), 1u);
     EXPECT_EQ(entries()[0].id, id);
     EXPECT_EQ(entries()[0].title, QStringLiteral("Roadmap"));
-    EXPECT_TRUE(QFileInfo::exists(library->store().bundleURL(id) + "/board.json"));
+    EXPECT_TRUE(QFileInfo::exists(library->store().bundlePath(id) + "/board.json"));
     EXPECT_FALSE(QFileInfo::exists(folder + "/Zuvo Bundles"));
 }
 

@@ -33,9 +33,9 @@ protected:
 
     Board boardJSON(const QUuid& id) const
     {
-        return decodeBoard(fileBytes(QDir(store->bundleURL(id)).filePath("board.json")));
+        return decodeBoard(fileBytes(QDir(store->bundlePath(id)).filePath("board.json")));
     }
-    bool folderExists(const QUuid& id) const { return QFileInfo(store->bundleURL(id)).isDir(); }
+    bool folderExists(const QUuid& id) const { return QFileInfo(store->bundlePath(id)).isDir(); }
 
     // What the library window does to move a board to Trash.
     void trash(const QUuid& id)
@@ -56,7 +56,7 @@ TEST_F(LibraryLifecycle, ABoardFromCreationToEmptyTrash)
     EXPECT_EQ(plan.title, "Plan");
     EXPECT_EQ(boardJSON(plan.id).title, "Plan");
     EXPECT_EQ(boardJSON(plan.id).sourceBoardID, uuidText(plan.id));
-    EXPECT_TRUE(store->bundleURL(plan.id).endsWith(uuidText(plan.id) + ".zuvo"));
+    EXPECT_TRUE(store->bundlePath(plan.id).endsWith(uuidText(plan.id) + ".zuvo"));
 
     const auto work = service.createSpace("Work");
     auto e = service.entry(plan.id);
@@ -164,9 +164,9 @@ TEST_F(LibraryLifecycle, BackupIsImportedWholeThenOnlyNewImagesAreCopied)
     const auto e = service.upsertBackup(bundle, "uXjVO123=", QString("Team"));
     EXPECT_EQ(e.title, "Roadmap");
     EXPECT_EQ(e.sourceBoardID, "uXjVO123=");
-    const QDir assets(QDir(store->bundleURL(e.id)).filePath("assets"));
+    const QDir assets(QDir(store->bundlePath(e.id)).filePath("assets"));
     EXPECT_EQ(fileBytes(assets.filePath("a.png")), "A");
-    EXPECT_TRUE(QFileInfo::exists(QDir(store->bundleURL(e.id)).filePath("raw/payload.json")));
+    EXPECT_TRUE(QFileInfo::exists(QDir(store->bundlePath(e.id)).filePath("raw/payload.json")));
 
     // The next run brings a changed a.png and a new c.png.
     writeBundleFolder({{"a.png", "A changed"}, {"c.png", "C"}, {"d.png.part", "partial"}}, "assets", bundle);

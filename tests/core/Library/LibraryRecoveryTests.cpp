@@ -106,7 +106,7 @@ TEST_F(LibraryRecoveryTest, RenameSettlesItsTitleOnceTheRowIsSaved)
     const auto board = service.createBoard("Plan");
     service.renameBoard(board.id, "Roadmap");
     EXPECT_TRUE(store->unsettledTitles().empty());
-    EXPECT_EQ(rootEntries(), QStringList{QFileInfo(store->bundleURL(board.id)).fileName()});
+    EXPECT_EQ(rootEntries(), QStringList{QFileInfo(store->bundlePath(board.id)).fileName()});
 
     repository->failing = {"saveBoard"};
     EXPECT_THROW(service.renameBoard(board.id, "Other"), StoreError);
@@ -120,17 +120,17 @@ TEST_F(LibraryRecoveryTest, StartUpRepairsWhatAnInterruptionLeft)
     const QUuid orphan = uuid(1);
     store->create(orphan, "Made before the crash");
     // A create that ended while its bundle was still being built.
-    const QString unfinished = store->bundleURL(uuid(2)) + ".partial";
+    const QString unfinished = store->bundlePath(uuid(2)) + ".partial";
     QDir().mkpath(unfinished + "/assets");
     // A deletion that moved its bundle aside and never reached the row.
     const auto kept = service.createBoard("Kept");
-    renameNoReplace(store->bundleURL(kept.id), store->bundleURL(kept.id) + ".partial");
+    renameNoReplace(store->bundlePath(kept.id), store->bundlePath(kept.id) + ".partial");
     // A rename that wrote board.json but not the row.
     const auto renamed = service.createBoard("Old title");
     store->retitle(renamed.id, "New title");
     // A bundle that cannot be read as a board is left alone.
     const QUuid unreadable = uuid(3);
-    dir.write("Boards/" + QFileInfo(store->bundleURL(unreadable)).fileName() + "/board.json", "{ broken");
+    dir.write("Boards/" + QFileInfo(store->bundlePath(unreadable)).fileName() + "/board.json", "{ broken");
 
     service.recoverInterruptedOperations();
 
@@ -143,7 +143,7 @@ TEST_F(LibraryRecoveryTest, StartUpRepairsWhatAnInterruptionLeft)
     EXPECT_EQ(rows->board(renamed.id)->title, "New title");
     EXPECT_TRUE(store->unsettledTitles().empty());
     EXPECT_FALSE(rows->board(unreadable));
-    EXPECT_TRUE(QFileInfo::exists(store->bundleURL(unreadable) + "/board.json"));
+    EXPECT_TRUE(QFileInfo::exists(store->bundlePath(unreadable) + "/board.json"));
     for (const QString& name : rootEntries())
         EXPECT_TRUE(name.endsWith(".zuvo")) << name.toStdString();
 

@@ -108,7 +108,7 @@ TEST_F(LibraryServiceTest, RenameWritesBoardJSONFirstAndKeepsBothInStep)
     EXPECT_EQ(errorOf([&] { service.renameBoard(uuid(99), "X"); }), "That item no longer exists.");
 
     store->failingTitles = {"Broken"};
-    EXPECT_EQ(errorOf([&] { service.renameBoard(e.id, "Broken"); }), "Could not write: " + store->bundleURL(e.id));
+    EXPECT_EQ(errorOf([&] { service.renameBoard(e.id, "Broken"); }), "Could not write: " + store->bundlePath(e.id));
     EXPECT_EQ(rows->board(e.id), e);
 
     repository->failing = {"saveBoard"};

@@ -66,7 +66,7 @@ public:
     std::set<QString> failingTitles;
     std::vector<QString> calls;
 
-    QString bundleURL(const QUuid& id) const override { return "/fake/" + uuidText(id) + ".zuvo"; }
+    QString bundlePath(const QUuid& id) const override { return "/fake/" + uuidText(id) + ".zuvo"; }
     bool exists(const QUuid& id) const override
     {
         const auto it = bundles.find(id);
@@ -96,7 +96,7 @@ public:
     {
         step("retitle");
         if (failingTitles.count(title))
-            throw FileError(bundleURL(id), "Could not write");
+            throw FileError(bundlePath(id), "Could not write");
         bundles.at(id).title = title;
     }
     void copyAssets(const QString& folder, const QUuid& id) override

@@ -128,8 +128,8 @@ TEST_F(LibraryViewModelTest, PermanentDeletionAsksOnlyForTrashedBoardsInLibraryO
     EXPECT_TRUE(vm().pendingDeletion().empty());
     EXPECT_TRUE(vm().selectionState().ids.isEmpty());
     EXPECT_EQ(titles(), std::vector<QString>{"B"});
-    EXPECT_FALSE(QFileInfo::exists(store->bundleURL(a.id)));
-    EXPECT_FALSE(QFileInfo::exists(store->bundleURL(c.id)));
+    EXPECT_FALSE(QFileInfo::exists(store->bundlePath(a.id)));
+    EXPECT_FALSE(QFileInfo::exists(store->bundlePath(c.id)));
 }
 
 TEST_F(LibraryViewModelTest, RemoveFromLibraryKeepsTheFolderAndDropsTheSelection)
@@ -141,7 +141,7 @@ TEST_F(LibraryViewModelTest, RemoveFromLibraryKeepsTheFolderAndDropsTheSelection
     vm().removeFromLibrary(a.id);
     EXPECT_EQ(titles(), std::vector<QString>{"B"});
     EXPECT_EQ(vm().selectionState().ids, QSet<QUuid>{b.id});
-    EXPECT_TRUE(QFileInfo::exists(QDir(store->bundleURL(a.id)).filePath("board.json")));
+    EXPECT_TRUE(QFileInfo::exists(QDir(store->bundlePath(a.id)).filePath("board.json")));
 }
 
 TEST_F(LibraryViewModelTest, MoveChangesOnlyTheSpace)

@@ -65,7 +65,7 @@ protected:
         return service->createBoard(title, space);
     }
     BoardEntry row(const QUuid& id) { return *rows->board(id); }
-    Board onDisk(const QUuid& id) { return decodeBoard(fileBytes(QDir(store->bundleURL(id)).filePath("board.json"))); }
+    Board onDisk(const QUuid& id) { return decodeBoard(fileBytes(QDir(store->bundlePath(id)).filePath("board.json"))); }
     BoardDocument* document()
     {
         const auto& state = vm().viewer().state();

@@ -103,11 +103,11 @@ TEST_F(LibraryViewModelTest, ReloadFindsMissingBundlesAndForgetsThemWhenTheyRetu
     auto t = row(trashed.id);
     t.trashedAt = at(5);
     rows->saveBoard(t);
-    const QString planJSON = QDir(store->bundleURL(plan.id)).filePath("board.json");
+    const QString planJSON = QDir(store->bundlePath(plan.id)).filePath("board.json");
     const QByteArray bytes = fileBytes(planJSON);
     QFile::remove(planJSON);
-    QDir(store->bundleURL(gone.id)).removeRecursively();
-    QDir(store->bundleURL(trashed.id)).removeRecursively();
+    QDir(store->bundlePath(gone.id)).removeRecursively();
+    QDir(store->bundlePath(trashed.id)).removeRecursively();
 
     vm().reload();
     EXPECT_EQ(vm().missing(), (QSet<QUuid>{plan.id, gone.id, trashed.id}));
@@ -188,7 +188,7 @@ TEST_F(LibraryViewModelTest, DerivedValuesOfTheOpenBoard)
     EXPECT_EQ(titles(vm().siblingBoards()), (std::vector<QString>{"Board 9", "board 10"}));
     EXPECT_EQ(vm().openBoardSpaceTitle(), "Work");
     EXPECT_EQ(vm().openBoardSection(), LibrarySection::space(space.id));
-    EXPECT_EQ(vm().openBundleURL(), store->bundleURL(b10.id));
+    EXPECT_EQ(vm().openBundleURL(), store->bundlePath(b10.id));
     (void)outside;
     (void)b9;
 }
@@ -225,7 +225,7 @@ TEST_F(LibraryViewModelTest, ABoardWithoutBoardJSONGoesIntoMissingWithoutReloadO
     const auto notes = make("Notes");
     const auto plan = make("Plan");
     vm().open(notes.id);
-    QFile::remove(QDir(store->bundleURL(plan.id)).filePath("board.json"));
+    QFile::remove(QDir(store->bundlePath(plan.id)).filePath("board.json"));
     make("Made behind the model's back");
 
     vm().open(plan.id);
@@ -239,7 +239,7 @@ TEST_F(LibraryViewModelTest, ABoardWithoutBoardJSONGoesIntoMissingWithoutReloadO
 TEST_F(LibraryViewModelTest, AnUnreadableBoardReportsTheViewerMessageAndStampsNothing)
 {
     const auto plan = make("Plan");
-    const QString json = QDir(store->bundleURL(plan.id)).filePath("board.json");
+    const QString json = QDir(store->bundlePath(plan.id)).filePath("board.json");
     QFile f(json);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write("{ not json");
@@ -247,7 +247,7 @@ TEST_F(LibraryViewModelTest, AnUnreadableBoardReportsTheViewerMessageAndStampsNo
 
     vm().open(plan.id);
     ASSERT_TRUE(vm().errorMessage());
-    EXPECT_TRUE(vm().errorMessage()->startsWith("Could not open " + QFileInfo(store->bundleURL(plan.id)).fileName() + ": "))
+    EXPECT_TRUE(vm().errorMessage()->startsWith("Could not open " + QFileInfo(store->bundlePath(plan.id)).fileName() + ": "))
         << vm().errorMessage()->toStdString();
     EXPECT_FALSE(vm().openBoardID());
     EXPECT_TRUE(vm().viewer().state().isIdle());
@@ -377,13 +377,13 @@ TEST_F(LibraryViewModelTest, AnUnsavableBoardStaysOpenOnEveryRoadUntilRetryOrDis
         vm().setSection(LibrarySection::home());
         vm().open(plan.id);
         edit();
-        const auto before = fileBytes(QDir(store->bundleURL(plan.id)).filePath("board.json"));
+        const auto before = fileBytes(QDir(store->bundlePath(plan.id)).filePath("board.json"));
         failSaves = true;
         road.run();
         EXPECT_EQ(vm().openBoardID(), plan.id);
         ASSERT_NE(document(), nullptr);
         EXPECT_EQ(document()->board().title, "Plan");
-        EXPECT_EQ(vm().saveFailure(), "The disk is full: " + store->bundleURL(plan.id));
+        EXPECT_EQ(vm().saveFailure(), "The disk is full: " + store->bundlePath(plan.id));
 
         vm().retrySave(); // still failing: still open, asked again
         EXPECT_EQ(vm().openBoardID(), plan.id);
@@ -393,7 +393,7 @@ TEST_F(LibraryViewModelTest, AnUnsavableBoardStaysOpenOnEveryRoadUntilRetryOrDis
         vm().retrySave();
         EXPECT_FALSE(vm().saveFailure());
         EXPECT_NE(vm().openBoardID(), plan.id);
-        EXPECT_NE(fileBytes(QDir(store->bundleURL(plan.id)).filePath("board.json")), before);
+        EXPECT_NE(fileBytes(QDir(store->bundlePath(plan.id)).filePath("board.json")), before);
         vm().closeBoard();
     }
 }
@@ -404,7 +404,7 @@ TEST_F(LibraryViewModelTest, DiscardLetsTheUnsavedBoardGoAndFinishesTheRoad)
     const auto other = make("Other");
     vm().open(plan.id);
     edit();
-    const auto before = fileBytes(QDir(store->bundleURL(plan.id)).filePath("board.json"));
+    const auto before = fileBytes(QDir(store->bundlePath(plan.id)).filePath("board.json"));
     failSaves = true;
     vm().switchToBoard(other.id);
     ASSERT_TRUE(vm().saveFailure());
@@ -412,7 +412,7 @@ TEST_F(LibraryViewModelTest, DiscardLetsTheUnsavedBoardGoAndFinishesTheRoad)
     vm().discardUnsavedBoard();
     EXPECT_FALSE(vm().saveFailure());
     EXPECT_EQ(vm().openBoardID(), other.id);
-    EXPECT_EQ(fileBytes(QDir(store->bundleURL(plan.id)).filePath("board.json")), before);
+    EXPECT_EQ(fileBytes(QDir(store->bundlePath(plan.id)).filePath("board.json")), before);
     EXPECT_EQ(row(plan.id).modifiedAt, plan.modifiedAt);
 }
 
@@ -449,7 +449,7 @@ TEST_F(LibraryViewModelTest, AFailedOpenAfterAnotherBoardLeavesNoBoardOpen)
 {
     const auto plan = make("Plan");
     const auto broken = make("Broken");
-    QFile json(QDir(store->bundleURL(broken.id)).filePath("board.json"));
+    QFile json(QDir(store->bundlePath(broken.id)).filePath("board.json"));
     ASSERT_TRUE(json.open(QIODevice::WriteOnly | QIODevice::Truncate));
     json.write("[]");
     json.close();

@@ -52,7 +52,7 @@ protected:
 
 TEST_F(FileBoardStoreTest, BundlesAreNamedByUpperCaseUUID)
 {
-    EXPECT_EQ(store.bundleURL(kFirst), tmp.file("Library/Boards/0F8FAD5B-D9CB-469F-A165-70867728950E.zuvo"));
+    EXPECT_EQ(store.bundlePath(kFirst), tmp.file("Library/Boards/0F8FAD5B-D9CB-469F-A165-70867728950E.zuvo"));
 }
 
 TEST_F(FileBoardStoreTest, CreateWritesAFourMemberBoardAndEmptyFolders)
@@ -60,7 +60,7 @@ TEST_F(FileBoardStoreTest, CreateWritesAFourMemberBoardAndEmptyFolders)
     EXPECT_FALSE(store.exists(kFirst));
     store.create(kFirst, "Plans/2025");
     EXPECT_TRUE(store.exists(kFirst));
-    const QString bundle = store.bundleURL(kFirst);
+    const QString bundle = store.bundlePath(kFirst);
     EXPECT_EQ(entries(bundle), (QStringList{"assets", "board.json", "raw"}));
     EXPECT_TRUE(entries(bundle + "/raw").isEmpty());
     EXPECT_TRUE(entries(bundle + "/assets").isEmpty());
@@ -82,8 +82,8 @@ TEST_F(FileBoardStoreTest, ImportCopiesTheFolderUnderANewID)
     const QString source = outsideBundle("Downloaded.zuvo");
     EXPECT_EQ(store.importBundle(source, kFirst), QStringLiteral("Q3/2024 – Ünï"));
     EXPECT_EQ(store.importBundle(source + "/", kSecond), QStringLiteral("Q3/2024 – Ünï"));
-    const QString a = store.bundleURL(kFirst);
-    const QString b = store.bundleURL(kSecond);
+    const QString a = store.bundlePath(kFirst);
+    const QString b = store.bundlePath(kSecond);
     EXPECT_EQ(readFile(a + "/board.json"), readFile(source + "/board.json"));
     EXPECT_EQ(readFile(a + "/board.json"), readFile(b + "/board.json"));
     EXPECT_EQ(readFile(b + "/raw/payload.json"), QByteArray("{\"v\":2}"));
@@ -99,7 +99,7 @@ TEST_F(FileBoardStoreTest, ImportDoesNotFollowLinks)
     ASSERT_TRUE(QFile::link(tmp.file("secret"), source + "/linked-folder"));
     ASSERT_TRUE(QFile::link(tmp.file("secret/key.txt"), source + "/assets/linked.png"));
     store.importBundle(source, kFirst);
-    const QString bundle = store.bundleURL(kFirst);
+    const QString bundle = store.bundlePath(kFirst);
     EXPECT_FALSE(QFileInfo(bundle + "/linked-folder").exists());
     EXPECT_FALSE(QFileInfo(bundle + "/linked-folder").isSymLink());
     EXPECT_EQ(entries(bundle + "/assets"), QStringList{"r1.png"});
@@ -127,9 +127,9 @@ TEST_F(FileBoardStoreTest, ImportOfSomethingElseIsNotABoardBundle)
 TEST_F(FileBoardStoreTest, ImportOntoAnExistingBundleFailsAndKeepsIt)
 {
     store.create(kFirst, "Mine");
-    const QByteArray before = readFile(store.bundleURL(kFirst) + "/board.json");
+    const QByteArray before = readFile(store.bundlePath(kFirst) + "/board.json");
     EXPECT_THROW(store.importBundle(outsideBundle("Other.zuvo"), kFirst), FileError);
-    EXPECT_EQ(readFile(store.bundleURL(kFirst) + "/board.json"), before);
+    EXPECT_EQ(readFile(store.bundlePath(kFirst) + "/board.json"), before);
     EXPECT_EQ(entries(store.root()).size(), 1);
 }
 
@@ -160,21 +160,21 @@ TEST_F(FileBoardStoreTest, ImportOfAFolderHoldingTheRootDoesNotCopyItself)
     const QString source = outsideBundle("Outer");
     FileBoardStore inner(source + "/Boards");
     inner.importBundle(source, kFirst);
-    EXPECT_EQ(entries(inner.root()), QStringList{QFileInfo(inner.bundleURL(kFirst)).fileName()});
-    EXPECT_TRUE(entries(inner.bundleURL(kFirst) + "/Boards").isEmpty());
+    EXPECT_EQ(entries(inner.root()), QStringList{QFileInfo(inner.bundlePath(kFirst)).fileName()});
+    EXPECT_TRUE(entries(inner.bundlePath(kFirst) + "/Boards").isEmpty());
 }
 
 TEST_F(FileBoardStoreTest, DuplicateChangesOnlyTheTitle)
 {
     store.importBundle(outsideBundle("Src.zuvo"), kFirst);
-    const QByteArray sourceBytes = readFile(store.bundleURL(kFirst) + "/board.json");
+    const QByteArray sourceBytes = readFile(store.bundlePath(kFirst) + "/board.json");
     store.duplicate(kFirst, kSecond, "Copy of Q3");
 
     Board expected = decodeBoard(sourceBytes);
     expected.title = "Copy of Q3";
-    EXPECT_EQ(decodeBoard(readFile(store.bundleURL(kSecond) + "/board.json")), expected);
-    EXPECT_EQ(readFile(store.bundleURL(kSecond) + "/assets/r1.png"), QByteArray("PNG"));
-    EXPECT_EQ(readFile(store.bundleURL(kFirst) + "/board.json"), sourceBytes);
+    EXPECT_EQ(decodeBoard(readFile(store.bundlePath(kSecond) + "/board.json")), expected);
+    EXPECT_EQ(readFile(store.bundlePath(kSecond) + "/assets/r1.png"), QByteArray("PNG"));
+    EXPECT_EQ(readFile(store.bundlePath(kFirst) + "/board.json"), sourceBytes);
     EXPECT_EQ(entries(store.root()).size(), 2);
 }
 
@@ -185,12 +185,12 @@ TEST_F(FileBoardStoreTest, FailedDuplicateLeavesNoBundle)
     EXPECT_TRUE(entries(store.root()).isEmpty());
 
     store.create(kFirst, "Damaged");
-    QFile damaged(store.bundleURL(kFirst) + "/board.json");
+    QFile damaged(store.bundlePath(kFirst) + "/board.json");
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
     damaged.write("{\"broken\": ");
     damaged.close();
     EXPECT_THROW(store.duplicate(kFirst, kSecond, "x"), DecodingError);
-    EXPECT_EQ(entries(store.root()), QStringList{QFileInfo(store.bundleURL(kFirst)).fileName()});
+    EXPECT_EQ(entries(store.root()), QStringList{QFileInfo(store.bundlePath(kFirst)).fileName()});
 
     store.create(kSecond, "Taken");
     store.retitle(kSecond, "Taken");
@@ -201,9 +201,9 @@ TEST_F(FileBoardStoreTest, RetitleRewritesTheBoardAndKeepsADamagedFile)
 {
     store.create(kFirst, "Old");
     store.retitle(kFirst, "New / Title");
-    EXPECT_EQ(decodeBoard(readFile(store.bundleURL(kFirst) + "/board.json")).title, QStringLiteral("New / Title"));
+    EXPECT_EQ(decodeBoard(readFile(store.bundlePath(kFirst) + "/board.json")).title, QStringLiteral("New / Title"));
 
-    const QString file = store.bundleURL(kFirst) + "/board.json";
+    const QString file = store.bundlePath(kFirst) + "/board.json";
     const QByteArray damagedBytes = "{\"schemaVersion\": 1, \"items\": [}";
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -213,13 +213,13 @@ TEST_F(FileBoardStoreTest, RetitleRewritesTheBoardAndKeepsADamagedFile)
     EXPECT_EQ(readFile(file), damagedBytes);
 
     EXPECT_THROW(store.retitle(kSecond, "x"), FileError);
-    EXPECT_FALSE(QFileInfo::exists(store.bundleURL(kSecond)));
+    EXPECT_FALSE(QFileInfo::exists(store.bundlePath(kSecond)));
 }
 
 TEST_F(FileBoardStoreTest, CopyAssetsAddsOnlyMissingFinishedFiles)
 {
     store.create(kFirst, "Mine");
-    QFile existing(store.bundleURL(kFirst) + "/assets/a.png");
+    QFile existing(store.bundlePath(kFirst) + "/assets/a.png");
     ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
     existing.write("old");
     existing.close();
@@ -230,7 +230,7 @@ TEST_F(FileBoardStoreTest, CopyAssetsAddsOnlyMissingFinishedFiles)
     ASSERT_TRUE(QFile::link(tmp.file("outside.txt"), tmp.file("Backup.zuvo/assets/d.png")));
 
     store.copyAssets(tmp.file("Backup.zuvo"), kFirst);
-    const QString assets = store.bundleURL(kFirst) + "/assets";
+    const QString assets = store.bundlePath(kFirst) + "/assets";
     EXPECT_EQ(entries(assets), (QStringList{"a.png", "b.png"}));
     EXPECT_EQ(readFile(assets + "/a.png"), QByteArray("old"));
     EXPECT_EQ(readFile(assets + "/b.png"), QByteArray("bbb"));
@@ -240,8 +240,8 @@ TEST_F(FileBoardStoreTest, CopyAssetsWithoutSourceAssetsCreatesTheFolder)
 {
     tmp.write("Backup.zuvo/board.json", "{}");
     store.copyAssets(tmp.file("Backup.zuvo"), kFirst);
-    EXPECT_TRUE(QFileInfo(store.bundleURL(kFirst) + "/assets").isDir());
-    EXPECT_TRUE(entries(store.bundleURL(kFirst) + "/assets").isEmpty());
+    EXPECT_TRUE(QFileInfo(store.bundlePath(kFirst) + "/assets").isDir());
+    EXPECT_TRUE(entries(store.bundlePath(kFirst) + "/assets").isEmpty());
     EXPECT_FALSE(store.exists(kFirst));
 }
 
@@ -249,15 +249,15 @@ TEST_F(FileBoardStoreTest, DeleteRemovesTheBundleAndNothingElse)
 {
     store.create(kFirst, "Doomed");
     store.deleteBundle(kFirst);
-    EXPECT_FALSE(QFileInfo::exists(store.bundleURL(kFirst)));
+    EXPECT_FALSE(QFileInfo::exists(store.bundlePath(kFirst)));
     EXPECT_NO_THROW(store.deleteBundle(kFirst));
     EXPECT_NO_THROW(FileBoardStore(tmp.file("no/root")).deleteBundle(kFirst));
 
     // A bundle that is a link: the link goes, its target stays.
     tmp.write("elsewhere/board.json", "{}");
-    ASSERT_TRUE(QFile::link(tmp.file("elsewhere"), store.bundleURL(kSecond)));
+    ASSERT_TRUE(QFile::link(tmp.file("elsewhere"), store.bundlePath(kSecond)));
     store.deleteBundle(kSecond);
-    EXPECT_FALSE(QFileInfo(store.bundleURL(kSecond)).isSymLink());
+    EXPECT_FALSE(QFileInfo(store.bundlePath(kSecond)).isSymLink());
     EXPECT_TRUE(QFileInfo::exists(tmp.file("elsewhere/board.json")));
 }
 

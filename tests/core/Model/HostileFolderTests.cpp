@@ -81,7 +81,7 @@ TEST_F(HostileFolderTest, CopiesOfReadOnlyFilesGetNormalPermissions)
         ASSERT_EQ(::chmod((s + folder).c_str(), 0555), 0);
 
     store.importBundle(source, kID);
-    const std::string bundle = native(store.bundleURL(kID));
+    const std::string bundle = native(store.bundlePath(kID));
     const mode_t mask = currentUmask();
     for (const char* file : {"/board.json", "/raw/payload.json", "/assets/r1.png"})
         EXPECT_EQ(modeOf(bundle + file), 0666 & ~mask) << file;
@@ -91,8 +91,8 @@ TEST_F(HostileFolderTest, CopiesOfReadOnlyFilesGetNormalPermissions)
     // The imported bundle can be renamed, duplicated and saved again.
     store.retitle(kID, "Renamed");
     store.duplicate(kID, kCopyID, "Copy");
-    writeBoardJSON(test::goldenBoard(), store.bundleURL(kCopyID));
-    EXPECT_EQ(decodeBoard(readWholeFile(store.bundleURL(kID) + "/board.json")).title, QStringLiteral("Renamed"));
+    writeBoardJSON(test::goldenBoard(), store.bundlePath(kCopyID));
+    EXPECT_EQ(decodeBoard(readWholeFile(store.bundlePath(kID) + "/board.json")).title, QStringLiteral("Renamed"));
     EXPECT_EQ(modeOf(bundle + "/board.json"), 0666 & ~mask);
 
     for (const char* folder : {"/raw", "/assets", ""})
@@ -117,7 +117,7 @@ TEST_F(HostileFolderTest, ABoardFileThatIsNoRegularFileIsNoBoardFolder)
         }
         EXPECT_THROW(readWholeFile(folder + "/board.json"), FileError);
     }
-    EXPECT_FALSE(QFileInfo::exists(store.bundleURL(kID)));
+    EXPECT_FALSE(QFileInfo::exists(store.bundlePath(kID)));
 }
 
 TEST_F(HostileFolderTest, ImportOfTheRootFolderNamesIt)
@@ -133,7 +133,7 @@ TEST_F(HostileFolderTest, ImportOfTheRootFolderNamesIt)
 TEST_F(HostileFolderTest, SavesReplaceALinkNeverItsTarget)
 {
     store.create(kID, "Linked");
-    const QString bundle = store.bundleURL(kID);
+    const QString bundle = store.bundlePath(kID);
     const QString outside = tmp.write("outside/board.json", "precious");
     const QString outsideAsset = tmp.write("outside/r1.png", "precious image");
     QFile::remove(bundle + "/board.json");
@@ -160,14 +160,14 @@ TEST_F(HostileFolderTest, NamesThatAreNotUTF8AreCopiedByteForByte)
     writeBytes(s + "/raw/\xfe-notes/" + kOddName, "odd note");
 
     store.importBundle(source, kID);
-    const std::string bundle = native(store.bundleURL(kID));
+    const std::string bundle = native(store.bundlePath(kID));
     EXPECT_EQ(readBytes(bundle + "/assets/" + kOddName), "odd image");
     EXPECT_EQ(readBytes(bundle + "/raw/\xfe-notes/" + kOddName), "odd note");
 
     // Images brought in by a later backup keep such names too.
     store.create(kCopyID, "Other");
     store.copyAssets(source, kCopyID);
-    EXPECT_EQ(readBytes(native(store.bundleURL(kCopyID)) + "/assets/" + kOddName), "odd image");
+    EXPECT_EQ(readBytes(native(store.bundlePath(kCopyID)) + "/assets/" + kOddName), "odd image");
 
     // And deleting the bundle removes them with it.
     store.deleteBundle(kID);
@@ -192,9 +192,9 @@ TEST_F(HostileFolderTest, FileErrorsCarryTheirKindAndNameThePathOnce)
         {"root below a file", [&] { FileBoardStore(file + "/Boards").ensureRoot(); }, FileErrorKind::notFound,
          file + "/Boards"},
         {"create over an existing bundle", [&] { store.create(kID, "Again"); }, FileErrorKind::exists,
-         store.bundleURL(kID)},
+         store.bundlePath(kID)},
         {"duplicate of no bundle", [&] { store.duplicate(kCopyID, kCopyID, "x"); }, FileErrorKind::notFound,
-         store.bundleURL(kCopyID)},
+         store.bundlePath(kCopyID)},
         {"read of a missing file", [&] { readWholeFile(tmp.file("none.json")); }, FileErrorKind::notFound,
          tmp.file("none.json")},
     };
@@ -241,10 +241,10 @@ TEST_F(HostileFolderTest, ErrorsWhileBuildingABundleNameItsFinalFolder)
         ADD_FAILURE() << "imported";
     } catch (const FileError& e) {
         EXPECT_FALSE(e.description().contains(".partial")) << e.description().toStdString();
-        EXPECT_TRUE(e.path().startsWith(store.bundleURL(kID) + "/")) << e.path().toStdString();
+        EXPECT_TRUE(e.path().startsWith(store.bundlePath(kID) + "/")) << e.path().toStdString();
     }
-    EXPECT_FALSE(QFileInfo::exists(store.bundleURL(kID)));
-    EXPECT_FALSE(QFileInfo::exists(store.bundleURL(kID) + ".partial"));
+    EXPECT_FALSE(QFileInfo::exists(store.bundlePath(kID)));
+    EXPECT_FALSE(QFileInfo::exists(store.bundlePath(kID) + ".partial"));
 }
 
 TEST(FileBoardStoreRoot, DefaultRootIsZuvoBoardsInTheDataFolder)
@@ -268,7 +268,7 @@ TEST_F(HostileFolderTest, EveryNewBundleIsBuiltAsideAndMovedIntoPlaceWhole)
     store.ensureRoot();
     // Leftovers of interrupted runs under the names the new bundles are built in.
     for (const QUuid& id : {kID, kCopyID, third})
-        tmp.write("Library/Boards/" + QFileInfo(store.bundleURL(id)).fileName() + ".partial/junk.txt", "old");
+        tmp.write("Library/Boards/" + QFileInfo(store.bundlePath(id)).fileName() + ".partial/junk.txt", "old");
 
     store.create(kID, "Made");
     store.importBundle(source, kCopyID);
@@ -276,8 +276,8 @@ TEST_F(HostileFolderTest, EveryNewBundleIsBuiltAsideAndMovedIntoPlaceWhole)
     for (const QUuid& id : {kID, kCopyID, third}) {
         SCOPED_TRACE(id.toString().toStdString());
         EXPECT_TRUE(store.exists(id));
-        EXPECT_FALSE(QFileInfo::exists(store.bundleURL(id) + "/junk.txt"));
-        EXPECT_FALSE(QFileInfo::exists(store.bundleURL(id) + ".partial"));
+        EXPECT_FALSE(QFileInfo::exists(store.bundlePath(id) + "/junk.txt"));
+        EXPECT_FALSE(QFileInfo::exists(store.bundlePath(id) + ".partial"));
     }
     EXPECT_EQ(store.bundleIDs().size(), 3u);
 
@@ -287,9 +287,9 @@ TEST_F(HostileFolderTest, EveryNewBundleIsBuiltAsideAndMovedIntoPlaceWhole)
     bool forgotten = false;
     store.discardBundle(kID, [&] {
         forgotten = true;
-        EXPECT_FALSE(QFileInfo::exists(store.bundleURL(kID))); // aside while the row goes
+        EXPECT_FALSE(QFileInfo::exists(store.bundlePath(kID))); // aside while the row goes
     });
     EXPECT_TRUE(forgotten);
-    EXPECT_FALSE(QFileInfo::exists(store.bundleURL(kID)));
-    EXPECT_FALSE(QFileInfo::exists(store.bundleURL(kID) + ".partial"));
+    EXPECT_FALSE(QFileInfo::exists(store.bundlePath(kID)));
+    EXPECT_FALSE(QFileInfo::exists(store.bundlePath(kID) + ".partial"));
 }

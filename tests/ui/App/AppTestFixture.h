@@ -77,7 +77,7 @@ protected:
         library().createBoard();
         const QUuid id = *library().openBoardID();
         library().viewer().state().document->insertItem(noteAt(1, 0, 0));
-        const QString bundle = store->bundleURL(id);
+        const QString bundle = store->bundlePath(id);
         EXPECT_TRUE(QDir(bundle).removeRecursively());
         QFile blocker(bundle);
         EXPECT_TRUE(blocker.open(QIODevice::WriteOnly));

@@ -118,7 +118,7 @@ protected:
     Board storedBoard(const QUuid& id)
     {
         FileBoardStore store(QDir(dataFolder()).filePath("Boards"));
-        QFile file(QDir(store.bundleURL(id)).filePath("board.json"));
+        QFile file(QDir(store.bundlePath(id)).filePath("board.json"));
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
         return decodeBoard(file.readAll());
     }

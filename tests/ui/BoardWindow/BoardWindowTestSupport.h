@@ -33,12 +33,12 @@ inline BoardItem textNote(std::int64_t id, double x, double y, const QString& te
 
 inline std::unique_ptr<BoardDocument> notesDocument(const std::vector<BoardItem>& items,
                                                     const SwitchableWriter& writer = {},
-                                                    std::optional<QString> bundleURL = QStringLiteral("/nowhere"))
+                                                    std::optional<QString> bundlePath = QStringLiteral("/nowhere"))
 {
     Board board;
     board.title = QStringLiteral("Test board");
     board.items = items;
-    return std::make_unique<BoardDocument>(std::move(board), std::move(bundleURL), writer.writer());
+    return std::make_unique<BoardDocument>(std::move(board), std::move(bundlePath), writer.writer());
 }
 
 } // namespace zuvo::bwtest

@@ -71,7 +71,7 @@ struct LibraryFixture {
     {
         const BoardEntry entry = service->createBoard(title);
         board.title = title;
-        writeBoardJSON(board, store->bundleURL(entry.id));
+        writeBoardJSON(board, store->bundlePath(entry.id));
         library->reload();
         return entry.id;
     }

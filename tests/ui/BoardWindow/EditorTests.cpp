@@ -81,7 +81,7 @@ TEST_F(EditorTest, ALoadedBoardShowsTheCanvasAndItsBars)
     EXPECT_EQ(view.titleBar()->titleLabel()->text(), QStringLiteral("Product plan"));
     EXPECT_EQ(view.windowTitleText(), QStringLiteral("Product plan"));
     ASSERT_NE(view.shareBar(), nullptr);
-    EXPECT_EQ(view.shareBar()->bundleURL(), *fixture.library->openBundleURL());
+    EXPECT_EQ(view.shareBar()->bundlePath(), *fixture.library->openBundleURL());
     ASSERT_NE(view.toolRail(), nullptr);
     EXPECT_FALSE(view.toolRail()->isHidden());
     EXPECT_TRUE(view.overview()->isHidden());
@@ -352,7 +352,7 @@ TEST_F(EditorTest, TextTypedIntoAnOpenEditorIsSavedWhenTheBoardCloses)
     // Leaving the board by a command keeps the editor's focus: nothing else
     // would have committed the edit.
     fixture.library->closeBoard();
-    QFile file(QDir(fixture.store->bundleURL(id)).filePath(QStringLiteral("board.json")));
+    QFile file(QDir(fixture.store->bundlePath(id)).filePath(QStringLiteral("board.json")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const Board saved = decodeBoard(file.readAll());
     const auto note = std::find_if(saved.items.begin(), saved.items.end(), [](const BoardItem& item) { return item.id == 8; });

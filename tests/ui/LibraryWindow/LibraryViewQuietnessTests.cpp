@@ -53,7 +53,7 @@ private:
 class CountingStore final : public BoardStore {
 public:
     CountingStore(std::shared_ptr<BoardStore> inner, Counts& counts) : inner_(std::move(inner)), n_(counts) {}
-    QString bundleURL(const QUuid& id) const override { return ++n_.store, inner_->bundleURL(id); }
+    QString bundlePath(const QUuid& id) const override { return ++n_.store, inner_->bundlePath(id); }
     bool exists(const QUuid& id) const override { return ++n_.store, inner_->exists(id); }
     void create(const QUuid& id, const QString& t) override { ++n_.store, inner_->create(id, t); }
     QString importBundle(const QString& f, const QUuid& id) override { return ++n_.store, inner_->importBundle(f, id); }

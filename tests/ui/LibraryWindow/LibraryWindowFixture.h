@@ -48,7 +48,7 @@ struct LibraryWindowFixture {
         repository->saveBoard(entry);
         return entry;
     }
-    void removeFiles(const BoardEntry& entry) { QDir(store->bundleURL(entry.id)).removeRecursively(); }
+    void removeFiles(const BoardEntry& entry) { QDir(store->bundlePath(entry.id)).removeRecursively(); }
     QUuid space(const QString& name) { return service->createSpace(name).id; }
     void reload() { vm().reload(); }
 };

@@ -103,7 +103,7 @@ void LibraryViewModel::open(const QUuid& id)
 
     const std::optional<QUuid> previous = openBoardID_;
     const bool previousEdited = openBoardWasEdited();
-    if (!viewer_->open(service_->store().bundleURL(id))) {
+    if (!viewer_->open(service_->store().bundlePath(id))) {
         raiseSaveFailure([this, id] { open(id); });
         return;
     }

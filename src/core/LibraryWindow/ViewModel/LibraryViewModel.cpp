@@ -324,7 +324,7 @@ std::optional<QString> LibraryViewModel::openBundleURL() const
 {
     if (!openBoardID_)
         return std::nullopt;
-    return service_->store().bundleURL(*openBoardID_);
+    return service_->store().bundlePath(*openBoardID_);
 }
 
 std::optional<QUuid> LibraryViewModel::spaceOfSection() const

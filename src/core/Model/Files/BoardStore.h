@@ -14,7 +14,7 @@ public:
     virtual ~BoardStore() = default;
 
     // The bundle folder of a library id: "<UPPER-CASE-UUID>.zuvo" inside the root.
-    virtual QString bundleURL(const QUuid& id) const = 0;
+    virtual QString bundlePath(const QUuid& id) const = 0;
     // Whether the bundle's board.json exists.
     virtual bool exists(const QUuid& id) const = 0;
     virtual void create(const QUuid& id, const QString& title) = 0;

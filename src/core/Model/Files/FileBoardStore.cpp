@@ -86,15 +86,15 @@ std::optional<QString> FileBoardStore::defaultRoot()
 
 void FileBoardStore::ensureRoot() const { makeFolderPath(root_); }
 
-QString FileBoardStore::bundleURL(const QUuid& id) const { return QDir(root_).filePath(uuidText(id) + kBundleSuffix); }
+QString FileBoardStore::bundlePath(const QUuid& id) const { return QDir(root_).filePath(uuidText(id) + kBundleSuffix); }
 
-QString FileBoardStore::partialURL(const QUuid& id) const { return bundleURL(id) + kPartialSuffix; }
+QString FileBoardStore::partialURL(const QUuid& id) const { return bundlePath(id) + kPartialSuffix; }
 
-QString FileBoardStore::retitleMarkerURL(const QUuid& id) const { return bundleURL(id) + kRetitleSuffix; }
+QString FileBoardStore::retitleMarkerURL(const QUuid& id) const { return bundlePath(id) + kRetitleSuffix; }
 
 bool FileBoardStore::exists(const QUuid& id) const
 {
-    return QFileInfo::exists(QDir(bundleURL(id)).filePath(kBoardFileName));
+    return QFileInfo::exists(QDir(bundlePath(id)).filePath(kBoardFileName));
 }
 
 void FileBoardStore::create(const QUuid& id, const QString& title)
@@ -104,7 +104,7 @@ void FileBoardStore::create(const QUuid& id, const QString& title)
     board.schemaVersion = 1;
     board.sourceBoardID = uuidText(id);
     board.title = title;
-    buildInPlace(bundleURL(id), partialURL(id),
+    buildInPlace(bundlePath(id), partialURL(id),
                  [&](const QString& partial) { writeBoardBundle(board, {}, {}, partial); });
 }
 
@@ -124,7 +124,7 @@ QString FileBoardStore::importBundle(const QString& folder, const QUuid& id)
     }
     ensureRoot();
     const QString partial = partialURL(id);
-    buildInPlace(bundleURL(id), partial, [&](const QString& partialFolder) {
+    buildInPlace(bundlePath(id), partial, [&](const QString& partialFolder) {
         // When the root lies inside the folder, the copy must not descend into itself.
         const QString partialCanonical =
             QFileInfo(root_).canonicalFilePath() + QLatin1Char('/') + QFileInfo(partialFolder).fileName();
@@ -136,10 +136,10 @@ QString FileBoardStore::importBundle(const QString& folder, const QUuid& id)
 void FileBoardStore::duplicate(const QUuid& source, const QUuid& newID, const QString& title)
 {
     ensureRoot();
-    const QString from = bundleURL(source);
+    const QString from = bundlePath(source);
     if (!QFileInfo(from).isDir())
         throw FileError(from, QStringLiteral("The board folder does not exist"), FileErrorKind::notFound);
-    buildInPlace(bundleURL(newID), partialURL(newID), [&](const QString& partial) {
+    buildInPlace(bundlePath(newID), partialURL(newID), [&](const QString& partial) {
         copyFolderTree(from, partial);
         retitleBundle(partial, title);
     });
@@ -150,7 +150,7 @@ void FileBoardStore::retitle(const QUuid& id, const QString& title)
     const QString marker = retitleMarkerURL(id);
     writeFileAtomically(marker, {});
     try {
-        retitleBundle(bundleURL(id), title);
+        retitleBundle(bundlePath(id), title);
     } catch (...) {
         // board.json is unchanged, so there is nothing for a repair to settle.
         try {
@@ -163,17 +163,17 @@ void FileBoardStore::retitle(const QUuid& id, const QString& title)
 
 void FileBoardStore::copyAssets(const QString& folder, const QUuid& id)
 {
-    const QString target = QDir(bundleURL(id)).filePath(kAssetsFolderName);
+    const QString target = QDir(bundlePath(id)).filePath(kAssetsFolderName);
     makeFolderPath(target);
     // A ".part" file is a download still in progress.
     copyMissingFiles(QDir(folder).filePath(kAssetsFolderName), target, ".part");
 }
 
-void FileBoardStore::deleteBundle(const QUuid& id) { removePath(bundleURL(id)); }
+void FileBoardStore::deleteBundle(const QUuid& id) { removePath(bundlePath(id)); }
 
 void FileBoardStore::discardBundle(const QUuid& id, const std::function<void()>& forget)
 {
-    const QString bundle = bundleURL(id);
+    const QString bundle = bundlePath(id);
     if (!pathExists(bundle)) {
         forget();
         return;
@@ -237,8 +237,8 @@ void FileBoardStore::removeUnfinishedBundles(const std::function<bool(const QUui
     for (const QUuid& id : idsWithSuffix(kBundleSuffix + kPartialSuffix)) {
         const QString partial = partialURL(id);
         // A bundle moved aside by an interrupted deletion that never reached its row.
-        if (hasRow(id) && !pathExists(bundleURL(id)) && QFileInfo::exists(QDir(partial).filePath(kBoardFileName))) {
-            renameNoReplace(partial, bundleURL(id));
+        if (hasRow(id) && !pathExists(bundlePath(id)) && QFileInfo::exists(QDir(partial).filePath(kBoardFileName))) {
+            renameNoReplace(partial, bundlePath(id));
             continue;
         }
         removePath(partial);
@@ -249,6 +249,6 @@ std::vector<QUuid> FileBoardStore::unsettledTitles() const { return idsWithSuffi
 
 void FileBoardStore::settleTitle(const QUuid& id) { removePath(retitleMarkerURL(id)); }
 
-QString FileBoardStore::bundleTitle(const QUuid& id) const { return readBoard(bundleURL(id)).title; }
+QString FileBoardStore::bundleTitle(const QUuid& id) const { return readBoard(bundlePath(id)).title; }
 
 } // namespace zuvo

@@ -22,7 +22,7 @@ public:
     // Creates the root with every missing folder above it. Throws FileError.
     void ensureRoot() const;
 
-    QString bundleURL(const QUuid& id) const override;
+    QString bundlePath(const QUuid& id) const override;
     bool exists(const QUuid& id) const override;
     void create(const QUuid& id, const QString& title) override;
     QString importBundle(const QString& folder, const QUuid& id) override;

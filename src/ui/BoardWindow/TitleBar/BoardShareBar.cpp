@@ -63,10 +63,10 @@ std::optional<QString> chooseFolderWithDialog(QWidget* parent)
 
 } // namespace
 
-BoardShareBar::BoardShareBar(BoardDocument& document, QString bundleURL, QWidget* parent)
+BoardShareBar::BoardShareBar(BoardDocument& document, QString bundlePath, QWidget* parent)
     : FloatingPanel(parent)
     , document_(&document)
-    , bundleURL_(std::move(bundleURL))
+    , bundlePath_(std::move(bundlePath))
     , chooseFolder_(chooseFolderWithDialog)
 {
     setPadding({4, 4, 4, 4});
@@ -120,7 +120,7 @@ std::optional<QString> BoardShareBar::saveACopy()
     const std::optional<QString> folder = chooseFolder_ ? chooseFolder_(window()) : std::nullopt;
     if (!folder)
         return std::nullopt;
-    const BundleCopyResult result = copyBundleInto(bundleURL_, *folder);
+    const BundleCopyResult result = copyBundleInto(bundlePath_, *folder);
     if (result.error) {
         QMessageBox* alert = makePlainTextAlert(QStringLiteral("Could Not Save a Copy"), *result.error, window());
         alert->addButton(QMessageBox::Ok);
@@ -135,7 +135,7 @@ bool BoardShareBar::showInFileManager()
 {
     if (!saveBeforeSharing())
         return false;
-    return fileManager_.reveal(bundleURL_);
+    return fileManager_.reveal(bundlePath_);
 }
 
 } // namespace zuvo

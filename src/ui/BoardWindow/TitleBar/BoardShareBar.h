@@ -27,9 +27,9 @@ public:
     // Asks for the folder a copy goes into; none when the user cancels.
     using FolderChooser = std::function<std::optional<QString>(QWidget* parent)>;
 
-    BoardShareBar(BoardDocument& document, QString bundleURL, QWidget* parent = nullptr);
+    BoardShareBar(BoardDocument& document, QString bundlePath, QWidget* parent = nullptr);
 
-    const QString& bundleURL() const { return bundleURL_; }
+    const QString& bundlePath() const { return bundlePath_; }
     SaveStatusView* saveStatus() const { return status_; }
     QPushButton* shareButton() const { return share_; }
     QMenu* shareMenu() const { return menu_; }
@@ -52,7 +52,7 @@ private:
     void placeStatus();
 
     QPointer<BoardDocument> document_;
-    QString bundleURL_;
+    QString bundlePath_;
     SaveStatusView* status_ = nullptr;
     QPushButton* share_ = nullptr;
     QMenu* menu_ = nullptr;
