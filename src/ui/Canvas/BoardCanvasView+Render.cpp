@@ -8,7 +8,7 @@
 #include "core/Model/Items/GridGeometry.h"
 #include "core/Model/Items/ItemData.h"
 #include "core/Model/RichText/RichText.h"
-#include "ui/Canvas/Kanban/KanbanWidget.h"
+#include "core/Import/Kanban/KanbanContent.h"
 #include "ui/Canvas/Layers/CanvasGridLayer.h"
 #include "ui/Canvas/Layers/ConnectorLayer.h"
 #include "ui/Canvas/Layers/ShapeLayer.h"
@@ -290,7 +290,7 @@ bool BoardCanvasView::renderItem(const BoardItem& item, const ItemLayout& layout
     rendered.zoom = zoom;
     rendered.backingScale = scale;
     if (item.kind == QLatin1String("kanban"))
-        if (const std::optional<KanbanWidget> widget = KanbanWidget::ofItem(item)) {
+        if (const std::optional<KanbanContent> widget = KanbanContent::ofItem(item)) {
             layer->showKanban(*widget, width, height, scale);
             return true;
         }

@@ -8,8 +8,8 @@ using namespace zuvo;
 
 namespace {
 
-using Card = KanbanWidget::Card;
-using Column = KanbanWidget::Column;
+using Card = KanbanContent::Card;
+using Column = KanbanContent::Column;
 
 Card card(QString title, bool description = false)
 {

@@ -11,9 +11,9 @@
 #include "core/Model/Board.h"
 #include "core/Model/Files/BoardBundle.h"
 #include "support/TempDir.h"
-#include "ui/Canvas/Kanban/KanbanLayout.h"
+#include "core/Import/Kanban/KanbanLayout.h"
 #include "ui/Canvas/ExifJPEG.h"
-#include "ui/Canvas/Kanban/KanbanWidget.h"
+#include "core/Import/Kanban/KanbanContent.h"
 
 #include <QDir>
 #include <QFile>
@@ -135,8 +135,8 @@ inline Board fixtureBoard()
         items.push_back(item);
     }
 
-    KanbanWidget widget;
-    KanbanWidget::Card card;
+    KanbanContent widget;
+    KanbanContent::Card card;
     card.title = QStringLiteral("Write tests");
     widget.columns.push_back({QStringLiteral("To do"), {card}});
     widget.columns.push_back({QStringLiteral("Done"), {}});

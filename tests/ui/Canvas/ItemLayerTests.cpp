@@ -2,7 +2,7 @@
 
 #include "core/Model/RichText/RichText.h"
 #include "ui/Canvas/Kanban/KanbanContentLayer.h"
-#include "ui/Canvas/Kanban/KanbanWidget.h"
+#include "core/Import/Kanban/KanbanContent.h"
 #include "ui/Canvas/Layers/DownloadProgressLayer.h"
 #include "ui/Canvas/Layers/LayerPainter.h"
 #include "ui/Canvas/ShapePaths.h"
@@ -404,15 +404,15 @@ TEST(ItemLayerLoading, LoadingValuesCompareByKindAndFraction)
     EXPECT_FALSE(Loading::downloading(nan) == Loading::downloading(nan));
 }
 
-TEST(ItemLayerKanban, AKanbanWidgetReplacesBodyAndLabel)
+TEST(ItemLayerKanban, AKanbanContentReplacesBodyAndLabel)
 {
     ItemLayer layer;
     const auto content = contentOf(QStringLiteral("kanban"), 300, 200, QStringLiteral("<p>Board</p>"));
     renderAt(layer, content, 1);
     EXPECT_FALSE(layer.label->hidden);
 
-    KanbanWidget widget;
-    KanbanWidget::Card card;
+    KanbanContent widget;
+    KanbanContent::Card card;
     card.title = QStringLiteral("Task");
     widget.columns.push_back({QStringLiteral("To do"), {card}});
     layer.showKanban(widget, 300, 200, 2);

@@ -1,9 +1,9 @@
-#include "ui/Canvas/Kanban/KanbanBoardFactory.h"
+#include "core/Import/Kanban/KanbanBoardFactory.h"
 
 #include "core/Model/JSON/BoardCodec.h"
 #include "core/Model/Style/ResolvedStyle.h"
 #include "core/Model/Files/UUIDText.h"
-#include "ui/Canvas/Kanban/KanbanLayout.h"
+#include "core/Import/Kanban/KanbanLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +13,14 @@ namespace {
 
 bool isUpperCaseUUID(const QString& text) { return parseUUIDText(text) && text == text.toUpper(); }
 
-KanbanWidget sampleWidget()
+KanbanContent sampleWidget()
 {
-    KanbanWidget::Card card;
+    KanbanContent::Card card;
     card.title = QStringLiteral("Write tests");
     card.hasDescription = true;
     card.team = QStringLiteral("QA");
     card.tags = {QStringLiteral("a"), QStringLiteral("b")};
-    KanbanWidget widget;
+    KanbanContent widget;
     widget.columns.push_back({QStringLiteral("Backlog"), {card, card}});
     widget.columns.push_back({QStringLiteral("Done"), {}});
     return widget;
@@ -30,7 +30,7 @@ KanbanWidget sampleWidget()
 
 TEST(KanbanBoardFactory, EmptyWidgetGivesOneItemAtTheOrigin)
 {
-    const Board board = kanbanBoard(KanbanWidget(), QStringLiteral("Roadmap"));
+    const Board board = kanbanBoard(KanbanContent(), QStringLiteral("Roadmap"));
     EXPECT_EQ(board.schemaVersion, 1);
     EXPECT_TRUE(isUpperCaseUUID(board.sourceBoardID)) << board.sourceBoardID.toStdString();
     EXPECT_EQ(board.title, "Roadmap");
@@ -60,29 +60,29 @@ TEST(KanbanBoardFactory, EmptyWidgetGivesOneItemAtTheOrigin)
 
 TEST(KanbanBoardFactory, ItemIsSizedToTheLayoutAndReadsBack)
 {
-    const KanbanWidget widget = sampleWidget();
+    const KanbanContent widget = sampleWidget();
     const Size natural = KanbanLayout::make(widget).size;
     const Board board = kanbanBoard(widget, QStringLiteral("t"));
     const BoardItem& item = board.items[0];
     EXPECT_EQ(item.size, (ItemSize{natural.width, natural.height}));
     EXPECT_EQ(item.position, ItemPosition::canvas(natural.width / 2, natural.height / 2));
-    EXPECT_EQ(KanbanWidget::ofItem(item), widget);
+    EXPECT_EQ(KanbanContent::ofItem(item), widget);
     // Nothing of the base style is drawn for a widget that decodes, but it resolves cleanly.
     EXPECT_EQ(ResolvedStyle::resolve(item, nullptr), ResolvedStyle::base());
 }
 
 TEST(KanbanBoardFactory, WidgetSurvivesTheBoardFile)
 {
-    const KanbanWidget widget = sampleWidget();
+    const KanbanContent widget = sampleWidget();
     const Board board = kanbanBoard(widget, QStringLiteral("Export / 2024"));
     const Board back = decodeBoard(encodeBoard(board));
     EXPECT_EQ(back, board);
-    EXPECT_EQ(KanbanWidget::ofItem(back.items[0]), widget);
+    EXPECT_EQ(KanbanContent::ofItem(back.items[0]), widget);
 }
 
 TEST(KanbanBoardFactory, EachCallDrawsNewIdentifiers)
 {
-    const KanbanWidget widget = sampleWidget();
+    const KanbanContent widget = sampleWidget();
     const Board a = kanbanBoard(widget, QStringLiteral("same"));
     const Board b = kanbanBoard(widget, QStringLiteral("same"));
     EXPECT_NE(a.sourceBoardID, b.sourceBoardID);

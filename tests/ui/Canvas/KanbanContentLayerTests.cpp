@@ -16,16 +16,16 @@ namespace {
 
 const QColor kCanvasColor(0, 0, 0); // what shows where the layer draws nothing
 
-KanbanWidget::Card card(QString title = QString())
+KanbanContent::Card card(QString title = QString())
 {
-    KanbanWidget::Card c;
+    KanbanContent::Card c;
     c.title = std::move(title);
     return c;
 }
 
-KanbanWidget twoColumns()
+KanbanContent twoColumns()
 {
-    KanbanWidget w;
+    KanbanContent w;
     w.columns.push_back({QStringLiteral("A"), {card(QStringLiteral("Hi"))}});
     w.columns.push_back({QStringLiteral("B"), {card()}});
     return w;
@@ -82,7 +82,7 @@ TEST(KanbanContentLayer, StartsUndrawnAtTheOrigin)
 TEST(KanbanContentLayer, UpdateStretchesTheNaturalLayoutToTheBox)
 {
     KanbanContentLayer layer;
-    const KanbanWidget widget = twoColumns();
+    const KanbanContent widget = twoColumns();
     const Size natural = KanbanLayout::make(widget).size; // 672 × 146
     layer.update(widget, natural.width * 2, natural.height * 0.5, 2);
     EXPECT_EQ(layer.bounds, QRectF(0, 0, natural.width, natural.height));
@@ -98,7 +98,7 @@ TEST(KanbanContentLayer, UpdateStretchesTheNaturalLayoutToTheBox)
 
 TEST(KanbanContentLayer, BitmapIsCappedAt8192OnItsLongerSide)
 {
-    KanbanWidget wide;
+    KanbanContent wide;
     wide.columns.resize(30); // 9744 points wide
     KanbanContentLayer layer;
     const Size natural = KanbanLayout::make(wide).size;
@@ -108,7 +108,7 @@ TEST(KanbanContentLayer, BitmapIsCappedAt8192OnItsLongerSide)
 
 TEST(KanbanContentLayer, ScaleBandDecidesRedraws)
 {
-    const KanbanWidget widget = twoColumns();
+    const KanbanContent widget = twoColumns();
     const Size natural = KanbanLayout::make(widget).size;
     const struct {
         double zoom;
@@ -129,7 +129,7 @@ TEST(KanbanContentLayer, ScaleBandDecidesRedraws)
 TEST(KanbanContentLayer, LayoutChangeRedrawsAtOnce)
 {
     auto layer = std::make_shared<KanbanContentLayer>();
-    KanbanWidget widget = twoColumns();
+    KanbanContent widget = twoColumns();
     const Size natural = KanbanLayout::make(widget).size;
     const QSize box(static_cast<int>(natural.width), static_cast<int>(natural.height));
     layer->update(widget, natural.width, natural.height, 1);
@@ -150,7 +150,7 @@ TEST(KanbanContentLayer, LayoutChangeRedrawsAtOnce)
 TEST(KanbanContentLayer, PaintsBoardChipsAndFramedCards)
 {
     auto layer = std::make_shared<KanbanContentLayer>();
-    const KanbanWidget widget = twoColumns();
+    const KanbanContent widget = twoColumns();
     const KanbanLayout layout = KanbanLayout::make(widget);
     layer->update(widget, layout.size.width, layout.size.height, 1);
     const QImage image = paint(layer, QSize(672, 146));
@@ -174,7 +174,7 @@ TEST(KanbanContentLayer, PaintsBoardChipsAndFramedCards)
 TEST(KanbanContentLayer, StretchedPaintingFollowsTheTransform)
 {
     auto layer = std::make_shared<KanbanContentLayer>();
-    const KanbanWidget widget = twoColumns();
+    const KanbanContent widget = twoColumns();
     layer->update(widget, 672 * 2, 146, 1);
     const QImage image = paint(layer, QSize(672 * 2, 146));
     EXPECT_EQ(image.pixel(2 * 76, 44), rgb(217, 217, 217));  // chip right part, twice as far right
@@ -184,8 +184,8 @@ TEST(KanbanContentLayer, StretchedPaintingFollowsTheTransform)
 
 TEST(KanbanContentLayer, CardCountIsDrawnBesideTheChip)
 {
-    KanbanWidget widget;
-    widget.columns.push_back({QStringLiteral("A"), std::vector<KanbanWidget::Card>(12, card())});
+    KanbanContent widget;
+    widget.columns.push_back({QStringLiteral("A"), std::vector<KanbanContent::Card>(12, card())});
     auto layer = std::make_shared<KanbanContentLayer>();
     const KanbanLayout layout = KanbanLayout::make(widget);
     layer->update(widget, layout.size.width, layout.size.height, 1);
@@ -199,7 +199,7 @@ TEST(KanbanContentLayer, CardCountIsDrawnBesideTheChip)
 
 TEST(KanbanContentLayer, TextStaysInsideItsBoxes)
 {
-    KanbanWidget widget;
+    KanbanContent widget;
     // 60 wide letters are estimated at 2 lines but need more: 2 lines show, the rest is cut.
     widget.columns.push_back({QString(10, QLatin1Char('W')), {card(QString(60, QLatin1Char('W')))}});
     auto layer = std::make_shared<KanbanContentLayer>();
@@ -224,7 +224,7 @@ TEST(KanbanContentLayer, TextStaysInsideItsBoxes)
 
 TEST(KanbanContentLayer, DegenerateBoxesDrawNothingAndNeverFail)
 {
-    const KanbanWidget widget = twoColumns();
+    const KanbanContent widget = twoColumns();
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     const struct {
@@ -269,11 +269,11 @@ TEST(KanbanContentLayer, PillColours)
 
 TEST(KanbanContentLayer, PaintsPillFills)
 {
-    KanbanWidget::Card c = card("t");
+    KanbanContent::Card c = card("t");
     c.hasDescription = true;
     c.tags = {QStringLiteral("x")};
     c.priority = QStringLiteral("HIGH");
-    KanbanWidget widget;
+    KanbanContent widget;
     widget.columns.push_back({QStringLiteral("A"), {c}});
     auto layer = std::make_shared<KanbanContentLayer>();
     const KanbanLayout layout = KanbanLayout::make(widget);
@@ -295,12 +295,12 @@ TEST(KanbanContentLayer, PaintsPillFills)
 
 TEST(KanbanContentLayer, HugeTextsPaintAtTheCappedScale)
 {
-    KanbanWidget::Card longWord = card(QString(300000, QLatin1Char('x')));
+    KanbanContent::Card longWord = card(QString(300000, QLatin1Char('x')));
     longWord.tags = {QString(100000, QLatin1Char('t'))};
     QString words;
     for (int i = 0; i < 50000; ++i)
         words += QStringLiteral("word ");
-    KanbanWidget widget;
+    KanbanContent widget;
     widget.columns.push_back({QString(100000, QLatin1Char('c')), {longWord, card(words)}});
     const KanbanLayout layout = KanbanLayout::make(widget);
     auto layer = std::make_shared<KanbanContentLayer>();

@@ -1,4 +1,4 @@
-#include "ui/Canvas/Kanban/KanbanLayout.h"
+#include "core/Import/Kanban/KanbanLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -7,16 +7,16 @@ using PillKind = KanbanLayout::PillKind;
 
 namespace {
 
-KanbanWidget::Card card(QString title = QString())
+KanbanContent::Card card(QString title = QString())
 {
-    KanbanWidget::Card c;
+    KanbanContent::Card c;
     c.title = std::move(title);
     return c;
 }
 
-KanbanWidget widget(std::vector<KanbanWidget::Column> columns)
+KanbanContent widget(std::vector<KanbanContent::Column> columns)
 {
-    KanbanWidget w;
+    KanbanContent w;
     w.columns = std::move(columns);
     return w;
 }
@@ -25,7 +25,7 @@ KanbanWidget widget(std::vector<KanbanWidget::Column> columns)
 
 TEST(KanbanLayout, WidgetWithoutColumns)
 {
-    const KanbanLayout layout = KanbanLayout::make(KanbanWidget());
+    const KanbanLayout layout = KanbanLayout::make(KanbanContent());
     EXPECT_TRUE(layout.columns.empty());
     EXPECT_EQ(layout.size, (Size{348, 96}));
 }
@@ -112,7 +112,7 @@ TEST(KanbanLayout, EmptyCardIs50Tall)
 
 TEST(KanbanLayout, PillsComeInFixedOrder)
 {
-    KanbanWidget::Card c = card("t");
+    KanbanContent::Card c = card("t");
     c.team = QStringLiteral("Team");
     c.priority = QStringLiteral("High");
     c.tags = {QStringLiteral("one"), QStringLiteral("two")};
@@ -133,7 +133,7 @@ TEST(KanbanLayout, PillsComeInFixedOrder)
 
 TEST(KanbanLayout, PillWidthsAndRows)
 {
-    KanbanWidget::Card c = card("t");
+    KanbanContent::Card c = card("t");
     c.hasDescription = true;
     c.tags = {QStringLiteral("x"), QString(40, QLatin1Char('w')), QStringLiteral("abcd")};
     const auto laid = KanbanLayout::layoutCard(c, 0, 0);
@@ -149,7 +149,7 @@ TEST(KanbanLayout, PillWidthsAndRows)
 
 TEST(KanbanLayout, PillsWrapWhenTheNextWouldPass276)
 {
-    KanbanWidget::Card c = card("t");
+    KanbanContent::Card c = card("t");
     // 7.4 * 10 + 18 = 92 wide; two fit with their gaps (92 + 6 + 92 + 6 + 92 = 288 > 276: the third wraps).
     c.tags = {QString(10, 'a'), QString(10, 'b'), QString(10, 'c')};
     const auto laid = KanbanLayout::layoutCard(c, 100, 200);
@@ -159,7 +159,7 @@ TEST(KanbanLayout, PillsWrapWhenTheNextWouldPass276)
     EXPECT_DOUBLE_EQ(laid.pills[2].rect.minX(), 112);
     EXPECT_DOUBLE_EQ(laid.pills[2].rect.minY(), laid.pills[0].rect.minY() + 32);
     // Three pills of 84.6 with their gaps end at 265.8, inside the row.
-    KanbanWidget::Card three = card("t");
+    KanbanContent::Card three = card("t");
     const QString nine(9, 'n');
     three.tags = {nine, nine, nine};
     const auto row = KanbanLayout::layoutCard(three, 0, 0);
@@ -168,7 +168,7 @@ TEST(KanbanLayout, PillsWrapWhenTheNextWouldPass276)
 
 TEST(KanbanLayout, CardsStackDownTheColumn)
 {
-    KanbanWidget::Card tall = card(QString(75, 'x')); // 3 lines
+    KanbanContent::Card tall = card(QString(75, 'x')); // 3 lines
     tall.date = QStringLiteral("Today");
     const auto layout = KanbanLayout::make(widget({{"a", {tall, card()}}, {"b", {card()}}}));
     const auto& cards = layout.columns[0].cards;
@@ -184,18 +184,18 @@ TEST(KanbanLayout, CardsStackDownTheColumn)
 
 TEST(KanbanLayout, SameWidgetSameLayout)
 {
-    KanbanWidget::Card c = card("Title");
+    KanbanContent::Card c = card("Title");
     c.tags = {QStringLiteral("tag")};
-    const KanbanWidget w = widget({{"a", {c, c}}});
+    const KanbanContent w = widget({{"a", {c, c}}});
     EXPECT_EQ(KanbanLayout::make(w), KanbanLayout::make(w));
-    KanbanWidget changed = w;
+    KanbanContent changed = w;
     changed.columns[0].cards[1].title = QStringLiteral("Other");
     EXPECT_NE(KanbanLayout::make(changed), KanbanLayout::make(w));
 }
 
 TEST(KanbanLayout, ManyColumnsAndCardsStayFinite)
 {
-    KanbanWidget big;
+    KanbanContent big;
     big.columns.resize(2000);
     big.columns[1999].cards.assign(20000, card("c"));
     const auto layout = KanbanLayout::make(big);

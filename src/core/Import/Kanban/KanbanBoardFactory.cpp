@@ -7,7 +7,7 @@
 
 namespace zuvo {
 
-Board kanbanBoard(const KanbanWidget& widget, const QString& title)
+Board kanbanBoard(const KanbanContent& widget, const QString& title)
 {
     const Size size = KanbanLayout::make(widget).size;
 

@@ -65,7 +65,7 @@ std::int64_t KanbanLayout::titleLineCount(const QString& title)
     return lines;
 }
 
-std::vector<std::pair<QString, KanbanLayout::PillKind>> KanbanLayout::pills(const KanbanWidget::Card& card)
+std::vector<std::pair<QString, KanbanLayout::PillKind>> KanbanLayout::pills(const KanbanContent::Card& card)
 {
     std::vector<std::pair<QString, PillKind>> result;
     result.reserve(card.tags.size() + 4);
@@ -82,7 +82,7 @@ std::vector<std::pair<QString, KanbanLayout::PillKind>> KanbanLayout::pills(cons
     return result;
 }
 
-KanbanLayout::Card KanbanLayout::layoutCard(const KanbanWidget::Card& card, double x, double y)
+KanbanLayout::Card KanbanLayout::layoutCard(const KanbanContent::Card& card, double x, double y)
 {
     Card result;
     result.title = card.title;
@@ -109,14 +109,14 @@ KanbanLayout::Card KanbanLayout::layoutCard(const KanbanWidget::Card& card, doub
     return result;
 }
 
-KanbanLayout KanbanLayout::make(const KanbanWidget& widget)
+KanbanLayout KanbanLayout::make(const KanbanContent& widget)
 {
     KanbanLayout layout;
     const std::size_t n = widget.columns.size();
     layout.columns.reserve(n);
     double lowest = kFirstCardY;
     for (std::size_t i = 0; i < n; ++i) {
-        const KanbanWidget::Column& source = widget.columns[i];
+        const KanbanContent::Column& source = widget.columns[i];
         Column column;
         column.title = source.title;
         column.index = static_cast<std::int64_t>(i);

@@ -6,7 +6,7 @@
 #include "core/Model/Geometry/Point.h"
 #include "core/Model/Geometry/Rect.h"
 #include "core/Model/Geometry/Size.h"
-#include "core/Import/Kanban/KanbanWidget.h"
+#include "core/Import/Kanban/KanbanContent.h"
 
 #include <QString>
 
@@ -61,12 +61,12 @@ struct KanbanLayout {
 
     bool operator==(const KanbanLayout&) const = default;
 
-    static KanbanLayout make(const KanbanWidget& widget);
-    static Card layoutCard(const KanbanWidget::Card& card, double x, double y);
+    static KanbanLayout make(const KanbanContent& widget);
+    static Card layoutCard(const KanbanContent::Card& card, double x, double y);
     // Estimated lines of a card title 37 characters wide; at least 1.
     static std::int64_t titleLineCount(const QString& title);
     // The pills of a card in drawing order: description, date, tags, priority, team.
-    static std::vector<std::pair<QString, PillKind>> pills(const KanbanWidget::Card& card);
+    static std::vector<std::pair<QString, PillKind>> pills(const KanbanContent::Card& card);
 };
 
 // The number of user-perceived characters (grapheme clusters) of a text.

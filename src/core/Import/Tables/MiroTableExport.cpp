@@ -76,20 +76,20 @@ std::vector<QString> tags(const QString& text)
     return result;
 }
 
-void place(std::vector<KanbanWidget::Column>& columns, const QString& status, KanbanWidget::Card card)
+void place(std::vector<KanbanContent::Column>& columns, const QString& status, KanbanContent::Card card)
 {
-    for (KanbanWidget::Column& column : columns) {
+    for (KanbanContent::Column& column : columns) {
         if (column.title.compare(status, Qt::CaseInsensitive) == 0) {
             column.cards.push_back(std::move(card));
             return;
         }
     }
-    columns.push_back(KanbanWidget::Column{status, {std::move(card)}});
+    columns.push_back(KanbanContent::Column{status, {std::move(card)}});
 }
 
 } // namespace
 
-std::vector<KanbanWidget::Column> kanbanColumnsFromCSV(const QString& text)
+std::vector<KanbanContent::Column> kanbanColumnsFromCSV(const QString& text)
 {
     const CSVTable table = parseCSV(text);
     if (table.empty())
@@ -105,7 +105,7 @@ std::vector<KanbanWidget::Column> kanbanColumnsFromCSV(const QString& text)
     if (dataRows.empty())
         throw LibraryError::emptyTable();
 
-    std::vector<KanbanWidget::Column> result = {
+    std::vector<KanbanContent::Column> result = {
         {QStringLiteral("To Do"), {}}, {QStringLiteral("Doing"), {}}, {QStringLiteral("Done"), {}}};
     for (const QStringList* row : dataRows) {
         const RowLookup value(*row, columns);
@@ -117,7 +117,7 @@ std::vector<KanbanWidget::Column> kanbanColumnsFromCSV(const QString& text)
         if (title.isEmpty() && description.isEmpty())
             continue;
 
-        KanbanWidget::Card card;
+        KanbanContent::Card card;
         card.title = title;
         card.hasDescription = !description.isEmpty();
         card.date = miroDateRange(value(Role::startDate), value(Role::endDate));

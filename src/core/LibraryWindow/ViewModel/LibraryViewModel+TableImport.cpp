@@ -71,7 +71,7 @@ void LibraryViewModel::pasteTableAsBoard(const std::optional<QString>& html, con
 void LibraryViewModel::importTableCSV(const QString& path)
 {
     const QString text = readUTF8(path);
-    KanbanWidget widget;
+    KanbanContent widget;
     widget.columns = kanbanColumnsFromCSV(text);
     addTableBoard(kanbanBoard(widget, titleOfFile(path)));
 }

@@ -26,7 +26,7 @@ KanbanContentLayer::KanbanContentLayer()
     position = QPointF(0, 0);
 }
 
-void KanbanContentLayer::update(const KanbanWidget& widget, double width, double height, double backingScale)
+void KanbanContentLayer::update(const KanbanContent& widget, double width, double height, double backingScale)
 {
     KanbanLayout next = KanbanLayout::make(widget);
     const double c = next.size.width;

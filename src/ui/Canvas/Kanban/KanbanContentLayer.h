@@ -6,8 +6,8 @@
 // the bitmap is redrawn only when the layout changes or the on-screen scale
 // leaves the band from 0.7 to 1.25 times the scale it was drawn at.
 #include "ui/Canvas/Layers/CanvasLayer.h"
-#include "ui/Canvas/Kanban/KanbanLayout.h"
-#include "ui/Canvas/Kanban/KanbanWidget.h"
+#include "core/Import/Kanban/KanbanLayout.h"
+#include "core/Import/Kanban/KanbanContent.h"
 
 #include <QColor>
 #include <QFont>
@@ -32,7 +32,7 @@ public:
     KanbanContentLayer();
 
     // `width` and `height` are the item layer's on-screen size in points.
-    void update(const KanbanWidget& widget, double width, double height, double backingScale);
+    void update(const KanbanContent& widget, double width, double height, double backingScale);
 
     // The layout last handed to the layer (drawn or about to be).
     const std::optional<KanbanLayout>& layout() const { return layout_; }

@@ -2,7 +2,7 @@
 
 #include "core/Model/Items/ItemData.h"
 #include "ui/Canvas/Kanban/KanbanContentLayer.h"
-#include "ui/Canvas/Kanban/KanbanWidget.h"
+#include "core/Import/Kanban/KanbanContent.h"
 #include "ui/Canvas/Layers/DownloadProgressLayer.h"
 #include "ui/Canvas/ShapePaths.h"
 #include "ui/Canvas/Text/TextLayer.h"
@@ -201,7 +201,7 @@ void ItemLayer::updateLoading(const Content& content, double width, double heigh
     }
 }
 
-void ItemLayer::showKanban(const KanbanWidget& widget, double width, double height, double backingScale)
+void ItemLayer::showKanban(const KanbanContent& widget, double width, double height, double backingScale)
 {
     clearBodyPath();
     label->hidden = true;

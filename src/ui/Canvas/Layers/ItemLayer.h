@@ -27,7 +27,7 @@ namespace zuvo {
 class DownloadProgressLayer;
 class KanbanContentLayer;
 class TextLayer;
-struct KanbanWidget;
+struct KanbanContent;
 
 class ItemLayer final : public CanvasLayer {
 public:
@@ -114,7 +114,7 @@ public:
     void updateBody(const Content& content, double width, double height, double zoom);
     void layoutLabel(const Content& content, double width, double height, double zoom, double backingScale);
     void updateLoading(const Content& content, double width, double height);
-    void showKanban(const KanbanWidget& widget, double width, double height, double backingScale);
+    void showKanban(const KanbanContent& widget, double width, double height, double backingScale);
 
     // Outline paths and freehand strokes built by all item layers so far; a
     // pass that keeps every box size builds none.

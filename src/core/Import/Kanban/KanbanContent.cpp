@@ -1,4 +1,4 @@
-#include "core/Import/Kanban/KanbanWidget.h"
+#include "core/Import/Kanban/KanbanContent.h"
 
 #include "core/Model/BoardItem.h"
 
@@ -41,12 +41,12 @@ const JSONArray* requiredArray(const JSONObject& object, const char* key)
     return value ? value->asArray() : nullptr;
 }
 
-std::optional<KanbanWidget::Card> readCard(const JSONValue& value)
+std::optional<KanbanContent::Card> readCard(const JSONValue& value)
 {
     const JSONObject* object = value.asObject();
     if (!object)
         return std::nullopt;
-    KanbanWidget::Card card;
+    KanbanContent::Card card;
     auto title = requiredString(*object, "title");
     const JSONValue* description = object->find(QStringLiteral("hasDescription"));
     const JSONArray* tags = requiredArray(*object, "tags");
@@ -66,7 +66,7 @@ std::optional<KanbanWidget::Card> readCard(const JSONValue& value)
     return card;
 }
 
-std::optional<KanbanWidget::Column> readColumn(const JSONValue& value)
+std::optional<KanbanContent::Column> readColumn(const JSONValue& value)
 {
     const JSONObject* object = value.asObject();
     if (!object)
@@ -75,7 +75,7 @@ std::optional<KanbanWidget::Column> readColumn(const JSONValue& value)
     const JSONArray* cards = requiredArray(*object, "cards");
     if (!title || !cards)
         return std::nullopt;
-    KanbanWidget::Column column;
+    KanbanContent::Column column;
     column.title = std::move(*title);
     column.cards.reserve(cards->size());
     for (const JSONValue& element : *cards) {
@@ -87,7 +87,7 @@ std::optional<KanbanWidget::Column> readColumn(const JSONValue& value)
     return column;
 }
 
-JSONValue cardJSON(const KanbanWidget::Card& card)
+JSONValue cardJSON(const KanbanContent::Card& card)
 {
     std::vector<JSONObject::Member> members;
     members.emplace_back(QStringLiteral("title"), card.title);
@@ -103,7 +103,7 @@ JSONValue cardJSON(const KanbanWidget::Card& card)
     return JSONObject(std::move(members));
 }
 
-JSONValue columnJSON(const KanbanWidget::Column& column)
+JSONValue columnJSON(const KanbanContent::Column& column)
 {
     std::vector<JSONValue> cards;
     cards.reserve(column.cards.size());
@@ -124,7 +124,7 @@ std::size_t hashOptional(const std::optional<QString>& text)
 
 } // namespace
 
-std::size_t KanbanWidget::Card::hash() const
+std::size_t KanbanContent::Card::hash() const
 {
     std::size_t seed = qHash(title);
     combine(seed, std::hash<bool>()(hasDescription));
@@ -137,7 +137,7 @@ std::size_t KanbanWidget::Card::hash() const
     return seed;
 }
 
-std::size_t KanbanWidget::Column::hash() const
+std::size_t KanbanContent::Column::hash() const
 {
     std::size_t seed = qHash(title);
     combine(seed, cards.size());
@@ -146,7 +146,7 @@ std::size_t KanbanWidget::Column::hash() const
     return seed;
 }
 
-std::size_t KanbanWidget::hash() const
+std::size_t KanbanContent::hash() const
 {
     std::size_t seed = columns.size();
     for (const auto& column : columns)
@@ -154,7 +154,7 @@ std::size_t KanbanWidget::hash() const
     return seed;
 }
 
-JSONValue KanbanWidget::jsonValue() const
+JSONValue KanbanContent::jsonValue() const
 {
     std::vector<JSONValue> list;
     list.reserve(columns.size());
@@ -163,7 +163,7 @@ JSONValue KanbanWidget::jsonValue() const
     return JSONObject{{QStringLiteral("columns"), JSONArray(std::move(list))}};
 }
 
-std::optional<KanbanWidget> KanbanWidget::fromJSONValue(const JSONValue* value)
+std::optional<KanbanContent> KanbanContent::fromJSONValue(const JSONValue* value)
 {
     const JSONObject* object = value ? value->asObject() : nullptr;
     if (!object)
@@ -171,7 +171,7 @@ std::optional<KanbanWidget> KanbanWidget::fromJSONValue(const JSONValue* value)
     const JSONArray* list = requiredArray(*object, "columns");
     if (!list)
         return std::nullopt;
-    KanbanWidget widget;
+    KanbanContent widget;
     widget.columns.reserve(list->size());
     for (const JSONValue& element : *list) {
         auto column = readColumn(element);
@@ -182,7 +182,7 @@ std::optional<KanbanWidget> KanbanWidget::fromJSONValue(const JSONValue* value)
     return widget;
 }
 
-std::optional<KanbanWidget> KanbanWidget::ofItem(const BoardItem& item)
+std::optional<KanbanContent> KanbanContent::ofItem(const BoardItem& item)
 {
     return fromJSONValue(item.source.member(QStringLiteral("kanban")));
 }

@@ -14,7 +14,7 @@ namespace zuvo {
 
 struct BoardItem;
 
-struct KanbanWidget {
+struct KanbanContent {
     struct Card {
         QString title;
         bool hasDescription = false;   // drawn as an icon pill
@@ -37,7 +37,7 @@ struct KanbanWidget {
 
     std::vector<Column> columns;
 
-    bool operator==(const KanbanWidget&) const = default;
+    bool operator==(const KanbanContent&) const = default;
     std::size_t hash() const;
 
     // The widget as a JSON value: {"columns": [{"title", "cards": [{"title",
@@ -49,16 +49,16 @@ struct KanbanWidget {
     // an object, or breaks the form above in any place: a required member
     // missing or of the wrong JSON type, or an optional one neither a string nor
     // null. Other members are ignored.
-    static std::optional<KanbanWidget> fromJSONValue(const JSONValue* value);
-    static std::optional<KanbanWidget> fromJSONValue(const JSONValue& value) { return fromJSONValue(&value); }
+    static std::optional<KanbanContent> fromJSONValue(const JSONValue* value);
+    static std::optional<KanbanContent> fromJSONValue(const JSONValue& value) { return fromJSONValue(&value); }
 
     // The widget of an item: its source's "kanban" member, read as above.
-    static std::optional<KanbanWidget> ofItem(const BoardItem& item);
+    static std::optional<KanbanContent> ofItem(const BoardItem& item);
 };
 
 } // namespace zuvo
 
 template <>
-struct std::hash<zuvo::KanbanWidget> {
-    std::size_t operator()(const zuvo::KanbanWidget& w) const { return w.hash(); }
+struct std::hash<zuvo::KanbanContent> {
+    std::size_t operator()(const zuvo::KanbanContent& w) const { return w.hash(); }
 };

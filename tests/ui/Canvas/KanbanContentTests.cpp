@@ -1,4 +1,4 @@
-#include "ui/Canvas/Kanban/KanbanWidget.h"
+#include "core/Import/Kanban/KanbanContent.h"
 
 #include "core/Model/BoardItem.h"
 #include "core/Model/JSON/JSONReader.h"
@@ -11,29 +11,29 @@ namespace {
 
 JSONValue json(const char* text) { return parseJSON(QByteArrayView(text)); }
 
-std::optional<KanbanWidget> read(const char* text)
+std::optional<KanbanContent> read(const char* text)
 {
     const JSONValue value = json(text);
-    return KanbanWidget::fromJSONValue(value);
+    return KanbanContent::fromJSONValue(value);
 }
 
-KanbanWidget::Card card(QString title)
+KanbanContent::Card card(QString title)
 {
-    KanbanWidget::Card c;
+    KanbanContent::Card c;
     c.title = std::move(title);
     return c;
 }
 
-KanbanWidget sampleWidget()
+KanbanContent sampleWidget()
 {
-    KanbanWidget::Card full = card(QStringLiteral("Ship the release/notes \"now\" ✓"));
+    KanbanContent::Card full = card(QStringLiteral("Ship the release/notes \"now\" ✓"));
     full.hasDescription = true;
     full.date = QStringLiteral("2024-03-01");
     full.priority = QStringLiteral("High");
     full.team = QStringLiteral("Platform");
     full.tags = {QStringLiteral("backend"), QStringLiteral(""), QStringLiteral("q1")};
-    KanbanWidget::Card bare = card(QString());
-    KanbanWidget widget;
+    KanbanContent::Card bare = card(QString());
+    KanbanContent widget;
     widget.columns.push_back({QStringLiteral("To do"), {full, bare}});
     widget.columns.push_back({QStringLiteral("Done"), {}});
     return widget;
@@ -41,7 +41,7 @@ KanbanWidget sampleWidget()
 
 } // namespace
 
-TEST(KanbanWidget, ReadsEveryFieldInOrder)
+TEST(KanbanContent, ReadsEveryFieldInOrder)
 {
     const auto widget = read(R"({"columns": [
         {"title": "Doing", "extra": 1, "cards": [
@@ -69,7 +69,7 @@ TEST(KanbanWidget, ReadsEveryFieldInOrder)
     EXPECT_TRUE(widget->columns[1].cards.empty());
 }
 
-TEST(KanbanWidget, EmptyColumnListIsAValidWidget)
+TEST(KanbanContent, EmptyColumnListIsAValidWidget)
 {
     const auto widget = read(R"({"columns": []})");
     ASSERT_TRUE(widget);
@@ -77,7 +77,7 @@ TEST(KanbanWidget, EmptyColumnListIsAValidWidget)
 }
 
 // Any break of the form fails the whole widget, wherever it is.
-TEST(KanbanWidget, IrregularDataGivesNoWidget)
+TEST(KanbanContent, IrregularDataGivesNoWidget)
 {
     const char* const cases[] = {
         R"("kanban")",
@@ -117,10 +117,10 @@ TEST(KanbanWidget, IrregularDataGivesNoWidget)
     };
     for (const char* text : cases)
         EXPECT_FALSE(read(text)) << text;
-    EXPECT_FALSE(KanbanWidget::fromJSONValue(nullptr));
+    EXPECT_FALSE(KanbanContent::fromJSONValue(nullptr));
 }
 
-TEST(KanbanWidget, AbsentOptionalsAreLeftOutWhenWritten)
+TEST(KanbanContent, AbsentOptionalsAreLeftOutWhenWritten)
 {
     const auto widget = read(R"({"columns": [{"title": "T", "cards": [
         {"title": "c", "hasDescription": false, "date": null, "tags": []}]}]})");
@@ -134,10 +134,10 @@ TEST(KanbanWidget, AbsentOptionalsAreLeftOutWhenWritten)
     EXPECT_EQ(*cardValue, json(R"({"title": "c", "hasDescription": false, "tags": []})"));
 }
 
-TEST(KanbanWidget, JSONFormHasTheDocumentedShape)
+TEST(KanbanContent, JSONFormHasTheDocumentedShape)
 {
-    KanbanWidget widget;
-    KanbanWidget::Card c = card(QStringLiteral("Fix"));
+    KanbanContent widget;
+    KanbanContent::Card c = card(QStringLiteral("Fix"));
     c.priority = QStringLiteral("medium");
     c.tags = {QStringLiteral("bug")};
     widget.columns.push_back({QStringLiteral("Now"), {c}});
@@ -145,48 +145,48 @@ TEST(KanbanWidget, JSONFormHasTheDocumentedShape)
         {"title": "Fix", "hasDescription": false, "priority": "medium", "tags": ["bug"]}]}]})"));
 }
 
-TEST(KanbanWidget, RoundTripGivesAnEqualWidget)
+TEST(KanbanContent, RoundTripGivesAnEqualWidget)
 {
-    const KanbanWidget widget = sampleWidget();
-    const auto back = KanbanWidget::fromJSONValue(widget.jsonValue());
+    const KanbanContent widget = sampleWidget();
+    const auto back = KanbanContent::fromJSONValue(widget.jsonValue());
     ASSERT_TRUE(back);
     EXPECT_EQ(*back, widget);
     EXPECT_EQ(back->hash(), widget.hash());
-    EXPECT_EQ(KanbanWidget::fromJSONValue(KanbanWidget().jsonValue()), KanbanWidget());
+    EXPECT_EQ(KanbanContent::fromJSONValue(KanbanContent().jsonValue()), KanbanContent());
 }
 
-TEST(KanbanWidget, EqualityComparesEveryFieldAndOrder)
+TEST(KanbanContent, EqualityComparesEveryFieldAndOrder)
 {
-    const KanbanWidget base = sampleWidget();
-    KanbanWidget tagOrder = base;
+    const KanbanContent base = sampleWidget();
+    KanbanContent tagOrder = base;
     std::swap(tagOrder.columns[0].cards[0].tags[0], tagOrder.columns[0].cards[0].tags[2]);
-    KanbanWidget emptyDate = base;
+    KanbanContent emptyDate = base;
     emptyDate.columns[0].cards[1].date = QString(); // present but empty is not absent
-    KanbanWidget columnOrder = base;
+    KanbanContent columnOrder = base;
     std::swap(columnOrder.columns[0], columnOrder.columns[1]);
-    for (const KanbanWidget* other : {&tagOrder, &emptyDate, &columnOrder})
+    for (const KanbanContent* other : {&tagOrder, &emptyDate, &columnOrder})
         EXPECT_NE(*other, base);
 }
 
-TEST(KanbanWidget, ReadsFromTheItemSourceKanbanMember)
+TEST(KanbanContent, ReadsFromTheItemSourceKanbanMember)
 {
     BoardItem item;
     item.kind = QStringLiteral("kanban");
-    EXPECT_FALSE(KanbanWidget::ofItem(item)); // source null
+    EXPECT_FALSE(KanbanContent::ofItem(item)); // source null
     item.source = json(R"(["kanban"])");
-    EXPECT_FALSE(KanbanWidget::ofItem(item));
+    EXPECT_FALSE(KanbanContent::ofItem(item));
     item.source = json(R"({"other": {"columns": []}})");
-    EXPECT_FALSE(KanbanWidget::ofItem(item));
+    EXPECT_FALSE(KanbanContent::ofItem(item));
     for (const char* member : {R"("text")", "3", "[]", "null"}) {
         item.source = JSONObject{{QStringLiteral("kanban"), json(member)}};
-        EXPECT_FALSE(KanbanWidget::ofItem(item)) << member;
+        EXPECT_FALSE(KanbanContent::ofItem(item)) << member;
     }
-    const KanbanWidget widget = sampleWidget();
+    const KanbanContent widget = sampleWidget();
     item.source = JSONObject{{QStringLiteral("kanban"), widget.jsonValue()}, {QStringLiteral("x"), 1}};
-    EXPECT_EQ(KanbanWidget::ofItem(item), widget);
+    EXPECT_EQ(KanbanContent::ofItem(item), widget);
 }
 
-TEST(KanbanWidget, LargeWidgetsReadWhole)
+TEST(KanbanContent, LargeWidgetsReadWhole)
 {
     std::vector<JSONValue> cards;
     for (int i = 0; i < 2000; ++i)
@@ -197,7 +197,7 @@ TEST(KanbanWidget, LargeWidgetsReadWhole)
     for (int i = 0; i < 20; ++i)
         columns.push_back(JSONObject{{QStringLiteral("title"), QString::number(i)},
                                      {QStringLiteral("cards"), JSONArray(cards)}});
-    const auto widget = KanbanWidget::fromJSONValue(JSONObject{{QStringLiteral("columns"), JSONArray(columns)}});
+    const auto widget = KanbanContent::fromJSONValue(JSONObject{{QStringLiteral("columns"), JSONArray(columns)}});
     ASSERT_TRUE(widget);
     ASSERT_EQ(widget->columns.size(), 20u);
     EXPECT_EQ(widget->columns[19].cards.size(), 2000u);
