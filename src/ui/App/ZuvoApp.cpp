@@ -12,7 +12,7 @@
 #include "ui/App/BackupWindowScene.h"
 #include "ui/App/MainWindow.h"
 #include "ui/App/RootView.h"
-#include "ui/Backup/OnboardingView.h"
+#include "ui/Backup/BackupWizardView.h"
 #include "ui/BoardWindow/Editor/BoardEditorView.h"
 #include "ui/Miro/MiroConnection.h"
 #include "ui/Miro/MiroPasteBanner.h"
@@ -105,8 +105,8 @@ void ZuvoApp::buildWindows()
     updater_ = std::make_unique<AppUpdater>();
     // The backup wizard; what it adds to the library reaches every library window.
     backup_ = std::make_unique<BackupWindowScene>([this](QWidget* parent) -> QWidget* {
-        auto* wizard = new OnboardingView(*environment_, parent);
-        connect(wizard, &OnboardingView::miroBackupDidSave, wizard,
+        auto* wizard = new BackupWizardView(*environment_, parent);
+        connect(wizard, &BackupWizardView::miroBackupDidSave, wizard,
                 [] { LibraryChangeEvents::shared().postMiroBackupDidSave(); });
         return wizard;
     });

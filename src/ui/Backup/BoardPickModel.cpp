@@ -4,12 +4,12 @@
 
 namespace zuvo {
 
-BoardPickModel::BoardPickModel(OnboardingViewModel* model, QObject* parent) : QAbstractItemModel(parent), model_(model)
+BoardPickModel::BoardPickModel(BackupWizardViewModel* model, QObject* parent) : QAbstractItemModel(parent), model_(model)
 {
-    for (auto signal : {&OnboardingViewModel::boardsChanged, &OnboardingViewModel::searchChanged,
-                        &OnboardingViewModel::scopeChanged})
+    for (auto signal : {&BackupWizardViewModel::boardsChanged, &BackupWizardViewModel::searchChanged,
+                        &BackupWizardViewModel::scopeChanged})
         connect(model, signal, this, &BoardPickModel::rebuild);
-    connect(model, &OnboardingViewModel::tickedChanged, this, &BoardPickModel::ticksChanged);
+    connect(model, &BackupWizardViewModel::tickedChanged, this, &BoardPickModel::ticksChanged);
     groups_ = model->visibleGroups();
 }
 

@@ -4,7 +4,7 @@
 // (title, then the first ten characters of its modification date). Checking
 // a row calls the wizard model's toggles; the tree follows the model's ticks
 // and filters.
-#include "core/Backup/Onboarding/OnboardingViewModel.h"
+#include "core/Backup/Wizard/BackupWizardViewModel.h"
 
 #include <QAbstractItemModel>
 #include <QPointer>
@@ -17,7 +17,7 @@ class BoardPickModel final : public QAbstractItemModel {
     Q_OBJECT
 
 public:
-    explicit BoardPickModel(OnboardingViewModel* model, QObject* parent = nullptr);
+    explicit BoardPickModel(BackupWizardViewModel* model, QObject* parent = nullptr);
 
     // "Acme / Product", or "Acme / No space".
     static QString groupTitle(const MiroSpaceGroup& group);
@@ -40,7 +40,7 @@ private:
     void rebuild();
     void ticksChanged();
 
-    QPointer<OnboardingViewModel> model_;
+    QPointer<BackupWizardViewModel> model_;
     std::vector<MiroSpaceGroup> groups_;
 };
 

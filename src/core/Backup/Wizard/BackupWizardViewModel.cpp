@@ -1,4 +1,4 @@
-#include "core/Backup/Onboarding/OnboardingViewModel.h"
+#include "core/Backup/Wizard/BackupWizardViewModel.h"
 
 #include "core/Miro/Assets/MiroCancellation.h"
 #include "core/Miro/Transport/MiroTransportError.h"
@@ -12,7 +12,7 @@ namespace zuvo {
 namespace {
 
 template <typename T, typename Signal>
-void assign(OnboardingViewModel* model, T& field, T value, Signal changed)
+void assign(BackupWizardViewModel* model, T& field, T value, Signal changed)
 {
     if (field == value)
         return;
@@ -28,7 +28,7 @@ std::vector<MiroBoardSummary> newestFirst(std::vector<MiroBoardSummary> boards)
 
 } // namespace
 
-OnboardingViewModel::OnboardingViewModel(bool isMiroInstalled, std::shared_ptr<MiroBoardListing> listing,
+BackupWizardViewModel::BackupWizardViewModel(bool isMiroInstalled, std::shared_ptr<MiroBoardListing> listing,
                                          MiroBackupRunner runner, std::function<void()> onLibraryChange,
                                          std::shared_ptr<ProcessActivity> activity, QObject* parent)
     : QObject(parent),
@@ -41,37 +41,37 @@ OnboardingViewModel::OnboardingViewModel(bool isMiroInstalled, std::shared_ptr<M
 {
 }
 
-OnboardingViewModel::~OnboardingViewModel()
+BackupWizardViewModel::~BackupWizardViewModel()
 {
     // A listing in flight has no one left to report to; a backup run is
     // cancelled by its window, not here.
     listingCancellation_->cancel();
 }
 
-void OnboardingViewModel::setStep(OnboardingStep step) { assign(this, step_, step, &OnboardingViewModel::stepChanged); }
+void BackupWizardViewModel::setStep(BackupWizardStep step) { assign(this, step_, step, &BackupWizardViewModel::stepChanged); }
 
-void OnboardingViewModel::setErrorMessage(std::optional<QString> message)
+void BackupWizardViewModel::setErrorMessage(std::optional<QString> message)
 {
-    assign(this, errorMessage_, std::move(message), &OnboardingViewModel::errorMessageChanged);
+    assign(this, errorMessage_, std::move(message), &BackupWizardViewModel::errorMessageChanged);
 }
 
-void OnboardingViewModel::setTicked(std::set<QString> ticked)
+void BackupWizardViewModel::setTicked(std::set<QString> ticked)
 {
-    assign(this, ticked_, std::move(ticked), &OnboardingViewModel::tickedChanged);
+    assign(this, ticked_, std::move(ticked), &BackupWizardViewModel::tickedChanged);
 }
 
-void OnboardingViewModel::setSearch(const QString& search)
+void BackupWizardViewModel::setSearch(const QString& search)
 {
-    assign(this, search_, search, &OnboardingViewModel::searchChanged);
+    assign(this, search_, search, &BackupWizardViewModel::searchChanged);
 }
 
-void OnboardingViewModel::setScope(BoardScope scope) { assign(this, scope_, scope, &OnboardingViewModel::scopeChanged); }
+void BackupWizardViewModel::setScope(BoardScope scope) { assign(this, scope_, scope, &BackupWizardViewModel::scopeChanged); }
 
-QCoro::Task<void> OnboardingViewModel::loadBoards()
+QCoro::Task<void> BackupWizardViewModel::loadBoards()
 {
-    setStep(OnboardingStep::loading);
+    setStep(BackupWizardStep::loading);
     setErrorMessage(std::nullopt);
-    const QPointer<OnboardingViewModel> self(this);
+    const QPointer<BackupWizardViewModel> self(this);
     const std::shared_ptr<MiroBoardListing> listing = listing_;
     const std::shared_ptr<MiroCancellation> cancellation = listingCancellation_;
     std::vector<MiroBoardSummary> listed;
@@ -90,16 +90,16 @@ QCoro::Task<void> OnboardingViewModel::loadBoards()
         setErrorMessage(failure);
         co_return;
     }
-    assign(this, boards_, newestFirst(std::move(listed)), &OnboardingViewModel::boardsChanged);
+    assign(this, boards_, newestFirst(std::move(listed)), &BackupWizardViewModel::boardsChanged);
     std::set<QString> mine;
     for (const MiroBoardSummary& board : boards_)
         if (board.isMine)
             mine.insert(board.id);
     setTicked(std::move(mine));
-    setStep(OnboardingStep::pick);
+    setStep(BackupWizardStep::pick);
 }
 
-std::vector<MiroSpaceGroup> OnboardingViewModel::visibleGroups() const
+std::vector<MiroSpaceGroup> BackupWizardViewModel::visibleGroups() const
 {
     const QString text = search_.trimmed();
     std::vector<MiroBoardSummary> shown;
@@ -114,7 +114,7 @@ std::vector<MiroSpaceGroup> OnboardingViewModel::visibleGroups() const
     return MiroSpaceGroup::groups(std::move(shown));
 }
 
-TickState OnboardingViewModel::tickState(const MiroSpaceGroup& group) const
+TickState BackupWizardViewModel::tickState(const MiroSpaceGroup& group) const
 {
     const auto count = std::count_if(group.boards.begin(), group.boards.end(),
                                      [this](const MiroBoardSummary& b) { return ticked_.count(b.id) > 0; });
@@ -123,7 +123,7 @@ TickState OnboardingViewModel::tickState(const MiroSpaceGroup& group) const
     return count == static_cast<std::ptrdiff_t>(group.boards.size()) ? TickState::all : TickState::some;
 }
 
-void OnboardingViewModel::toggleSpace(const MiroSpaceGroup& group)
+void BackupWizardViewModel::toggleSpace(const MiroSpaceGroup& group)
 {
     const bool untick = tickState(group) == TickState::all;
     for (const MiroBoardSummary& board : group.boards) {
@@ -135,42 +135,42 @@ void OnboardingViewModel::toggleSpace(const MiroSpaceGroup& group)
     emit tickedChanged();
 }
 
-void OnboardingViewModel::toggleBoard(const QString& boardID)
+void BackupWizardViewModel::toggleBoard(const QString& boardID)
 {
     if (ticked_.erase(boardID) == 0)
         ticked_.insert(boardID);
     emit tickedChanged();
 }
 
-void OnboardingViewModel::chooseFolderAndBackUp(const QString& folder)
+void BackupWizardViewModel::chooseFolderAndBackUp(const QString& folder)
 {
-    assign(this, folder_, std::optional(folder), &OnboardingViewModel::folderChanged);
+    assign(this, folder_, std::optional(folder), &BackupWizardViewModel::folderChanged);
     std::vector<MiroBoardSummary> picked;
     for (const MiroBoardSummary& board : boards_)
         if (ticked_.count(board.id))
             picked.push_back(board);
-    assign(this, picked_, std::move(picked), &OnboardingViewModel::pickedChanged);
+    assign(this, picked_, std::move(picked), &BackupWizardViewModel::pickedChanged);
     startBackup(picked_);
 }
 
-void OnboardingViewModel::startBackup(const std::vector<MiroBoardSummary>& boards)
+void BackupWizardViewModel::startBackup(const std::vector<MiroBoardSummary>& boards)
 {
     if (!folder_ || boards.empty())
         return;
-    assign(this, queue_, newestFirst(boards), &OnboardingViewModel::queueChanged);
-    assign(this, records_, Records{}, &OnboardingViewModel::recordsChanged);
-    assign(this, imageProgress_, std::optional<MiroImageProgress>{}, &OnboardingViewModel::imageProgressChanged);
-    assign(this, wasCancelled_, false, &OnboardingViewModel::wasCancelledChanged);
+    assign(this, queue_, newestFirst(boards), &BackupWizardViewModel::queueChanged);
+    assign(this, records_, Records{}, &BackupWizardViewModel::recordsChanged);
+    assign(this, imageProgress_, std::optional<MiroImageProgress>{}, &BackupWizardViewModel::imageProgressChanged);
+    assign(this, wasCancelled_, false, &BackupWizardViewModel::wasCancelledChanged);
     setErrorMessage(std::nullopt);
-    assign(this, notice_, std::optional<QString>{}, &OnboardingViewModel::noticeChanged);
-    setStep(OnboardingStep::backup);
+    assign(this, notice_, std::optional<QString>{}, &BackupWizardViewModel::noticeChanged);
+    setStep(BackupWizardStep::backup);
     task_ = std::make_shared<MiroCancellation>();
     runBackup(*folder_); // runs on, the model tracks it through task_
 }
 
-QCoro::Task<void> OnboardingViewModel::runBackup(QString folder)
+QCoro::Task<void> BackupWizardViewModel::runBackup(QString folder)
 {
-    const QPointer<OnboardingViewModel> self(this);
+    const QPointer<BackupWizardViewModel> self(this);
     const std::shared_ptr<MiroCancellation> cancellation = task_;
     const std::shared_ptr<ProcessActivity> activity = activity_;
     const MiroBackupRunner runner = runner_;
@@ -190,7 +190,7 @@ QCoro::Task<void> OnboardingViewModel::runBackup(QString folder)
     };
     callbacks.onNotice = [self](const QString& notice) {
         if (self)
-            assign(self.data(), self->notice_, std::optional(notice), &OnboardingViewModel::noticeChanged);
+            assign(self.data(), self->notice_, std::optional(notice), &BackupWizardViewModel::noticeChanged);
     };
     bool cancelled = false;
     std::optional<QString> failure;
@@ -212,20 +212,20 @@ QCoro::Task<void> OnboardingViewModel::runBackup(QString folder)
         co_return;
     running_ = false;
     if (cancelled)
-        assign(this, wasCancelled_, true, &OnboardingViewModel::wasCancelledChanged);
+        assign(this, wasCancelled_, true, &BackupWizardViewModel::wasCancelledChanged);
     else if (failure)
         setErrorMessage(failure);
     if (onLibraryChange_)
         onLibraryChange_();
-    setStep(OnboardingStep::done);
+    setStep(BackupWizardStep::done);
 }
 
-void OnboardingViewModel::imageProgressUpdated(const std::optional<MiroImageProgress>& progress)
+void BackupWizardViewModel::imageProgressUpdated(const std::optional<MiroImageProgress>& progress)
 {
-    assign(this, imageProgress_, progress, &OnboardingViewModel::imageProgressChanged);
+    assign(this, imageProgress_, progress, &BackupWizardViewModel::imageProgressChanged);
 }
 
-void OnboardingViewModel::recordUpdated(const MiroBackupRecord& record)
+void BackupWizardViewModel::recordUpdated(const MiroBackupRecord& record)
 {
     records_[record.board.id] = record;
     emit recordsChanged();
@@ -233,19 +233,19 @@ void OnboardingViewModel::recordUpdated(const MiroBackupRecord& record)
         onLibraryChange_();
 }
 
-void OnboardingViewModel::backToPick()
+void BackupWizardViewModel::backToPick()
 {
-    if (step_ == OnboardingStep::done)
-        setStep(OnboardingStep::pick);
+    if (step_ == BackupWizardStep::done)
+        setStep(BackupWizardStep::pick);
 }
 
-const MiroBackupRecord* OnboardingViewModel::recordOf(const MiroBoardSummary& board) const
+const MiroBackupRecord* BackupWizardViewModel::recordOf(const MiroBoardSummary& board) const
 {
     const auto found = records_.find(board.id);
     return found == records_.end() ? nullptr : &found->second;
 }
 
-std::optional<MiroBoardSummary> OnboardingViewModel::currentBoard() const
+std::optional<MiroBoardSummary> BackupWizardViewModel::currentBoard() const
 {
     for (const MiroBoardSummary& board : queue_)
         if (!recordOf(board))
@@ -253,13 +253,13 @@ std::optional<MiroBoardSummary> OnboardingViewModel::currentBoard() const
     return std::nullopt;
 }
 
-int OnboardingViewModel::startedCount() const
+int BackupWizardViewModel::startedCount() const
 {
     return static_cast<int>(std::count_if(queue_.begin(), queue_.end(),
                                           [this](const MiroBoardSummary& b) { return recordOf(b) != nullptr; }));
 }
 
-int OnboardingViewModel::finishedCount() const
+int BackupWizardViewModel::finishedCount() const
 {
     return static_cast<int>(std::count_if(queue_.begin(), queue_.end(), [this](const MiroBoardSummary& b) {
         const MiroBackupRecord* r = recordOf(b);
@@ -267,7 +267,7 @@ int OnboardingViewModel::finishedCount() const
     }));
 }
 
-int OnboardingViewModel::savedCount() const
+int BackupWizardViewModel::savedCount() const
 {
     return static_cast<int>(std::count_if(queue_.begin(), queue_.end(), [this](const MiroBoardSummary& b) {
         const MiroBackupRecord* r = recordOf(b);
@@ -275,19 +275,19 @@ int OnboardingViewModel::savedCount() const
     }));
 }
 
-std::vector<MiroBackupRecord> OnboardingViewModel::problemRecords() const
+std::vector<MiroBackupRecord> BackupWizardViewModel::problemRecords() const
 {
     std::vector<MiroBackupRecord> problems;
     for (const MiroBoardSummary& board : queue_) {
         const MiroBackupRecord* r = recordOf(board);
         if (r && r->status != MiroBackupStatus::done
-            && (r->status != MiroBackupStatus::pending || step_ == OnboardingStep::done))
+            && (r->status != MiroBackupStatus::pending || step_ == BackupWizardStep::done))
             problems.push_back(*r);
     }
     return problems;
 }
 
-std::vector<MiroBoardSummary> OnboardingViewModel::unfinishedBoards() const
+std::vector<MiroBoardSummary> BackupWizardViewModel::unfinishedBoards() const
 {
     std::vector<MiroBoardSummary> unfinished;
     for (const MiroBoardSummary& board : queue_) {

@@ -1,8 +1,8 @@
 // The window's actions, the sign-in hook and the refresh of the step shown.
 #include "core/Miro/Assets/MiroCancellation.h"
 #include "ui/Backup/BackupLabels.h"
-#include "ui/Backup/OnboardingPickView.h"
-#include "ui/Backup/OnboardingView.h"
+#include "ui/Backup/BackupWizardPickView.h"
+#include "ui/Backup/BackupWizardView.h"
 #include "ui/Style/Typography.h"
 #include "ui/Miro/MiroBackupWebView.h"
 #include "ui/Miro/MiroWebDriver.h"
@@ -23,89 +23,89 @@ void markOnboardingSeen() { QSettings().setValue(QStringLiteral("onboardingSeen"
 
 } // namespace
 
-void OnboardingView::installSignInHook()
+void BackupWizardView::installSignInHook()
 {
     if (!parts_.driver)
         return;
-    parts_.driver->setOnSignedIn([self = QPointer<OnboardingView>(this)] {
+    parts_.driver->setOnSignedIn([self = QPointer<BackupWizardView>(this)] {
         // Later reports of signed-in pages (every page load sends one) do nothing.
-        if (self && self->viewModel_->step() == OnboardingStep::signIn)
+        if (self && self->viewModel_->step() == BackupWizardStep::signIn)
             self->viewModel_->loadBoards();
     });
 }
 
-void OnboardingView::loadPage(const QUrl& url)
+void BackupWizardView::loadPage(const QUrl& url)
 {
     // The driver stops a load still hanging after its time-out (a minute).
     if (parts_.driver)
         parts_.driver->load(url);
 }
 
-void OnboardingView::skip()
+void BackupWizardView::skip()
 {
     markOnboardingSeen();
     window()->close();
 }
 
-void OnboardingView::continueToSignIn()
+void BackupWizardView::continueToSignIn()
 {
     markOnboardingSeen();
     viewModel_->setErrorMessage(std::nullopt);
-    viewModel_->setStep(OnboardingStep::signIn);
+    viewModel_->setStep(BackupWizardStep::signIn);
     if (parts_.driver)
         loadPage(parts_.driver->loginURL());
 }
 
-void OnboardingView::confirmSignedIn()
+void BackupWizardView::confirmSignedIn()
 {
     if (parts_.driver)
         loadPage(parts_.driver->dashboardURL());
 }
 
-void OnboardingView::retryListing() { viewModel_->loadBoards(); }
+void BackupWizardView::retryListing() { viewModel_->loadBoards(); }
 
-void OnboardingView::signInAgain()
+void BackupWizardView::signInAgain()
 {
     viewModel_->setErrorMessage(std::nullopt);
-    viewModel_->setStep(OnboardingStep::signIn);
+    viewModel_->setStep(BackupWizardStep::signIn);
     if (parts_.driver)
         loadPage(parts_.driver->loginURL());
 }
 
-void OnboardingView::chooseFolder()
+void BackupWizardView::chooseFolder()
 {
     if (!parts_.chooseFolder)
         return;
     folderChosen(parts_.chooseFolder(this));
 }
 
-void OnboardingView::folderChosen(const std::optional<QString>& folder)
+void BackupWizardView::folderChosen(const std::optional<QString>& folder)
 {
     if (folder)
         viewModel_->chooseFolderAndBackUp(*folder);
 }
 
-void OnboardingView::cancelBackup()
+void BackupWizardView::cancelBackup()
 {
     if (viewModel_ && viewModel_->task())
         viewModel_->task()->cancel();
 }
 
-void OnboardingView::retryUnfinished() { viewModel_->startBackup(viewModel_->unfinishedBoards()); }
+void BackupWizardView::retryUnfinished() { viewModel_->startBackup(viewModel_->unfinishedBoards()); }
 
-void OnboardingView::redoBackup() { viewModel_->startBackup(viewModel_->picked()); }
+void BackupWizardView::redoBackup() { viewModel_->startBackup(viewModel_->picked()); }
 
-void OnboardingView::chooseBoards() { viewModel_->backToPick(); }
+void BackupWizardView::chooseBoards() { viewModel_->backToPick(); }
 
-void OnboardingView::showInFileManager()
+void BackupWizardView::showInFileManager()
 {
     if (viewModel_->folder() && parts_.reveal)
         parts_.reveal(*viewModel_->folder() + QStringLiteral("/") + MiroBackupRunner::rootName);
 }
 
-void OnboardingView::openLibrary() { window()->close(); }
+void BackupWizardView::openLibrary() { window()->close(); }
 
-void OnboardingView::hideEvent(QHideEvent* event)
+void BackupWizardView::hideEvent(QHideEvent* event)
 {
     // Closing the window ends a running backup; a window merely minimised
     // keeps it.
@@ -114,36 +114,36 @@ void OnboardingView::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
 }
 
-bool OnboardingView::showsWebView() const
+bool BackupWizardView::showsWebView() const
 {
-    const OnboardingStep step = viewModel_->step();
-    return step == OnboardingStep::signIn || (step == OnboardingStep::backup && viewModel_->currentBoard());
+    const BackupWizardStep step = viewModel_->step();
+    return step == BackupWizardStep::signIn || (step == BackupWizardStep::backup && viewModel_->currentBoard());
 }
 
-void OnboardingView::refresh()
+void BackupWizardView::refresh()
 {
-    const OnboardingStep step = viewModel_->step();
+    const BackupWizardStep step = viewModel_->step();
     steps_->setCurrentIndex(int(step));
     const bool web = showsWebView();
     webSlot_->setVisible(web);
     if (parts_.driver && parts_.driver->webView())
-        parts_.driver->webView()->setAccessibleName(step == OnboardingStep::signIn ? QStringLiteral("Miro") : QString());
+        parts_.driver->webView()->setAccessibleName(step == BackupWizardStep::signIn ? QStringLiteral("Miro") : QString());
     // The step takes the room the web view leaves. While signing in the step is
     // one header row: the stack would otherwise keep the height of its
     // tallest page and squeeze the login page.
-    const bool headerOnly = web && step == OnboardingStep::signIn;
+    const bool headerOnly = web && step == BackupWizardStep::signIn;
     if (auto* box = qobject_cast<QVBoxLayout*>(layout()))
         box->setStretchFactor(steps_, headerOnly ? 0 : 1);
     steps_->setMaximumHeight(headerOnly ? steps_->currentWidget()->sizeHint().height() : QWIDGETSIZE_MAX);
     loadingState_->setCurrentIndex(viewModel_->errorMessage() ? 1 : 0);
     loadingError_->setText(viewModel_->errorMessage().value_or(QString()));
-    if (step == OnboardingStep::backup)
+    if (step == BackupWizardStep::backup)
         refreshBackup();
-    if (step == OnboardingStep::done)
+    if (step == BackupWizardStep::done)
         refreshDone();
 }
 
-void OnboardingView::refreshBackup()
+void BackupWizardView::refreshBackup()
 {
     const int total = int(viewModel_->queue().size());
     const int finished = viewModel_->finishedCount();
@@ -168,7 +168,7 @@ void OnboardingView::refreshBackup()
     noticeLine_->setVisible(viewModel_->notice().has_value());
 }
 
-void OnboardingView::refreshDone()
+void BackupWizardView::refreshDone()
 {
     doneTitle_->setText(viewModel_->wasCancelled() ? QStringLiteral("Backup cancelled") : QStringLiteral("Backup finished"));
     doneSummary_->setText(QStringLiteral("%1 of %2 boards saved completely.")

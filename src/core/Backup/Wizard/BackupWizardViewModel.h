@@ -5,7 +5,7 @@
 // count the window shows. Knows nothing of views; `onLibraryChange` is told
 // whenever boards may have entered the library. Main thread.
 #include "core/Backup/MiroBackupRunner.h"
-#include "core/Backup/Onboarding/OnboardingStep.h"
+#include "core/Backup/Wizard/BackupWizardStep.h"
 #include "core/Backup/ProcessActivity.h"
 #include "core/Miro/Listing/MiroBoardListing.h"
 #include "core/Miro/Listing/MiroSpaceGroup.h"
@@ -25,18 +25,18 @@ namespace zuvo {
 
 class MiroCancellation;
 
-class OnboardingViewModel : public QObject {
+class BackupWizardViewModel : public QObject {
     Q_OBJECT
 
 public:
     using Records = std::map<QString, MiroBackupRecord>; // by board id
 
-    OnboardingViewModel(bool isMiroInstalled, std::shared_ptr<MiroBoardListing> listing, MiroBackupRunner runner,
+    BackupWizardViewModel(bool isMiroInstalled, std::shared_ptr<MiroBoardListing> listing, MiroBackupRunner runner,
                         std::function<void()> onLibraryChange, std::shared_ptr<ProcessActivity> activity = nullptr,
                         QObject* parent = nullptr);
-    ~OnboardingViewModel() override;
+    ~BackupWizardViewModel() override;
 
-    OnboardingStep step() const { return step_; }
+    BackupWizardStep step() const { return step_; }
     const std::vector<MiroBoardSummary>& boards() const { return boards_; }
     const Records& records() const { return records_; }
     const std::vector<MiroBoardSummary>& queue() const { return queue_; }
@@ -55,7 +55,7 @@ public:
     const std::shared_ptr<MiroCancellation>& task() const { return task_; }
     bool isRunning() const { return running_; }
 
-    void setStep(OnboardingStep step);
+    void setStep(BackupWizardStep step);
     void setErrorMessage(std::optional<QString> message);
     void setTicked(std::set<QString> ticked);
     void setSearch(const QString& search);
@@ -98,7 +98,7 @@ private:
     void recordUpdated(const MiroBackupRecord& record);
     const MiroBackupRecord* recordOf(const MiroBoardSummary& board) const;
 
-    OnboardingStep step_ = OnboardingStep::welcome;
+    BackupWizardStep step_ = BackupWizardStep::welcome;
     std::vector<MiroBoardSummary> boards_;
     Records records_;
     std::vector<MiroBoardSummary> queue_;

@@ -1,4 +1,4 @@
-#include "ui/Backup/OnboardingView.h"
+#include "ui/Backup/BackupWizardView.h"
 
 #include "core/Library/AppEnvironment.h"
 #include "core/Miro/Assets/MiroAssetDownloader.h"
@@ -6,7 +6,7 @@
 #include "core/Miro/Transport/QtNetworkMiroTransport.h"
 #include "ui/Backup/BackupLabels.h"
 #include "ui/Backup/DesktopIntegration.h"
-#include "ui/Backup/OnboardingPickView.h"
+#include "ui/Backup/BackupWizardPickView.h"
 #include "ui/Backup/SleepInhibitor.h"
 #include "ui/Style/FilledButtonStyle.h"
 #include "ui/Style/OutlinedButtonStyle.h"
@@ -29,11 +29,11 @@
 
 namespace zuvo {
 
-const QString OnboardingView::miroDesktopIdentifier = QStringLiteral("com.electron.realtimeboard");
+const QString BackupWizardView::miroDesktopIdentifier = QStringLiteral("com.electron.realtimeboard");
 
-OnboardingParts OnboardingView::standardParts(const std::shared_ptr<LibraryService>& library)
+BackupWizardServices BackupWizardView::standardServices(const std::shared_ptr<LibraryService>& library)
 {
-    OnboardingParts parts;
+    BackupWizardServices parts;
     // Released from the event loop: a capture that was cancelled may still
     // unwind through the driver after the window is gone.
     parts.driver = std::shared_ptr<MiroWebDriver>(new MiroWebDriver(), [](MiroWebDriver* d) { d->deleteLater(); });
@@ -54,17 +54,17 @@ OnboardingParts OnboardingView::standardParts(const std::shared_ptr<LibraryServi
     return parts;
 }
 
-OnboardingView::OnboardingView(AppEnvironment& environment, QWidget* parent)
-    : OnboardingView(standardParts(environment.libraryService()), parent)
+BackupWizardView::BackupWizardView(AppEnvironment& environment, QWidget* parent)
+    : BackupWizardView(standardServices(environment.libraryService()), parent)
 {
 }
 
-OnboardingView::OnboardingView(OnboardingParts parts, QWidget* parent) : QWidget(parent), parts_(std::move(parts))
+BackupWizardView::BackupWizardView(BackupWizardServices parts, QWidget* parent) : QWidget(parent), parts_(std::move(parts))
 {
-    viewModel_ = new OnboardingViewModel(
+    viewModel_ = new BackupWizardViewModel(
         parts_.isMiroInstalled, parts_.listing,
         MiroBackupRunner{parts_.capturer, parts_.downloader, parts_.library, parts_.now},
-        [self = QPointer<OnboardingView>(this)] {
+        [self = QPointer<BackupWizardView>(this)] {
             if (self)
                 emit self->miroBackupDidSave();
         },
@@ -73,7 +73,7 @@ OnboardingView::OnboardingView(OnboardingParts parts, QWidget* parent) : QWidget
     installSignInHook();
 }
 
-OnboardingView::~OnboardingView()
+BackupWizardView::~BackupWizardView()
 {
     cancelBackup();
     if (parts_.driver) {
@@ -86,7 +86,7 @@ OnboardingView::~OnboardingView()
     }
 }
 
-void OnboardingView::build()
+void BackupWizardView::build()
 {
     setMinimumSize(760, 640);
     setAutoFillBackground(true);
@@ -102,7 +102,7 @@ void OnboardingView::build()
     steps_->addWidget(buildWelcome());
     steps_->addWidget(buildSignIn());
     steps_->addWidget(buildLoading());
-    pickView_ = new OnboardingPickView(viewModel_, [this] { chooseFolder(); }, steps_);
+    pickView_ = new BackupWizardPickView(viewModel_, [this] { chooseFolder(); }, steps_);
     steps_->addWidget(pickView_);
     steps_->addWidget(buildBackup());
     steps_->addWidget(buildDone());
@@ -116,11 +116,11 @@ void OnboardingView::build()
         slotLayout->addWidget(parts_.driver->webView()); // the driver's own view, re-parented
     layout->addWidget(webSlot_, 3);
 
-    for (auto signal : {&OnboardingViewModel::stepChanged, &OnboardingViewModel::recordsChanged,
-                        &OnboardingViewModel::queueChanged, &OnboardingViewModel::imageProgressChanged,
-                        &OnboardingViewModel::errorMessageChanged, &OnboardingViewModel::wasCancelledChanged,
-                        &OnboardingViewModel::noticeChanged})
-        connect(viewModel_, signal, this, &OnboardingView::refresh);
+    for (auto signal : {&BackupWizardViewModel::stepChanged, &BackupWizardViewModel::recordsChanged,
+                        &BackupWizardViewModel::queueChanged, &BackupWizardViewModel::imageProgressChanged,
+                        &BackupWizardViewModel::errorMessageChanged, &BackupWizardViewModel::wasCancelledChanged,
+                        &BackupWizardViewModel::noticeChanged})
+        connect(viewModel_, signal, this, &BackupWizardView::refresh);
     refresh();
 }
 
@@ -153,7 +153,7 @@ QWidget* spinner(QWidget* parent)
 
 } // namespace
 
-QWidget* OnboardingView::buildWelcome()
+QWidget* BackupWizardView::buildWelcome()
 {
     auto* page = new QWidget(steps_);
     auto* column = new QVBoxLayout(page);
@@ -184,8 +184,8 @@ QWidget* OnboardingView::buildWelcome()
     QPushButton* skipButton = button(QStringLiteral("Skip"), false, page);
     QPushButton* continueButton = button(QStringLiteral("Continue"), true, page);
     continueButton->setDefault(true);
-    connect(skipButton, &QPushButton::clicked, this, &OnboardingView::skip);
-    connect(continueButton, &QPushButton::clicked, this, &OnboardingView::continueToSignIn);
+    connect(skipButton, &QPushButton::clicked, this, &BackupWizardView::skip);
+    connect(continueButton, &QPushButton::clicked, this, &BackupWizardView::continueToSignIn);
     row->addWidget(skipButton);
     row->addWidget(continueButton);
     column->addLayout(row);
@@ -196,14 +196,14 @@ QWidget* OnboardingView::buildWelcome()
         auto* shortcut = new QShortcut(key, page);
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, [this] {
-            if (viewModel_->step() == OnboardingStep::welcome)
+            if (viewModel_->step() == BackupWizardStep::welcome)
                 continueToSignIn();
         });
     }
     return page;
 }
 
-QWidget* OnboardingView::buildSignIn()
+QWidget* BackupWizardView::buildSignIn()
 {
     auto* page = new QWidget(steps_);
     auto* row = new QHBoxLayout(page);
@@ -211,13 +211,13 @@ QWidget* OnboardingView::buildSignIn()
     row->addWidget(plainLabel(QStringLiteral("Sign in to Miro. Zuvo never sees your password."), Typography::body().font, page));
     row->addStretch(1);
     QPushButton* signedIn = button(QStringLiteral("I\u2019m Signed In"), false, page);
-    connect(signedIn, &QPushButton::clicked, this, &OnboardingView::confirmSignedIn);
+    connect(signedIn, &QPushButton::clicked, this, &BackupWizardView::confirmSignedIn);
     row->addWidget(signedIn);
     page->setMaximumHeight(60);
     return page;
 }
 
-QWidget* OnboardingView::buildLoading()
+QWidget* BackupWizardView::buildLoading()
 {
     loadingState_ = new QStackedWidget(steps_);
     auto* busy = new QWidget(loadingState_);
@@ -247,8 +247,8 @@ QWidget* OnboardingView::buildLoading()
     auto* actions = new QHBoxLayout;
     auto* retry = button(QStringLiteral("Retry"), false, failed);
     auto* again = button(QStringLiteral("Sign In Again"), false, failed);
-    connect(retry, &QPushButton::clicked, this, &OnboardingView::retryListing);
-    connect(again, &QPushButton::clicked, this, &OnboardingView::signInAgain);
+    connect(retry, &QPushButton::clicked, this, &BackupWizardView::retryListing);
+    connect(again, &QPushButton::clicked, this, &BackupWizardView::signInAgain);
     actions->addWidget(retry);
     actions->addWidget(again);
     box->addLayout(actions);
@@ -258,7 +258,7 @@ QWidget* OnboardingView::buildLoading()
     return loadingState_;
 }
 
-QWidget* OnboardingView::buildBackup()
+QWidget* BackupWizardView::buildBackup()
 {
     auto* page = new QWidget(steps_);
     auto* column = new QVBoxLayout(page);
@@ -285,7 +285,7 @@ QWidget* OnboardingView::buildBackup()
     counts->addWidget(countsLine_);
     counts->addStretch(1);
     QPushButton* cancel = button(QStringLiteral("Cancel"), false, page);
-    connect(cancel, &QPushButton::clicked, this, &OnboardingView::cancelBackup);
+    connect(cancel, &QPushButton::clicked, this, &BackupWizardView::cancelBackup);
     counts->addWidget(cancel);
     column->addLayout(counts);
     QLabel* keepOpen = plainLabel(QStringLiteral("Keep this window open. You can use other apps while it works."),
@@ -299,7 +299,7 @@ QWidget* OnboardingView::buildBackup()
     return page;
 }
 
-QWidget* OnboardingView::buildDone()
+QWidget* BackupWizardView::buildDone()
 {
     auto* page = new QWidget(steps_);
     auto* column = new QVBoxLayout(page);
@@ -325,20 +325,20 @@ QWidget* OnboardingView::buildDone()
     column->addStretch(1); // holds the texts together when there is no list
     auto* row = new QHBoxLayout;
     retryButton_ = button(QString(), false, page);
-    connect(retryButton_, &QPushButton::clicked, this, &OnboardingView::retryUnfinished);
+    connect(retryButton_, &QPushButton::clicked, this, &BackupWizardView::retryUnfinished);
     row->addWidget(retryButton_);
     QPushButton* redo = button(QStringLiteral("Redo Entire Backup"), false, page);
-    connect(redo, &QPushButton::clicked, this, &OnboardingView::redoBackup);
+    connect(redo, &QPushButton::clicked, this, &BackupWizardView::redoBackup);
     row->addWidget(redo);
     QPushButton* boards = button(QStringLiteral("Choose Boards"), false, page);
-    connect(boards, &QPushButton::clicked, this, &OnboardingView::chooseBoards);
+    connect(boards, &QPushButton::clicked, this, &BackupWizardView::chooseBoards);
     row->addWidget(boards);
     row->addStretch(1);
     QPushButton* show = button(QStringLiteral("Show in File Manager"), false, page);
-    connect(show, &QPushButton::clicked, this, &OnboardingView::showInFileManager);
+    connect(show, &QPushButton::clicked, this, &BackupWizardView::showInFileManager);
     row->addWidget(show);
     QPushButton* library = button(QStringLiteral("Open Library"), true, page);
-    connect(library, &QPushButton::clicked, this, &OnboardingView::openLibrary);
+    connect(library, &QPushButton::clicked, this, &BackupWizardView::openLibrary);
     row->addWidget(library);
     column->addLayout(row);
     return page;

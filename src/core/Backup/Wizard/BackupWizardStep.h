@@ -3,7 +3,7 @@
 // state of one listed space.
 namespace zuvo {
 
-enum class OnboardingStep { welcome, signIn, loading, pick, backup, done };
+enum class BackupWizardStep { welcome, signIn, loading, pick, backup, done };
 
 enum class BoardScope { mine, all };
 

@@ -5,7 +5,7 @@
 // (driver, downloader, runner) and owns the wizard model. Tells
 // `miroBackupDidSave` whenever boards may have entered the library, so the
 // application can announce it to every library window.
-#include "core/Backup/Onboarding/OnboardingViewModel.h"
+#include "core/Backup/Wizard/BackupWizardViewModel.h"
 
 #include <QDateTime>
 #include <QWidget>
@@ -25,11 +25,11 @@ namespace zuvo {
 class AppEnvironment;
 class LibraryService;
 class MiroWebDriver;
-class OnboardingPickView;
+class BackupWizardPickView;
 
 // What the window is built from; the standard parts talk to Miro, tests give
 // their own.
-struct OnboardingParts {
+struct BackupWizardServices {
     std::shared_ptr<MiroWebDriver> driver; // its web view is shown; may be null
     std::shared_ptr<MiroBoardListing> listing;
     std::shared_ptr<MiroBoardCapturing> capturer;
@@ -43,20 +43,20 @@ struct OnboardingParts {
     std::function<void(const QString& folder)> reveal;
 };
 
-class OnboardingView final : public QWidget {
+class BackupWizardView final : public QWidget {
     Q_OBJECT
 
 public:
     static const QString miroDesktopIdentifier; // "com.electron.realtimeboard"
 
-    static OnboardingParts standardParts(const std::shared_ptr<LibraryService>& library);
+    static BackupWizardServices standardServices(const std::shared_ptr<LibraryService>& library);
 
-    explicit OnboardingView(AppEnvironment& environment, QWidget* parent = nullptr);
-    explicit OnboardingView(OnboardingParts parts, QWidget* parent = nullptr);
-    ~OnboardingView() override;
+    explicit BackupWizardView(AppEnvironment& environment, QWidget* parent = nullptr);
+    explicit BackupWizardView(BackupWizardServices parts, QWidget* parent = nullptr);
+    ~BackupWizardView() override;
 
-    OnboardingViewModel* viewModel() const { return viewModel_; }
-    OnboardingPickView* pickView() const { return pickView_; }
+    BackupWizardViewModel* viewModel() const { return viewModel_; }
+    BackupWizardPickView* pickView() const { return pickView_; }
     // The slot the driver's web view lives in, shown only while it matters.
     QWidget* webViewSlot() const { return webSlot_; }
     bool showsWebView() const;
@@ -95,9 +95,9 @@ private:
     void refreshBackup();
     void refreshDone();
 
-    OnboardingParts parts_;
-    OnboardingViewModel* viewModel_ = nullptr;
-    OnboardingPickView* pickView_ = nullptr;
+    BackupWizardServices parts_;
+    BackupWizardViewModel* viewModel_ = nullptr;
+    BackupWizardPickView* pickView_ = nullptr;
     QStackedWidget* steps_ = nullptr;
     QWidget* webSlot_ = nullptr;
 

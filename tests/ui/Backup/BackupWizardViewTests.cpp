@@ -1,8 +1,8 @@
 #include "core/Backup/BackupTestSupport.h"
 
 #include "ui/Backup/BoardPickModel.h"
-#include "ui/Backup/OnboardingPickView.h"
-#include "ui/Backup/OnboardingView.h"
+#include "ui/Backup/BackupWizardPickView.h"
+#include "ui/Backup/BackupWizardView.h"
 #include "ui/Style/FilledButtonStyle.h"
 #include "ui/Style/OutlinedButtonStyle.h"
 #include "ui/Style/SystemImage.h"
@@ -25,7 +25,7 @@
 
 using namespace zuvo;
 using namespace zuvo::test;
-using Step = OnboardingStep;
+using Step = BackupWizardStep;
 
 namespace {
 
@@ -47,7 +47,7 @@ QPushButton* buttonNamed(QWidget* root, const QString& text)
     return nullptr;
 }
 
-class OnboardingViewTest : public ::testing::Test {
+class BackupWizardViewTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -60,7 +60,7 @@ protected:
                            board("b4", "Launch plan", "Beta", QStringLiteral("Ops"), "2026-01-01T09:00:00Z", true)};
         for (const MiroBoardSummary& b : listing->boards)
             capturer->html[b.id] = imageBoardHTML({b.id + "img"});
-        OnboardingParts parts;
+        BackupWizardServices parts;
         parts.listing = listing;
         parts.capturer = capturer;
         parts.downloader = downloader;
@@ -68,7 +68,7 @@ protected:
         parts.now = [] { return QDateTime::currentDateTimeUtc(); };
         parts.chooseFolder = [this](QWidget*) { return chosenFolder; };
         parts.reveal = [this](const QString& path) { revealed << path; };
-        view = std::make_unique<OnboardingView>(std::move(parts));
+        view = std::make_unique<BackupWizardView>(std::move(parts));
         view->resize(900, 700);
         view->show();
         model = view->viewModel();
@@ -122,11 +122,11 @@ protected:
     std::shared_ptr<ScriptedCapturer> capturer = std::make_shared<ScriptedCapturer>();
     std::shared_ptr<ScriptedDownloader> downloader = std::make_shared<ScriptedDownloader>();
     std::size_t finished = 0;
-    std::unique_ptr<OnboardingView> view;
-    OnboardingViewModel* model = nullptr;
+    std::unique_ptr<BackupWizardView> view;
+    BackupWizardViewModel* model = nullptr;
 };
 
-TEST_F(OnboardingViewTest, WelcomeContinuesToSignInAndOnlySkipOrContinueMarkTheWizardSeen)
+TEST_F(BackupWizardViewTest, WelcomeContinuesToSignInAndOnlySkipOrContinueMarkTheWizardSeen)
 {
     EXPECT_TRUE(visibleTexts(view.get()).contains("Miro is not installed. You can still continue."));
     EXPECT_FALSE(view->showsWebView());
@@ -143,14 +143,14 @@ TEST_F(OnboardingViewTest, WelcomeContinuesToSignInAndOnlySkipOrContinueMarkTheW
     shoot("2-sign-in");
 }
 
-TEST_F(OnboardingViewTest, SkipMarksTheWizardSeenAndClosesTheWindow)
+TEST_F(BackupWizardViewTest, SkipMarksTheWizardSeenAndClosesTheWindow)
 {
     view->skip();
     EXPECT_TRUE(QSettings().value("onboardingSeen").toBool());
     EXPECT_FALSE(view->isVisible());
 }
 
-TEST_F(OnboardingViewTest, AListingFailureOffersRetryAndSignInAgain)
+TEST_F(BackupWizardViewTest, AListingFailureOffersRetryAndSignInAgain)
 {
     listing->failure = MiroBackupError::listingFailed("HTTP 502");
     view->continueToSignIn();
@@ -165,10 +165,10 @@ TEST_F(OnboardingViewTest, AListingFailureOffersRetryAndSignInAgain)
     EXPECT_FALSE(model->errorMessage());
 }
 
-TEST_F(OnboardingViewTest, ThePickingStepTicksBoardsAndSpacesAndCountsHiddenTicks)
+TEST_F(BackupWizardViewTest, ThePickingStepTicksBoardsAndSpacesAndCountsHiddenTicks)
 {
     toPick();
-    OnboardingPickView* pick = view->pickView();
+    BackupWizardPickView* pick = view->pickView();
     EXPECT_EQ(pick->boardAreaState(), "boards");
     EXPECT_EQ(pick->footerLabel()->text(), "3 of 4 boards ticked");
     EXPECT_FALSE(view->showsWebView());
@@ -206,7 +206,7 @@ TEST_F(OnboardingViewTest, ThePickingStepTicksBoardsAndSpacesAndCountsHiddenTick
     EXPECT_FALSE(pick->untickAllButton()->isEnabled());
 }
 
-TEST_F(OnboardingViewTest, AnAccountWithoutBoardsSaysSo)
+TEST_F(BackupWizardViewTest, AnAccountWithoutBoardsSaysSo)
 {
     listing->boards.clear();
     toPick();
@@ -216,10 +216,10 @@ TEST_F(OnboardingViewTest, AnAccountWithoutBoardsSaysSo)
     shoot("6-pick-empty");
 }
 
-TEST_F(OnboardingViewTest, TheBackupStepCountsTwiceThePerBoardStepsThenTheDoneStepSummarises)
+TEST_F(BackupWizardViewTest, TheBackupStepCountsTwiceThePerBoardStepsThenTheDoneStepSummarises)
 {
     toPick();
-    QSignalSpy saves(view.get(), &OnboardingView::miroBackupDidSave);
+    QSignalSpy saves(view.get(), &BackupWizardView::miroBackupDidSave);
     capturer->delay = std::chrono::milliseconds(300);
     view->pickView()->backUpButton()->click();
     ASSERT_EQ(model->step(), Step::backup);
@@ -254,7 +254,7 @@ TEST_F(OnboardingViewTest, TheBackupStepCountsTwiceThePerBoardStepsThenTheDoneSt
     EXPECT_EQ(view->pickView()->footerLabel()->text(), "3 of 4 boards ticked");
 }
 
-TEST_F(OnboardingViewTest, ACancelledRunOffersToResumeAndListsItsUnfinishedBoards)
+TEST_F(BackupWizardViewTest, ACancelledRunOffersToResumeAndListsItsUnfinishedBoards)
 {
     ASSERT_NO_FATAL_FAILURE(cancelWhileTheFirstBoardFails());
     const QStringList texts = visibleTexts(view.get());
@@ -271,7 +271,7 @@ TEST_F(OnboardingViewTest, ACancelledRunOffersToResumeAndListsItsUnfinishedBoard
     EXPECT_EQ(model->savedCount(), 3);
 }
 
-TEST_F(OnboardingViewTest, ClosingTheWindowCancelsTheRunAndKeepsWhatWasAdded)
+TEST_F(BackupWizardViewTest, ClosingTheWindowCancelsTheRunAndKeepsWhatWasAdded)
 {
     toPick();
     capturer->delay = std::chrono::milliseconds(200);
@@ -293,7 +293,7 @@ QStringList labelsReadAsMarkup(QWidget* root)
     return found;
 }
 
-TEST_F(OnboardingViewTest, TitlesWithMarkupShowAsWrittenInEveryStep)
+TEST_F(BackupWizardViewTest, TitlesWithMarkupShowAsWrittenInEveryStep)
 {
     listing->boards[0].title = "<b>Roadmap</b> & <i>2026</i>";
     ASSERT_NO_FATAL_FAILURE(cancelWhileTheFirstBoardFails());
@@ -302,7 +302,7 @@ TEST_F(OnboardingViewTest, TitlesWithMarkupShowAsWrittenInEveryStep)
     EXPECT_EQ(labelsReadAsMarkup(view.get()), QStringList());
 }
 
-TEST_F(OnboardingViewTest, EverySymbolIsAGlyphOfTheSharedTableInTheIconFont)
+TEST_F(BackupWizardViewTest, EverySymbolIsAGlyphOfTheSharedTableInTheIconFont)
 {
     listing->failure = MiroBackupError::listingFailed("HTTP 502");
     view->continueToSignIn();
@@ -327,7 +327,7 @@ TEST_F(OnboardingViewTest, EverySymbolIsAGlyphOfTheSharedTableInTheIconFont)
     }
 }
 
-TEST_F(OnboardingViewTest, PrimaryButtonsAreFilledAndTheOthersOutlined)
+TEST_F(BackupWizardViewTest, PrimaryButtonsAreFilledAndTheOthersOutlined)
 {
     const QStringList filled = {"Continue", QStringLiteral("Back Up\u2026"), "Open Library"};
     const QStringList segments = {"My boards", "All boards"};
@@ -345,7 +345,7 @@ TEST_F(OnboardingViewTest, PrimaryButtonsAreFilledAndTheOthersOutlined)
     EXPECT_GE(styled, 12);
 }
 
-TEST_F(OnboardingViewTest, ShowInFileManagerBeforeAFolderDoesNothing)
+TEST_F(BackupWizardViewTest, ShowInFileManagerBeforeAFolderDoesNothing)
 {
     view->showInFileManager();
     EXPECT_TRUE(revealed.isEmpty());

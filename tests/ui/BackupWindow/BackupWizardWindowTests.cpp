@@ -2,8 +2,8 @@
 // inside the driver's own web view, the listing, ticking, a run that captures
 // board pages shown in that view, and the result. Each step is grabbed to PNG.
 #include "core/Backup/BackupTestSupport.h"
-#include "ui/Backup/OnboardingPickView.h"
-#include "ui/Backup/OnboardingView.h"
+#include "ui/Backup/BackupWizardPickView.h"
+#include "ui/Backup/BackupWizardView.h"
 #include "ui/MiroWindow/MiroWebTestSupport.h"
 #include "support/TempDir.h"
 
@@ -14,11 +14,11 @@
 
 using namespace zuvo;
 using namespace zuvo::test;
-using Step = OnboardingStep;
+using Step = BackupWizardStep;
 
 namespace {
 
-class OnboardingWindowTest : public MiroWebTest {
+class BackupWizardWindowTest : public MiroWebTest {
 protected:
     void SetUp() override
     {
@@ -27,7 +27,7 @@ protected:
         webDriver = std::shared_ptr<MiroWebDriver>(new MiroWebDriver(service, hosts, profile.get()),
                                                    [](MiroWebDriver* d) { d->deleteLater(); });
         webDriver->setTiming(fastDriverTiming());
-        OnboardingParts parts;
+        BackupWizardServices parts;
         parts.driver = webDriver;
         parts.listing = webDriver;
         parts.capturer = webDriver;
@@ -38,7 +38,7 @@ protected:
         parts.now = [] { return QDateTime::currentDateTimeUtc(); };
         parts.isMiroInstalled = true;
         parts.chooseFolder = [this](QWidget*) { return std::optional(backupDir.path()); };
-        view = std::make_unique<OnboardingView>(std::move(parts));
+        view = std::make_unique<BackupWizardView>(std::move(parts));
         view->resize(1000, 900);
         view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
@@ -64,12 +64,12 @@ protected:
     TempDir backupDir;
     AppEnvironment environment{true};
     std::shared_ptr<MiroWebDriver> webDriver;
-    std::unique_ptr<OnboardingView> view;
+    std::unique_ptr<BackupWizardView> view;
 };
 
-TEST_F(OnboardingWindowTest, SignsInListsPicksAndBacksUpInTheDriversOwnView)
+TEST_F(BackupWizardWindowTest, SignsInListsPicksAndBacksUpInTheDriversOwnView)
 {
-    OnboardingViewModel* model = view->viewModel();
+    BackupWizardViewModel* model = view->viewModel();
     EXPECT_EQ(webDriver->webView()->parentWidget(), view->webViewSlot());
     EXPECT_FALSE(webDriver->webView()->isVisible());
     shoot("1-welcome");

@@ -3,7 +3,7 @@
 // with tri-state space rows, the scope picker and search field, the tick count
 // with "Untick All", and "Back Up…", which asks the window for a folder. All
 // state is the wizard model's.
-#include "core/Backup/Onboarding/OnboardingViewModel.h"
+#include "core/Backup/Wizard/BackupWizardViewModel.h"
 
 #include <QWidget>
 
@@ -20,11 +20,11 @@ namespace zuvo {
 
 class BoardPickModel;
 
-class OnboardingPickView final : public QWidget {
+class BackupWizardPickView final : public QWidget {
     Q_OBJECT
 
 public:
-    OnboardingPickView(OnboardingViewModel* viewModel, std::function<void()> chooseFolder, QWidget* parent = nullptr);
+    BackupWizardPickView(BackupWizardViewModel* viewModel, std::function<void()> chooseFolder, QWidget* parent = nullptr);
 
     QTreeView* tree() const { return tree_; }
     BoardPickModel* pickModel() const { return pickModel_; }
@@ -39,7 +39,7 @@ private:
     QWidget* makePlaceholder(const QString& symbol, const QString& title);
     void refresh();
 
-    OnboardingViewModel* viewModel_;
+    BackupWizardViewModel* viewModel_;
     std::function<void()> chooseFolder_;
     BoardPickModel* pickModel_;
     QButtonGroup* scope_;

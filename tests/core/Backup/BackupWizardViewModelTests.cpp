@@ -1,6 +1,6 @@
 #include "BackupTestSupport.h"
 
-#include "core/Backup/Onboarding/OnboardingViewModel.h"
+#include "core/Backup/Wizard/BackupWizardViewModel.h"
 #include "support/ScriptedMiroDownloader.h"
 #include "support/TempDir.h"
 
@@ -10,7 +10,7 @@
 
 using namespace zuvo;
 using namespace zuvo::test;
-using Step = OnboardingStep;
+using Step = BackupWizardStep;
 
 namespace {
 
@@ -42,7 +42,7 @@ protected:
         listing->boards = {b1, b2, b3, b4};
         for (const MiroBoardSummary& b : listing->boards)
             capturer->html[b.id] = imageBoardHTML({b.id.left(2) + "img"});
-        model = std::make_unique<OnboardingViewModel>(
+        model = std::make_unique<BackupWizardViewModel>(
             false, listing, MiroBackupRunner{capturer, downloader, environment.libraryService(), [] {
                                                  return QDateTime::currentDateTimeUtc();
                                              }},
@@ -82,7 +82,7 @@ protected:
     std::shared_ptr<ScriptedDownloader> downloader = std::make_shared<ScriptedDownloader>();
     std::shared_ptr<CountingActivity> activity = std::make_shared<CountingActivity>();
     int libraryChanges = 0;
-    std::unique_ptr<OnboardingViewModel> model;
+    std::unique_ptr<BackupWizardViewModel> model;
 };
 
 TEST_F(WizardModelTest, AListingSortsTheBoardsAndTicksTheUsersOwn)
@@ -162,7 +162,7 @@ TEST_F(WizardModelTest, ASpaceTogglesOnlyItsVisibleBoards)
     const MiroSpaceGroup product = model->visibleGroups().front();
     ASSERT_EQ(idsOf(product.boards), (std::vector<QString>{"b1", "b2"}));
     EXPECT_EQ(model->tickState(product), TickState::some);
-    QSignalSpy ticks(model.get(), &OnboardingViewModel::tickedChanged);
+    QSignalSpy ticks(model.get(), &BackupWizardViewModel::tickedChanged);
     model->toggleSpace(product);
     EXPECT_EQ(model->tickState(product), TickState::all);
     model->toggleSpace(product);
@@ -299,9 +299,9 @@ TEST_F(WizardModelTest, ARunThatNeedsASignInEndsDoneWithItsText)
 
 TEST_F(WizardModelTest, ObservedFieldsSignalOnlyRealChanges)
 {
-    QSignalSpy steps(model.get(), &OnboardingViewModel::stepChanged);
-    QSignalSpy search(model.get(), &OnboardingViewModel::searchChanged);
-    QSignalSpy scope(model.get(), &OnboardingViewModel::scopeChanged);
+    QSignalSpy steps(model.get(), &BackupWizardViewModel::stepChanged);
+    QSignalSpy search(model.get(), &BackupWizardViewModel::searchChanged);
+    QSignalSpy scope(model.get(), &BackupWizardViewModel::scopeChanged);
     model->setStep(Step::welcome);
     model->setSearch("");
     model->setScope(BoardScope::mine);

@@ -1,4 +1,4 @@
-#include "ui/Backup/OnboardingPickView.h"
+#include "ui/Backup/BackupWizardPickView.h"
 
 #include "ui/Backup/BackupLabels.h"
 #include "ui/Backup/BoardPickModel.h"
@@ -20,7 +20,7 @@ namespace zuvo {
 
 using backup::plainLabel;
 
-OnboardingPickView::OnboardingPickView(OnboardingViewModel* viewModel, std::function<void()> chooseFolder,
+BackupWizardPickView::BackupWizardPickView(BackupWizardViewModel* viewModel, std::function<void()> chooseFolder,
                                        QWidget* parent)
     : QWidget(parent), viewModel_(viewModel), chooseFolder_(std::move(chooseFolder))
 {
@@ -95,13 +95,13 @@ OnboardingPickView::OnboardingPickView(OnboardingViewModel* viewModel, std::func
     footer->addWidget(backUp_);
     layout->addLayout(footer);
 
-    for (auto signal : {&OnboardingViewModel::boardsChanged, &OnboardingViewModel::tickedChanged,
-                        &OnboardingViewModel::searchChanged, &OnboardingViewModel::scopeChanged})
-        connect(viewModel, signal, this, &OnboardingPickView::refresh);
+    for (auto signal : {&BackupWizardViewModel::boardsChanged, &BackupWizardViewModel::tickedChanged,
+                        &BackupWizardViewModel::searchChanged, &BackupWizardViewModel::scopeChanged})
+        connect(viewModel, signal, this, &BackupWizardPickView::refresh);
     refresh();
 }
 
-QWidget* OnboardingPickView::makePlaceholder(const QString& symbol, const QString& title)
+QWidget* BackupWizardPickView::makePlaceholder(const QString& symbol, const QString& title)
 {
     auto* box = new QWidget(area_);
     auto* column = new QVBoxLayout(box);
@@ -112,7 +112,7 @@ QWidget* OnboardingPickView::makePlaceholder(const QString& symbol, const QStrin
     return box;
 }
 
-QString OnboardingPickView::boardAreaState() const
+QString BackupWizardPickView::boardAreaState() const
 {
     switch (area_->currentIndex()) {
     case 1: return QStringLiteral("empty");
@@ -121,7 +121,7 @@ QString OnboardingPickView::boardAreaState() const
     }
 }
 
-void OnboardingPickView::refresh()
+void BackupWizardPickView::refresh()
 {
     const bool none = viewModel_->boards().empty();
     area_->setCurrentIndex(none ? 1 : pickModel_->groups().empty() ? 2 : 0);
