@@ -1,6 +1,6 @@
 #include "ui/Import/ImportView.h"
 
-#include "ui/Import/ImportViewParts.h"
+#include "ui/Import/ImportSheetWidgets.h"
 
 #include <QCloseEvent>
 #include <QPointer>

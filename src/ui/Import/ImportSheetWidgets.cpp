@@ -1,4 +1,4 @@
-#include "ui/Import/ImportViewParts.h"
+#include "ui/Import/ImportSheetWidgets.h"
 
 #include "ui/Style/FilledButtonStyle.h"
 #include "ui/Style/OutlinedButtonStyle.h"
