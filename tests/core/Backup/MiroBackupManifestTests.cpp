@@ -1,3 +1,4 @@
+#include "support/MalformedJSON.h"
 #include "core/Backup/Manifest/BackupDate.h"
 #include "core/Backup/Run/BackupLedger.h"
 #include "core/Backup/Manifest/MiroBackupManifest.h"
@@ -172,6 +173,17 @@ TEST(MiroBackupManifest, DecodingRefusesMalformedManifestsWithoutCrashing)
     };
     for (const QByteArray& bytes : bad)
         EXPECT_THROW(MiroBackupManifest::decode(bytes), DecodingError) << bytes.left(120).constData();
+}
+
+TEST(MiroBackupManifest, ManifestsThatAreNotJSONRestoreNothing)
+{
+    const QByteArray before = R"({"updatedAt":"2026-12-19T05:30:00Z")";
+    const QByteArray after = R"(,"records":[]})";
+    ASSERT_NO_THROW(MiroBackupManifest::decode(before + after));
+    for (const auto& [fault, bytes] : test::malformedVariants(before, after)) {
+        SCOPED_TRACE(fault);
+        EXPECT_THROW(MiroBackupManifest::decode(bytes), DecodingError);
+    }
 }
 
 TEST(MiroBackupManifest, SaveWritesBothFilesAndAFailedManifestWriteLeavesTheSummary)

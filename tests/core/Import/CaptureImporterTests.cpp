@@ -1,3 +1,4 @@
+#include "support/MalformedJSON.h"
 #include "support/TempDir.h"
 
 #include "core/Import/Capture/CaptureImporter.h"
@@ -167,6 +168,23 @@ TEST(CaptureImporter, MetadataFaultsFailOnlyTheirCapture)
         EXPECT_FALSE(results[0].status.failure.isEmpty()) << c.name;
         EXPECT_TRUE(results[0].status.failure.contains(QLatin1String(c.mentions)))
             << c.name << ": " << results[0].status.failure.toStdString();
+    }
+}
+
+// A meta.json that is not JSON is refused whole: the text after a fault is
+// never read as members, so no team or title is taken from it.
+TEST(CaptureImporter, MalformedMetadataImportsNothing)
+{
+    for (const auto& [fault, meta] :
+         test::malformedVariants(R"({"contentId":"uXjVbad=","title":"Board")", R"(,"team":"T"})")) {
+        SCOPED_TRACE(fault);
+        TempDir dir;
+        dir.write("parent/1/meta.json", meta);
+        dir.write("parent/1/payload.json", fixture("parent/A Good/payload.json"));
+        const auto results = CaptureImporter().importCaptures(dir.file("parent"), dir.file("out"));
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_EQ(results[0].status.kind, Status::Kind::failed);
+        EXPECT_EQ(entries(dir.file("out")), QStringList());
     }
 }
 

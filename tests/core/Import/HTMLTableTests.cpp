@@ -77,6 +77,12 @@ TEST(HTMLTable, CellTextIsPlainTextTrimmed)
               table({}, {{"Fish & chips <3>", "Bold and nested tags", "one\ntwo", "", "\u2022 x\n\u2022 y"}}));
 }
 
+TEST(HTMLTable, AByteOrderMarkEntityIsKeptInACell)
+{
+    const QString mark(QChar(0xFEFF));
+    EXPECT_EQ(parse("<table><tr><td>&#xFEFF;A</td><td>&#65279;</td></tr></table>"), table({}, {{mark + "A", mark}}));
+}
+
 TEST(HTMLTable, SpanningCellsAreReadInOrderWithoutSpanning)
 {
     EXPECT_EQ(parse("<table><tr><th colspan=\"2\">Wide</th><th>C</th></tr>"

@@ -1,3 +1,4 @@
+#include "support/MalformedJSON.h"
 #include "support/MiroClipboardFixture.h"
 
 #include "core/Import/ImportError.h"
@@ -178,6 +179,15 @@ TEST(MiroPayload, TopLevelFailures)
     };
     for (const auto& c : cases)
         EXPECT_EQ(decodingError(QByteArrayView(c.payload)), c.expected) << c.payload;
+}
+
+TEST(MiroPayload, PayloadsThatAreNotJSONConvertNothing)
+{
+    const QByteArray before = R"({"version":2,"boardId":"uXjV=","data":{"objects":[{"id":1,"type":"x")";
+    const QByteArray after = R"(,"widgetData":{"type":"sticker","json":{}}}]}})";
+    ASSERT_EQ(decode(before + after).items.size(), 1u);
+    for (const auto& [fault, payload] : test::malformedVariants(before, after))
+        EXPECT_EQ(decodingError(payload), ImportError::invalidJSON()) << fault;
 }
 
 TEST(MiroPayload, BoardWithoutWidgetsOrBoardID)

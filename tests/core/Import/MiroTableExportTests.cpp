@@ -105,6 +105,22 @@ TEST(MiroTableExport, StatusesMatchWithoutCaseAndNewOnesComeLast)
     EXPECT_EQ(columns[3].cards, (std::vector<Card>{card("B"), card("C")}));
 }
 
+TEST(MiroTableExport, StatusesMatchCaseInsensitivelyBeyondASCII)
+{
+    // The Kelvin sign folds to k; Deseret letters pair across surrogates; a
+    // sharp s is not two letters s.
+    const auto columns = kanbanColumnsFromCSV(QStringLiteral(
+        "title,status\nA,\u00C4rger\nB,\u00E4RGER\nC,\u212Aey\nD,key\nE,\U00010400x\nF,\U00010428X\n"
+        "G,Stra\u00DFe\nH,STRASSE\nI,TO DO\n"));
+    EXPECT_EQ(titles(columns), (std::vector<QString>{"To Do", "Doing", "Done", QStringLiteral("\u00C4rger"),
+                                                     QStringLiteral("\u212Aey"), QStringLiteral("\U00010400x"),
+                                                     QStringLiteral("Stra\u00DFe"), "STRASSE"}));
+    EXPECT_EQ(columns[0].cards, std::vector<Card>{card("I")});
+    EXPECT_EQ(columns[3].cards, (std::vector<Card>{card("A"), card("B")}));
+    EXPECT_EQ(columns[4].cards, (std::vector<Card>{card("C"), card("D")}));
+    EXPECT_EQ(columns[5].cards, (std::vector<Card>{card("E"), card("F")}));
+}
+
 TEST(MiroTableExport, WithoutStatusEveryCardIsToDo)
 {
     const auto columns = kanbanColumnsFromCSV("Title\nA\nB");

@@ -194,3 +194,61 @@ TEST(TableParser, LineEndsAreNormalised)
     ASSERT_EQ(result.cards.size(), 4u);
     EXPECT_EQ(result.cards[3], card("d", "Done"));
 }
+
+// A spreadsheet copies a cell holding a line break, a tab or a quotation mark
+// in quotes, with each quotation mark inside doubled.
+TEST(TableParser, SpreadsheetQuotedCellsAreOneCellWithoutTheirQuotes)
+{
+    const struct {
+        const char* name;
+        QString text;
+        std::vector<TableCard> expected;
+    } cases[] = {
+        {"a quoted cell across lines, and one with doubled quotes",
+         "Task\tStatus\tNotes\n\"Multi\nline task\"\tDoing\t\"He said \"\"hi\"\"\nand left\"\nPlain\tDone\tx\n",
+         {card("Multi", "Doing", {"line task", "He said \"hi\"", "and left"}), card("Plain", "Done", {"x"})}},
+        {"a quoted last cell across lines",
+         "Task\tStatus\nWrite\t\"Doing\nlater\"\nTest\tDone\n",
+         {card("Write", "Doing\nlater"), card("Test", "Done")}},
+        {"a tab inside quotes splits no cell",
+         "Task\tStatus\n\"a\tb\"\tDoing\nc\tDone\n",
+         {card("a\tb", "Doing"), card("c", "Done")}},
+        {"line ends inside quotes are normalised",
+         "Task\tStatus\r\n\"x\r\ny\"\tDoing\r\n",
+         {card("x", "Doing", {"y"})}},
+        {"an empty quoted cell",
+         "Task\tStatus\tNotes\n\"\"\tDoing\t\"only\nnotes\"\n",
+         {card("only", "Doing", {"notes"})}},
+        {"a quoted header cell names its role",
+         "\"Task\"\t\"Status\"\nWrite\tDoing\n",
+         {card("Write", "Doing")}},
+        {"quotes not at the start of a cell stay",
+         "Task\tStatus\nsay \"hi\"\tDone\n",
+         {card("say \"hi\"", "Done")}},
+        {"a quotation mark that nothing closes stays",
+         "Task\tStatus\n\"open\tDone\nnext\tDoing\n",
+         {card("\"open", "Done"), card("next", "Doing")}},
+        {"text after the closing quotation mark leaves the cell as written",
+         "Task\tStatus\n\"a\"b\tDone\n",
+         {card("\"a\"b", "Done")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TableParser::parse(c.text).cards, c.expected);
+    }
+}
+
+TEST(TableParser, AQuotedTitleLineLosesItsQuotes)
+{
+    const TableParser::Result result = TableParser::parse(QStringLiteral("\"Sprint \"\"12\"\"\"\nTask\tStatus\nWrite\tDoing\n"));
+    EXPECT_EQ(result.title, QStringLiteral("Sprint \"12\""));
+    EXPECT_EQ(result.cards, std::vector<TableCard>{card("Write", "Doing")});
+}
+
+TEST(TableParser, CellsKeepAByteOrderMark)
+{
+    const QString mark(QChar(0xFEFF));
+    const TableParser::Result result = TableParser::parse(mark + "Title\nTask\tStatus\n" + mark + "Write\t" + mark + "Doing\n");
+    EXPECT_EQ(result.title, mark + "Title");
+    EXPECT_EQ(result.cards, std::vector<TableCard>{card(mark + "Write", mark + "Doing")});
+}

@@ -1,3 +1,4 @@
+#include "support/MalformedJSON.h"
 #include "core/Miro/Listing/MiroBoardSummary.h"
 #include "core/Miro/Listing/MiroSpaceGroup.h"
 #include "core/Model/JSON/CodingError.h"
@@ -36,6 +37,19 @@ TEST(MiroBoardSummary, ListingsWithoutTeamsGiveNothing)
         EXPECT_TRUE(parse(json).empty()) << json;
     EXPECT_THROW(parse("{\"teams\": ["), DecodingError);
     EXPECT_THROW(parse("not json"), DecodingError);
+}
+
+// A listing that is not JSON lists nothing: the owner after a fault is not
+// silently lost while the rest is taken.
+TEST(MiroBoardSummary, MalformedListingsAreRefusedWhole)
+{
+    const QByteArray before = R"({"userID":"7","teams":[{"name":"T","boards":[{"contentId":"b1","title":"Map")";
+    const QByteArray after = R"(,"owner":{"id":7,"name":"Ann"}}]}]})";
+    ASSERT_EQ(MiroBoardSummary::parseListing(before + after).size(), 1u);
+    for (const auto& [fault, listing] : test::malformedVariants(before, after)) {
+        SCOPED_TRACE(fault);
+        EXPECT_THROW(MiroBoardSummary::parseListing(listing), DecodingError);
+    }
 }
 
 TEST(MiroBoardSummary, ReadsBoardsWithTheirDefaultsAndSpaces)

@@ -1,3 +1,4 @@
+#include "support/MalformedJSON.h"
 #include "core/Miro/Transport/MiroCookie.h"
 #include "core/Miro/Assets/MiroImageBytes.h"
 #include "core/Miro/Assets/MiroImageFiles.h"
@@ -38,6 +39,15 @@ TEST(MiroMetadata, ReadsRecordsByTextOrWholeNumberId)
     EXPECT_EQ(parsed.at("12").member("v")->asNumber(), 3.0);
     for (const char* body : {"[]", R"({"data":{}})", "not json", "", R"({"data":"x"})"})
         EXPECT_TRUE(parseMiroMetadata(body).empty()) << body;
+}
+
+TEST(MiroMetadata, BodiesThatAreNotJSONGiveNoRecords)
+{
+    const QByteArray before = R"({"data":[{"id":"a","v":"x")";
+    const QByteArray after = R"(},{"id":"b"}]})";
+    ASSERT_EQ(parseMiroMetadata(before + after).size(), 2u);
+    for (const auto& [fault, body] : test::malformedVariants(before, after))
+        EXPECT_TRUE(parseMiroMetadata(body).empty()) << fault;
 }
 
 TEST(MiroMetadata, OriginalURLAndExtensionOfARecord)

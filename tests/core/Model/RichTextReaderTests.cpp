@@ -192,6 +192,14 @@ TEST(RichTextReader, DecodeEntityNames)
     EXPECT_EQ(RichText::decodeEntity(u"copy"), std::nullopt);
 }
 
+TEST(RichTextReader, NumericEntitiesGiveEveryCodePointTheyName)
+{
+    const QString mark(QChar(0xFEFF));
+    for (const char16_t* name : {u"#xFEFF", u"#xfeff", u"#65279"})
+        EXPECT_EQ(RichText::decodeEntity(name), mark);
+    EXPECT_EQ(RichText::plainText(QStringLiteral("<p>&#xFEFF;Task&#65279;</p>")), mark + "Task" + mark);
+}
+
 TEST(RichTextReader, DecodeAttributeEntities)
 {
     EXPECT_EQ(RichText::decodeAttributeEntities(u"a&amp;b&quot;c&zz;&#x26;amp;&"), QString("a&b\"c&zz;&amp;&"));

@@ -1,6 +1,7 @@
 #include "core/Import/Payload/MiroPayload.h"
 
 #include "core/Import/ImportError.h"
+#include "core/Model/Items/ItemIDHash.h"
 #include "core/Import/Payload/LenientJSON.h"
 #include "core/Import/Payload/MiroWidget.h"
 #include "core/Model/JSON/JSONReader.h"
@@ -70,7 +71,7 @@ void checkVersion(const JSONValue& root)
 void makeIDsUnique(std::vector<BoardItem>& items)
 {
     constexpr std::int64_t kLargest = std::numeric_limits<std::int64_t>::max();
-    std::unordered_set<std::int64_t> taken;
+    std::unordered_set<std::int64_t, ItemIDHash> taken;
     std::int64_t largest = std::numeric_limits<std::int64_t>::min();
     for (const BoardItem& item : items) {
         taken.insert(item.id);
@@ -79,7 +80,7 @@ void makeIDsUnique(std::vector<BoardItem>& items)
     if (taken.size() == items.size())
         return;
     std::int64_t candidate = largest == kLargest ? 0 : largest + 1;
-    std::unordered_set<std::int64_t> seen;
+    std::unordered_set<std::int64_t, ItemIDHash> seen;
     for (BoardItem& item : items) {
         if (seen.insert(item.id).second)
             continue;

@@ -5,6 +5,8 @@
 #include "core/Import/Tables/MiroDate.h"
 #include "core/Model/Files/LibraryError.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <array>
 
@@ -76,16 +78,49 @@ std::vector<QString> tags(const QString& text)
     return result;
 }
 
-void place(std::vector<KanbanContent::Column>& columns, const QString& status, KanbanContent::Card card)
+// The text with each code point case-folded: two texts give the same key
+// exactly when they compare equal ignoring case.
+QString caseFoldedKey(const QString& text)
 {
-    for (KanbanContent::Column& column : columns) {
-        if (column.title.compare(status, Qt::CaseInsensitive) == 0) {
-            column.cards.push_back(std::move(card));
-            return;
+    QString folded;
+    folded.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
         }
+        folded += QStringView(QChar::fromUcs4(QChar::toCaseFolded(c)));
     }
-    columns.push_back(KanbanContent::Column{status, {std::move(card)}});
+    return folded;
 }
+
+// The columns by status, ignoring case; the first spelling names the column.
+class StatusColumns {
+public:
+    explicit StatusColumns(std::vector<KanbanContent::Column> columns) : columns_(std::move(columns))
+    {
+        for (std::size_t i = 0; i < columns_.size(); ++i)
+            index_.insert(caseFoldedKey(columns_[i].title), i);
+    }
+
+    void place(const QString& status, KanbanContent::Card card)
+    {
+        const QString key = caseFoldedKey(status);
+        auto found = index_.constFind(key);
+        if (found == index_.constEnd()) {
+            found = index_.insert(key, columns_.size());
+            columns_.push_back(KanbanContent::Column{status, {}});
+        }
+        columns_[*found].cards.push_back(std::move(card));
+    }
+
+    std::vector<KanbanContent::Column> take() { return std::move(columns_); }
+
+private:
+    std::vector<KanbanContent::Column> columns_;
+    QHash<QString, std::size_t> index_; // seeded per process, so no text makes it slow
+};
 
 } // namespace
 
@@ -105,8 +140,7 @@ std::vector<KanbanContent::Column> kanbanColumnsFromCSV(const QString& text)
     if (dataRows.empty())
         throw LibraryError::emptyTable();
 
-    std::vector<KanbanContent::Column> result = {
-        {QStringLiteral("To Do"), {}}, {QStringLiteral("Doing"), {}}, {QStringLiteral("Done"), {}}};
+    StatusColumns result({{QStringLiteral("To Do"), {}}, {QStringLiteral("Doing"), {}}, {QStringLiteral("Done"), {}}});
     for (const QStringList* row : dataRows) {
         const RowLookup value(*row, columns);
         QString status = value(Role::status);
@@ -124,9 +158,9 @@ std::vector<KanbanContent::Column> kanbanColumnsFromCSV(const QString& text)
         card.priority = nonEmpty(value(Role::priority));
         card.team = nonEmpty(value(Role::team));
         card.tags = tags(value(Role::tags));
-        place(result, status, std::move(card));
+        result.place(status, std::move(card));
     }
-    return result;
+    return result.take();
 }
 
 } // namespace zuvo

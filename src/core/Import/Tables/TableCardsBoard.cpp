@@ -3,6 +3,7 @@
 #include "core/Model/RichText/RichText.h"
 #include "core/Model/Files/UUIDText.h"
 
+#include <QHash>
 #include <QUuid>
 
 #include <algorithm>
@@ -33,13 +34,15 @@ struct StatusColumn {
 std::vector<StatusColumn> statusColumns(const std::vector<TableCard>& cards)
 {
     std::vector<StatusColumn> columns;
+    QHash<QString, std::size_t> columnOfStatus; // seeded per process, so no text makes it slow
     for (const TableCard& card : cards) {
-        auto column = std::find_if(columns.begin(), columns.end(),
-                                   [&](const StatusColumn& c) { return c.status == card.status; });
-        if (column == columns.end())
+        const auto found = columnOfStatus.constFind(card.status);
+        if (found == columnOfStatus.constEnd()) {
+            columnOfStatus.insert(card.status, columns.size());
             columns.push_back({card.status, {&card}});
-        else
-            column->cards.push_back(&card);
+        } else {
+            columns[*found].cards.push_back(&card);
+        }
     }
     auto none = std::find_if(columns.begin(), columns.end(), [](const StatusColumn& c) { return c.status == noStatus(); });
     if (none != columns.end())

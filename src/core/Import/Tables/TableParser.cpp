@@ -1,6 +1,7 @@
 #include "core/Import/Tables/TableParser.h"
 
 #include "core/Import/ImportText.h"
+#include "core/Import/Tables/QuotedCells.h"
 #include "core/Model/Files/LibraryError.h"
 
 #include <algorithm>
@@ -28,13 +29,13 @@ bool isBlank(const QString& line)
 }
 
 // A header is a first line with tabs that names a status column.
-std::optional<QStringList> headerCells(const QString& line)
+std::optional<QStringList> headerCells(const QString& line, const QuotedCells& quoted)
 {
     if (!line.contains(QLatin1Char('\t')))
         return std::nullopt;
     QStringList cells;
     for (const QString& piece : line.split(QLatin1Char('\t')))
-        cells.append(strippedOfSpacesAndTabs(piece).toLower());
+        cells.append(strippedOfSpacesAndTabs(quoted.restored(piece)).toLower());
     const bool namesStatus = std::any_of(cells.begin(), cells.end(), [](const QString& cell) {
         return TableParser::statusNames().contains(cell);
     });
@@ -90,7 +91,8 @@ const QStringList& TableParser::dateNames()
 
 TableParser::Result TableParser::parse(const QString& text)
 {
-    QStringList lines = normalisedLineEnds(text).split(QLatin1Char('\n'));
+    const QuotedCells quoted(normalisedLineEnds(text));
+    QStringList lines = quoted.text().split(QLatin1Char('\n'));
     while (!lines.isEmpty() && isBlank(lines.last()))
         lines.removeLast();
     if (lines.isEmpty())
@@ -99,7 +101,7 @@ TableParser::Result TableParser::parse(const QString& text)
     Result result;
     const QString& first = lines.first();
     if (lines.size() >= 2 && !first.contains(QLatin1Char('\t')) && !first.startsWith(QLatin1Char('['))) {
-        const QString title = strippedOfSpacesAndTabs(first);
+        const QString title = strippedOfSpacesAndTabs(quoted.restored(first));
         if (!title.isEmpty())
             result.title = title;
         lines.removeFirst();
@@ -107,7 +109,7 @@ TableParser::Result TableParser::parse(const QString& text)
 
     std::optional<QStringList> header;
     if (!lines.isEmpty()) {
-        header = headerCells(lines.first());
+        header = headerCells(lines.first(), quoted);
         if (header)
             lines.removeFirst();
     }
@@ -118,7 +120,12 @@ TableParser::Result TableParser::parse(const QString& text)
     if (expectedTabs == 0)
         throw LibraryError::noTable();
 
-    const std::vector<Row> rows = assembleRows(lines, expectedTabs);
+    std::vector<Row> rows = assembleRows(lines, expectedTabs);
+    if (quoted.holdsStandIns()) {
+        for (Row& row : rows)
+            for (QString& cell : row)
+                cell = quoted.restored(cell).trimmed();
+    }
     if (rows.empty())
         throw LibraryError::noTable();
 

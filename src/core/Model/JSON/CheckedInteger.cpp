@@ -1,5 +1,7 @@
 #include "core/Model/JSON/CheckedInteger.h"
 
+#include "core/Model/JSON/JSONNumberText.h"
+
 #include <cmath>
 #include <string>
 
@@ -31,6 +33,8 @@ std::optional<std::int64_t> exactInt64(double value)
 
 std::optional<std::int64_t> integerOfNumberText(std::string_view text)
 {
+    if (!isJSONNumberText(text))
+        return std::nullopt; // leading zeros, a lone point, a sign of its own
     std::size_t i = 0;
     const bool negative = i < text.size() && text[i] == '-';
     if (negative)

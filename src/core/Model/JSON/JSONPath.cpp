@@ -1,5 +1,7 @@
 #include "core/Model/JSON/JSONPath.h"
 
+#include "core/Model/JSON/UTF8Text.h"
+
 namespace zuvo {
 
 QString JSONPath::text() const
@@ -20,7 +22,7 @@ void JSONPath::append(QString& out) const
     case Kind::Utf8Key:
         if (!out.isEmpty())
             out += QLatin1Char('.');
-        out += QString::fromUtf8(utf8_.data(), static_cast<qsizetype>(utf8_.size()));
+        out += utf8Text(utf8_);
         break;
     case Kind::StringKey:
         if (!out.isEmpty())

@@ -8,10 +8,7 @@ JSONValue parseJSON(QByteArrayView bytes)
 {
     json::OnDemandDocument document(bytes);
     json::OnDemandReader reader(static_cast<std::size_t>(bytes.size()));
-    const JSONPath top;
-    JSONValue value = reader.value(document.root(), top, 0);
-    document.expectEnd();
-    return value;
+    return reader.rootValue(document);
 }
 
 } // namespace zuvo

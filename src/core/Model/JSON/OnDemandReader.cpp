@@ -1,5 +1,8 @@
 #include "core/Model/JSON/OnDemandReader.h"
 
+#include "core/Model/JSON/UTF8Text.h"
+
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -220,7 +223,66 @@ void OnDemandDocument::expectEnd()
     failSyntax(simdjson::TRAILING_CONTENT, JSONPath());
 }
 
+bool OnDemandDocument::endsWith(std::string_view token) const
+{
+    return token.data() + token.size() == workspace_->text.get() + length_;
+}
+
+// MARK: Numbers
+
+QString shownNumber(std::string_view token)
+{
+    constexpr std::size_t kShown = 40;
+    QString shown = QString::fromLatin1(token.data(), static_cast<qsizetype>(std::min(token.size(), kShown)));
+    if (token.size() > kShown)
+        shown += QChar(0x2026);
+    return shown;
+}
+
+double exactNumber(std::string_view token, const JSONPath& path)
+{
+    if (const auto d = doubleOfNumberText(token))
+        return *d;
+    if (!isJSONNumberText(token))
+        failSyntax(simdjson::NUMBER_ERROR, path);
+    fail(DecodingError::Kind::dataCorrupted, path,
+         QStringLiteral("The number %1 lies outside the range of a double.").arg(shownNumber(token)));
+}
+
 // MARK: OnDemandReader
+
+JSONValue OnDemandReader::rootValue(OnDemandDocument& document)
+{
+    const JSONPath top;
+    od::document& root = document.root();
+    const od::json_type t = type(root, top);
+    if (t == od::json_type::object || t == od::json_type::array) {
+        JSONValue v = value(root, top, 0);
+        document.expectEnd();
+        return v;
+    }
+    // A lone scalar is judged by its whole token, which must be all the text.
+    const std::string_view token = tokenText(root);
+    if (!document.endsWith(token))
+        failSyntax(simdjson::TRAILING_CONTENT, top);
+    switch (t) {
+    case od::json_type::boolean:
+        if (token == "true" || token == "false")
+            return token == "true";
+        failSyntax(simdjson::T_ATOM_ERROR, top);
+    case od::json_type::null:
+        if (token == "null")
+            return JSONValue();
+        failSyntax(simdjson::N_ATOM_ERROR, top);
+    case od::json_type::number:
+        return exactNumber(token, top);
+    case od::json_type::string:
+        return string(root, top);
+    default:
+        break;
+    }
+    failSyntax(simdjson::TAPE_ERROR, top);
+}
 
 OnDemandReader::OnDemandReader(std::size_t textLength)
 {
@@ -263,18 +325,15 @@ JSONObject OnDemandReader::repeatedMembers(od::object& o, const JSONPath& path, 
 
 QString OnDemandReader::text(std::string_view utf8)
 {
-    const auto convert = [](std::string_view s) {
-        return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-    };
     if (utf8.size() > CachedText::kCapacity)
-        return convert(utf8);
+        return utf8Text(utf8);
     CachedText& slot = cache_[hashShort(utf8) & (cache_.size() - 1)];
     if (slot.used && equalShort(std::string_view(slot.bytes, slot.length), utf8))
         return slot.text;
     slot.used = true;
     slot.length = static_cast<unsigned char>(utf8.size());
     std::memcpy(slot.bytes, utf8.data(), utf8.size());
-    slot.text = convert(utf8);
+    slot.text = utf8Text(utf8);
     return slot.text;
 }
 

@@ -9,6 +9,7 @@
 // JSON numbers that fit a double) and reports faults without a location.
 #include "core/Model/JSON/CheckedInteger.h"
 #include "core/Model/JSON/CodingError.h"
+#include "core/Model/JSON/JSONNumberText.h"
 #include "core/Model/JSON/JSONPath.h"
 #include "core/Model/JSON/JSONReader.h"
 #include "core/Model/JSON/JSONValue.h"
@@ -56,6 +57,8 @@ public:
     od::document& root() { return document_; }
     // Fails unless the whole text has been read.
     void expectEnd();
+    // Whether a token of the text runs to its end (trailing white space aside).
+    bool endsWith(std::string_view token) const;
 
     struct Workspace;
 
@@ -85,6 +88,10 @@ public:
             failSyntax(e, path);
         return t;
     }
+
+    // The document's one value, all of the text: a value after it, or a lone
+    // literal with more letters or digits than its own, fails.
+    JSONValue rootValue(OnDemandDocument& document);
 
     // A JSONValue of any shape. `depth` counts the arrays and objects around `v`.
     template <class V> JSONValue value(V& v, const JSONPath& path, int depth);
@@ -266,12 +273,15 @@ template <class V> od::array OnDemandReader::array(V& v, const JSONPath& path, i
 
 template <class V> QString OnDemandReader::string(V& v, const JSONPath& path)
 {
-    // Most strings hold no escape and are converted straight from the text. (A
-    // value left unread is stepped over by its container; the document's own
-    // top-level value must be read through simdjson.)
+    // Most strings hold no escape and are converted straight from the text;
+    // the string is then stepped over, so that what follows it in its
+    // container is read and checked like everything else.
     if constexpr (std::is_same_v<V, od::value>) {
-        if (const auto plain = plainStringContent(v.raw_json_token()))
-            return text(*plain);
+        if (const auto plain = plainStringContent(v.raw_json_token())) {
+            od::raw_json_string consumed;
+            if (!v.get_raw_json_string().get(consumed))
+                return text(*plain);
+        }
     }
     std::string_view s;
     if (auto e = v.get_string().get(s)) {
@@ -286,19 +296,44 @@ template <class V> QString OnDemandReader::string(V& v, const JSONPath& path)
     return text(s);
 }
 
+template <class V> std::string_view tokenText(V& v)
+{
+    std::string_view raw;
+    auto token = v.raw_json_token(); // the document's root token comes wrapped in a result
+    if constexpr (std::is_same_v<decltype(token), std::string_view>)
+        raw = token;
+    else if (std::move(token).get(raw))
+        raw = {};
+    while (!raw.empty() && (raw.back() == ' ' || raw.back() == '\t' || raw.back() == '\n' || raw.back() == '\r'))
+        raw.remove_suffix(1);
+    return raw;
+}
+
+// simdjson's own reading of a double is right for mantissas of fewer digits
+// than this; longer ones, and exponents it refuses, are read from the text.
+inline constexpr std::size_t kShortNumberText = 19;
+
+// A number's text as an error message shows it: long ones cut short.
+QString shownNumber(std::string_view token);
+
+// The number of a token already known to be a number, read exactly; fails at
+// `path` when the text is no JSON number or lies beyond the range of a double.
+double exactNumber(std::string_view token, const JSONPath& path);
+
 template <class V> double OnDemandReader::number(V& v, const JSONPath& path)
 {
+    const std::string_view raw = tokenText(v);
     double d;
-    if (auto e = v.get_double().get(d)) {
-        const od::json_type t = type(v, path);
-        if (t == od::json_type::null)
-            fail(DecodingError::Kind::valueNotFound, path,
-                 QStringLiteral("Expected a number but found null instead."));
-        if (t != od::json_type::number)
-            failType(t, "a number", path);
-        failSyntax(simdjson::NUMBER_ERROR, path);
-    }
-    return d;
+    if (raw.size() < kShortNumberText && !v.get_double().get(d))
+        return d;
+    const od::json_type t = type(v, path);
+    if (t == od::json_type::null)
+        fail(DecodingError::Kind::valueNotFound, path, QStringLiteral("Expected a number but found null instead."));
+    if (t != od::json_type::number)
+        failType(t, "a number", path);
+    // Read from the text; the token is left to its container, which steps
+    // over a number the way it steps over any value not taken.
+    return exactNumber(raw, path);
 }
 
 template <class V> std::int64_t OnDemandReader::integer(V& v, const JSONPath& path)
@@ -316,20 +351,14 @@ template <class V> std::int64_t OnDemandReader::integer(V& v, const JSONPath& pa
         failType(t, "an integer", path);
     // Decided from the text as written, so a value with more digits than a
     // double holds is neither rounded into range nor rounded to a whole.
-    std::string_view raw;
-    auto token = v.raw_json_token(); // the document's root token comes wrapped in a result
-    if constexpr (std::is_same_v<decltype(token), std::string_view>)
-        raw = token;
-    else if (token.get(raw))
-        raw = {};
-    while (!raw.empty() && (raw.back() == ' ' || raw.back() == '\t' || raw.back() == '\n' || raw.back() == '\r'))
-        raw.remove_suffix(1);
+    const std::string_view raw = tokenText(v);
     if (const auto whole = integerOfNumberText(raw))
         return *whole;
-    const QString shown = raw.empty() ? QString::number(number(v, path), 'g', 17)
-                                      : QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size()));
+    if (!isJSONNumberText(raw))
+        failSyntax(simdjson::NUMBER_ERROR, path);
     fail(DecodingError::Kind::dataCorrupted, path,
-         QStringLiteral("The number %1 is not a whole number that fits a 64-bit integer.").arg(shown));
+         QStringLiteral("The number %1 is not a whole number that fits a 64-bit integer.")
+             .arg(shownNumber(raw)));
 }
 
 template <class V> JSONValue OnDemandReader::scalar(V& v, od::json_type t, const JSONPath& path)

@@ -58,8 +58,8 @@ std::optional<QString> decodeNumeric(QStringView digits, int base)
     }
     if ((value >= 0xD800 && value <= 0xDFFF) || value >= 0x110000)
         return std::nullopt;
-    const char32_t codePoint = static_cast<char32_t>(value);
-    return QString::fromUcs4(&codePoint, 1);
+    // QString::fromUcs4 would take U+FEFF for a byte order mark and drop it.
+    return QStringView(QChar::fromUcs4(static_cast<char32_t>(value))).toString();
 }
 
 } // namespace
