@@ -216,3 +216,33 @@ TEST(StrictJSON, AByteOrderMarkSurvivesABoardRoundTrip)
     EXPECT_EQ(read.title, kMark + "Board");
     EXPECT_EQ(read, board);
 }
+
+// Widget data that repeats word for word is read once and shared; each copy
+// must still read as itself, and a copy with a fault must still fail.
+TEST(StrictJSON, RepeatedWidgetDataReadsAsItselfInEveryItem)
+{
+    const auto item = [](int id, const char* source) {
+        return QByteArray(R"({"id": )") + QByteArray::number(id)
+            + R"(, "miroID": "m", "kind": "k", "position": {"none": {}}, "rotation": 0, "scale": 1,
+                 "style": {"a": 1}, "source": )" + source + "}";
+    };
+    const char* shared = R"({"createdBy": {"id": "30744", "type": "user"}, "tags": ["x"], "n": 0.95000000000000000000})";
+    const QByteArray items = item(1, shared) + "," + item(2, shared) + ","
+        + item(3, R"({"createdBy": {"id": "30744", "type": "user"}, "tags": [], "n": 1})") + "," + item(4, shared);
+    const Board board = decodeBoard(test::boardWithItem(items.constData()));
+    ASSERT_EQ(board.items.size(), 4u);
+    const JSONValue expected = parseJSON(shared);
+    EXPECT_EQ(board.items[0].source, expected);
+    EXPECT_EQ(board.items[1].source, expected);
+    EXPECT_EQ(board.items[3].source, expected);
+    EXPECT_EQ(*board.items[2].source.member(QStringLiteral("createdBy")), *expected.member(QStringLiteral("createdBy")));
+    EXPECT_EQ(*board.items[0].source.member(QStringLiteral("n"))->asNumber(), 0.95);
+
+    const QByteArray faulty = item(1, shared) + "," + item(2, R"({"createdBy": {"id": "30744", "type": "user":1}})");
+    try {
+        (void)decodeBoard(test::boardWithItem(faulty.constData()));
+        ADD_FAILURE() << "decoded";
+    } catch (const DecodingError& e) {
+        EXPECT_EQ(e.path(), QStringLiteral("items[1].source.createdBy"));
+    }
+}

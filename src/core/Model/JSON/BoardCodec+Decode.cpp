@@ -65,7 +65,8 @@ PositionCase positionCase(std::string_view key)
 
 class BoardDecoder {
 public:
-    explicit BoardDecoder(std::size_t textLength) : r_(textLength) {}
+    // Widget data repeats word for word across a board's items.
+    explicit BoardDecoder(std::size_t textLength) : r_(textLength, true) {}
 
     Board board(od::document& document)
     {

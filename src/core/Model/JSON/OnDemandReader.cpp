@@ -284,7 +284,8 @@ JSONValue OnDemandReader::rootValue(OnDemandDocument& document)
     failSyntax(simdjson::TAPE_ERROR, top);
 }
 
-OnDemandReader::OnDemandReader(std::size_t textLength)
+OnDemandReader::OnDemandReader(std::size_t textLength, bool cacheObjects)
+    : cachesObjects_(cacheObjects)
 {
     // About one slot per 64 bytes of text: small documents stay cheap to read.
     std::size_t slotCount = kMinCacheSlots;
@@ -313,12 +314,14 @@ JSONObject OnDemandReader::repeatedMembers(od::object& o, const JSONPath& path, 
         return members(o, path, depth);
     if (objects_.empty())
         objects_.resize(kSlots);
-    // An identical text was read and checked before, so it gives the same object.
+    // An identical text was read and checked before, at the same depth, so it
+    // gives the same object and fails no nesting limit.
     CachedObject& slot = objects_[std::hash<std::string_view>()(raw) & (kSlots - 1)];
-    if (slot.text == raw)
+    if (slot.depth == depth && slot.text == raw)
         return slot.object;
     JSONObject built = members(o, path, depth);
     slot.text = raw;
+    slot.depth = depth;
     slot.object = built;
     return built;
 }

@@ -73,8 +73,10 @@ private:
 
 class OnDemandReader {
 public:
-    // The length of the text sizes the cache of short strings.
-    explicit OnDemandReader(std::size_t textLength);
+    // The length of the text sizes the cache of short strings. With
+    // `cacheObjects`, small free-form objects are looked up before they are
+    // read (worth it where they repeat, as in the widget data of a board).
+    explicit OnDemandReader(std::size_t textLength, bool cacheObjects = false);
 
     // Text of a decoded string. Short strings (keys, kinds, style values) repeat
     // across a board; they are converted once and then shared.
@@ -113,8 +115,11 @@ public:
         od::object o = object(v, path, depth);
         return members(o, path, depth + 1);
     }
-    // The same for small objects that often repeat word for word (item styles):
-    // a text read before gives back the object built then, sharing its storage.
+    // The same for small objects that often repeat word for word (item styles,
+    // the authors of widget data): a text read before gives back the object
+    // built then, sharing its storage. Free-form objects down to
+    // kCachedObjectDepth are read this way.
+    static constexpr int kCachedObjectDepth = 4;
     template <class V> JSONObject repeatedObjectValue(V& v, const JSONPath& path, int depth)
     {
         od::object o = object(v, path, depth);
@@ -168,9 +173,11 @@ private:
         QString text;
     };
     std::vector<CachedText> cache_;
+    bool cachesObjects_ = false;
     // Recently built small objects by their text (views into the document).
     struct CachedObject {
         std::string_view text;
+        int depth = -1;
         JSONObject object;
     };
     std::vector<CachedObject> objects_;
@@ -423,8 +430,12 @@ inline JSONArray OnDemandReader::elements(od::array& a, const JSONPath& path, in
 template <class V> JSONValue OnDemandReader::value(V& v, const JSONPath& path, int depth)
 {
     const od::json_type t = type(v, path);
+    // Looking an object up in the cache first steps over it once more, so only
+    // the first levels below the top are looked up: each level adds at most one
+    // pass over the text, and deep nesting adds none.
     if (t == od::json_type::object)
-        return objectValue(v, path, depth);
+        return cachesObjects_ && depth >= 1 && depth <= kCachedObjectDepth ? repeatedObjectValue(v, path, depth)
+                                                                           : objectValue(v, path, depth);
     if (t == od::json_type::array)
         return arrayValue(v, path, depth);
     return scalar(v, t, path);
