@@ -3,9 +3,11 @@
 
 set(ZUVO_WARNINGS -Wall -Wextra -Wpedantic)
 
-# zuvo_module(<target> <folder> [DEPS <targets>...])
+# zuvo_module(<target> <folder> [DEPS <targets>...] [PRIVATE_DEPS <targets>...])
+# DEPS are what the module's headers need, so its users get them too;
+# PRIVATE_DEPS only its sources use.
 function(zuvo_module target folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h)
@@ -13,18 +15,18 @@ function(zuvo_module target folder)
     # A subsystem without code yet still links, so dependents can name it.
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(${target} INTERFACE ${ARG_DEPS})
+    target_link_libraries(${target} INTERFACE ${ARG_DEPS} ${ARG_PRIVATE_DEPS})
     return()
   endif()
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_compile_options(${target} PRIVATE ${ZUVO_WARNINGS})
-  target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+  target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# zuvo_tests(<target> <folder> [LIBS <targets>...] [LABELS <labels>...])
+# zuvo_tests(<target> <folder> [LIBS <targets>...] [LABELS <labels>...] [LOCK <resource>])
 function(zuvo_tests target folder)
-  cmake_parse_arguments(ARG "" "" "LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LOCK" "LIBS;LABELS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h)
@@ -35,6 +37,22 @@ function(zuvo_tests target folder)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_compile_options(${target} PRIVATE ${ZUVO_WARNINGS})
   target_compile_definitions(${target} PRIVATE ZUVO_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
-  target_link_libraries(${target} PRIVATE ${ARG_LIBS} zuvo_test_main GTest::gtest GTest::gmock)
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}")
+  # Core tests run on a QCoreApplication, widget tests on a QApplication.
+  if(folder MATCHES "^core/")
+    set(test_main zuvo_test_main_core)
+  else()
+    set(test_main zuvo_test_main_widgets)
+  endif()
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} ${test_main} GTest::gtest GTest::gmock)
+  set(properties LABELS "${ARG_LABELS}")
+  if("window" IN_LIST ARG_LABELS)
+    # Each window test gets an X server of its own, so they run side by side;
+    # those that drive the real pointer and keyboard also hold ARG_LOCK.
+    set_target_properties(${target} PROPERTIES
+      CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tests/support/own-display)
+    if(ARG_LOCK)
+      list(APPEND properties RESOURCE_LOCK ${ARG_LOCK})
+    endif()
+  endif()
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()

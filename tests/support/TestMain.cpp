@@ -1,14 +1,38 @@
-// Test entry point: a QApplication exists for every test so that Qt types that
-// need one (fonts, pixmaps, widgets, timers) work; the platform comes from
-// QT_QPA_PLATFORM (offscreen unless the test runs under a real display).
+// Test entry point. Widget tests get a QApplication so that Qt types that need
+// one (fonts, pixmaps, widgets, timers) work, with the platform from
+// QT_QPA_PLATFORM (offscreen unless the test runs under a real display); core
+// tests get a QCoreApplication, so nothing below the widgets leans on a GUI.
+#ifdef ZUVO_TEST_WIDGETS
 #include <QApplication>
+#else
+#include <QCoreApplication>
+#endif
 #include <gtest/gtest.h>
+
+namespace {
+
+// Tests compare English texts and system messages, so they run in the C.UTF-8
+// locale whatever the machine's: Qt, ICU and the C library all read it from
+// the environment, and child processes the tests start inherit it.
+void pinLocale()
+{
+    qputenv("LC_ALL", "C.UTF-8");
+    qputenv("LANG", "C.UTF-8");
+    qunsetenv("LANGUAGE");
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    pinLocale();
+#ifdef ZUVO_TEST_WIDGETS
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+#else
+    QCoreApplication app(argc, argv);
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
