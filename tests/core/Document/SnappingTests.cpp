@@ -28,6 +28,9 @@ struct OffsetCase {
     double expected;
 };
 
+// Names each case in test listings by what it checks, not by its bytes.
+void PrintTo(const OffsetCase& c, std::ostream* os) { *os << c.name; }
+
 class BestSnapOffsetTest : public ::testing::TestWithParam<OffsetCase> {};
 
 TEST_P(BestSnapOffsetTest, TakesNearestQualifyingDifference)
