@@ -138,7 +138,7 @@ void BM_PanFrame(benchmark::State& state)
     }
     addCounters(state, *view);
 }
-BENCHMARK(BM_PanFrame)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PanFrame)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 // Opening a board: decoding board.json, building the document, fitting it into
 // a new view and painting the first frame.

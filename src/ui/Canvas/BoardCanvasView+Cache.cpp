@@ -274,6 +274,24 @@ BoardCanvasView::cacheLayersMeeting(const std::vector<QRectF>& area) const
 
 void BoardCanvasView::drawCache(QPainter& painter) const { painter.drawImage(QPoint(0, 0), cache_.view()); }
 
+void BoardCanvasView::paintZoomPreview(QPainter& painter, const QRegion& region) const
+{
+    painter.setClipRegion(region);
+    painter.fillRect(rect(), CanvasColors::background()); // where the scaled board does not reach
+    const Viewport cached{cache_.origin, cache_.zoom};
+    painter.save();
+    painter.setTransform(ZoomPreview::transform(cached, viewport_));
+    painter.scale(1 / cache_.devicePixelRatio, 1 / cache_.devicePixelRatio);
+    // Zooming out, the picture shrinks and needs no filtering to look right;
+    // zooming in, it is smoothed until the real pass draws it sharp.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, viewport_.zoom > cache_.zoom);
+    drawCache(painter);
+    painter.restore();
+    painter.setTransform(ZoomPreview::transform(renderedViewport_, viewport_));
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintDecorations(painter);
+}
+
 void BoardCanvasView::paintDecorations(QPainter& painter) const
 {
     painter.save();

@@ -17,13 +17,26 @@ void BoardCanvasView::changeViewport(const Viewport& next)
     commitTextEditingIfViewportChanged();
 }
 
+void BoardCanvasView::zoomStep(const Viewport& next)
+{
+    changeViewport(next);
+    // Until the view has drawn a frame there is nothing to scale.
+    if (!document_ || !ZoomPreview::previews(placedLayers_.size()) || cache_.zoom <= 0 || textEditor_) {
+        render();
+        return;
+    }
+    zoomPreview_.step();
+    update();
+}
+
 void BoardCanvasView::wheelEvent(QWheelEvent* event)
 {
     event->accept();
     const QPointF at = event->position();
     if (hasCommand(event->modifiers())) {
         const double scroll = wheelZoomScroll(event->angleDelta(), event->pixelDelta());
-        changeViewport(zoomedAbout(viewport_, {at.x(), at.y()}, wheelZoomFactor(scroll)));
+        zoomStep(zoomedAbout(viewport_, {at.x(), at.y()}, wheelZoomFactor(scroll)));
+        return;
     } else {
         const bool sideways = event->modifiers().testFlag(Qt::ShiftModifier);
         changeViewport(panned(viewport_, wheelScrollDelta(event->angleDelta(), event->pixelDelta(), sideways)));
@@ -37,8 +50,7 @@ bool BoardCanvasView::pinchEvent(QNativeGestureEvent* event)
         return false;
     event->accept();
     const QPointF at = event->position();
-    changeViewport(zoomedAbout(viewport_, {at.x(), at.y()}, pinchZoomFactor(event->value())));
-    render();
+    zoomStep(zoomedAbout(viewport_, {at.x(), at.y()}, pinchZoomFactor(event->value())));
     return true;
 }
 

@@ -154,6 +154,12 @@ void BoardCanvasView::pointerDragged(QPointF at, Qt::KeyboardModifiers modifiers
                    [](const Interaction::None&) {},
                },
                state);
+    // Moves come faster than frames: a pan renders once, before the next frame.
+    if (std::holds_alternative<Interaction::Pan>(state)) {
+        renderBeforeNextFrame_ = true;
+        update();
+        return;
+    }
     render();
 }
 

@@ -88,6 +88,8 @@ void BoardCanvasView::render()
     if (!document_)
         return;
     ++renderPasses_;
+    zoomPreview_.end();
+    renderedViewport_ = viewport_;
     // The view's size, also of a hidden view, which hears of no resize until shown.
     placeFixedLayers();
     const CanvasViewMapping map = mapping();
@@ -171,7 +173,8 @@ void BoardCanvasView::render()
     drawFindHighlights();
     // An open text edit is committed where the viewport changes, never here:
     // ending it renders, and a pass must not run inside another.
-    update();
+    if (!painting_)
+        update();
 }
 
 BoardCanvasView::PassKey BoardCanvasView::passKey() const
@@ -228,6 +231,7 @@ bool BoardCanvasView::renderItem(const BoardItem& item, const ItemLayout& layout
     std::shared_ptr<ItemLayer>& layer = itemLayers_[item.id];
     if (!layer) {
         layer = std::make_shared<ItemLayer>();
+        layer->stickyFits = &stickyFits_;
         root_->addSublayer(layer);
     }
     ItemLayer::Content& content = layer->content;

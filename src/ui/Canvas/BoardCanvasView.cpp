@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <utility>
+
 namespace zuvo {
 
 namespace {
@@ -102,6 +104,7 @@ void BoardCanvasView::load(BoardDocument* document, AssetStore assets)
     find_ = FindState{};
     styles_.clear();
     runs_.clear();
+    stickyFits_.clear();
 
     imageCache_.reset();
     std::optional<QString> assetsFolder;
@@ -259,7 +262,22 @@ bool BoardCanvasView::event(QEvent* event)
 
 void BoardCanvasView::paintEvent(QPaintEvent* event)
 {
+    if (std::exchange(renderBeforeNextFrame_, false)) {
+        painting_ = true; // the pass's own repaint request is this frame
+        render();
+        painting_ = false;
+    }
     const double ratio = devicePixelRatioF();
+    if (zoomPreview_.isActive()) {
+        if (cache_.devicePixelRatio == ratio) {
+            QPainter painter(this);
+            paintZoomPreview(painter, event->region());
+            return;
+        }
+        painting_ = true; // a picture made for another screen: render for real now
+        render();
+        painting_ = false;
+    }
     bringCacheUpToDate(ratio);
     QPainter painter(this);
     // Only what Qt asks for: the cache holds the rest already on screen.

@@ -19,10 +19,12 @@
 #include "ui/Canvas/CanvasViewMapping.h"
 #include "ui/Canvas/Images/BoardImageCache.h"
 #include "ui/Canvas/Layers/ItemLayer.h"
+#include "ui/Canvas/Text/StickyFitCache.h"
 #include "ui/Canvas/LayerTraces.h"
 #include "ui/Canvas/TextEditing/ItemTextEditor.h"
 #include "ui/Canvas/TextEditing/TextFormatState.h"
 #include "ui/Canvas/ToolCreation.h"
+#include "ui/Canvas/ZoomPreview.h"
 // Pointer, keyboard, tools and handles
 #include "core/Document/Connectors/ConnectorGeometry.h"
 #include "core/Document/Editing/NewItemKind.h"
@@ -191,8 +193,11 @@ public:
     BoardImageCache& imageCache() { return imageCache_; }
     const FindState& find() const { return find_; }
 
+    // Whether the frames show a zoom in progress from the board cache, scaled.
+    bool isPreviewingZoom() const { return zoomPreview_.isActive(); }
     // Render passes run so far (passes without a document do not count).
     std::uint64_t renderPassCount() const { return renderPasses_; }
+    const StickyFitCache& stickyFits() const { return stickyFits_; }
     // Rich-text sources parsed by `textRuns` so far.
     std::uint64_t textParseCount() const { return textParses_; }
     // Connector paths rebuilt by render passes so far (panning rebuilds none).
@@ -343,6 +348,7 @@ private:
     AssetStore assets_;
     std::unordered_map<std::int64_t, CachedStyle> styles_;
     std::unordered_map<std::int64_t, std::vector<TextRun>> runs_;
+    StickyFitCache stickyFits_; // the sticky notes' fitted text sizes
     std::unordered_map<std::int64_t, QString> runSources_;
     QPointer<ItemTextEditor> textEditor_;
     QPointer<TextFormatState> formatState_;
@@ -380,6 +386,8 @@ private:
     QPointer<QWidget> observedWindow_;
     QMetaObject::Connection quitObserver_;
     bool layoutPending_ = false;
+    bool renderBeforeNextFrame_ = false; // a pan moved the viewport since the last pass
+    bool painting_ = false;
     bool isActive_ = true; // hidden by setActive(false) until shown again
     std::uint64_t renderPasses_ = 0;
     std::uint64_t textParses_ = 0;
@@ -422,10 +430,15 @@ private:
     std::vector<std::pair<const CanvasLayer*, QRectF>> cacheLayersMeeting(const std::vector<QRectF>& area) const;
     // Draws the cache with its view pixel (0, 0) at the painter's device origin.
     void drawCache(QPainter& painter) const;
+    // A frame of a zoom in progress: the cache and the decorations of the last
+    // pass, scaled and moved to the current viewport.
+    void paintZoomPreview(QPainter& painter, const QRegion& region) const;
     void paintDecorations(QPainter& painter) const;
 
     LayerTraces traces_;
     BoardCache cache_;
+    Viewport renderedViewport_; // of the last render pass
+    ZoomPreview zoomPreview_{[this] { render(); }};
     CachePaint lastCachePaint_;
     Point traceAnchor_;       // origin × zoom of the traced pass
     double traceZoom_ = 0;
@@ -520,6 +533,9 @@ private:
     void dragMoveStep(const Interaction::Drag& drag, Point world);
     void marqueeStep(const Interaction::Marquee& marquee, Point world);
     void changeViewport(const Viewport& next);
+    // A wheel or pinch zoom step: rendered at once, or previewed until the zoom
+    // settles on a board whose pass would not fit a frame.
+    void zoomStep(const Viewport& next);
     bool pinchEvent(QNativeGestureEvent* event);
     bool keyDown(const QKeyEvent& event);
     bool performKeyEquivalent(const QKeyEvent& event);

@@ -463,9 +463,13 @@ TEST(BoardCanvasView, BadPictureFilesShowAsMissingAndTheCanvasGoesOn)
     dir.write(QStringLiteral("Bad.zuvo/assets/corrupt.jpg"), QByteArray("\xff\xd8\xff\xe0garbage", 12));
     dir.write(QStringLiteral("Bad.zuvo/assets/huge.png"), hugePNG);
     dir.write(QStringLiteral("Bad.zuvo/assets/text.png"), QByteArray("not a picture at all"));
+    // A picture saved in a format Qt cannot draw (HEIC: an ISO media file of brand "heic").
+    dir.write(QStringLiteral("Bad.zuvo/assets/phone.heic"),
+              QByteArray::fromHex("0000001866747970686569630000000068656963") + QByteArray(64, '\x01'));
 
     std::vector<BoardItem> items;
-    const QStringList names{QStringLiteral("corrupt"), QStringLiteral("huge"), QStringLiteral("text")};
+    const QStringList names{QStringLiteral("corrupt"), QStringLiteral("huge"), QStringLiteral("text"),
+                            QStringLiteral("phone")};
     for (int i = 0; i < names.size(); ++i) {
         BoardItem item = placedItem(i + 1, QStringLiteral("image"), i * 300.0, 0, 200, 150);
         item.image = ImageResource{names[i], {}, names[i], {}, {}};
@@ -477,7 +481,7 @@ TEST(BoardCanvasView, BadPictureFilesShowAsMissingAndTheCanvasGoesOn)
     BoardDocument document(board, dir.file(QStringLiteral("Bad.zuvo")), BoardDocument::Writer{});
 
     BoardCanvasView view;
-    view.resize(1200, 600);
+    view.resize(1500, 600);
     view.load(&document, AssetStore(assetsFolder));
     ASSERT_TRUE(waitForDecodes(view));
     view.render();
@@ -487,8 +491,8 @@ TEST(BoardCanvasView, BadPictureFilesShowAsMissingAndTheCanvasGoesOn)
         EXPECT_EQ(layer.content.text, names[i]);
         EXPECT_TRUE(layer.contents.isNull());
     }
-    EXPECT_EQ(view.stats().missingImages, 3);
-    EXPECT_EQ(view.stats().placeholderItems, 3);
+    EXPECT_EQ(view.stats().missingImages, 4);
+    EXPECT_EQ(view.stats().placeholderItems, 4);
     EXPECT_TRUE(view.itemLayers().contains(9));
 }
 

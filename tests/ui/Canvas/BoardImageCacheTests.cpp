@@ -1,5 +1,7 @@
 #include "ui/Canvas/Images/BoardImageCache.h"
 
+#include "ui/Canvas/Images/ImageDecodePool.h"
+
 #include "support/TempDir.h"
 #include "ui/Canvas/ExifJPEG.h"
 
@@ -167,7 +169,7 @@ TEST_F(BoardImageCacheTests, AFinishedDecodeForAnOlderGenerationStoresNothing)
     cache.onLoad = [&] { ++loads; };
     cache.image("a", file);
     // The decode finishes; its outcome waits in the event queue.
-    QThreadPool::globalInstance()->waitForDone();
+    ImageDecodePool::pool().waitForDone();
     cache.reset();
     EXPECT_EQ(cache.generation(), 1);
     ASSERT_TRUE(waitForDecodes(cache));
@@ -185,7 +187,7 @@ TEST_F(BoardImageCacheTests, AFinishedDecodeForAnOlderGenerationStoresNothing)
 TEST_F(BoardImageCacheTests, AQueuedDecodeForAnOlderGenerationIsSkipped)
 {
     const QString file = writePNG("a.png");
-    QThreadPool* pool = QThreadPool::globalInstance();
+    QThreadPool* pool = &ImageDecodePool::pool();
     pool->waitForDone();
     const int threads = pool->maxThreadCount();
     pool->setMaxThreadCount(1);
@@ -216,7 +218,7 @@ TEST_F(BoardImageCacheTests, ResultsForADestroyedCacheAreDropped)
         BoardImageCache cache;
         cache.onLoad = [&] { ++loads; };
         cache.image("a", file);
-        QThreadPool::globalInstance()->waitForDone();
+        ImageDecodePool::pool().waitForDone();
     }
     QCoreApplication::processEvents(); // delivers the outcome to nobody
     EXPECT_EQ(loads, 0);

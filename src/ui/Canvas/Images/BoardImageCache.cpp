@@ -1,5 +1,7 @@
 #include "ui/Canvas/Images/BoardImageCache.h"
 
+#include "ui/Canvas/Images/ImageDecodePool.h"
+
 #include <QCoreApplication>
 #include <QImageReader>
 #include <QThreadPool>
@@ -141,8 +143,9 @@ void BoardImageCache::startDecode(const QString& key, const QString& file, int l
             },
             Qt::QueuedConnection);
     };
-    // The shared pool runs it; nothing here waits for it, so no future is kept.
-    QThreadPool::globalInstance()->start(std::move(job));
+    // The canvas's own pool runs it, never Qt's shared one, which the raster
+    // engine waits on while painting; nothing here waits for it.
+    ImageDecodePool::pool().start(std::move(job));
 }
 
 void BoardImageCache::finishDecode(int generation, const QString& key, int level, std::optional<QImage> image)

@@ -1,6 +1,6 @@
 #pragma once
 // The decoded pictures of the open board's image items, by image resource id.
-// Each file is decoded on the thread pool (orientation applied) at the
+// Each file is decoded on the decode pool (orientation applied) at the
 // resolution the view needs: one of a few levels up to 2048 pixels on the
 // longer side, chosen by the picture's size on screen and decoded again at a
 // higher level when the user zooms in. The outcome comes back on the main

@@ -4,6 +4,7 @@
 
 #include "ui/Canvas/Text/AttributedText.h"
 #include "ui/Canvas/Text/FontSize.h"
+#include "ui/Canvas/Text/StickyFitCache.h"
 #include "ui/Canvas/Text/StickyTextFit.h"
 #include "ui/Canvas/Text/TextInsets.h"
 #include "ui/Canvas/Text/TextLayer.h"
@@ -120,7 +121,8 @@ void ItemLayer::updateText(const Content& content, bool isFrame, double textWidt
     const ResolvedStyle& style = content.style;
     const bool fitsSticker = content.item.kind == QLatin1String("sticker") && !content.isPlaceholder;
     const double f = fitsSticker
-                         ? StickyTextFit::fitFontSize({content.layout, style, content.text, content.runs})
+                         ? (stickyFits ? stickyFits->fontSize(content.item.id, {content.layout, style, content.text, content.runs})
+                                       : StickyTextFit::fitFontSize({content.layout, style, content.text, content.runs}))
                          : style.fontSize;
     textPoints = f;
 

@@ -4,6 +4,7 @@
 #include "ui/Canvas/Kanban/KanbanContentLayer.h"
 #include "core/Import/Kanban/KanbanContent.h"
 #include "ui/Canvas/Layers/DownloadProgressLayer.h"
+#include "ui/Canvas/Layers/ShapeOutlineCache.h"
 #include "ui/Canvas/ShapePaths.h"
 #include "ui/Canvas/Text/TextLayer.h"
 
@@ -73,11 +74,10 @@ void ItemLayer::setBodyPath(PathKey key)
     pathBuilds.fetch_add(1);
     QPainterPath path;
     if (key.kind == PathKey::Kind::outline) {
-        path = shapePath(key.shape, QRectF(0, 0, key.width, key.height), key.radius);
-        if (key.shape == ShapeKind::cloud)
-            shape->strokePath = shapeOutline(key.shape, path);
-        else
-            shape->strokePath.reset();
+        ShapeOutlineCache::Outline outline =
+            ShapeOutlineCache::at(key.shape, key.width, key.height, key.radius, key.zoom);
+        path = std::move(outline.fill);
+        shape->strokePath = std::move(outline.stroke);
     } else {
         shape->strokePath.reset();
         // The stroke's points are y-down like this layer, so they are used as placed.
@@ -128,7 +128,7 @@ void ItemLayer::updateBody(const Content& content, double width, double height, 
     const ResolvedStyle& style = content.style;
     const double scale = content.layout.scale;
     if (const std::optional<PaintStroke> stroke = paintStroke(content.item)) {
-        setBodyPath({PathKey::Kind::stroke, ShapeKind::rectangle, width, height, 0, stroke->points, stroke->width});
+        setBodyPath({PathKey::Kind::stroke, ShapeKind::rectangle, width, height, 0, stroke->points, stroke->width, 0});
         shape->fillColor.reset();
         shape->strokeColor = qtColor(style.lineColor);
         shape->lineWidth = finite(stroke->width * zoom * scale);
@@ -144,7 +144,7 @@ void ItemLayer::updateBody(const Content& content, double width, double height, 
         std::max(0.0, finite(std::min(0.5 * std::min(width, height), style.cornerRadius * scale * zoom)));
     shape->lineCap = Qt::FlatCap;
     shape->lineJoin = Qt::MiterJoin;
-    setBodyPath({PathKey::Kind::outline, style.shape, width, height, radius, {}, 0});
+    setBodyPath({PathKey::Kind::outline, style.shape, width, height, radius, {}, 0, zoom});
 
     if (content.isPlaceholder)
         shape->fillColor = placeholderFill();

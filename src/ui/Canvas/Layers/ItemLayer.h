@@ -25,6 +25,7 @@
 namespace zuvo {
 
 class DownloadProgressLayer;
+class StickyFitCache;
 class KanbanContentLayer;
 class TextLayer;
 struct KanbanContent;
@@ -92,6 +93,8 @@ public:
 
     // The content of the latest render pass.
     Content content;
+    // The canvas's fitted sticky-note sizes; the layer fits on its own without.
+    StickyFitCache* stickyFits = nullptr;
 
     // What the canvas's render pass last handed this layer, so that a pass in
     // which nothing but the position changed does no more than move it.
@@ -130,6 +133,7 @@ private:
         double radius = 0;                // outline
         std::vector<Point> strokePoints;  // stroke, in the stroke's own space
         double strokeWidth = 0;           // stroke
+        double zoom = 0;                  // outline: view points per world unit
         bool operator==(const PathKey&) const = default;
     };
 

@@ -1,0 +1,264 @@
+// The canvas with pictures and while zooming, offscreen in a 1920 × 1080 view:
+// opening a bundle whose board has 5 % pictures up to its first frame (compare
+// BM_OpenFirstFrame, the same board without picture files); one Ctrl+wheel
+// notch at fit with the frame it shows, and the real pass once the zoom has
+// settled; a gesture of 40 notches in 1.25 s, timed from its last notch to its
+// last frame; and a frame of 300 large photographs in view at the memory budget.
+#include "BoardGenerator.h"
+
+#include "core/Document/BoardDocument.h"
+#include "core/Model/JSON/BoardCodec.h"
+#include "ui/Canvas/BoardCanvasView.h"
+#include "ui/Canvas/Images/ImageDecodePool.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImageWriter>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <memory>
+
+namespace {
+
+using namespace zuvo;
+
+constexpr int viewWidth = 1920;
+constexpr int viewHeight = 1080;
+
+QByteArray photoJPEG(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    quint32 seed = 99;
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            seed = seed * 1664525 + 1013904223;
+            const int noise = int(seed >> 27);
+            line[x] = qRgb((x * 255 / width + noise) & 0xFF, (y * 255 / height + noise) & 0xFF, (90 + noise) & 0xFF);
+        }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(85);
+    writer.write(image);
+    return bytes;
+}
+
+// A bundle folder with one picture file for every image item of the board
+// (hard links of one photograph: files of their own, decoded one by one).
+struct PictureBundle {
+    PictureBundle(const Board& board, const QByteArray& photo)
+    {
+        const QString assets = dir.filePath(QStringLiteral("B.zuvo/assets"));
+        QDir().mkpath(assets);
+        const QString first = assets + QStringLiteral("/first.jpg");
+        QFile out(first);
+        out.open(QIODevice::WriteOnly);
+        out.write(photo);
+        out.close();
+        for (const BoardItem& item : board.items)
+            if (item.image)
+                ::link(QFile::encodeName(first).constData(),
+                       QFile::encodeName(assets + '/' + item.image->resourceID + QStringLiteral(".jpg")).constData());
+        path = dir.filePath(QStringLiteral("B.zuvo"));
+    }
+    AssetStore assets() const { return AssetStore(path + QStringLiteral("/assets")); }
+    QTemporaryDir dir;
+    QString path;
+};
+
+void waitForDecodes()
+{
+    ImageDecodePool::pool().waitForDone();
+    QCoreApplication::processEvents();
+}
+
+void sendNotch(BoardCanvasView& view, int direction)
+{
+    const QPointF at(viewWidth / 2.0, viewHeight / 2.0);
+    QWheelEvent wheel(at, view.mapToGlobal(at), QPoint(), QPoint(0, 120 * direction), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&view, &wheel);
+}
+
+// Opening a board whose 500 pictures (of 10,000 items) have their files in
+// the bundle: decoding board.json, the document, the view, its first frame.
+void BM_OpenBoardWithPictures(benchmark::State& state)
+{
+    const Board board = generateBoard(static_cast<int>(state.range(0)), 11);
+    const QByteArray json = encodeBoard(board);
+    const PictureBundle bundle(board, photoJPEG(1600, 1200));
+    QImage image(viewWidth, viewHeight, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        BoardDocument document(decodeBoard(json), bundle.path, BoardDocument::Writer{});
+        {
+            BoardCanvasView view;
+            view.resize(viewWidth, viewHeight);
+            view.load(&document, bundle.assets());
+            view.render(&image);
+            benchmark::DoNotOptimize(image.constBits());
+            state.counters["placeholders"] = static_cast<double>(view.stats().placeholderItems);
+        }
+        state.PauseTiming();
+        waitForDecodes(); // the next open starts with an idle pool
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenBoardWithPictures)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+std::unique_ptr<BoardDocument> generatedDocument(int itemCount)
+{
+    return std::make_unique<BoardDocument>(generateBoard(itemCount, 11), std::nullopt, BoardDocument::Writer{});
+}
+
+// One Ctrl+wheel notch at fit zoom (in, then out, in turn) and the frame it
+// shows.
+void BM_ZoomStep(benchmark::State& state)
+{
+    auto document = generatedDocument(static_cast<int>(state.range(0)));
+    BoardCanvasView view;
+    view.resize(viewWidth, viewHeight);
+    view.load(document.get(), {});
+    QImage image(viewWidth, viewHeight, QImage::Format_ARGB32_Premultiplied);
+    view.render(&image);
+    int direction = 1;
+    for (auto _ : state) {
+        sendNotch(view, direction);
+        direction = -direction;
+        view.render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["previewing"] = view.isPreviewingZoom() ? 1 : 0;
+}
+BENCHMARK(BM_ZoomStep)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// The real render pass and frame at a new zoom, as when a zoom settles.
+void BM_ZoomSettle(benchmark::State& state)
+{
+    auto document = generatedDocument(static_cast<int>(state.range(0)));
+    BoardCanvasView view;
+    view.resize(viewWidth, viewHeight);
+    view.load(document.get(), {});
+    QImage image(viewWidth, viewHeight, QImage::Format_ARGB32_Premultiplied);
+    view.render(&image);
+    const Viewport fit = view.viewport();
+    int step = 0;
+    for (auto _ : state) {
+        Viewport next = fit;
+        next.zoom = fit.zoom * (++step % 2 ? 1.25 : 1);
+        view.setViewport(next);
+        view.render();
+        view.render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_ZoomSettle)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// Times the frames a view paints.
+class FrameClock : public QObject {
+public:
+    QElapsedTimer clock;
+    qint64 lastFrameEnd = -1;
+    int frames = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint || inside_)
+            return false;
+        inside_ = true;
+        watched->event(event); // the paint itself, so that its end is seen
+        inside_ = false;
+        lastFrameEnd = clock.nsecsElapsed();
+        ++frames;
+        return true;
+    }
+
+private:
+    bool inside_ = false;
+};
+
+// 40 notches in 1.25 s on a shown view, zooming in and back out; the time is
+// from the last notch to the end of the last frame (the real pass included).
+void BM_ZoomGesture(benchmark::State& state)
+{
+    auto document = generatedDocument(static_cast<int>(state.range(0)));
+    BoardCanvasView view;
+    view.resize(viewWidth, viewHeight);
+    view.show();
+    view.load(document.get(), {});
+    QCoreApplication::processEvents();
+    FrameClock frames;
+    view.installEventFilter(&frames);
+    constexpr int notches = 40;
+    for (auto _ : state) {
+        frames.clock.start();
+        frames.frames = 0;
+        qint64 lastNotch = 0;
+        int sent = 0;
+        QTimer pacer;
+        pacer.setTimerType(Qt::PreciseTimer);
+        pacer.setInterval(1250 / notches);
+        QObject::connect(&pacer, &QTimer::timeout, [&] {
+            sendNotch(view, sent < notches / 2 ? 1 : -1);
+            lastNotch = frames.clock.nsecsElapsed();
+            if (++sent == notches)
+                pacer.stop();
+        });
+        pacer.start();
+        while (sent < notches || view.isPreviewingZoom() || frames.lastFrameEnd < lastNotch
+               || frames.clock.nsecsElapsed() - lastNotch < 300'000'000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        state.SetIterationTime(double(frames.lastFrameEnd - lastNotch) / 1e9);
+        state.counters["frames"] = frames.frames;
+    }
+    view.removeEventFilter(&frames);
+}
+BENCHMARK(BM_ZoomGesture)->Arg(20000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// A frame of 300 photographs of 2000 × 2000 pixels piled in view, zoomed in
+// so that the pictures in view want more than the memory budget: every
+// layer drawn afresh from what the budget holds.
+void BM_PilePaint(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    Board board;
+    for (int i = 0; i < count; ++i) {
+        BoardItem item;
+        item.id = i + 1;
+        item.miroID = QStringLiteral("p%1").arg(i);
+        item.kind = QStringLiteral("image");
+        item.position = ItemPosition::canvas(i * 2.0, i * 1.0);
+        item.size = ItemSize{400, 400};
+        item.image = ImageResource{QStringLiteral("photo%1").arg(i), {}, {}, {}, {}};
+        board.items.push_back(item);
+    }
+    const PictureBundle bundle(board, photoJPEG(2000, 2000));
+    BoardDocument document(board, bundle.path, BoardDocument::Writer{});
+    BoardCanvasView view;
+    view.resize(viewWidth, viewHeight);
+    view.load(&document, bundle.assets());
+    view.zoom(2);
+    for (int round = 0; round < 20; ++round) { // decodes, then the plans they lead to
+        waitForDecodes();
+        view.render();
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(view.drawFrame(1, true).constBits());
+    state.counters["cacheMB"] = double(view.imageCache().memoryUsed()) / (1024 * 1024);
+    state.counters["budgetMB"] = double(view.imageCache().memoryBudget()) / (1024 * 1024);
+    state.counters["placeholders"] = static_cast<double>(view.stats().placeholderItems);
+}
+BENCHMARK(BM_PilePaint)->Arg(300)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,37 @@
+#pragma once
+// The fitted font sizes of the board's sticky notes, by item id: a note's text
+// is fitted once and fitted again only when its text, style, size or scale
+// changes, so that zooming and panning (which remake the layers of notes that
+// come back into view) measure no text. One per canvas view, emptied when it
+// loads a document; main thread only.
+#include "core/Model/Geometry/Size.h"
+#include "ui/Canvas/Text/StickyTextFit.h"
+
+#include <cstdint>
+#include <unordered_map>
+
+namespace zuvo {
+
+class StickyFitCache {
+public:
+    // StickyTextFit::fitFontSize of the content, from the cache while the
+    // note's inputs are those it was fitted with.
+    double fontSize(std::int64_t id, const StickyTextFit::Content& content);
+    void clear() { entries_.clear(); }
+    // Fits measured so far (not answered from the cache).
+    std::uint64_t fitCount() const { return fits_; }
+
+private:
+    struct Entry {
+        QString text;
+        std::vector<TextRun> runs;
+        ResolvedStyle style;
+        Size size;
+        double scale = 0;
+        double fontSize = 0;
+    };
+    std::unordered_map<std::int64_t, Entry> entries_;
+    std::uint64_t fits_ = 0;
+};
+
+} // namespace zuvo
