@@ -1,5 +1,6 @@
 // Timings of the library on a large catalogue: the reload that every library
-// action ends with (all rows read into entries, one board.json test per bundle),
+// action ends with (the rows, read again only when the store changed, and one
+// board.json test per bundle),
 // the query that runs on every keystroke of the search field, and starring a
 // large selection as one transaction.
 #include "core/Library/Browsing/LibraryQuery.h"

@@ -12,12 +12,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <memory>
+
+#include <time.h>
 
 using namespace zuvo;
 
@@ -77,16 +81,53 @@ struct ViewLibrary {
     }
 };
 
+// Lets the reload's background test of the bundles answer.
+void settle(LibraryViewModel& model)
+{
+    while (model.isCheckingBundles())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+double threadMilliseconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// The reload as a whole: from the call until the missing marks are current.
 void BM_LibraryViewReload(benchmark::State& state)
 {
     ViewLibrary& library = ViewLibrary::shared();
     for (auto _ : state) {
         library.model->reload();
+        settle(*library.model);
         benchmark::DoNotOptimize(library.model->boards().data());
     }
     state.counters["boards"] = static_cast<double>(library.model->boards().size());
 }
 BENCHMARK(BM_LibraryViewReload)->Arg(kLibrarySize)->Unit(benchmark::kMillisecond);
+
+// The reload the window makes each time the application becomes active, with
+// nothing changed: the main thread's own time (its CPU time from the call until
+// the answer of the bundle test has landed; it waits idle in between), which
+// is what can stall a frame. The wall time until the answer is a counter.
+void BM_ActivationReload(benchmark::State& state)
+{
+    ViewLibrary& library = ViewLibrary::shared();
+    settle(*library.model);
+    double wall = 0;
+    for (auto _ : state) {
+        const auto begun = std::chrono::steady_clock::now();
+        const double cpu = threadMilliseconds();
+        library.model->reload();
+        settle(*library.model);
+        state.SetIterationTime((threadMilliseconds() - cpu) / 1e3);
+        wall += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count();
+    }
+    state.counters["answer_ms"] = wall / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ActivationReload)->Arg(kLibrarySize)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // One character more or less in the search field, and the list the boards pane
 // then shows (by name, the costliest order).

@@ -24,6 +24,8 @@
 
 #include <cstdio>
 
+#include <unistd.h>
+
 namespace zuvo {
 
 namespace {
@@ -48,6 +50,19 @@ QString storeLocation()
 
 } // namespace
 
+void ZuvoApp::prepareProcess()
+{
+    // Chromium refuses to start its sandbox for the superuser and ends the
+    // whole process when a web view first starts; as root the Miro web views
+    // run unsandboxed instead, so the library and its boards stay usable.
+    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // The Miro web views share their GL context with the application's.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QCoreApplication::setApplicationName(QStringLiteral("Zuvo"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Zuvo"));
+}
+
 ZuvoApp::ZuvoApp() : settings_(QStringLiteral("Zuvo"), QStringLiteral("Zuvo")) {}
 
 ZuvoApp::~ZuvoApp()
@@ -63,6 +78,13 @@ ZuvoApp::~ZuvoApp()
 }
 
 int ZuvoApp::run()
+{
+    if (const std::optional<int> status = start())
+        return *status;
+    return QApplication::exec();
+}
+
+std::optional<int> ZuvoApp::start()
 {
     // The folder that holds the store and the boards ("Zuvo" in the data home).
     const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
@@ -83,7 +105,7 @@ int ZuvoApp::run()
     if (!openEnvironment())
         return 1;
     buildWindows();
-    return QApplication::exec();
+    return std::nullopt;
 }
 
 bool ZuvoApp::openEnvironment()

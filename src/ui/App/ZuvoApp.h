@@ -12,6 +12,7 @@
 #include <QSettings>
 
 #include <memory>
+#include <optional>
 
 namespace zuvo {
 
@@ -24,11 +25,19 @@ class ZuvoApp final : public QObject {
     Q_OBJECT
 
 public:
+    // What the process needs before its QApplication is made: the web
+    // engine's settings and the application's names.
+    static void prepareProcess();
+
     ZuvoApp();
     ~ZuvoApp() override;
 
     // Starts the application and runs it; the process's exit status.
     int run();
+    // Starts the application up to its shown main window without running the
+    // event loop; the exit status when it cannot go on (another instance took
+    // over, or the library cannot be opened).
+    std::optional<int> start();
 
     MainWindow* mainWindow() const { return mainWindow_.data(); }
     AppCommands* commands() const { return commands_.get(); }

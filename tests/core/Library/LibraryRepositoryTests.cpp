@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+
 using namespace zuvo;
 using namespace zuvo::test;
 
@@ -197,4 +200,66 @@ TEST(LibraryRepository, WritesAfterTheEngineEndedTheTransactionFail)
                  StoreError);
     EXPECT_EQ(failures, 2);
     EXPECT_EQ(titles(repository.boards()), (std::vector<QString>{"Kept"}));
+}
+
+// The listings are read again only when the store changed; every kind of
+// change, by this connection or another, must show in the next listing.
+TEST(LibraryRepository, ListingsShowEveryChangeOfTheStore)
+{
+    TempDir dir;
+    const QString path = dir.file("Library.sqlite");
+    ModelStoreLibraryRepository repo(makeModelContainer(false, path));
+    auto other = rawStore(path);
+    const auto insertElsewhere = [&](int n, const char* title) {
+        SQLite::Statement s(other, "INSERT INTO LibraryBoard (id, title, createdAt, modifiedAt, isStarred) "
+                                   "VALUES (?1, ?2, 1, 1, 0)");
+        bindUUID(s, 1, uuid(n));
+        s.bind(2, title);
+        s.exec();
+    };
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        std::vector<QString> boards;
+        std::vector<QString> spaces;
+    };
+    const std::vector<Change> changes{
+        {"a save here", [&] { repo.saveBoard(boardEntry(1, "Here")); }, {"Here"}, {}},
+        {"an insert elsewhere", [&] { insertElsewhere(2, "Elsewhere"); }, {"Here", "Elsewhere"}, {}},
+        {"an update elsewhere", [&] { other.exec("UPDATE LibraryBoard SET title = 'Moved' WHERE title = 'Here'"); },
+         {"Moved", "Elsewhere"}, {}},
+        {"a space elsewhere",
+         [&] {
+             SQLite::Statement s(other, "INSERT INTO LibrarySpace (id, name, createdAt, sortOrder) VALUES (?1, 'S', 1, 0)");
+             bindUUID(s, 1, uuid(50));
+             s.exec();
+         },
+         {"Moved", "Elsewhere"}, {"S"}},
+        {"a delete here", [&] { repo.deleteBoard(uuid(2)); }, {"Moved"}, {"S"}},
+        {"a transaction rolled back after a listing inside it",
+         [&] {
+             EXPECT_THROW(repo.performTransaction([&] {
+                 repo.saveBoard(boardEntry(3, "Undone"));
+                 EXPECT_EQ(titles(repo.boards()), (std::vector<QString>{"Moved", "Undone"}));
+                 repo.deleteSpace(uuid(50));
+                 EXPECT_TRUE(repo.spaces().empty());
+                 throw std::runtime_error("stop");
+             }),
+                          std::runtime_error);
+         },
+         {"Moved"}, {"S"}},
+        {"a delete elsewhere", [&] { other.exec("DELETE FROM LibraryBoard"); }, {}, {"S"}},
+    };
+    for (const auto& c : changes) {
+        // A listing before the change is what a stale copy would hold.
+        repo.boards();
+        repo.spaces();
+        c.make();
+        EXPECT_EQ(titles(repo.boards()), c.boards) << c.what;
+        std::vector<QString> names;
+        for (const auto& s : repo.spaces())
+            names.push_back(s.name);
+        EXPECT_EQ(names, c.spaces) << c.what;
+    }
 }

@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,8 @@ protected:
         return out;
     }
     std::vector<QString> titles() { return titles(vm().boards()); }
+    // Lets the background test of the bundles report; true once it has.
+    bool settle() { return QTest::qWaitFor([&] { return !vm().isCheckingBundles(); }, 10000); }
     // Sets the clock to read `seconds` next.
     void setClock(qint64 seconds) { *clock.seconds = seconds; }
 };

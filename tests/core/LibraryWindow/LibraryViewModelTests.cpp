@@ -110,6 +110,7 @@ TEST_F(LibraryViewModelTest, ReloadFindsMissingBundlesAndForgetsThemWhenTheyRetu
     QDir(store->bundlePath(trashed.id)).removeRecursively();
 
     vm().reload();
+    ASSERT_TRUE(settle());
     EXPECT_EQ(vm().missing(), (QSet<QUuid>{plan.id, gone.id, trashed.id}));
 
     QFile f(planJSON);
@@ -117,6 +118,7 @@ TEST_F(LibraryViewModelTest, ReloadFindsMissingBundlesAndForgetsThemWhenTheyRetu
     f.write(bytes);
     f.close();
     vm().reload();
+    ASSERT_TRUE(settle());
     EXPECT_EQ(vm().missing(), (QSet<QUuid>{gone.id, trashed.id}));
 }
 

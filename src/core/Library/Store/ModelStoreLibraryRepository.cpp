@@ -219,7 +219,8 @@ struct ModelStoreLibraryRepository::Statements {
                              ") VALUES (?1, ?2, ?3, ?4) ON CONFLICT (id) DO UPDATE SET "
                              "name = excluded.name, sortOrder = excluded.sortOrder"})),
           deleteBoard(db, "DELETE FROM LibraryBoard WHERE id = ?1"),
-          deleteSpace(db, "DELETE FROM LibrarySpace WHERE id = ?1")
+          deleteSpace(db, "DELETE FROM LibrarySpace WHERE id = ?1"),
+          dataVersion(db, "PRAGMA data_version")
     {
     }
 
@@ -230,6 +231,7 @@ struct ModelStoreLibraryRepository::Statements {
     SQLite::Statement saveSpace;
     SQLite::Statement deleteBoard;
     SQLite::Statement deleteSpace;
+    SQLite::Statement dataVersion;
 };
 
 ModelStoreLibraryRepository::ModelStoreLibraryRepository(std::shared_ptr<ModelContainer> container)
@@ -240,11 +242,42 @@ ModelStoreLibraryRepository::ModelStoreLibraryRepository(std::shared_ptr<ModelCo
 
 ModelStoreLibraryRepository::~ModelStoreLibraryRepository() = default;
 
+ModelStoreLibraryRepository::ContentStamp ModelStoreLibraryRepository::contentStamp()
+{
+    ContentStamp stamp;
+    stamp.ownChanges = sqlite3_total_changes64(container_->mainContext().getHandle());
+    StatementUse use(statements_->dataVersion);
+    if (use.statement.executeStep())
+        stamp.otherCommits = use.statement.getColumn(0).getInt64();
+    return stamp;
+}
+
+template <class Entry, class Read>
+std::vector<Entry> ModelStoreLibraryRepository::list(SQLite::Statement& statement, Read read,
+                                                     std::optional<Listing<Entry>>& kept, std::size_t& damaged,
+                                                     std::size_t reserve)
+{
+    const ContentStamp stamp = contentStamp();
+    if (kept && kept->stamp == stamp)
+        return kept->rows;
+    std::vector<Entry> rows;
+    {
+        StatementUse use(statement);
+        rows = readRows<Entry>(use.statement, read, damaged, reserve);
+    }
+    // Rows read inside a transaction may yet be rolled back, which no stamp
+    // shows: only a listing of committed rows is kept.
+    if (sqlite3_get_autocommit(container_->mainContext().getHandle()))
+        kept = Listing<Entry>{stamp, rows};
+    else
+        kept.reset();
+    return rows;
+}
+
 std::vector<BoardEntry> ModelStoreLibraryRepository::boards()
 {
     return storeCall([&] {
-        StatementUse use(statements_->allBoards);
-        auto result = readRows<BoardEntry>(use.statement, readBoard, damagedBoards_, boardCountHint_);
+        auto result = list(statements_->allBoards, readBoard, boardListing_, damagedBoards_, boardCountHint_);
         boardCountHint_ = result.size();
         return result;
     });
@@ -252,10 +285,7 @@ std::vector<BoardEntry> ModelStoreLibraryRepository::boards()
 
 std::vector<SpaceEntry> ModelStoreLibraryRepository::spaces()
 {
-    return storeCall([&] {
-        StatementUse use(statements_->allSpaces);
-        return readRows<SpaceEntry>(use.statement, readSpace, damagedSpaces_);
-    });
+    return storeCall([&] { return list(statements_->allSpaces, readSpace, spaceListing_, damagedSpaces_, 0); });
 }
 
 std::optional<BoardEntry> ModelStoreLibraryRepository::board(const QUuid& id)

@@ -1,12 +1,17 @@
 #pragma once
 // The library repository over the rows of the opened store (LibraryBoard and
-// LibrarySpace of the current schema). It keeps no cache: every read fetches.
+// LibrarySpace of the current schema). The listings of all boards and all
+// spaces are read again only when the store changed since the last one was
+// read, by a write of this connection or a commit of another; a row asked for
+// by id is always read.
 #include "core/Library/LibraryRepository.h"
 #include "core/Library/Store/ModelContainer.h"
 
 #include <SQLiteCpp/Statement.h>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace zuvo {
 
@@ -28,6 +33,23 @@ public:
 
 private:
     struct Statements;
+    // What the store holds, as far as this connection can tell: the count of
+    // its own changes and the version of the other connections' commits.
+    struct ContentStamp {
+        std::int64_t ownChanges = 0;
+        std::int64_t otherCommits = 0;
+        bool operator==(const ContentStamp&) const = default;
+    };
+    template <class Entry>
+    struct Listing {
+        ContentStamp stamp;
+        std::vector<Entry> rows;
+    };
+    ContentStamp contentStamp();
+    // Reads a listing, or gives the one kept when the store is unchanged since.
+    template <class Entry, class Read>
+    std::vector<Entry> list(SQLite::Statement& statement, Read read, std::optional<Listing<Entry>>& kept,
+                            std::size_t& damaged, std::size_t reserve);
     void write(SQLite::Statement& statement, const std::function<void(SQLite::Statement&)>& bind);
 
     std::shared_ptr<ModelContainer> container_;
@@ -37,6 +59,8 @@ private:
     std::size_t damagedBoards_ = 0;           // rows left out of the last listing of boards
     std::size_t damagedSpaces_ = 0;           // and of spaces
     std::size_t reportedDamage_ = 0;          // the count last reported
+    std::optional<Listing<BoardEntry>> boardListing_; // the last listings, read outside a transaction
+    std::optional<Listing<SpaceEntry>> spaceListing_;
 };
 
 } // namespace zuvo

@@ -2,6 +2,7 @@
 
 #include "core/Document/BoardDocument.h"
 #include "core/Library/LibraryService.h"
+#include "core/LibraryWindow/ViewModel/MissingBundleCheck.h"
 #include "core/Model/Files/LibraryError.h"
 
 #include <utility>
@@ -23,6 +24,7 @@ LibraryViewModel::LibraryViewModel(std::shared_ptr<LibraryService> service, QSet
     , settings_(settings)
     , viewer_(std::make_unique<BoardViewerViewModel>(std::move(pasteModels), std::move(access), std::move(writer)))
 {
+    makeBundleCheck();
     loadStoredChoices();
 }
 
@@ -94,9 +96,7 @@ void LibraryViewModel::open(const QUuid& id)
     if (!entry || entry->isTrashed())
         return;
     if (!service_->store().exists(id)) {
-        QSet<QUuid> missing = missing_;
-        missing.insert(id);
-        setMissing(std::move(missing));
+        markMissing(id);
         setErrorMessage(LibraryError::bundleMissing(entry->title).description());
         return;
     }

@@ -204,16 +204,18 @@ void LibraryViewModel::reload()
     if (const std::optional<QString> damage = service_->repository().takeDamageReport())
         setErrorMessage(damage);
 
-    setMissing(missingBundles());
+    checkBundles();
 
-    QSet<QUuid> valid;
-    valid.reserve(static_cast<qsizetype>(boards_.size()));
-    for (const BoardEntry& entry : boards_)
-        valid.insert(entry.id);
-    if (!selectionState_.ids.isEmpty() && !valid.contains(selectionState_.ids)) {
-        LibrarySelection repaired;
-        repaired.ids = selectionState_.ids & valid;
-        setSelectionState(repaired);
+    if (!selectionState_.ids.isEmpty()) {
+        QSet<QUuid> valid;
+        valid.reserve(static_cast<qsizetype>(boards_.size()));
+        for (const BoardEntry& entry : boards_)
+            valid.insert(entry.id);
+        if (!valid.contains(selectionState_.ids)) {
+            LibrarySelection repaired;
+            repaired.ids = selectionState_.ids & valid;
+            setSelectionState(repaired);
+        }
     }
 
     if (section_.kind() == LibrarySection::Kind::space && !spaceName(section_.spaceID()))

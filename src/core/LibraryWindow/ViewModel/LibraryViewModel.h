@@ -32,6 +32,7 @@ namespace zuvo {
 
 class BoardDocument;
 class LibraryService;
+class MissingBundleCheck;
 
 class LibraryViewModel : public QObject {
     Q_OBJECT
@@ -59,8 +60,12 @@ public:
 
     const std::vector<BoardEntry>& boards() const { return boards_; }
     const std::vector<SpaceEntry>& spaces() const { return spaces_; }
-    // Boards whose bundle lacks board.json.
+    // Boards whose bundle lacks board.json. A reload's file tests may run in
+    // the background; their answer arrives later, and until then each board
+    // keeps its mark (boards that left the library lose theirs at once).
     const QSet<QUuid>& missing() const { return missing_; }
+    // The file tests of a reload are still under way.
+    bool isCheckingBundles() const;
     const std::optional<QUuid>& openBoardID() const { return openBoardID_; }
 
     const LibrarySection& section() const { return section_; }
@@ -116,8 +121,8 @@ public:
 
     // Loading and derived values
 
-    // Reloads boards and spaces, recomputes missing, then repairs the selection
-    // and the section. Throws the repository's error.
+    // Reloads boards and spaces, starts recomputing missing, then repairs the
+    // selection and the section. Throws the repository's error.
     void reload();
     LibraryQuery query() const;
     // The boards as the pane shows them: query() applied to boards().
@@ -209,7 +214,10 @@ private:
     void setSpaces(std::vector<SpaceEntry> spaces);
     void setMissing(QSet<QUuid> missing);
     // LibraryViewModel+Missing.cpp
-    QSet<QUuid> missingBundles() const;
+    void makeBundleCheck();
+    void checkBundles();
+    void takeBundleCheck(const std::vector<QUuid>& checkedIDs, const QSet<QUuid>& found);
+    void markMissing(const QUuid& id);
     void setOpenBoardID(const std::optional<QUuid>& id);
     std::vector<QUuid> displayOrder() const;
     std::optional<QUuid> spaceOfSection() const;
@@ -263,6 +271,11 @@ private:
     std::function<void()> resumeAfterSave_;
     // The open document's revision when it was opened.
     std::int64_t openedRevision_ = 0;
+
+    // Tests board.json away from the main thread; none when the store cannot.
+    std::unique_ptr<MissingBundleCheck> bundleCheck_;
+    // Boards found missing while a check ran, which its answer may predate.
+    QSet<QUuid> marksDuringCheck_;
 };
 
 } // namespace zuvo

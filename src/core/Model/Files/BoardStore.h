@@ -1,6 +1,7 @@
 #pragma once
 // The role of the library's bundle store: bundle folders in one root, named by
 // the board's library id. It knows nothing of the catalogue.
+#include <QSet>
 #include <QString>
 #include <QUuid>
 
@@ -17,6 +18,12 @@ public:
     virtual QString bundlePath(const QUuid& id) const = 0;
     // Whether the bundle's board.json exists.
     virtual bool exists(const QUuid& id) const = 0;
+    // Which of the ids lack their board.json, as exists() answers; safe to run
+    // on any thread, since it works only on copies of what it needs.
+    using MissingBoardsTest = std::function<QSet<QUuid>(const std::vector<QUuid>& ids)>;
+    // The store's test for use away from the main thread; none when the store
+    // can only be asked on the main thread (its callers then ask exists()).
+    virtual MissingBoardsTest missingBoardsTest() const { return {}; }
     virtual void create(const QUuid& id, const QString& title) = 0;
     // Copies a bundle folder from outside under a new id; returns its title.
     virtual QString importBundle(const QString& folder, const QUuid& id) = 0;

@@ -24,6 +24,9 @@ public:
 
     QString bundlePath(const QUuid& id) const override;
     bool exists(const QUuid& id) const override;
+    // One access per bundle, relative to the root opened once per call
+    // (FileBoardStore+Missing.cpp).
+    MissingBoardsTest missingBoardsTest() const override;
     void create(const QUuid& id, const QString& title) override;
     QString importBundle(const QString& folder, const QUuid& id) override;
     void duplicate(const QUuid& source, const QUuid& newID, const QString& title) override;

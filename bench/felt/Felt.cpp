@@ -1,0 +1,176 @@
+// zuvo-felt: the times a user feels, taken from outside the real application
+// under the current X display. It starts the program, watches its window's
+// pixels, and then opens a board the way a user can from the keyboard (Find
+// Boards, the title, Tab, Down, Return), so that anyone can repeat the figures:
+//
+//   zuvo-felt [--app PROGRAM] [--data DIR] [--config DIR] "Board title"
+//
+//   start → library window   the first painted frame of the main window
+//   library settled          its pixels unchanged for half a second
+//   Return → board frame     the first frame that differs after Return
+//   board settled            unchanged for half a second (pictures decoded)
+//
+// PROGRAM defaults to the zuvo built next to this program; DIR sets
+// XDG_DATA_HOME (the library) and XDG_CONFIG_HOME for it. Keys go through
+// xdotool, which must be installed. The application is closed at the end.
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QThread>
+
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+struct Options {
+    QString program;
+    QString data;
+    QString config;
+    QString title;
+};
+
+std::optional<Options> parse(const QStringList& args, const QString& here)
+{
+    Options o;
+    o.program = here + QStringLiteral("/../src/app/zuvo");
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if ((a == QLatin1String("--app") || a == QLatin1String("--data") || a == QLatin1String("--config")) &&
+            i + 1 < args.size()) {
+            (a == QLatin1String("--app") ? o.program : a == QLatin1String("--data") ? o.data : o.config) = args[++i];
+        } else if (!a.startsWith(QLatin1String("--")) && o.title.isEmpty()) {
+            o.title = a;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (o.title.isEmpty())
+        return std::nullopt;
+    return o;
+}
+
+QString xdotool(const QStringList& args)
+{
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), args);
+    p.waitForFinished(30'000);
+    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+}
+
+QImage grab(WId window)
+{
+    return QGuiApplication::primaryScreen()->grabWindow(window).toImage();
+}
+
+bool isBlank(const QImage& image)
+{
+    if (image.isNull())
+        return true;
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); y += 4)
+        for (int x = 0; x < image.width(); x += 4)
+            if (image.pixel(x, y) != first)
+                return false;
+    return true;
+}
+
+// Polls the window every few milliseconds until `done` holds for a frame; the
+// time of that frame from `clock`, or none after a minute.
+template <class Done>
+std::optional<double> waitFor(WId window, const QElapsedTimer& clock, Done done)
+{
+    while (clock.elapsed() < 60'000) {
+        const double at = double(clock.nsecsElapsed()) / 1e6;
+        if (done(grab(window)))
+            return at;
+        QThread::msleep(4);
+    }
+    return std::nullopt;
+}
+
+// The time at which the window last changed, once it has not changed for half a second.
+double settled(WId window, const QElapsedTimer& clock)
+{
+    QImage last = grab(window);
+    double changed = double(clock.nsecsElapsed()) / 1e6;
+    while (double(clock.nsecsElapsed()) / 1e6 - changed < 500 && clock.elapsed() < 120'000) {
+        QThread::msleep(10);
+        const QImage now = grab(window);
+        if (now != last) {
+            changed = double(clock.nsecsElapsed()) / 1e6;
+            last = now;
+        }
+    }
+    return changed;
+}
+
+void report(const char* what, std::optional<double> ms)
+{
+    if (ms)
+        std::printf("%-26s %8.0f ms\n", what, *ms);
+    else
+        std::printf("%-26s   (not seen)\n", what);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    const auto options = parse(app.arguments(), QCoreApplication::applicationDirPath());
+    if (!options) {
+        std::fprintf(stderr, "usage: zuvo-felt [--app PROGRAM] [--data DIR] [--config DIR] \"Board title\"\n");
+        return 2;
+    }
+    QProcess zuvo;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!options->data.isEmpty())
+        env.insert(QStringLiteral("XDG_DATA_HOME"), options->data);
+    if (!options->config.isEmpty())
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), options->config);
+    zuvo.setProcessEnvironment(env);
+    zuvo.setProcessChannelMode(QProcess::ForwardedChannels);
+    QElapsedTimer clock;
+    clock.start();
+    zuvo.start(options->program, {});
+    if (!zuvo.waitForStarted()) {
+        std::fprintf(stderr, "cannot start %s\n", qPrintable(options->program));
+        return 1;
+    }
+    const QString found = xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                                   QStringLiteral("--pid"), QString::number(zuvo.processId())})
+                              .section(QLatin1Char('\n'), 0, 0);
+    bool numeric = false;
+    const WId window = WId(found.toULongLong(&numeric));
+    if (!numeric) {
+        std::fprintf(stderr, "the application's window did not show\n");
+        zuvo.kill();
+        return 1;
+    }
+    report("start -> library window", waitFor(window, clock, [](const QImage& i) { return !isBlank(i); }));
+    report("library settled", settled(window, clock));
+
+    const QString id = QString::number(window);
+    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), id});
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id});
+    xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("ctrl+f")});
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), options->title});
+    xdotool({QStringLiteral("key"), QStringLiteral("Tab"), QStringLiteral("Down")});
+    settled(window, clock);
+    const QImage library = grab(window);
+    QElapsedTimer opening;
+    opening.start();
+    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    report("Return -> board frame", waitFor(window, opening, [&](const QImage& i) { return i != library; }));
+    report("board settled", settled(window, opening));
+
+    zuvo.terminate();
+    if (!zuvo.waitForFinished(10'000))
+        zuvo.kill();
+    return 0;
+}
