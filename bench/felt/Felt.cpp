@@ -1,7 +1,7 @@
 // zuvo-felt: the times a user feels, taken from outside the real application
 // under the current X display. It starts the program, watches its window's
 // pixels, and then opens a board the way a user can from the keyboard (Find
-// Boards, the title, Tab, Down, Return), so that anyone can repeat the figures:
+// Boards, the title, Shift+Tab, Down, Return), so that anyone can repeat the figures:
 //
 //   zuvo-felt [--app PROGRAM] [--data DIR] [--config DIR] "Board title"
 //
@@ -160,7 +160,8 @@ int main(int argc, char** argv)
     xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id});
     xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("ctrl+f")});
     xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), options->title});
-    xdotool({QStringLiteral("key"), QStringLiteral("Tab"), QStringLiteral("Down")});
+    // Back from the search field to the list of boards, whose first row it selects.
+    xdotool({QStringLiteral("key"), QStringLiteral("shift+Tab"), QStringLiteral("Down")});
     settled(window, clock);
     const QImage library = grab(window);
     QElapsedTimer opening;
