@@ -8,6 +8,7 @@
 #include "ui/Backup/DesktopIntegration.h"
 #include "ui/Backup/BackupWizardPickView.h"
 #include "ui/Backup/SleepInhibitor.h"
+#include "ui/Style/FileManagerReveal.h"
 #include "ui/Style/FilledButtonStyle.h"
 #include "ui/Style/OutlinedButtonStyle.h"
 #include "ui/Style/PaletteQColor.h"
@@ -50,7 +51,7 @@ BackupWizardServices BackupWizardView::standardServices(const std::shared_ptr<Li
         const QString folder = QFileDialog::getExistingDirectory(parent, QStringLiteral("Choose where to keep the backup folder"));
         return folder.isEmpty() ? std::nullopt : std::optional(folder);
     };
-    parts.reveal = &revealInFileManager;
+    parts.reveal = [](const QString& folder) { FileManagerReveal::system().reveal(folder); };
     return parts;
 }
 

@@ -1,5 +1,7 @@
 #include "ui/Style/PlainTextAlert.h"
 
+#include "ui/Style/DialogSizing.h"
+
 #include <QLabel>
 
 namespace zuvo {
@@ -10,6 +12,7 @@ QMessageBox* makePlainTextAlert(const QString& title, const QString& message, QW
     alert->setTextFormat(Qt::PlainText);
     alert->setWindowModality(Qt::WindowModal);
     setPlainTextAlertMessage(*alert, message);
+    fitAlertToTitle(*alert);
     return alert;
 }
 

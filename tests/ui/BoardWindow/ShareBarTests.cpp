@@ -137,10 +137,11 @@ TEST(ShareBarTest, SharingSavesFirstAndRefusesWhenTheSaveFails)
     auto document = notesDocument({test::noteAt(1, 0, 0)}, writer, bundle);
     QWidget window;
     auto* bar = new BoardShareBar(*document, bundle, &window);
-    int asked = 0;
-    bar->setFolderChooser([&](QWidget*) -> std::optional<QString> {
-        ++asked;
-        return destination;
+    bar->setTitleSource([] { return QStringLiteral("Groceries plan"); });
+    QStringList proposals;
+    bar->setTargetChooser([&](QWidget*, const QString& proposed) -> std::optional<QString> {
+        proposals << proposed;
+        return destination + "/" + QFileInfo(proposed).fileName();
     });
     QList<QUrl> revealed;
     bar->setFileManager({[&](const QUrl& url) {
@@ -152,20 +153,27 @@ TEST(ShareBarTest, SharingSavesFirstAndRefusesWhenTheSaveFails)
     document->markDirty();
     *writer.fails = true;
     EXPECT_FALSE(bar->saveACopy());
-    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(proposals.isEmpty());
     EXPECT_FALSE(bar->showInFileManager());
     EXPECT_TRUE(revealed.isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(destination + "/B0A7.zuvo"));
+    EXPECT_TRUE(QDir(destination).isEmpty());
     ASSERT_NE(bar->saveStatus()->alert(), nullptr); // the save error is shown
 
     *writer.fails = false;
     const auto copied = bar->saveACopy();
     ASSERT_TRUE(copied);
-    EXPECT_EQ(*copied, destination + "/B0A7.zuvo");
+    ASSERT_EQ(proposals.size(), 1);
+    EXPECT_EQ(QFileInfo(proposals.front()).fileName(), "Groceries plan.zuvo");
+    EXPECT_EQ(*copied, destination + "/Groceries plan.zuvo");
     EXPECT_EQ(*writer.writes, 1);
     EXPECT_FALSE(document->hasUnsavedChanges());
     EXPECT_EQ(readFile(*copied + "/assets/a.png"), QByteArray("png"));
-    EXPECT_FALSE(QFileInfo::exists(*copied + ".partial"));
+    EXPECT_EQ(QDir(destination).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"Groceries plan.zuvo"});
+    // A short confirmation names the copy.
+    ASSERT_NE(bar->alert(), nullptr);
+    EXPECT_EQ(bar->alert()->text(), "Copy Saved");
+    EXPECT_TRUE(informativeText(*bar->alert()).contains("Groceries plan.zuvo"));
+
     EXPECT_TRUE(bar->showInFileManager());
     ASSERT_EQ(revealed.size(), 1);
     EXPECT_EQ(revealed.front(), QUrl::fromLocalFile(bundle));
@@ -173,44 +181,138 @@ TEST(ShareBarTest, SharingSavesFirstAndRefusesWhenTheSaveFails)
     EXPECT_EQ(bar->shareMenu()->actions()[0]->text(), QString::fromUtf8("Save a Copy…"));
 }
 
-TEST(BundleCopyTest, CopiesUnderAFreeNameAndLeavesNothingBehindOnFailure)
+TEST(ShareBarTest, ASecondCopyAsksBeforeReplacingTheFirst)
+{
+    test::TempDir temp;
+    const QString bundle = temp.path() + "/B0A7.zuvo";
+    writeFile(bundle + "/board.json", "{\"v\":2}");
+    const QString target = temp.path() + "/Groceries plan.zuvo";
+    writeFile(target + "/board.json", "{\"v\":1}");
+    writeFile(target + "/old.txt", "old");
+
+    SwitchableWriter writer;
+    auto document = notesDocument({test::noteAt(1, 0, 0)}, writer, bundle);
+    QWidget window;
+    auto* bar = new BoardShareBar(*document, bundle, &window);
+    bar->setTargetChooser([&](QWidget*, const QString&) -> std::optional<QString> { return target; });
+    QStringList asked;
+    bool answer = false;
+    bar->setReplaceQuestion([&](QWidget*, const QString& about) {
+        asked << about;
+        return answer;
+    });
+
+    EXPECT_FALSE(bar->saveACopy()); // declined: the first copy stays as it was
+    EXPECT_EQ(asked, QStringList{target});
+    EXPECT_EQ(readFile(target + "/board.json"), QByteArray("{\"v\":1}"));
+
+    answer = true;
+    ASSERT_EQ(bar->saveACopy(), target);
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_EQ(readFile(target + "/board.json"), QByteArray("{\"v\":2}"));
+    EXPECT_FALSE(QFileInfo::exists(target + "/old.txt")); // replaced, not merged
+    EXPECT_EQ(QDir(temp.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+              (QStringList{"B0A7.zuvo", "Groceries plan.zuvo"}));
+}
+
+TEST(ShareBarTest, WhereNoFileManagerAnswersAnAlertGivesTheFolder)
+{
+    test::TempDir temp;
+    const QString bundle = temp.path() + "/B0A7.zuvo";
+    writeFile(bundle + "/board.json", "{}");
+    SwitchableWriter writer;
+    auto document = notesDocument({test::noteAt(1, 0, 0)}, writer, bundle);
+    QWidget window;
+    auto* bar = new BoardShareBar(*document, bundle, &window);
+    QList<QUrl> opened;
+    bar->setFileManager({[](const QUrl&) { return false; }, [&](const QUrl& folder) {
+                             opened << folder;
+                             return false;
+                         }});
+    EXPECT_FALSE(bar->showInFileManager());
+    EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(bundle)}); // the bundle itself, not the Boards folder
+    ASSERT_NE(bar->alert(), nullptr);
+    EXPECT_EQ(bar->alert()->text(), "Could Not Show in File Manager");
+    EXPECT_TRUE(informativeText(*bar->alert()).contains(bundle));
+}
+
+TEST(BundleCopyTest, ProposesTheTitleAsOneSafeFileName)
+{
+    const struct {
+        QString title;
+        QString name;
+    } cases[] = {
+        {"Groceries plan", "Groceries plan.zuvo"},
+        {"  Q3 / Q4 roadmap ", "Q3 - Q4 roadmap.zuvo"},
+        {"..hidden", "hidden.zuvo"},
+        {"a\nb\tc", "a b c.zuvo"},
+        {"", "Board.zuvo"},
+        {"/", "-.zuvo"},
+        {"...", "Board.zuvo"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(bundleCopyName(c.title), c.name) << c.title.toStdString();
+    const QString longName = bundleCopyName(QString(300, QChar(0x00e9)));
+    EXPECT_LE(longName.toUtf8().size(), 255);
+    EXPECT_TRUE(longName.endsWith(".zuvo"));
+    const QString emoji = bundleCopyName(QString::fromUtf8("\xF0\x9F\x98\x80").repeated(80));
+    EXPECT_FALSE(emoji.chopped(5).back().isHighSurrogate()); // never half a character
+}
+
+TEST(BundleCopyTest, CopiesToTheTargetAndLeavesNothingBehindOnFailure)
 {
     test::TempDir temp;
     const QString bundle = temp.path() + "/X.zuvo";
     writeFile(bundle + "/board.json", "{\"a\":1}");
     const QString destination = temp.path() + "/Out";
-    QDir().mkpath(destination + "/X.zuvo");
+    QDir().mkpath(destination + "/Taken.zuvo");
 
-    const BundleCopyResult second = copyBundleInto(bundle, destination);
-    ASSERT_TRUE(second.copiedPath) << second.error.value_or("").toStdString();
-    EXPECT_EQ(*second.copiedPath, destination + "/X 2.zuvo");
-    EXPECT_EQ(readFile(*second.copiedPath + "/board.json"), QByteArray("{\"a\":1}"));
+    const BundleCopyResult copied = copyBundleTo(bundle, destination + "/Plan.zuvo", false);
+    ASSERT_TRUE(copied.copiedPath) << copied.error.value_or("").toStdString();
+    EXPECT_EQ(readFile(*copied.copiedPath + "/board.json"), QByteArray("{\"a\":1}"));
 
-    const BundleCopyResult missing = copyBundleInto(temp.path() + "/Gone.zuvo", destination);
-    EXPECT_FALSE(missing.copiedPath);
-    EXPECT_TRUE(missing.error);
-    const BundleCopyResult noFolder = copyBundleInto(bundle, temp.path() + "/NoSuchFolder");
-    EXPECT_TRUE(noFolder.error);
+    struct Refused {
+        const char* why;
+        QString target;
+    };
+    for (const Refused& c : {Refused{"taken, not replacing", destination + "/Taken.zuvo"},
+                             Refused{"no such folder", temp.path() + "/NoSuchFolder/Plan.zuvo"},
+                             Refused{"inside the bundle", bundle + "/Plan.zuvo"},
+                             Refused{"the bundle itself", bundle}}) {
+        const BundleCopyResult refused = copyBundleTo(bundle, c.target, false);
+        EXPECT_FALSE(refused.copiedPath) << c.why;
+        EXPECT_TRUE(refused.error) << c.why;
+    }
+    // Replacing a folder that holds the bundle would delete the board.
+    const BundleCopyResult parent = copyBundleTo(bundle, temp.path(), true);
+    EXPECT_TRUE(parent.error);
+    EXPECT_EQ(readFile(bundle + "/board.json"), QByteArray("{\"a\":1}"));
+    EXPECT_FALSE(copyBundleTo(temp.path() + "/Gone.zuvo", destination + "/Gone.zuvo", false).copiedPath);
 
     // An unwritable destination fails and leaves no partial copy.
     const QString locked = temp.path() + "/Locked";
     QDir().mkpath(locked);
     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    const BundleCopyResult refused = copyBundleInto(bundle, locked);
+    const BundleCopyResult refused = copyBundleTo(bundle, locked + "/Plan.zuvo", false);
     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (refused.error) { // root may write anyway
         EXPECT_TRUE(QDir(locked).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden).isEmpty());
     }
+    EXPECT_EQ(QDir(destination).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+              (QStringList{"Plan.zuvo", "Taken.zuvo"}));
 }
 
-TEST(FileManagerRevealTest, FallsBackToTheParentFolder)
+TEST(FileManagerRevealTest, OpensTheFolderItselfWhereNoFileManagerSelectsIt)
 {
+    test::TempDir temp;
+    const QString bundle = temp.path() + "/A.zuvo";
+    writeFile(bundle + "/board.json", "{}");
     QList<QUrl> opened;
     FileManagerReveal reveal{[](const QUrl&) { return false; }, [&](const QUrl& url) {
                                  opened << url;
                                  return true;
                              }};
-    EXPECT_TRUE(reveal.reveal("/tmp/boards/A.zuvo"));
-    ASSERT_EQ(opened.size(), 1);
-    EXPECT_EQ(opened.front(), QUrl::fromLocalFile("/tmp/boards"));
+    EXPECT_TRUE(reveal.reveal(bundle));
+    EXPECT_TRUE(reveal.reveal(bundle + "/board.json")); // a file: the folder holding it
+    EXPECT_EQ(opened, (QList<QUrl>{QUrl::fromLocalFile(bundle), QUrl::fromLocalFile(bundle)}));
 }

@@ -218,8 +218,10 @@ void BoardEditorView::showLoaded(BoardDocument& document, BoardPasteModel& paste
 
     overview_ = new BoardOverviewView(overview, [this](std::int64_t id) { revealItem(id); }, this);
     switcher_ = new BoardViewSwitcher(overview, this);
-    if (const auto bundle = library_->openBundleURL())
+    if (const auto bundle = library_->openBundleURL()) {
         shareBar_ = new BoardShareBar(document, *bundle, this);
+        shareBar_->setTitleSource([this] { return windowTitleText(); });
+    }
     toolRail_ = new CanvasToolRail(*controller_, this);
     toolRail_->setDocument(&document);
     if (pasteBannerFactory())

@@ -5,16 +5,21 @@
 #include "ui/Style/PlainTextAlert.h"
 #include "ui/Style/SystemImage.h"
 #include "ui/Style/TextButtonPainting.h"
+#include "core/Model/Files/FolderCopy.h"
 #include "ui/BoardWindow/TitleBar/BundleCopy.h"
+#include "ui/BoardWindow/TitleBar/BundleSaveDialog.h"
 #include "ui/BoardWindow/TitleBar/SaveStatusView.h"
 #include "ui/Style/Typography.h"
 
-#include <QFileDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QStandardPaths>
 
 namespace zuvo {
 
@@ -53,12 +58,38 @@ protected:
     }
 };
 
-std::optional<QString> chooseFolderWithDialog(QWidget* parent)
+std::optional<QString> chooseTargetWithDialog(QWidget* parent, const QString& proposed)
 {
-    const QString folder = QFileDialog::getExistingDirectory(parent, QStringLiteral("Save a Copy"));
-    if (folder.isEmpty())
+    BundleSaveDialog dialog(parent, proposed);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return folder;
+    return dialog.selectedFiles().front();
+}
+
+bool askReplaceWithAlert(QWidget* parent, const QString& target)
+{
+    const QFileInfo info(target);
+    QMessageBox* question = makePlainTextAlert(
+        QStringLiteral("“%1” already exists. Do you want to replace it?").arg(info.fileName()),
+        QStringLiteral("An item with this name is already in “%1”. Replacing it overwrites what it holds.")
+            .arg(info.absolutePath()),
+        parent);
+    question->setWindowTitle(QStringLiteral("Replace"));
+    QPushButton* replace = question->addButton(QStringLiteral("Replace"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = question->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    question->setDefaultButton(cancel);
+    question->setEscapeButton(cancel);
+    question->exec();
+    const bool replacing = question->clickedButton() == replace;
+    delete question;
+    return replacing;
+}
+
+// Where a copy is proposed at first: the documents folder, else home.
+QString proposedFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 } // namespace
@@ -67,7 +98,9 @@ BoardShareBar::BoardShareBar(BoardDocument& document, QString bundlePath, QWidge
     : FloatingPanel(parent)
     , document_(&document)
     , bundlePath_(std::move(bundlePath))
-    , chooseFolder_(chooseFolderWithDialog)
+    , title_([] { return QStringLiteral("Board"); })
+    , chooseTarget_(chooseTargetWithDialog)
+    , askReplace_(askReplaceWithAlert)
 {
     setPadding({4, 4, 4, 4});
     auto* row = new QHBoxLayout(this);
@@ -117,17 +150,24 @@ std::optional<QString> BoardShareBar::saveACopy()
 {
     if (!saveBeforeSharing())
         return std::nullopt;
-    const std::optional<QString> folder = chooseFolder_ ? chooseFolder_(window()) : std::nullopt;
-    if (!folder)
+    static QString lastFolder = proposedFolder();
+    const QString proposed = QDir(lastFolder).filePath(bundleCopyName(title_ ? title_() : QString()));
+    const std::optional<QString> target = chooseTarget_ ? chooseTarget_(window(), proposed) : std::nullopt;
+    if (!target)
         return std::nullopt;
-    const BundleCopyResult result = copyBundleInto(bundlePath_, *folder);
+    const bool exists = pathExists(*target);
+    if (exists && !(askReplace_ && askReplace_(window(), *target)))
+        return std::nullopt;
+    const BundleCopyResult result = copyBundleTo(bundlePath_, *target, exists);
     if (result.error) {
-        QMessageBox* alert = makePlainTextAlert(QStringLiteral("Could Not Save a Copy"), *result.error, window());
-        alert->addButton(QMessageBox::Ok);
-        alert->setAttribute(Qt::WA_DeleteOnClose);
-        copyAlert_ = alert;
-        alert->open();
+        showAlert(QStringLiteral("Could Not Save a Copy"), *result.error);
+        return std::nullopt;
     }
+    const QFileInfo copied(*result.copiedPath);
+    lastFolder = copied.absolutePath();
+    showAlert(QStringLiteral("Copy Saved"),
+              QStringLiteral("“%1” is saved in “%2”.").arg(copied.fileName(), copied.absolutePath()));
+    alert_->setIcon(QMessageBox::Information);
     return result.copiedPath;
 }
 
@@ -135,7 +175,26 @@ bool BoardShareBar::showInFileManager()
 {
     if (!saveBeforeSharing())
         return false;
-    return fileManager_.reveal(bundlePath_);
+    if (fileManager_.reveal(bundlePath_))
+        return true;
+    showAlert(QStringLiteral("Could Not Show in File Manager"),
+              QStringLiteral("No file manager could show the board's folder. It is here:\n") +
+                  QFileInfo(bundlePath_).absoluteFilePath());
+    return false;
+}
+
+void BoardShareBar::showAlert(const QString& title, const QString& message)
+{
+    if (alert_)
+        alert_->close();
+    QMessageBox* alert = makePlainTextAlert(title, message, window());
+    alert->addButton(QMessageBox::Ok);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    // A path in the message can be selected and copied.
+    if (auto* label = alert->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    alert_ = alert;
+    alert->open();
 }
 
 } // namespace zuvo

@@ -1,12 +1,13 @@
 #pragma once
 // The share bar at the top trailing corner of the board window: the save
 // status of the open document and the "Share" button, whose menu saves a copy
-// of the board's bundle folder into a chosen folder or shows the bundle in the
-// file manager. Sharing saves the board first and shares nothing when that
-// save fails (the save status then shows why).
+// of the board's bundle folder where the user chooses ("<title>.zuvo") or shows
+// the bundle in the file manager. Sharing saves the board first and shares
+// nothing when that save fails (the save status then shows why).
+#include "ui/Style/FileManagerReveal.h"
 #include "ui/Style/FloatingPanel.h"
-#include "ui/BoardWindow/TitleBar/FileManagerReveal.h"
 
+#include <QMessageBox>
 #include <QPointer>
 
 #include <functional>
@@ -24,8 +25,10 @@ class BoardShareBar final : public FloatingPanel {
     Q_OBJECT
 
 public:
-    // Asks for the folder a copy goes into; none when the user cancels.
-    using FolderChooser = std::function<std::optional<QString>(QWidget* parent)>;
+    // Asks where the copy goes, proposing a path; none when the user cancels.
+    using TargetChooser = std::function<std::optional<QString>(QWidget* parent, const QString& proposed)>;
+    // Asks whether the item at the path may be replaced.
+    using ReplaceQuestion = std::function<bool(QWidget* parent, const QString& target)>;
 
     BoardShareBar(BoardDocument& document, QString bundlePath, QWidget* parent = nullptr);
 
@@ -34,31 +37,39 @@ public:
     QPushButton* shareButton() const { return share_; }
     QMenu* shareMenu() const { return menu_; }
 
-    void setFolderChooser(FolderChooser chooser) { chooseFolder_ = std::move(chooser); }
+    // The board's title, which names the copy.
+    void setTitleSource(std::function<QString()> title) { title_ = std::move(title); }
+    void setTargetChooser(TargetChooser chooser) { chooseTarget_ = std::move(chooser); }
+    void setReplaceQuestion(ReplaceQuestion question) { askReplace_ = std::move(question); }
     void setFileManager(FileManagerReveal reveal) { fileManager_ = std::move(reveal); }
 
     // Saves the board; false (sharing stops) when the save failed.
     bool saveBeforeSharing();
-    // "Save a Copy…": saves, asks for a folder and copies the bundle into it.
-    // Returns where the copy went; failures are shown in an alert.
+    // "Save a Copy…": saves, asks where, asks before replacing anything there,
+    // copies the bundle and says so. Returns where the copy went; failures are
+    // shown in an alert.
     std::optional<QString> saveACopy();
-    // "Show in File Manager": saves, then reveals the bundle folder.
+    // "Show in File Manager": saves, then reveals the bundle folder; where no
+    // file manager can show it, an alert gives the folder's path.
     bool showInFileManager();
 
-    // The alert of the last failed copy while it is shown (for tests), else null.
-    QWidget* copyErrorAlert() const { return copyAlert_; }
+    // The alert the last action showed while it is open (for tests), else null.
+    QMessageBox* alert() const { return alert_; }
 
 private:
     void placeStatus();
+    void showAlert(const QString& title, const QString& message);
 
     QPointer<BoardDocument> document_;
     QString bundlePath_;
     SaveStatusView* status_ = nullptr;
     QPushButton* share_ = nullptr;
     QMenu* menu_ = nullptr;
-    FolderChooser chooseFolder_;
+    std::function<QString()> title_;
+    TargetChooser chooseTarget_;
+    ReplaceQuestion askReplace_;
     FileManagerReveal fileManager_ = FileManagerReveal::system();
-    QPointer<QWidget> copyAlert_;
+    QPointer<QMessageBox> alert_;
 };
 
 } // namespace zuvo

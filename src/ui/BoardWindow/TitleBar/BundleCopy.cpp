@@ -10,37 +10,93 @@ namespace zuvo {
 
 namespace {
 
-QString freeTargetName(const QDir& destination, const QString& name)
+const QString copySuffix = QStringLiteral(".zuvo");
+// Long titles are cut so the name with its suffixes stays within the 255 bytes
+// a Linux file name may have.
+constexpr int maximumStemBytes = 200;
+
+// A path beside `path` that nothing uses yet, for work in progress.
+QString freeSibling(const QString& path, const QString& suffix)
 {
-    if (!pathExists(destination.filePath(name)) && !pathExists(destination.filePath(name + QStringLiteral(".partial"))))
-        return name;
-    const QFileInfo info(name);
-    const QString stem = info.completeBaseName();
-    const QString suffix = info.suffix().isEmpty() ? QString() : QStringLiteral(".") + info.suffix();
-    for (int number = 2;; ++number) {
-        const QString candidate = stem + QStringLiteral(" %1").arg(number) + suffix;
-        if (!pathExists(destination.filePath(candidate)) &&
-            !pathExists(destination.filePath(candidate + QStringLiteral(".partial"))))
-            return candidate;
+    QString candidate = path + suffix;
+    for (int number = 2; pathExists(candidate); ++number)
+        candidate = path + suffix + QString::number(number);
+    return candidate;
+}
+
+bool isInside(const QString& path, const QString& folder)
+{
+    return path == folder || path.startsWith(folder + QLatin1Char('/'));
+}
+
+// The target's place checked before anything is written; the reason it is refused, if it is.
+std::optional<QString> refusal(const QFileInfo& bundle, const QString& target)
+{
+    if (!bundle.isDir())
+        return QStringLiteral("The board's folder could not be found: ") + bundle.filePath();
+    const QFileInfo targetInfo(target);
+    const QString folder = targetInfo.absolutePath();
+    if (!QFileInfo(folder).isDir())
+        return QStringLiteral("The chosen folder could not be found: ") + folder;
+    const QString source = bundle.canonicalFilePath();
+    const QString where = QFileInfo(folder).canonicalFilePath() + QLatin1Char('/') + targetInfo.fileName();
+    if (isInside(where, source))
+        return QStringLiteral("A copy cannot be saved inside the board's own folder.");
+    if (isInside(source, where))
+        return QStringLiteral("A copy cannot replace a folder that holds the board.");
+    return std::nullopt;
+}
+
+// Puts the complete copy at the target, moving an old item aside first and
+// removing it only once the copy is in place.
+void putInPlace(const QString& partial, const QString& target, bool replace)
+{
+    if (!replace || !pathExists(target)) {
+        renameNoReplace(partial, target); // refuses a target that appeared meanwhile
+        return;
     }
+    const QString old = freeSibling(target, QStringLiteral(".replaced"));
+    renameNoReplace(target, old);
+    try {
+        renameNoReplace(partial, target);
+    } catch (const Error&) {
+        renameNoReplace(old, target);
+        throw;
+    }
+    removePath(old);
 }
 
 } // namespace
 
-BundleCopyResult copyBundleInto(const QString& bundleFolder, const QString& destinationFolder)
+QString bundleCopyName(const QString& title)
+{
+    QString stem;
+    for (const QChar c : title)
+        stem += c == QLatin1Char('/') ? QLatin1Char('-') : (c.category() == QChar::Other_Control ? QLatin1Char(' ') : c);
+    stem = stem.simplified();
+    while (stem.startsWith(QLatin1Char('.')))
+        stem.remove(0, 1);
+    while (stem.toUtf8().size() > maximumStemBytes) {
+        stem.chop(1);
+        if (!stem.isEmpty() && stem.back().isHighSurrogate())
+            stem.chop(1);
+    }
+    stem = stem.trimmed();
+    return (stem.isEmpty() ? QStringLiteral("Board") : stem) + copySuffix;
+}
+
+BundleCopyResult copyBundleTo(const QString& bundleFolder, const QString& target, bool replace)
 {
     const QFileInfo bundle(bundleFolder);
-    if (!bundle.isDir())
-        return {std::nullopt, QStringLiteral("The board's folder could not be found: ") + bundleFolder};
-    const QDir destination(destinationFolder);
-    if (!QFileInfo(destinationFolder).isDir())
-        return {std::nullopt, QStringLiteral("The chosen folder could not be found: ") + destinationFolder};
-    const QString target = destination.filePath(freeTargetName(destination, bundle.fileName()));
-    const QString partial = target + QStringLiteral(".partial");
+    if (const auto refused = refusal(bundle, target))
+        return {std::nullopt, refused};
+    const QString destination = QFileInfo(target).absoluteFilePath();
+    if (pathExists(destination) && !replace)
+        return {std::nullopt, QStringLiteral("“%1” already exists.").arg(QFileInfo(target).fileName())};
+    const QString partial = freeSibling(destination, QStringLiteral(".partial"));
     try {
-        // A destination inside the bundle must not copy itself into the copy.
-        copyFolderTree(bundle.absoluteFilePath(), partial, QFileInfo(destinationFolder).canonicalFilePath());
-        renameNoReplace(partial, target);
+        copyFolderTree(bundle.absoluteFilePath(), partial);
+        putInPlace(partial, destination, replace);
     } catch (const Error& error) {
         try {
             if (pathExists(partial))
@@ -50,7 +106,7 @@ BundleCopyResult copyBundleInto(const QString& bundleFolder, const QString& dest
         }
         return {std::nullopt, error.description()};
     }
-    return {target, std::nullopt};
+    return {destination, std::nullopt};
 }
 
 } // namespace zuvo

@@ -1,4 +1,4 @@
-#include "ui/BoardWindow/TitleBar/FileManagerReveal.h"
+#include "ui/Style/FileManagerReveal.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -18,7 +18,7 @@ bool showItemsOnSessionBus(const QUrl& item)
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
     call << QStringList{item.toString(QUrl::FullyEncoded)} << QString();
-    const QDBusMessage reply = bus.call(call, QDBus::Block, 3000);
+    const QDBusMessage reply = bus.call(call, QDBus::Block, FileManagerReveal::showItemsTimeoutMs);
     return reply.type() == QDBusMessage::ReplyMessage;
 }
 
@@ -34,7 +34,8 @@ bool FileManagerReveal::reveal(const QString& path) const
     const QFileInfo info(path);
     if (showItems && showItems(QUrl::fromLocalFile(info.absoluteFilePath())))
         return true;
-    return openFolder && openFolder(QUrl::fromLocalFile(info.absolutePath()));
+    const QString folder = info.isDir() ? info.absoluteFilePath() : info.absolutePath();
+    return openFolder && openFolder(QUrl::fromLocalFile(folder));
 }
 
 } // namespace zuvo
