@@ -1,6 +1,7 @@
 #pragma once
 // Keeps the one backup window of the process: opening it while it exists
-// brings that window forward instead of making a second one.
+// brings that window forward instead of making a second one. A new window
+// opens centred over the main window, inside its screen's available area.
 #include "ui/App/BackupWindow.h"
 
 #include <QObject>
@@ -22,13 +23,18 @@ public:
     void open();
     // The window while it is open, else null.
     BackupWindow* window() const { return window_.data(); }
+    // The window a new backup window opens over (the main window).
+    void setAnchor(QWidget* anchor) { anchor_ = anchor; }
 
 signals:
     void windowChanged();
 
 private:
+    void place(BackupWindow& window) const;
+
     BackupWindow::ContentFactory content_;
     QPointer<BackupWindow> window_;
+    QPointer<QWidget> anchor_;
 };
 
 } // namespace zuvo

@@ -3,23 +3,49 @@
 #include "core/LibraryWindow/ViewModel/LibraryViewModel.h"
 #include "ui/App/AppCommands.h"
 #include "ui/App/RootView.h"
+#include "ui/App/WindowPlacement.h"
 #include "ui/Style/PaletteQColor.h"
 #include "ui/Style/Typography.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScreen>
 
 namespace zuvo {
+
+namespace {
+
+const QString frameKey = QStringLiteral("window.main.frame");
+const QString clientKey = QStringLiteral("window.main.client");
+const QString screenKey = QStringLiteral("window.main.screen");
+const QString maximizedKey = QStringLiteral("window.main.maximized");
+const QSize defaultSize(1100, 720);
+
+std::vector<WindowPlacement::Screen> availableScreens()
+{
+    std::vector<WindowPlacement::Screen> screens;
+    // The primary screen first: it takes a window that fits no other.
+    if (QScreen* primary = QGuiApplication::primaryScreen())
+        screens.push_back({primary->name(), primary->availableGeometry()});
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen != QGuiApplication::primaryScreen())
+            screens.push_back({screen->name(), screen->availableGeometry()});
+    return screens;
+}
+
+} // namespace
 
 MainWindow::MainWindow(std::shared_ptr<LibraryService> service, QSettings& settings,
                        BoardPasteModelFactory pasteModels, QWidget* parent)
     : QMainWindow(parent)
+    , settings_(settings)
 {
     setWindowTitle(QStringLiteral("Zuvo"));
     setMinimumSize(720, 480);
-    resize(1100, 720);
+    placeOnStart();
     root_ = new RootView(std::move(service), settings, std::move(pasteModels), this);
     setCentralWidget(root_);
 
@@ -57,9 +83,50 @@ void MainWindow::installMenus(AppCommands& commands)
     commands.populate(*menuBar());
 }
 
+void MainWindow::placeOnStart()
+{
+    const std::vector<WindowPlacement::Screen> screens = availableScreens();
+    const QRect savedFrame = settings_.value(frameKey).toRect();
+    const QRect savedClient = settings_.value(clientKey).toRect();
+    // The title bar and borders the window manager put around the window last time.
+    QMargins margins;
+    QRect frame;
+    QRect area = screens.empty() ? QRect() : screens.front().available;
+    if (savedFrame.isValid() && savedClient.isValid() && savedFrame.contains(savedClient)) {
+        margins = QMargins(savedClient.left() - savedFrame.left(), savedClient.top() - savedFrame.top(),
+                           savedFrame.right() - savedClient.right(), savedFrame.bottom() - savedClient.bottom());
+        area = WindowPlacement::areaFor(savedFrame, settings_.value(screenKey).toString(), screens);
+        frame = WindowPlacement::clampedToArea(savedFrame, area);
+    } else {
+        frame = WindowPlacement::centredOver(defaultSize, area, area);
+    }
+    const QSize client = frame.size().shrunkBy(margins).expandedTo(minimumSize());
+    // The minimum size may have made it larger again: placed once more.
+    frame = WindowPlacement::clampedToArea(QRect(frame.topLeft(), client.grownBy(margins)), area);
+    resize(client);
+    move(frame.topLeft()); // a top-level window's position is that of its frame
+    if (settings_.value(maximizedKey, false).toBool())
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void MainWindow::rememberGeometry()
+{
+    const bool maximized = isMaximized() || isFullScreen();
+    const QRect client = maximized ? normalGeometry() : geometry();
+    const QRect frame = frameGeometry();
+    const QMargins margins(geometry().left() - frame.left(), geometry().top() - frame.top(),
+                           frame.right() - geometry().right(), frame.bottom() - geometry().bottom());
+    settings_.setValue(frameKey, client.marginsAdded(margins));
+    settings_.setValue(clientKey, client);
+    settings_.setValue(screenKey, screen() ? screen()->name() : QString());
+    settings_.setValue(maximizedKey, maximized);
+    settings_.sync();
+}
+
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     if (released_) {
+        rememberGeometry();
         event->accept();
         emit closed();
         return;

@@ -1,7 +1,9 @@
 #pragma once
 // The application's main window (at least 720 × 480) holding the root view
 // and the menu bar. Closing it releases the open board first: when the board
-// cannot be saved the window stays until the user retries or discards.
+// cannot be saved the window stays until the user retries or discards. It
+// remembers where it was and how large in the settings and comes back there,
+// on the same screen and inside its available area.
 #include "core/BoardWindow/Paste/BoardPasteModel.h"
 
 #include <QMainWindow>
@@ -31,6 +33,8 @@ public:
     LibraryViewModel& library() const;
     // Puts the application's commands into this window's menu bar.
     void installMenus(AppCommands& commands);
+    // Writes the window's place, size and screen into the settings.
+    void rememberGeometry();
 
 signals:
     // The window has let its board go and closed.
@@ -41,7 +45,10 @@ protected:
 
 private:
     void showWordmarkWithLibrary();
+    // The remembered place, else the default size centred on the primary screen.
+    void placeOnStart();
 
+    QSettings& settings_;
     RootView* root_ = nullptr;
     QToolBar* wordmarkBar_ = nullptr;
     bool released_ = false;

@@ -9,6 +9,7 @@
 #include "core/LibraryWindow/ViewModel/LibraryViewModel.h"
 #include "core/Model/Error.h"
 #include "ui/Import/ImportView.h"
+#include "ui/Style/PlainTextAlert.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
@@ -29,15 +30,6 @@ QString defaultTableChooser(QWidget* parent)
 {
     return QFileDialog::getOpenFileName(parent, QStringLiteral("Import Miro Table (CSV)"), QString(),
                                         QStringLiteral("Comma-separated text (*.csv);;Plain text (*.txt *.text)"));
-}
-
-QMessageBox* plainBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text)
-{
-    auto* box = new QMessageBox(icon, title, text, QMessageBox::NoButton, parent);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setTextFormat(Qt::PlainText);
-    box->setWindowModality(Qt::WindowModal);
-    return box;
 }
 
 } // namespace
@@ -91,13 +83,13 @@ void RootView::presentError()
             errorAlert_->close();
         return;
     }
+    // The heading stays; a later message replaces the one shown.
     if (errorAlert_) {
-        errorAlert_->setText(*message);
+        setPlainTextAlertMessage(*errorAlert_, *message);
         return;
     }
-    QMessageBox* box = plainBox(this, QMessageBox::Warning, QStringLiteral("Something went wrong"), *message);
-    box->setText(QStringLiteral("Something went wrong"));
-    box->setInformativeText(*message);
+    QMessageBox* box = makePlainTextAlert(QStringLiteral("Something went wrong"), *message, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
     box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     connect(box, &QMessageBox::finished, this, [this] { library_->setErrorMessage(std::nullopt); });
     errorAlert_ = box;
@@ -113,12 +105,11 @@ void RootView::presentSaveFailure()
         return;
     }
     if (saveFailureAlert_) {
-        saveFailureAlert_->setInformativeText(*message);
+        setPlainTextAlertMessage(*saveFailureAlert_, *message);
         return;
     }
-    QMessageBox* box = plainBox(this, QMessageBox::Warning, QStringLiteral("Could Not Save Board"),
-                                QStringLiteral("Could Not Save Board"));
-    box->setInformativeText(*message);
+    QMessageBox* box = makePlainTextAlert(QStringLiteral("Could Not Save Board"), *message, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
     QPushButton* retry = box->addButton(QStringLiteral("Retry"), QMessageBox::AcceptRole);
     box->addButton(QStringLiteral("Discard"), QMessageBox::DestructiveRole);
     box->setDefaultButton(retry);

@@ -7,6 +7,7 @@
 #include "core/Library/Store/ModelContainer.h"
 #include "core/BoardWindow/Canvas/CanvasController.h"
 #include "core/Model/Error.h"
+#include "ui/App/AboutBox.h"
 #include "ui/App/AppInstance.h"
 #include "ui/App/AppUpdater.h"
 #include "ui/App/BackupWindowScene.h"
@@ -135,10 +136,7 @@ void ZuvoApp::buildWindows()
     commands_ = std::make_unique<AppCommands>(
         *updater_, AppCommands::Hooks{[this] { return focusedValues(); }, [this] { backup_->open(); },
                                       [this] { quit(); },
-                                      [this] {
-                                          QMessageBox::about(mainWindow_, QStringLiteral("About Zuvo"),
-                                                             QStringLiteral("Zuvo"));
-                                      }});
+                                      [this] { AboutBox::make(mainWindow_)->open(); }});
     // Pasted Miro content and missing pictures download with the web session;
     // the editor shows their banner and asks for a sign-in when refused.
     BoardEditorView::setPasteBannerFactory(MiroPasteBanner::factory());
@@ -151,6 +149,7 @@ void ZuvoApp::buildWindows()
                                  makeMiroPasteModelFactory(makeMiroAssetDownloader()));
     mainWindow_->installMenus(*commands_);
     RootView& root = mainWindow_->rootView();
+    backup_->setAnchor(mainWindow_);
     connect(&root, &RootView::backupWindowRequested, backup_.get(), &BackupWindowScene::open);
     connect(&root, &RootView::focusedValuesChanged, commands_.get(), &AppCommands::refresh);
     connect(mainWindow_.data(), &MainWindow::closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);

@@ -6,12 +6,14 @@
 #include "core/Library/LibraryChangeEvents.h"
 #include "ui/LibraryWindow/LibraryBoardsView.h"
 #include "ui/LibraryWindow/LibrarySidebarView.h"
+#include "ui/Style/DialogSizing.h"
 
 #include "support/BoardBuilders.h"
 
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QSplitter>
 
 using namespace zuvo;
@@ -99,6 +101,30 @@ TEST_F(AppTest, ErrorsShowInAPlainAlertThatClearsTheMessage)
     library().setErrorMessage("Again");
     settle();
     ASSERT_NE(main->rootView().errorAlert(), nullptr); // the next error shows again
+}
+
+TEST_F(AppTest, TheErrorAlertKeepsItsHeadingAndShowsTheLatestMessage)
+{
+    main->show();
+    // Two errors before the alert is up, then one while it shows.
+    library().setErrorMessage("A");
+    library().setErrorMessage("B");
+    settle();
+    QMessageBox* alert = main->rootView().errorAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->text(), "Something went wrong");
+    EXPECT_EQ(alert->informativeText(), "B");
+
+    library().setErrorMessage("<i>C</i>");
+    settle();
+    ASSERT_EQ(main->rootView().errorAlert(), alert); // the same alert, not a second one
+    EXPECT_EQ(alert->text(), "Something went wrong");
+    EXPECT_EQ(alert->informativeText(), "<i>C</i>");
+    auto* message = alert->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->textFormat(), Qt::PlainText);
+    // Its whole title fits beside the window buttons of a title bar.
+    EXPECT_GE(alert->width(), titleBarWidth(alert->windowTitle()));
 }
 
 TEST_F(AppTest, ABoardThatCannotBeSavedAsksRetryOrDiscard)

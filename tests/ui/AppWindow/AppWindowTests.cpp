@@ -1,6 +1,7 @@
 // The application as a user meets it: started as a program of its own on an
 // X display, driven with real keys and clicks, and looked at in screenshots
 // written to the test's output folder.
+#include "AppLaunch.h"
 #include "XTestDriver.h"
 
 #include "core/Library/Store/ModelContainer.h"
@@ -37,11 +38,6 @@ const QString kMainTitle = QStringLiteral("Boards");
 constexpr unsigned long kKeyReturn = 0xff0d;
 constexpr unsigned long kKeyBracketLeft = 0x5b;
 
-QString applicationPath()
-{
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../src/app/zuvo"));
-}
-
 QString screenshotFolder()
 {
     const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("screenshots/app"));
@@ -68,19 +64,7 @@ protected:
 
     QString dataFolder() const { return dir.file("data/Zuvo"); }
 
-    std::unique_ptr<QProcess> launch()
-    {
-        auto process = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        env.insert("XDG_DATA_HOME", dir.file("data"));
-        env.insert("XDG_CONFIG_HOME", dir.file("config"));
-        process->setProcessEnvironment(env);
-        process->setProcessChannelMode(QProcess::ForwardedOutputChannel);
-        process->start(applicationPath(), {});
-        EXPECT_TRUE(process->waitForStarted(10000));
-        return process;
-    }
+    std::unique_ptr<QProcess> launch() { return launchApplication(dir); }
 
     void screenshot(const QString& name)
     {

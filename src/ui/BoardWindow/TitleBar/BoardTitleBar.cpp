@@ -1,6 +1,7 @@
 #include "ui/BoardWindow/TitleBar/BoardTitleBar.h"
 
 #include "core/LibraryWindow/ViewModel/LibraryViewModel.h"
+#include "ui/Style/DialogSizing.h"
 #include "ui/Style/PaletteQColor.h"
 #include "ui/Style/PanelButtonStyle.h"
 #include "ui/Style/PlainTextToolTip.h"
@@ -227,6 +228,7 @@ void BoardTitleBar::beginRename()
     connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     connect(dialog, &QDialog::accepted, this, &BoardTitleBar::commitRename);
     connect(dialog, &QObject::destroyed, this, [this] { renameField_ = nullptr; });
+    fitDialogToTitle(*dialog);
     renameDialog_ = dialog;
     dialog->open();
 }

@@ -2,6 +2,8 @@
 // The library's dialogs follow fields of the view model: a dialog shows while
 // its field holds a value (a board, a space, a list of boards) and closes when
 // the field is cleared or names something else.
+#include "ui/Style/DialogSizing.h"
+
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -49,6 +51,7 @@ inline DeleteQuestion makeDeleteQuestion(QWidget* parent, const QString& title, 
     box->setInformativeText(detail);
     QPushButton* button = box->addButton(confirm, QMessageBox::DestructiveRole);
     box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    fitAlertToTitle(*box);
     return {box, button};
 }
 

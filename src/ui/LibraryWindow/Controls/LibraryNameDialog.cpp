@@ -1,5 +1,7 @@
 #include "ui/LibraryWindow/Controls/LibraryNameDialog.h"
 
+#include "ui/Style/DialogSizing.h"
+
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +33,7 @@ LibraryNameDialog::LibraryNameDialog(const QString& title, const QString& confir
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    fitDialogToTitle(*this);
 }
 
 } // namespace zuvo

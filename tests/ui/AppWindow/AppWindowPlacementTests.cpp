@@ -1,0 +1,125 @@
+// Where the application's windows open on a real X display, with and without a
+// window manager: the main window comes back where the user left it after a
+// restart, and the backup window opens over the main window, inside the screen.
+#include "AppLaunch.h"
+#include "support/DesktopSession.h"
+#include "support/TempDir.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace zuvo::test;
+
+namespace {
+
+class AppWindowPlacementTest : public ::testing::TestWithParam<WindowManager> {
+protected:
+    TempDir dir;
+
+    std::unique_ptr<QProcess> launch() { return launchApplication(dir); }
+    // Marks the backup window as seen, so a start shows the main window alone.
+    void skipFirstLaunch()
+    {
+        QDir().mkpath(dir.file("config/Zuvo"));
+        QFile file(dir.file("config/Zuvo/Zuvo.conf"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[General]\nonboardingSeen=true\n");
+    }
+    // A click into the window's blank lower right, so the real key reaches it.
+    void quit(QProcess& process, const QString& window)
+    {
+        if (const auto rect = windowGeometry(window)) {
+            const QPoint blank = rect->bottomRight() - QPoint(40, 30);
+            xdotool({"mousemove", QString::number(blank.x()), QString::number(blank.y()), "click", "1"});
+        }
+        QTest::qWait(200);
+        xdotool({"key", "ctrl+q"});
+        if (!process.waitForFinished(15000))
+            process.kill();
+    }
+    void screenshot(const QString& name)
+    {
+        QTest::qWait(300); // let the other process paint
+        const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath("screenshots/app");
+        QDir().mkpath(folder);
+        const QString suffix = QString::fromStdString(windowManagerName(GetParam()));
+        QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(folder).filePath(name + "-" + suffix + ".png"));
+    }
+    // The geometry once it has stopped changing (the window manager may still place it).
+    std::optional<QRect> settledGeometry(const QString& window)
+    {
+        std::optional<QRect> last;
+        for (int i = 0; i < 40; ++i) {
+            const auto now = windowGeometry(window);
+            if (now && last && *now == *last)
+                return now;
+            last = now;
+            QTest::qWait(100);
+        }
+        return last;
+    }
+};
+
+} // namespace
+
+TEST_P(AppWindowPlacementTest, TheMainWindowComesBackWhereItWasAfterARestart)
+{
+    WindowManagerSession desktop(GetParam());
+    ASSERT_TRUE(desktop.isReady()) << "openbox did not start";
+    skipFirstLaunch();
+    auto app = launch();
+    const auto main = findWindow("Boards");
+    ASSERT_TRUE(main) << "the main window did not open";
+    ASSERT_TRUE(settledGeometry(*main));
+    // The user moves and resizes it.
+    xdotool({"windowsize", "--sync", *main, "900", "600"});
+    xdotool({"windowmove", "--sync", *main, "300", "200"});
+    const auto left = settledGeometry(*main);
+    ASSERT_TRUE(left);
+    EXPECT_EQ(left->size(), QSize(900, 600));
+    quit(*app, *main);
+    ASSERT_EQ(app->state(), QProcess::NotRunning);
+
+    auto again = launch();
+    const auto reopened = findWindow("Boards");
+    ASSERT_TRUE(reopened);
+    const auto back = settledGeometry(*reopened);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, *left) << back->x() << "," << back->y() << " " << back->width() << "x" << back->height();
+    screenshot("main-window-restored");
+    quit(*again, *reopened);
+}
+
+TEST_P(AppWindowPlacementTest, TheBackupWindowOpensOverTheMainWindowInsideTheScreen)
+{
+    WindowManagerSession desktop(GetParam());
+    ASSERT_TRUE(desktop.isReady()) << "openbox did not start";
+    auto app = launch(); // a first launch with an empty library asks for a backup
+    const auto main = findWindow("Boards");
+    const auto backup = findWindow("Back Up from Miro");
+    ASSERT_TRUE(main && backup) << "the windows did not open";
+    const auto mainRect = settledGeometry(*main);
+    const auto backupRect = settledGeometry(*backup);
+    ASSERT_TRUE(mainRect && backupRect);
+    screenshot("backup-window-over-main");
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_TRUE(screen.contains(*backupRect)) << backupRect->y() << " + " << backupRect->height();
+    EXPECT_NE(backupRect->topLeft(), mainRect->topLeft()); // not heaped on the main window's corner
+    // Centred over the main window, give or take the title bar.
+    const QPoint offset = backupRect->center() - mainRect->center();
+    EXPECT_LE(std::abs(offset.x()), 4) << offset.x();
+    EXPECT_LE(std::abs(offset.y()), 30) << offset.y();
+    quit(*app, *main);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, AppWindowPlacementTest,
+                         ::testing::Values(WindowManager::none, WindowManager::openbox),
+                         [](const auto& info) { return windowManagerName(info.param); });
