@@ -32,7 +32,7 @@ public:
     explicit SidebarHeader(QWidget* parent) : QWidget(parent)
     {
         setFixedHeight(32);
-        setAccessibleName(QStringLiteral("On this Mac, My library"));
+        setAccessibleName(QStringLiteral("On this computer, My library"));
     }
 
 protected:
@@ -52,7 +52,7 @@ protected:
         const int top = (height() - captionHeight - headlineHeight) / 2;
         const int left = badge.right() + 1 + 8;
         const int width = this->width() - left - 4;
-        paintElidedText(painter, QRect(left, top, width, captionHeight), QStringLiteral("On this Mac"), caption,
+        paintElidedText(painter, QRect(left, top, width, captionHeight), QStringLiteral("On this computer"), caption,
                         libraryColor(PaletteColor::inkSecondary));
         paintElidedText(painter, QRect(left, top + captionHeight, width, headlineHeight), QStringLiteral("My library"),
                         headline, libraryColor(PaletteColor::ink));

@@ -7,6 +7,7 @@
 #include "ui/BoardWindow/Overview/BoardViewSwitcher.h"
 #include "ui/BoardWindow/Overview/ColorSwatch.h"
 #include "ui/BoardWindow/Overview/KanbanBoardCanvas.h"
+#include "ui/BoardWindow/Overview/TableColumnWidths.h"
 #include "ui/Style/PaletteQColor.h"
 #include "ui/Style/SegmentedControl.h"
 
@@ -21,10 +22,13 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextDocumentFragment>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <numeric>
 
 using namespace zuvo;
 using namespace zuvo::bwtest;
@@ -105,6 +109,43 @@ TEST_F(OverviewTest, TableColumnsStartAtTheirIdealWidthsAndKeepTheirOwnMinimums)
         header.resizeSection(column, minimum + 30);
         EXPECT_EQ(header.sectionSize(column), minimum + 30) << "column " << column;
     }
+}
+
+TEST(TableColumnWidthsTest, ColumnsShareTheWidthDownToTheirMinimums)
+{
+    const std::vector<TableColumnWidth> columns{{200, 420}, {80, 100}, {100, 180}, {100, 130}};
+    const struct {
+        int available;
+        std::vector<int> widths;
+    } cases[] = {
+        {830, {420, 100, 180, 130}},  // the ideals exactly
+        {1200, {420, 100, 180, 500}}, // more: the last column takes it
+        {480, {200, 80, 100, 100}},   // the minimums exactly
+        {300, {200, 80, 100, 100}},   // less: minimums, and the table scrolls
+        {655, {310, 90, 140, 115}},   // halfway: each gives up half of what it has above its minimum
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(shareTableColumnWidths(c.available, columns), c.widths) << c.available;
+    for (int available = 480; available <= 830; available += 7) {
+        const std::vector<int> widths = shareTableColumnWidths(available, columns);
+        EXPECT_EQ(std::accumulate(widths.begin(), widths.end(), 0), available);
+        for (size_t i = 0; i < columns.size(); ++i)
+            EXPECT_GE(widths[i], columns[i].minimum) << available;
+    }
+}
+
+TEST_F(OverviewTest, AtTheSmallestWindowEveryTableColumnIsInView)
+{
+    model.setMode(BoardViewMode::table);
+    BoardTableView table(model, reveal);
+    table.resize(560, 300);
+    table.show();
+    QApplication::processEvents();
+    const QHeaderView& header = *table.horizontalHeader();
+    EXPECT_EQ(header.length(), table.viewport()->width());
+    EXPECT_EQ(table.horizontalScrollBar()->maximum(), 0);
+    EXPECT_GE(header.sectionSize(BoardTableModel::textColumn), 200);
+    EXPECT_LT(header.sectionSize(BoardTableModel::textColumn), 420);
 }
 
 TEST_F(OverviewTest, RowsAndCardsRevealTheirItem)

@@ -11,6 +11,9 @@
 #include "ui/LibraryWindow/Pane/LibraryPaneHeader.h"
 #include "ui/LibraryWindow/Pane/LibraryStartPanel.h"
 #include "ui/LibraryWindow/Controls/MenuPicker.h"
+#include "ui/LibraryWindow/Items/LibraryDragImage.h"
+#include "ui/LibraryWindow/Items/LibraryRowDelegate.h"
+#include "ui/Style/Typography.h"
 
 #include "LibraryWindowFixture.h"
 
@@ -525,6 +528,57 @@ TEST_F(LibraryBoardsViewTest, MissingFilesAndVanishedBoards)
     vm().moveToTrash(rows({0}));
     vm().setSection(LibrarySection::trash());
     EXPECT_TRUE(subtitle(0).startsWith("Trashed ")) << subtitle(0).toStdString();
+}
+
+TEST_F(LibraryBoardsViewTest, TheMissingFilesHintFitsItsCard)
+{
+    makeBoards(3);
+    removeFiles(boards[1]);
+    show(ViewMode::grid, 720);
+    const auto role = [this](int row, int role) { return pane->model().data(pane->model().index(row), role).toString(); };
+    EXPECT_EQ(role(0, LibraryBoardsModel::ShortSubtitleRole), ""); // only the hint has a shorter form
+    const QString shorter = role(1, LibraryBoardsModel::ShortSubtitleRole);
+    EXPECT_EQ(shorter, "Files missing");
+    // The narrowest card's text beside its star holds the shorter hint whole.
+    vm().setViewMode(ViewMode::grid);
+    pane->resize(720, 700);
+    QApplication::processEvents();
+    const int textWidth = items().itemRect(1).width() - 2 * 8 - 24 - 8;
+    const QFontMetrics caption(Typography::caption().font);
+    EXPECT_LE(caption.horizontalAdvance(shorter), textWidth);
+}
+
+TEST(LibraryRowColumnsTest, ColumnsKeepTheirWidthsOnVeryWidePanes)
+{
+    const LibraryColumns both{true, true};
+    for (const int width : {700, 900, 1400, 3000}) {
+        const auto c = LibraryRowDelegate::rowColumns(QRect(0, 0, width, 60), both, 32);
+        EXPECT_LE(c.text.width(), 640) << width;
+        EXPECT_EQ(c.space.width(), 140) << width;
+        EXPECT_EQ(c.lastOpened.width(), 120) << width;
+        // Space and Last opened follow the name column, 16 apart.
+        EXPECT_EQ(c.space.left(), c.text.right() + 1 + 16) << width;
+        EXPECT_EQ(c.lastOpened.left(), c.space.right() + 1 + 16) << width;
+        EXPECT_EQ(c.right.right(), width - 1 - 8) << width; // the buttons keep to the trailing edge
+    }
+    // Below the cap the name column takes all the room there is.
+    const auto narrow = LibraryRowDelegate::rowColumns(QRect(0, 0, 900, 60), both, 32);
+    EXPECT_EQ(narrow.lastOpened.right() + 1 + 16, narrow.right.left());
+    const auto wide = LibraryRowDelegate::rowColumns(QRect(0, 0, 3000, 60), both, 32);
+    EXPECT_EQ(wide.text.width(), 640);
+}
+
+TEST_F(LibraryBoardsViewTest, TheDragImageIsASmallPlateWithTheBoard)
+{
+    makeBoards(1);
+    const QPixmap one = LibraryDragImage::make(boards[0].id, "Board 1", 1, 1.0);
+    EXPECT_EQ(one.height(), LibraryDragImage::height);
+    EXPECT_LT(one.width(), LibraryDragImage::maximumWidth);
+    const QPixmap long_ = LibraryDragImage::make(boards[0].id, QString(200, 'W'), 1, 2.0);
+    EXPECT_EQ(long_.deviceIndependentSize().toSize(), QSize(LibraryDragImage::maximumWidth, LibraryDragImage::height));
+    // Transparent beyond its rounded corners, so it reads as a plate, not a card.
+    EXPECT_EQ(one.toImage().pixelColor(0, 0).alpha(), 0);
+    EXPECT_GT(one.toImage().pixelColor(one.width() / 2, one.height() / 2).alpha(), 200);
 }
 
 TEST_F(LibraryBoardsViewTest, KeyboardFocusShowsTheRingOnceFocusHasLeftOnce)

@@ -82,6 +82,48 @@ TEST_F(LibrarySidebarViewTest, SpaceRowsTakeDroppedBoards)
     EXPECT_FALSE(vm().board(c.id)->isTrashed());
 }
 
+TEST_F(LibrarySidebarViewTest, TheSpaceRowUnderADragOfBoardsIsHighlightedWhileItWouldTakeIt)
+{
+    const BoardEntry a = make("A");
+    show();
+    QMimeData boards;
+    boards.setText(encodeBoardIDPayload({a.id}));
+    QMimeData words;
+    words.setText(QStringLiteral("just words"));
+    const auto moveOver = [&](const LibrarySection& section, QMimeData& data) {
+        QDragMoveEvent move(rowCentre(section), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&list(), &move);
+        return move.isAccepted();
+    };
+    QDragEnterEvent enter(rowCentre(LibrarySection::home()), Qt::MoveAction, &boards, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&list(), &enter);
+    EXPECT_FALSE(moveOver(LibrarySection::home(), boards));
+    EXPECT_EQ(list().dropTarget(), std::nullopt);
+    EXPECT_TRUE(moveOver(LibrarySection::space(work), boards));
+    EXPECT_EQ(list().dropTarget(), work);
+    EXPECT_TRUE(moveOver(LibrarySection::space(ideas), boards));
+    EXPECT_EQ(list().dropTarget(), ideas);
+    EXPECT_FALSE(moveOver(LibrarySection::space(ideas), words)); // no board in it: no drop, no highlight
+    EXPECT_EQ(list().dropTarget(), std::nullopt);
+    EXPECT_TRUE(moveOver(LibrarySection::space(work), boards));
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(&list(), &leave);
+    EXPECT_EQ(list().dropTarget(), std::nullopt);
+    // A drop ends the highlight too.
+    EXPECT_TRUE(drop(LibrarySection::space(work), encodeBoardIDPayload({a.id})));
+    EXPECT_EQ(list().dropTarget(), std::nullopt);
+    EXPECT_EQ(vm().board(a.id)->spaceID, work);
+}
+
+TEST_F(LibrarySidebarViewTest, TheHeaderSaysTheLibraryIsOnThisComputer)
+{
+    show();
+    QStringList names;
+    for (QWidget* child : sidebar->findChildren<QWidget*>())
+        names << child->accessibleName();
+    EXPECT_TRUE(names.contains("On this computer, My library")) << names.join(" | ").toStdString();
+}
+
 TEST_F(LibrarySidebarViewTest, DroppedIDsThatLeftTheLibraryReportAndMoveNothingElse)
 {
     const BoardEntry a = make("A");

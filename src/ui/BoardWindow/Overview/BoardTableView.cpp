@@ -3,6 +3,7 @@
 #include "core/BoardWindow/Overview/BoardOverviewViewModel.h"
 #include "ui/BoardWindow/Overview/BoardTableModel.h"
 #include "ui/BoardWindow/Overview/ColorSwatch.h"
+#include "ui/BoardWindow/Overview/TableColumnWidths.h"
 #include "ui/Style/PaletteQColor.h"
 #include "ui/Style/Typography.h"
 
@@ -21,6 +22,9 @@ namespace zuvo {
 namespace {
 
 constexpr int cellPadding = 6;
+constexpr int minimum[] = {200, 80, 100, 100};
+constexpr int ideal[] = {420, 100, 180, 130};
+static_assert(std::size(minimum) == BoardTableModel::columnCount_);
 
 // Text in at most two lines, the second elided; the colour column with its swatch.
 class OverviewCellDelegate final : public QStyledItemDelegate {
@@ -112,13 +116,11 @@ BoardTableView::BoardTableView(BoardOverviewViewModel& model, Reveal onReveal, Q
     header->setSortIndicatorShown(false);
     header->setHighlightSections(false);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    header->setStretchLastSection(true);
+    header->setStretchLastSection(false);
     // The header knows one minimum for every column: the smallest of them, and
     // each column is held at its own as the user drags its edge.
-    static constexpr int minimum[] = {200, 80, 100, 100};
-    static constexpr int ideal[] = {420, 100, 180, 130};
-    static_assert(std::size(minimum) == BoardTableModel::columnCount_);
     header->setMinimumSectionSize(*std::min_element(std::begin(minimum), std::end(minimum)));
+    // Ideal widths until the view is laid out at its real width.
     for (int column = 0; column < BoardTableModel::columnCount_; ++column)
         header->resizeSection(column, ideal[column]);
     connect(header, &QHeaderView::sectionResized, this, [header](int column, int, int size) {
@@ -146,6 +148,22 @@ void BoardTableView::showSortIndicator()
     horizontalHeader()->setSortIndicatorShown(sorted.has_value());
     if (sorted)
         horizontalHeader()->setSortIndicator(sorted->first, sorted->second);
+}
+
+void BoardTableView::shareWidth()
+{
+    std::vector<TableColumnWidth> columns;
+    for (int column = 0; column < BoardTableModel::columnCount_; ++column)
+        columns.push_back({minimum[column], ideal[column]});
+    const std::vector<int> widths = shareTableColumnWidths(viewport()->width(), columns);
+    for (int column = 0; column < BoardTableModel::columnCount_; ++column)
+        horizontalHeader()->resizeSection(column, widths[static_cast<size_t>(column)]);
+}
+
+void BoardTableView::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    shareWidth();
 }
 
 void BoardTableView::reveal(int row)

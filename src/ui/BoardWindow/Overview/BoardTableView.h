@@ -27,11 +27,14 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // The columns share the new width (see TableColumnWidths).
+    void resizeEvent(QResizeEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void reveal(int row);
     void showSortIndicator();
+    void shareWidth();
 
     BoardTableModel* model_ = nullptr;
     Reveal onReveal_;

@@ -27,6 +27,8 @@ QVariant LibraryBoardsModel::data(const QModelIndex& index, int role) const
         return entry.id;
     case SubtitleRole:
         return libraryBoardSubtitle(entry, missing_.contains(entry.id), now());
+    case ShortSubtitleRole:
+        return missing_.contains(entry.id) ? QStringLiteral("Files missing") : QString();
     case MissingRole:
         return missing_.contains(entry.id);
     case SelectedRole:
@@ -68,7 +70,7 @@ void LibraryBoardsModel::setMissing(const QSet<QUuid>& missing)
     if (missing == missing_)
         return;
     missing_ = missing;
-    allRowsChanged({MissingRole, SubtitleRole});
+    allRowsChanged({MissingRole, SubtitleRole, ShortSubtitleRole});
 }
 
 void LibraryBoardsModel::setSelectedIDs(const QSet<QUuid>& ids)

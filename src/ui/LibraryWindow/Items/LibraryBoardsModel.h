@@ -23,6 +23,7 @@ public:
     enum Role {
         IDRole = Qt::UserRole + 1, // QUuid
         SubtitleRole,              // "Modified …", "Trashed …" or the missing-files hint
+        ShortSubtitleRole,         // "Files missing" where the whole hint does not fit, else empty
         MissingRole,               // bool
         SelectedRole,              // bool
         StarredRole,               // bool

@@ -95,7 +95,10 @@ QString LibraryGridView::toolTipAt(int row, const QPoint& point) const
 {
     if (delegate_.showsStar() && LibraryTileDelegate::starRect(itemRect(row)).contains(point))
         return BoardStarButton::toolTip(model().board(row).isStarred);
-    return {};
+    // The card may show the missing-files hint shortened.
+    return model().index(row).data(LibraryBoardsModel::ShortSubtitleRole).toString().isEmpty()
+               ? QString()
+               : model().index(row).data(LibraryBoardsModel::SubtitleRole).toString();
 }
 
 } // namespace zuvo

@@ -53,7 +53,8 @@ void paintElidedText(QPainter& painter, const QRect& rect, const QString& text, 
                      metrics.elidedText(text, Qt::ElideRight, rect.width()));
 }
 
-void paintTitleAndSubtitle(QPainter& painter, const QRect& rect, const QString& title, const QString& subtitle)
+void paintTitleAndSubtitle(QPainter& painter, const QRect& rect, const QString& title, const QString& subtitle,
+                           const QString& shorter)
 {
     const QFont& titleFont = Typography::headline().font;
     const QFont& subtitleFont = Typography::caption().font;
@@ -62,8 +63,9 @@ void paintTitleAndSubtitle(QPainter& painter, const QRect& rect, const QString& 
     const int top = rect.top() + (rect.height() - titleHeight - 2 - subtitleHeight) / 2;
     paintElidedText(painter, QRect(rect.left(), top, rect.width(), titleHeight), title, titleFont,
                     libraryColor(PaletteColor::ink));
-    paintElidedText(painter, QRect(rect.left(), top + titleHeight + 2, rect.width(), subtitleHeight), subtitle,
-                    subtitleFont, libraryColor(PaletteColor::inkSecondary));
+    const bool fits = shorter.isEmpty() || QFontMetrics(subtitleFont).horizontalAdvance(subtitle) <= rect.width();
+    paintElidedText(painter, QRect(rect.left(), top + titleHeight + 2, rect.width(), subtitleHeight),
+                    fits ? subtitle : shorter, subtitleFont, libraryColor(PaletteColor::inkSecondary));
 }
 
 } // namespace zuvo

@@ -17,7 +17,9 @@ void strokeRoundedRectInside(QPainter& painter, const QRectF& rect, double radiu
                              double width);
 // The title in the headline font over the subtitle in the caption font, 2
 // pixels apart, centred vertically in rect.
-void paintTitleAndSubtitle(QPainter& painter, const QRect& rect, const QString& title, const QString& subtitle);
+// A `shorter` subtitle, when given, stands in for one that does not fit the width.
+void paintTitleAndSubtitle(QPainter& painter, const QRect& rect, const QString& title, const QString& subtitle,
+                           const QString& shorter = {});
 // Whether a point lies in the rectangle with corners rounded by radius: the
 // hit shape of cards and rows.
 bool roundedRectContains(const QRect& rect, double radius, const QPoint& point);

@@ -1,8 +1,10 @@
 #include "ui/LibraryWindow/Items/LibraryItemsView.h"
 
+#include "core/LibraryWindow/BoardIDPayload.h"
 #include "core/LibraryWindow/ViewModel/LibraryViewModel.h"
 #include "ui/LibraryWindow/Items/LibraryBoardInteraction.h"
 #include "ui/LibraryWindow/Items/LibraryBoardsModel.h"
+#include "ui/LibraryWindow/Items/LibraryDragImage.h"
 #include "ui/LibraryWindow/Items/LibraryItemsAccessible.h"
 #include "ui/LibraryWindow/Items/LibraryItemPainting.h"
 #include "ui/LibraryWindow/LibraryWindowPalette.h"
@@ -18,6 +20,8 @@
 #include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
 #include <QToolTip>
+
+#include <algorithm>
 
 namespace zuvo {
 
@@ -168,10 +172,11 @@ void LibraryItemsView::startDrag(int row)
 {
     const QUuid id = model_.board(row).id;
     auto* drag = new QDrag(this);
-    drag->setMimeData(interaction_.dragData(id));
-    const QRect rect = itemRect(row);
-    drag->setPixmap(grab(rect));
-    drag->setHotSpot(pressPos_ - rect.topLeft());
+    QMimeData* data = interaction_.dragData(id);
+    const int count = std::max<int>(1, static_cast<int>(decodeBoardIDPayload({data->text()}).size()));
+    drag->setMimeData(data);
+    drag->setPixmap(LibraryDragImage::make(id, model_.board(row).title, count, devicePixelRatioF()));
+    drag->setHotSpot(LibraryDragImage::hotSpot());
     drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
 }
 

@@ -10,6 +10,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace zuvo {
 
 namespace {
@@ -19,13 +21,14 @@ constexpr int gap = 16;
 constexpr int rightPartWidth = 64;
 constexpr int spaceWidth = 140;
 constexpr int lastOpenedWidth = 120;
+// On very wide panes the name column stops growing and the Space and Last
+// opened columns stay beside it; only the row's buttons keep to the far edge.
+constexpr int nameMaximumWidth = 640;
 
-// The columns of a row or of the header, left to right.
-struct RowColumns {
-    QRect icon, text, space, lastOpened, right;
-};
+} // namespace
 
-RowColumns rowColumns(const QRect& row, const LibraryColumns& columns, int iconWidth)
+LibraryRowDelegate::RowColumns LibraryRowDelegate::rowColumns(const QRect& row, const LibraryColumns& columns,
+                                                              int iconWidth)
 {
     const QRect inner = row.adjusted(padding, 0, -padding, 0);
     RowColumns c;
@@ -44,11 +47,15 @@ RowColumns rowColumns(const QRect& row, const LibraryColumns& columns, int iconW
         c.icon = QRect(left, inner.top(), iconWidth, inner.height());
         left = c.icon.right() + 1 + gap;
     }
-    c.text = QRect(left, inner.top(), std::max(0, right - left), inner.height());
+    c.text = QRect(left, inner.top(), std::clamp(right - left, 0, nameMaximumWidth), inner.height());
+    // The optional columns follow the name column directly.
+    const int shift = (right - left) - c.text.width();
+    if (shift > 0) {
+        c.space.translate(-shift, 0);
+        c.lastOpened.translate(-shift, 0);
+    }
     return c;
 }
-
-} // namespace
 
 QRect LibraryRowDelegate::moreRect(const QRect& row)
 {
@@ -79,7 +86,8 @@ void LibraryRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     BoardIconView::paint(*painter, c.icon, index.data(LibraryBoardsModel::IDRole).toUuid(),
                          index.data(LibraryBoardsModel::MissingRole).toBool(), 20);
     paintTitleAndSubtitle(*painter, c.text, index.data(Qt::DisplayRole).toString(),
-                          index.data(LibraryBoardsModel::SubtitleRole).toString());
+                          index.data(LibraryBoardsModel::SubtitleRole).toString(),
+                          index.data(LibraryBoardsModel::ShortSubtitleRole).toString());
     const QFont& body = Typography::body().font;
     const QColor secondary = libraryColor(PaletteColor::inkSecondary);
     if (columns_.showsSpace)

@@ -31,6 +31,12 @@ public:
     static QRect moreRect(const QRect& row);
     static QRect starRect(const QRect& row);
 
+    // The parts of a row (iconWidth 32) or of the header (0), left to right.
+    struct RowColumns {
+        QRect icon, text, space, lastOpened, right;
+    };
+    static RowColumns rowColumns(const QRect& row, const LibraryColumns& columns, int iconWidth);
+
 private:
     LibraryColumns columns_;
     bool showsStar_ = true;

@@ -58,7 +58,8 @@ void LibraryTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         text.setRight(starRect(card).left() - 8);
     }
     paintTitleAndSubtitle(*painter, text, index.data(Qt::DisplayRole).toString(),
-                          index.data(LibraryBoardsModel::SubtitleRole).toString());
+                          index.data(LibraryBoardsModel::SubtitleRole).toString(),
+                          index.data(LibraryBoardsModel::ShortSubtitleRole).toString());
     painter->restore();
 }
 

@@ -1,5 +1,6 @@
 #include "ui/LibraryWindow/Sidebar/LibrarySectionsList.h"
 
+#include "core/LibraryWindow/BoardIDPayload.h"
 #include "core/LibraryWindow/LocaleText.h"
 #include "ui/Style/SystemImage.h"
 #include "ui/Style/Typography.h"
@@ -156,8 +157,14 @@ std::optional<QUuid> LibrarySectionsList::spaceAt(const QPoint& point) const
 void LibrarySectionsList::paintSectionRow(QPainter& painter, const LibrarySidebarRow& row, const QRect& rect) const
 {
     const bool selected = current_ && row.section == current_;
+    const bool dropTarget = dropTarget_ && row.isSpace() && row.section->spaceID() == *dropTarget_;
     if (selected)
         fillRoundedRect(painter, rect, 8, libraryColor(PaletteColor::selected));
+    if (dropTarget) {
+        QColor wash = libraryAccentColor();
+        wash.setAlphaF(0.18);
+        fillRoundedRect(painter, rect, 8, wash);
+    }
     const QColor ink = libraryColor(PaletteColor::ink);
     const QRect inner = rect.adjusted(8, 0, -8, 0);
     const QRect icon(inner.left(), inner.top(), 20, inner.height());
@@ -173,7 +180,7 @@ void LibrarySectionsList::paintSectionRow(QPainter& painter, const LibrarySideba
         title.setRight(countRect.left() - 8);
     }
     paintElidedText(painter, title, row.title, selected ? Typography::headline().font : Typography::body().font, ink);
-    if (selected && showsFocusRing_)
+    if ((selected && showsFocusRing_) || dropTarget)
         strokeRoundedRectInside(painter, rect, 8, libraryAccentColor(), 2);
 }
 
@@ -271,14 +278,34 @@ void LibrarySectionsList::dragEnterEvent(QDragEnterEvent* event)
 
 void LibrarySectionsList::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (event->mimeData()->hasText() && spaceAt(event->position().toPoint()))
+    // Only a space row takes a drop, and only of text that names a board.
+    const auto space = spaceAt(event->position().toPoint());
+    const bool takes = space && event->mimeData()->hasText() &&
+                       !decodeBoardIDPayload({event->mimeData()->text()}).isEmpty();
+    setDropTarget(takes ? space : std::nullopt);
+    if (takes)
         event->acceptProposedAction();
     else
         event->ignore();
 }
 
+void LibrarySectionsList::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    setDropTarget(std::nullopt);
+    QWidget::dragLeaveEvent(event);
+}
+
+void LibrarySectionsList::setDropTarget(std::optional<QUuid> space)
+{
+    if (space == dropTarget_)
+        return;
+    dropTarget_ = space;
+    update();
+}
+
 void LibrarySectionsList::dropEvent(QDropEvent* event)
 {
+    setDropTarget(std::nullopt);
     const auto space = spaceAt(event->position().toPoint());
     if (!space || !event->mimeData()->hasText() || !handlers_.drop(*space, {event->mimeData()->text()})) {
         event->ignore();

@@ -52,6 +52,8 @@ public:
     QRect disclosureRect() const;
     QRect newSpaceRect() const;
     QMenu* shownMenu() const { return menu_.data(); }
+    // The space row a drag of boards hovers and would drop on, highlighted.
+    const std::optional<QUuid>& dropTarget() const { return dropTarget_; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -63,6 +65,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool event(QEvent* event) override;
 
@@ -73,6 +76,7 @@ private:
     std::optional<QUuid> spaceAt(const QPoint& point) const;
     void paintSectionRow(QPainter& painter, const LibrarySidebarRow& row, const QRect& rect) const;
     void paintSpacesHeader(QPainter& painter, const QRect& rect) const;
+    void setDropTarget(std::optional<QUuid> space);
 
     Handlers handlers_;
     std::vector<LibrarySidebarRow> rows_;
@@ -80,6 +84,7 @@ private:
     bool spacesExpanded_ = true;
     bool showsFocusRing_ = false;
     QPointer<QMenu> menu_;
+    std::optional<QUuid> dropTarget_;
 };
 
 } // namespace zuvo
