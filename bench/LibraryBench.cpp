@@ -18,6 +18,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 
 using namespace zuvo;
 
@@ -122,13 +123,18 @@ void BM_StarMany(benchmark::State& state)
 BENCHMARK(BM_StarMany)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // The start-up repair on a large library with nothing to repair: one listing of
-// the rows and a few of the board root.
+// the rows and a few questions about the board root, each with a listing of its
+// own (0) or all from one shared reading (1), as the application asks them.
 void BM_StartUpRecovery(benchmark::State& state)
 {
     DiskLibrary& library = DiskLibrary::sized(static_cast<int>(state.range(0)));
-    for (auto _ : state)
+    for (auto _ : state) {
+        std::optional<FileBoardStore::SharedListing> listing;
+        if (state.range(1))
+            listing.emplace(*library.store);
         library.service->recoverInterruptedOperations();
+    }
 }
-BENCHMARK(BM_StartUpRecovery)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpRecovery)->Args({10000, 0})->Args({10000, 1})->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -62,9 +62,11 @@ AppEnvironment::AppEnvironment(bool preview)
         throw AppEnvironmentError(QStringLiteral("Failed to create ModelContainer: ") + e.description());
     }
     auto store = std::make_shared<FileBoardStore>(root);
+    // The repair asks after the root's entries several times; one reading serves them all.
+    const FileBoardStore::SharedListing listing(*store);
     modelContainer_ = std::move(container);
     itemRepository_ = std::move(itemRepository);
-    libraryService_ = std::make_shared<LibraryService>(std::move(repository), std::move(store));
+    libraryService_ = std::make_shared<LibraryService>(std::move(repository), store);
     recover(*libraryService_);
 }
 

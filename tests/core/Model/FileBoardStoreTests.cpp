@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace zuvo;
 
 namespace {
@@ -277,4 +279,48 @@ TEST(UUIDText, CanonicalUpperCaseFormOnly)
     for (const char* bad : {"{0f8fad5b-d9cb-469f-a165-70867728950e}", "0f8fad5b-d9cb-469f-a165-70867728950e\n",
                             "0f8fad5bd9cb469fa16570867728950e", "0f8fad5b-d9cb-469f-a165-70867728950g", ""})
         EXPECT_FALSE(parseUUIDText(bad)) << bad;
+}
+
+// One reading of the root serves the repair's questions; each change the store
+// makes to the root must show in the next answer all the same.
+TEST_F(FileBoardStoreTest, ASharedListingFollowsTheStoresOwnChanges)
+{
+    store.create(kFirst, "First");
+    const FileBoardStore::SharedListing listing(store);
+    EXPECT_EQ(store.bundleIDs(), (std::vector<QUuid>{kFirst}));
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::vector<QUuid> bundles;
+        std::vector<QUuid> retitled;
+    };
+    const std::vector<Step> steps{
+        {"create", [&] { store.create(kSecond, "Second"); }, {kFirst, kSecond}, {}},
+        {"retitle", [&] { store.retitle(kSecond, "Renamed"); }, {kFirst, kSecond}, {kSecond}},
+        {"settle", [&] { store.settleTitle(kSecond); }, {kFirst, kSecond}, {}},
+        {"delete", [&] { store.deleteBundle(kFirst); }, {kSecond}, {}},
+        {"discard", [&] { store.discardBundle(kSecond, [] {}); }, {}, {}},
+        {"import", [&] { store.importBundle(outsideBundle("Outside"), kFirst); }, {kFirst}, {}},
+        {"duplicate", [&] { store.duplicate(kFirst, kSecond, "Copy"); }, {kFirst, kSecond}, {}},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        EXPECT_EQ(store.bundleIDs(), step.bundles) << step.what;
+        EXPECT_EQ(store.unsettledTitles(), step.retitled) << step.what;
+    }
+}
+
+TEST_F(FileBoardStoreTest, ASharedListingEndsWithItsScope)
+{
+    store.create(kFirst, "First");
+    {
+        const FileBoardStore::SharedListing listing(store);
+        EXPECT_EQ(store.bundleIDs().size(), 1u);
+        // Made behind the store's back: not seen while the reading is shared.
+        QDir().mkpath(store.bundlePath(kSecond));
+        tmp.write("Library/Boards/" + uuidText(kSecond) + ".zuvo/board.json", "{}");
+        EXPECT_EQ(store.bundleIDs().size(), 1u);
+    }
+    EXPECT_EQ(store.bundleIDs().size(), 2u);
 }

@@ -99,6 +99,7 @@ bool FileBoardStore::exists(const QUuid& id) const
 
 void FileBoardStore::create(const QUuid& id, const QString& title)
 {
+    rootChanged();
     ensureRoot();
     Board board;
     board.schemaVersion = 1;
@@ -110,6 +111,7 @@ void FileBoardStore::create(const QUuid& id, const QString& title)
 
 QString FileBoardStore::importBundle(const QString& folder, const QUuid& id)
 {
+    rootChanged();
     const QString source = QDir::cleanPath(folder);
     const QString boardFile = QDir(source).filePath(kBoardFileName);
     Board board;
@@ -135,6 +137,7 @@ QString FileBoardStore::importBundle(const QString& folder, const QUuid& id)
 
 void FileBoardStore::duplicate(const QUuid& source, const QUuid& newID, const QString& title)
 {
+    rootChanged();
     ensureRoot();
     const QString from = bundlePath(source);
     if (!QFileInfo(from).isDir())
@@ -147,6 +150,7 @@ void FileBoardStore::duplicate(const QUuid& source, const QUuid& newID, const QS
 
 void FileBoardStore::retitle(const QUuid& id, const QString& title)
 {
+    rootChanged();
     const QString marker = retitleMarkerURL(id);
     writeFileAtomically(marker, {});
     try {
@@ -169,10 +173,15 @@ void FileBoardStore::copyAssets(const QString& folder, const QUuid& id)
     copyMissingFiles(QDir(folder).filePath(kAssetsFolderName), target, ".part");
 }
 
-void FileBoardStore::deleteBundle(const QUuid& id) { removePath(bundlePath(id)); }
+void FileBoardStore::deleteBundle(const QUuid& id)
+{
+    rootChanged();
+    removePath(bundlePath(id));
+}
 
 void FileBoardStore::discardBundle(const QUuid& id, const std::function<void()>& forget)
 {
+    rootChanged();
     const QString bundle = bundlePath(id);
     if (!pathExists(bundle)) {
         forget();
@@ -203,6 +212,25 @@ void FileBoardStore::discardBundle(const QUuid& id, const std::function<void()>&
     }
 }
 
+FileBoardStore::SharedListing::SharedListing(const FileBoardStore& store) : store_(store) { ++store_.listingShares_; }
+
+FileBoardStore::SharedListing::~SharedListing()
+{
+    if (--store_.listingShares_ == 0)
+        store_.rootNames_.reset();
+}
+
+std::vector<std::string> FileBoardStore::rootNames() const
+{
+    if (listingShares_ == 0)
+        return native::folderNames(native::bytes(root_));
+    if (!rootNames_)
+        rootNames_ = native::folderNames(native::bytes(root_));
+    return *rootNames_;
+}
+
+void FileBoardStore::rootChanged() { rootNames_.reset(); }
+
 std::vector<QUuid> FileBoardStore::idsWithSuffix(const QString& suffix) const
 {
     // One plain listing, without a look at each entry: the root of a large
@@ -210,7 +238,7 @@ std::vector<QUuid> FileBoardStore::idsWithSuffix(const QString& suffix) const
     std::vector<QUuid> ids;
     const std::string tail = suffix.toStdString();
     constexpr std::size_t kUUIDLength = 36;
-    for (const std::string& name : native::folderNames(native::bytes(root_))) {
+    for (const std::string& name : rootNames()) {
         if (name.size() != kUUIDLength + tail.size() || name.compare(kUUIDLength, tail.size(), tail) != 0)
             continue;
         const QString stem = QString::fromLatin1(name.data(), qsizetype(kUUIDLength));
@@ -234,6 +262,7 @@ std::vector<QUuid> FileBoardStore::bundleIDs() const
 
 void FileBoardStore::removeUnfinishedBundles(const std::function<bool(const QUuid&)>& hasRow)
 {
+    rootChanged();
     for (const QUuid& id : idsWithSuffix(kBundleSuffix + kPartialSuffix)) {
         const QString partial = partialURL(id);
         // A bundle moved aside by an interrupted deletion that never reached its row.
@@ -247,7 +276,11 @@ void FileBoardStore::removeUnfinishedBundles(const std::function<bool(const QUui
 
 std::vector<QUuid> FileBoardStore::unsettledTitles() const { return idsWithSuffix(kBundleSuffix + kRetitleSuffix); }
 
-void FileBoardStore::settleTitle(const QUuid& id) { removePath(retitleMarkerURL(id)); }
+void FileBoardStore::settleTitle(const QUuid& id)
+{
+    rootChanged();
+    removePath(retitleMarkerURL(id));
+}
 
 QString FileBoardStore::bundleTitle(const QUuid& id) const { return readBoard(bundlePath(id)).title; }
 

@@ -7,12 +7,29 @@
 #include "core/Model/Files/BoardStore.h"
 
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace zuvo {
 
 class FileBoardStore final : public BoardStore {
 public:
     explicit FileBoardStore(QString root) : root_(std::move(root)) {}
+
+    // While one lives, every question about the root's entries is answered
+    // from one reading of the root, read again after any change this store
+    // makes there: the start-up repair asks several such questions in a row.
+    // Changes made by others meanwhile are not seen.
+    class SharedListing {
+    public:
+        explicit SharedListing(const FileBoardStore& store);
+        ~SharedListing();
+        SharedListing(const SharedListing&) = delete;
+        SharedListing& operator=(const SharedListing&) = delete;
+
+    private:
+        const FileBoardStore& store_;
+    };
 
     const QString& root() const { return root_; }
     // The generic data location + "Zuvo/Boards"; none when no data location
@@ -46,8 +63,14 @@ private:
     QString retitleMarkerURL(const QUuid& id) const;
     // Ids of the root's entries named "<UUID><suffix>".
     std::vector<QUuid> idsWithSuffix(const QString& suffix) const;
+    // The names in the root, from the shared reading while there is one.
+    std::vector<std::string> rootNames() const;
+    // Drops the shared reading; every operation that changes the root calls it first.
+    void rootChanged();
 
     QString root_;
+    mutable int listingShares_ = 0;
+    mutable std::optional<std::vector<std::string>> rootNames_;
 };
 
 } // namespace zuvo
