@@ -255,7 +255,7 @@ void BM_PilePaint(benchmark::State& state)
     }
     for (auto _ : state)
         benchmark::DoNotOptimize(view.drawFrame(1, true).constBits());
-    state.counters["cacheMB"] = double(view.imageCache().memoryUsed()) / (1024 * 1024);
+    state.counters["heldMB"] = double(view.heldPictureBytes()) / (1024 * 1024);
     state.counters["budgetMB"] = double(view.imageCache().memoryBudget()) / (1024 * 1024);
     state.counters["placeholders"] = static_cast<double>(view.stats().placeholderItems);
 }

@@ -135,6 +135,8 @@ void BoardCanvasView::render()
                 ++previous;
             if (previous != placedLayers_.cend() && previous->id == id) {
                 movePlacedLayer(*previous, map, next);
+                if (!previous->pictureKey.isEmpty())
+                    imageCache_.markShown(previous->pictureKey); // still drawn: kept, and planned for
                 placedLayers.push_back(*previous);
                 continue;
             }
@@ -151,7 +153,7 @@ void BoardCanvasView::render()
             const bool changed = renderConnector(id, path->second, z, following);
             if (const auto layer = connectorLayers_.find(id); layer != connectorLayers_.end()) {
                 traceLayer(id, *layer->second, changed, anchor);
-                placedLayers.push_back({id, layer->second.get(), connectorPlacements_.at(id).anchor, true});
+                placedLayers.push_back({id, layer->second.get(), connectorPlacements_.at(id).anchor, true, {}});
             }
             continue;
         }
@@ -159,7 +161,10 @@ void BoardCanvasView::render()
             const bool changed = renderItem(*item, placed->second, z, map, scale, next);
             ItemLayer& layer = *itemLayers_.at(id);
             traceLayer(id, layer, changed, anchor);
-            placedLayers.push_back({id, &layer, placed->second.center, false});
+            QString pictureKey;
+            if (item->image)
+                pictureKey = item->image->resourceID;
+            placedLayers.push_back({id, &layer, placed->second.center, false, std::move(pictureKey)});
         }
     }
     placedLayers_ = std::move(placedLayers);

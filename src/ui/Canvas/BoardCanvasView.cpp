@@ -209,6 +209,25 @@ void BoardCanvasView::setDragPreview(ItemIDSet ids, Point delta)
     dragDelta_ = delta;
 }
 
+qint64 BoardCanvasView::heldPictureBytes() const
+{
+    std::unordered_map<qint64, qint64> bitmaps; // by cache key: a shared bitmap counts once
+    const auto hold = [&](const QImage& image) {
+        if (!image.isNull())
+            bitmaps.emplace(image.cacheKey(), image.sizeInBytes());
+    };
+    for (const QImage& picture : imageCache_.storedPictures())
+        hold(picture);
+    for (const auto& [id, layer] : itemLayers_) {
+        hold(layer->content.image);
+        hold(layer->contents);
+    }
+    qint64 bytes = imageCache_.reservedBytes();
+    for (const auto& [key, size] : bitmaps)
+        bytes += size;
+    return bytes;
+}
+
 // MARK: Geometry
 
 CanvasViewMapping BoardCanvasView::mapping() const

@@ -191,6 +191,9 @@ public:
     const ShapeLayer& findLayer() const { return *findLayer_; }
     const ShapeLayer& currentFindLayer() const { return *currentFindLayer_; }
     BoardImageCache& imageCache() { return imageCache_; }
+    // The decoded pictures the canvas holds in its cache and its layers (each
+    // bitmap once) plus the room reserved for decodes on their way, in bytes.
+    qint64 heldPictureBytes() const;
     const FindState& find() const { return find_; }
 
     // Whether the frames show a zoom in progress from the board cache, scaled.
@@ -329,6 +332,7 @@ private:
         CanvasLayer* layer = nullptr;
         Point world;
         bool isConnector = false;
+        QString pictureKey; // the image resource id of an image item, if any
     };
     PassKey passKey() const;
     void movePlacedLayer(const PlacedLayer& placed, const CanvasViewMapping& map, Stats& counts) const;

@@ -168,6 +168,7 @@ TEST_F(BoardImageCacheTests, AFinishedDecodeForAnOlderGenerationStoresNothing)
     int loads = 0;
     cache.onLoad = [&] { ++loads; };
     cache.image("a", file);
+    cache.trim(); // the plan at the end of the pass starts the decode
     // The decode finishes; its outcome waits in the event queue.
     ImageDecodePool::pool().waitForDone();
     cache.reset();
@@ -197,7 +198,8 @@ TEST_F(BoardImageCacheTests, AQueuedDecodeForAnOlderGenerationIsSkipped)
     BoardImageCache cache;
     int loads = 0;
     cache.onLoad = [&] { ++loads; };
-    cache.image("a", file); // queued behind the gate
+    cache.image("a", file);
+    cache.trim(); // the decode is queued behind the gate
     cache.reset();
     gate.release();
     const bool done = waitForDecodes(cache);
@@ -218,6 +220,7 @@ TEST_F(BoardImageCacheTests, ResultsForADestroyedCacheAreDropped)
         BoardImageCache cache;
         cache.onLoad = [&] { ++loads; };
         cache.image("a", file);
+        cache.trim();
         ImageDecodePool::pool().waitForDone();
     }
     QCoreApplication::processEvents(); // delivers the outcome to nobody
@@ -437,6 +440,7 @@ TEST_F(BoardImageCacheTests, PicturesAreDecodedAtTheResolutionTheViewNeeds)
 
     // Zooming in decodes a sharper picture in the background; until it comes,
     // the softer one stays on screen. Zooming out keeps the sharper one.
+    // The decode starts with the plan at the end of the pass.
     BoardImageCache cache;
     cache.image("photo", file, 200);
     ASSERT_TRUE(waitForDecodes(cache));
@@ -444,6 +448,7 @@ TEST_F(BoardImageCacheTests, PicturesAreDecodedAtTheResolutionTheViewNeeds)
     const BoardImageCache::Entry soft = cache.image("photo", file, 900);
     ASSERT_TRUE(soft.isReady());
     EXPECT_EQ(soft.image.size(), QSize(256, 192));
+    endPass();
     ASSERT_TRUE(waitForDecodes(cache));
     endPass();
     EXPECT_EQ(cache.image("photo", file, 900).image.size(), QSize(1024, 768));
@@ -536,9 +541,11 @@ TEST_F(BoardImageCacheTests, BackgroundResultsRespectTheBudget)
     endPass();
     cache.image("b", b);
     ASSERT_TRUE(waitForDecodes(cache));
-    EXPECT_FALSE(cache.entry("a"));
+    // Neither size was known before its decode, so each was planned at what
+    // the budget surely holds.
     EXPECT_TRUE(cache.entry("b")->isReady());
-    EXPECT_EQ(cache.memoryUsed(), one);
+    EXPECT_LE(cache.memoryUsed(), one);
+    EXPECT_LE(cache.peakMemoryUsed(), one);
 }
 
 TEST_F(BoardImageCacheTests, ResetForgetsEverything)

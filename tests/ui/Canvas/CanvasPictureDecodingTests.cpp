@@ -1,5 +1,8 @@
 // The canvas's pictures on its decode pool: the first frame is drawn with
-// placeholders while every decode still waits, and pictures fill in as they come.
+// placeholders while every decode still waits, pictures fill in as they come,
+// and the decoded pictures the canvas holds (cache and layers, and the room
+// for decodes on their way) stay within the budget at any zoom, also for a
+// pile of large photographs all in view at once.
 #include "ui/Canvas/BoardCanvasView.h"
 
 #include "ui/Canvas/CanvasFixtureBoard.h"
@@ -13,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -141,6 +145,85 @@ TEST(CanvasPictureDecoding, TheFirstFrameIsDrawnWhileEveryDecodeWaits)
     EXPECT_EQ(view.stats().placeholderItems, 0);
     for (const auto& [id, layer] : view.itemLayers())
         EXPECT_FALSE(layer->contents.isNull()) << id;
+}
+
+// Runs the event loop until the decodes are done and the canvas has settled,
+// sampling what the canvas holds after every event; the most seen.
+qint64 settle(BoardCanvasView& view)
+{
+    qint64 most = view.heldPictureBytes();
+    for (int round = 0; round < 20000; ++round) {
+        QTest::qWait(1); // lets the decodes' results arrive
+        most = std::max(most, view.heldPictureBytes());
+        if (view.imageCache().pendingDecodes() == 0) {
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            most = std::max(most, view.heldPictureBytes());
+            if (view.imageCache().pendingDecodes() == 0)
+                break;
+        }
+    }
+    return most;
+}
+
+TEST(CanvasPictureDecoding, APileOfLargePhotographsStaysWithinTheBudgetAtAnyZoom)
+{
+    // 300 photographs of 2000 × 2000 pixels, piled on one spot.
+    PictureBundle pile(300, jpegOf(noisyPhoto(2000, 2000)), 2, 400);
+    BoardCanvasView view;
+    view.resize(1600, 1000);
+    view.load(pile.document.get(), pile.assets);
+    const qint64 budget = view.imageCache().memoryBudget();
+    ASSERT_EQ(budget, BoardImageCache::defaultMemoryBudget);
+
+    struct Step {
+        const char* name;
+        double zoomBy;
+    };
+    for (const Step step : {Step{"fit", 1}, Step{"zoomed in", 1.25 * 1.25}, Step{"zoomed in further", 4},
+                            Step{"back out", 0.2}}) {
+        SCOPED_TRACE(step.name);
+        if (step.zoomBy != 1)
+            view.zoom(step.zoomBy);
+        const qint64 most = settle(view);
+        view.render();
+        EXPECT_LE(most, budget);
+        EXPECT_LE(view.heldPictureBytes(), budget);
+        EXPECT_LE(view.imageCache().peakMemoryUsed(), budget);
+        // Every photograph in view is drawn, from whatever level fits.
+        EXPECT_EQ(view.stats().visibleItems, 300);
+        EXPECT_EQ(view.stats().placeholderItems, 0);
+    }
+}
+
+TEST(CanvasPictureDecoding, PicturesInViewAreDrawnSharperWhenTheBudgetAllows)
+{
+    // Nine photographs side by side, zoomed in far enough to want 2048 pixels:
+    // all fit the budget at that level, so all are decoded sharp.
+    PictureBundle row(9, jpegOf(noisyPhoto(1600, 1600)), 420, 400);
+    BoardCanvasView view;
+    view.resize(1600, 1000);
+    view.load(row.document.get(), row.assets);
+    settle(view);
+    view.render();
+    const QImage soft = view.imageCache().entry(QStringLiteral("photo0"))->image;
+    view.setViewport(Viewport{{0, 0}, 4});
+    view.render();
+    settle(view);
+    view.render();
+    const QImage sharp = view.imageCache().entry(QStringLiteral("photo0"))->image;
+    EXPECT_GT(sharp.width(), soft.width());
+    EXPECT_EQ(sharp.size(), QSize(1600, 1600));
+
+    // With a budget of four soft pictures' room, the same view draws them from
+    // smaller levels, all of them still shown.
+    view.imageCache().setMemoryBudget(4 * sharp.sizeInBytes());
+    const qint64 most = settle(view);
+    view.render();
+    settle(view);
+    EXPECT_LE(most, view.imageCache().memoryBudget());
+    EXPECT_LE(view.heldPictureBytes(), view.imageCache().memoryBudget());
+    EXPECT_EQ(view.stats().placeholderItems, 0);
 }
 
 } // namespace

@@ -87,7 +87,7 @@ bool jpegIsComplete(const QByteArray& bytes)
 
 bool isJPEG(QImageReader& reader) { return reader.format() == "jpeg" || reader.format() == "jpg"; }
 
-std::optional<QImage> readCapped(QImageReader& reader, int maxPixels)
+std::optional<BoardImageCache::Decoded> readCapped(QImageReader& reader, int maxPixels)
 {
     reader.setAutoTransform(true);
     // The size is read from the header; the picture itself is not decoded yet.
@@ -106,16 +106,18 @@ std::optional<QImage> readCapped(QImageReader& reader, int maxPixels)
     QImage image = reader.read();
     if (image.isNull())
         return std::nullopt;
+    const QSize source = size.isValid() ? size : image.size();
     // Formats that cannot tell their size in advance are capped afterwards.
     if (const QSize capped = cappedSize(image.size(), maxPixels); capped != image.size())
         image = image.scaled(capped, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     // Converted now, so that the first draw does not convert on the main thread.
-    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                         : QImage::Format_RGB32);
+    image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                          : QImage::Format_RGB32);
+    return BoardImageCache::Decoded{std::move(image), source};
 }
 
 // Reads the picture `reader` finds; a JPEG only when it is complete.
-std::optional<QImage> readWhole(QImageReader& reader, const QString& file, int maxPixels)
+std::optional<BoardImageCache::Decoded> readWhole(QImageReader& reader, const QString& file, int maxPixels)
 {
     if (!reader.canRead())
         return std::nullopt;
@@ -132,13 +134,22 @@ std::optional<QImage> readWhole(QImageReader& reader, const QString& file, int m
 std::optional<QImage> BoardImageCache::decode(const QString& file, const std::optional<QString>& assetsFolder,
                                               int maxPixels)
 {
+    if (std::optional<Decoded> decoded = decodeSized(file, assetsFolder, maxPixels))
+        return std::move(decoded->image);
+    return std::nullopt;
+}
+
+std::optional<BoardImageCache::Decoded> BoardImageCache::decodeSized(const QString& file,
+                                                                     const std::optional<QString>& assetsFolder,
+                                                                     int maxPixels)
+{
     try {
         if (!liesInFolder(file, assetsFolder))
             return std::nullopt;
         maxPixels = std::clamp(maxPixels, 1, maxPixelSize);
         QImageReader byName(file);
-        if (std::optional<QImage> image = readWhole(byName, file, maxPixels))
-            return image;
+        if (std::optional<Decoded> decoded = readWhole(byName, file, maxPixels))
+            return decoded;
         // A file whose extension names the wrong format may still be a picture.
         QImageReader byContent(file);
         byContent.setDecideFormatFromContent(true);

@@ -1,3 +1,5 @@
+// Lookups, background decodes and storing their outcome; the budget plan is
+// in BoardImageCache+Budget.
 #include "ui/Canvas/Images/BoardImageCache.h"
 
 #include "ui/Canvas/Images/ImageDecodePool.h"
@@ -7,8 +9,6 @@
 #include <QThreadPool>
 
 #include <algorithm>
-#include <functional>
-#include <map>
 #include <mutex>
 
 namespace zuvo {
@@ -49,20 +49,38 @@ BoardImageCache::Entry BoardImageCache::image(const QString& key, const QString&
         slot.file = file;
         if (slot.entry.isReady()) {
             touch(key, slot);
-            sharpenIfNeeded(key, slot);
+            // In the background, sharper decodes wait for the plan at the end of
+            // the pass, which shares the budget among all the pictures in view.
+            if (decodesImmediately)
+                sharpenIfNeeded(key, slot);
             return slots_.at(key).entry;
         }
         return slot.entry;
     }
     Slot& slot = slots_[key];
-    slot = Slot{Entry::loading(), file, 0, pass_, 0, 0, false, 0, wanted, 0};
+    slot = Slot{};
+    slot.entry = Entry::loading();
+    slot.file = file;
+    slot.pass = pass_;
+    slot.wanted = wanted;
     if (decodesImmediately) {
         shared_->decodes.fetch_add(1);
-        store(key, wanted, decode(file, assetsFolder_, wanted));
+        store(key, wanted, decodeSized(file, assetsFolder_, wanted));
         return slots_.at(key).entry;
     }
-    startDecode(key, file, wanted);
+    // The plan at the end of the pass starts the decode, at a size that fits
+    // the budget together with every other picture in view.
     return Entry::loading();
+}
+
+void BoardImageCache::markShown(const QString& key)
+{
+    markPass();
+    if (const auto found = slots_.find(key); found != slots_.end()) {
+        found->second.pass = pass_;
+        if (found->second.entry.isReady())
+            touch(key, found->second);
+    }
 }
 
 void BoardImageCache::sharpenIfNeeded(const QString& key, Slot& slot)
@@ -72,17 +90,13 @@ void BoardImageCache::sharpenIfNeeded(const QString& key, Slot& slot)
     if (slot.isFull || slot.wanted <= slot.level || slot.pendingLevel >= slot.wanted || heldBack)
         return;
     slot.trimmedAt = 0;
-    if (decodesImmediately) {
-        shared_->decodes.fetch_add(1);
-        const int level = slot.wanted;
-        std::optional<QImage> sharper = decode(slot.file, assetsFolder_, level);
-        if (sharper)
-            store(key, level, std::move(sharper));
-        else
-            slot.isFull = true; // the file no longer decodes: keep what is shown
-        return;
-    }
-    startDecode(key, slot.file, slot.wanted);
+    shared_->decodes.fetch_add(1);
+    const int level = slot.wanted;
+    std::optional<Decoded> sharper = decodeSized(slot.file, assetsFolder_, level);
+    if (sharper)
+        store(key, level, std::move(sharper));
+    else
+        slot.isFull = true; // the file no longer decodes: keep what is shown
 }
 
 std::optional<BoardImageCache::Entry> BoardImageCache::entry(const QString& key) const
@@ -104,32 +118,27 @@ void BoardImageCache::reset()
     shared_->generation.store(generation_);
     slots_.clear();
     lru_.clear();
+    retired_.clear();
     memoryUsed_ = 0;
+    peakMemoryUsed_ = 0;
+    storedBytes_ = 0;
 }
 
-void BoardImageCache::setMemoryBudget(qint64 bytes)
+bool BoardImageCache::startDecode(const QString& key, Slot& slot, int level)
 {
-    memoryBudget_ = bytes;
-    trim();
-}
-
-void BoardImageCache::trim()
-{
-    evictOverBudget({});
-    shrinkOverBudget();
-}
-
-void BoardImageCache::startDecode(const QString& key, const QString& file, int level)
-{
+    const qint64 reserved = bytesAt(slot.sourceSize, level);
+    if (memoryUsed_ + reserved > memoryBudget_)
+        return false;
+    addUsed(reserved);
     const int generation = generation_;
     ++pendingDecodes_;
-    slots_[key].pendingLevel = level;
-    auto job = [shared = shared_, generation, key, file, level, folder = assetsFolder_] {
-        std::optional<QImage> image;
+    slot.pendingLevel = level;
+    auto job = [shared = shared_, generation, key, file = slot.file, level, reserved, folder = assetsFolder_] {
+        std::optional<Decoded> decoded;
         // A decode whose document is gone has nobody waiting for it: skip the work.
         if (shared->generation.load() == generation) {
             shared->decodes.fetch_add(1);
-            image = decode(file, folder, level);
+            decoded = decodeSized(file, folder, level);
         }
         // Back to the main thread, always through its event queue.
         QCoreApplication* app = QCoreApplication::instance();
@@ -137,62 +146,69 @@ void BoardImageCache::startDecode(const QString& key, const QString& file, int l
             return;
         QMetaObject::invokeMethod(
             app,
-            [shared, generation, key, level, image] {
+            [shared, generation, key, level, reserved, decoded = std::move(decoded)]() mutable {
                 if (BoardImageCache* cache = shared->cache)
-                    cache->finishDecode(generation, key, level, image);
+                    cache->finishDecode(generation, key, level, reserved, std::move(decoded));
             },
             Qt::QueuedConnection);
     };
-    // The canvas's own pool runs it, never Qt's shared one, which the raster
-    // engine waits on while painting; nothing here waits for it.
+    // The canvas's own pool: nothing here waits for it, so no future is kept.
     ImageDecodePool::pool().start(std::move(job));
+    return true;
 }
 
-void BoardImageCache::finishDecode(int generation, const QString& key, int level, std::optional<QImage> image)
+void BoardImageCache::finishDecode(int generation, const QString& key, int level, qint64 reserved,
+                                   std::optional<Decoded> decoded)
 {
     --pendingDecodes_;
     if (generation != generation_)
         return; // decoded for a document that has been replaced
+    memoryUsed_ -= reserved; // the picture, when stored, is counted instead
     const auto found = slots_.find(key);
     if (found != slots_.end()) {
         Slot& slot = found->second;
         if (slot.pendingLevel == level)
             slot.pendingLevel = 0;
-        if (slot.entry.isReady() && !image) {
+        if (slot.entry.isReady() && !decoded) {
             slot.isFull = true; // a sharper decode failed: keep what is shown
             return;
         }
         if (slot.entry.isReady() && level <= slot.level)
             return; // a sharper picture arrived first
     }
-    store(key, level, std::move(image));
+    store(key, level, std::move(decoded));
     if (onLoad) {
         const auto callback = onLoad;
         callback();
     }
 }
 
-void BoardImageCache::store(const QString& key, int level, std::optional<QImage> image)
+void BoardImageCache::store(const QString& key, int level, std::optional<Decoded> decoded)
 {
     Slot& slot = slots_[key];
-    if (slot.entry.isReady()) { // stored before: replace its accounting
-        memoryUsed_ -= slot.bytes;
+    if (slot.entry.isReady()) { // stored before: a layer may still show the old picture
+        retire(slot.bytes);
         lru_.erase(slot.lastUse);
     }
     slot.bytes = 0;
-    if (!image) {
+    if (!decoded) {
         slot.entry = Entry::unreadable();
         return;
     }
-    slot.bytes = image->sizeInBytes();
+    QImage& image = decoded->image;
+    slot.bytes = image.sizeInBytes();
     slot.level = level;
+    if (decoded->sourceSize.isValid())
+        slot.sourceSize = decoded->sourceSize;
     // A picture shorter than its level is the file's own size.
-    slot.isFull = level >= maxPixelSize || std::max(image->width(), image->height()) < level;
-    slot.entry = Entry::ready(std::move(*image));
-    memoryUsed_ += slot.bytes;
+    slot.isFull = level >= maxPixelSize || std::max(image.width(), image.height()) < level;
+    slot.entry = Entry::ready(std::move(image));
+    storedBytes_ += slot.bytes;
+    addUsed(slot.bytes);
     slot.lastUse = ++useCounter_;
     lru_.emplace(slot.lastUse, key);
-    evictOverBudget(key);
+    if (decodesImmediately)
+        evictOverBudget(key);
 }
 
 void BoardImageCache::touch(const QString& key, Slot& slot)
@@ -202,57 +218,10 @@ void BoardImageCache::touch(const QString& key, Slot& slot)
     lru_.emplace(slot.lastUse, key);
 }
 
-void BoardImageCache::evictOverBudget(const QString& justStored)
+void BoardImageCache::addUsed(qint64 bytes)
 {
-    // Pictures the latest render pass asked for are not evicted: that would
-    // only make the next pass decode them again, endlessly. They are shrunk
-    // instead, once the pass is over.
-    for (auto it = lru_.begin(); it != lru_.end() && memoryUsed_ > memoryBudget_;) {
-        const auto slot = slots_.find(it->second);
-        if (slot == slots_.end()) { // not expected; keep the index consistent
-            it = lru_.erase(it);
-            continue;
-        }
-        if (slot->first == justStored || slot->second.pass == pass_) {
-            ++it;
-            continue;
-        }
-        memoryUsed_ -= slot->second.bytes;
-        slots_.erase(slot);
-        it = lru_.erase(it);
-    }
-}
-
-void BoardImageCache::shrinkOverBudget()
-{
-    if (memoryUsed_ <= memoryBudget_)
-        return;
-    // The largest pictures give the most back; each is halved in place, so
-    // that it stays on screen, a little softer, and is not decoded sharper
-    // again until it is shown larger.
-    std::multimap<qint64, QString, std::greater<>> bySize;
-    for (const auto& [key, slot] : slots_)
-        if (slot.entry.isReady())
-            bySize.emplace(slot.bytes, key);
-    while (memoryUsed_ > memoryBudget_ && !bySize.empty()) {
-        const auto largest = bySize.begin();
-        Slot& slot = slots_.at(largest->second);
-        const QString key = largest->second;
-        bySize.erase(largest);
-        QImage& picture = slot.entry.image;
-        if (std::max(picture.width(), picture.height()) / 2 < smallestTrimmedSide)
-            continue;
-        QImage half = picture.scaled(std::max(1, picture.width() / 2), std::max(1, picture.height() / 2),
-                                     Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        memoryUsed_ -= slot.bytes;
-        slot.bytes = half.sizeInBytes();
-        memoryUsed_ += slot.bytes;
-        picture = std::move(half);
-        slot.level = std::max(picture.width(), picture.height());
-        slot.isFull = false;
-        slot.trimmedAt = std::max(slot.wanted, slot.trimmedAt);
-        bySize.emplace(slot.bytes, key);
-    }
+    memoryUsed_ += bytes;
+    peakMemoryUsed_ = std::max(peakMemoryUsed_, memoryUsed_);
 }
 
 void BoardImageCache::markPass()
@@ -268,7 +237,7 @@ void BoardImageCache::markPass()
             [shared = shared_] {
                 shared->passOpen = false;
                 if (BoardImageCache* cache = shared->cache)
-                    cache->trim(); // the pass is over: what it did not show may go
+                    cache->trim(); // the pass is over: plan what it showed
             },
             Qt::QueuedConnection);
 }

@@ -4,11 +4,16 @@
 // resolution the view needs: one of a few levels up to 2048 pixels on the
 // longer side, chosen by the picture's size on screen and decoded again at a
 // higher level when the user zooms in. The outcome comes back on the main
-// thread and is kept only for the document it was asked for. Decoded bitmaps
-// stay within a memory budget, trimmed after every render pass: first the least
-// recently used pictures that the pass did not ask for leave, then the largest
-// of those it did are halved until the total fits. Main thread only, except
-// `decode`.
+// thread and is kept only for the document it was asked for.
+//
+// Decoded bitmaps stay within a memory budget that counts everything the canvas
+// holds: the stored pictures, the room reserved for decodes on their way, and
+// pictures just replaced that the layers may still show until the next render
+// pass. After every pass the cache plans what the pictures in view may take:
+// pictures the pass did not ask for leave first (least recently used first),
+// then the largest of those in view are planned a level smaller until the plan
+// fits; a sharper decode starts only when its room is free. Main thread only,
+// except `decode`.
 #include <QImage>
 #include <QString>
 
@@ -18,15 +23,16 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace zuvo {
 
 class BoardImageCache {
 public:
     static constexpr int maxPixelSize = 2048;
-    // The longer sides pictures are decoded at, smallest first.
+    // The longer sides pictures are decoded at for their size on screen, smallest first.
     static constexpr int levels[] = {256, 512, 1024, 2048};
-    // Trimming never halves a picture below this longer side.
+    // Fitting the budget halves pictures down to this longer side, no further.
     static constexpr int smallestTrimmedSide = 16;
     static constexpr qint64 defaultMemoryBudget = 512LL * 1024 * 1024;
     // Pictures declaring more than this are refused before decoding.
@@ -74,6 +80,16 @@ public:
     // touches no cache state.
     static std::optional<QImage> decode(const QString& file, const std::optional<QString>& assetsFolder = {},
                                         int maxPixels = maxPixelSize);
+    // The same, with the size the file declares (invalid when it declares none).
+    struct Decoded {
+        QImage image;
+        QSize sourceSize;
+    };
+    static std::optional<Decoded> decodeSized(const QString& file, const std::optional<QString>& assetsFolder,
+                                              int maxPixels);
+    // The bytes of a picture of `source` pixels capped at `level` on its longer
+    // side; `level` squared when the size is unknown (an upper bound).
+    static qint64 bytesAt(QSize source, int level);
 
     // Forgets the unreadable entries so that they are tried again (new asset files).
     void dropUnreadable();
@@ -92,16 +108,32 @@ public:
 
     qint64 memoryBudget() const { return memoryBudget_; }
     void setMemoryBudget(qint64 bytes);
+    // Everything counted against the budget: stored pictures, room reserved
+    // for decodes on their way and replaced pictures not yet let go.
     qint64 memoryUsed() const { return memoryUsed_; }
-    // Brings the decoded bitmaps within the budget; runs after every render
-    // pass and after every stored decode.
+    // The most `memoryUsed` has been since the cache was made or reset.
+    qint64 peakMemoryUsed() const { return peakMemoryUsed_; }
+    // The bytes of the stored pictures alone.
+    qint64 storedBytes() const { return storedBytes_; }
+    // The room reserved for decodes on their way (their results included,
+    // until they are stored).
+    qint64 reservedBytes() const;
+    // The stored pictures (shared copies).
+    std::vector<QImage> storedPictures() const;
+    // Plans the pictures of the latest pass within the budget (see above);
+    // runs after every render pass.
     void trim();
+    // The pictures of the latest pass that the layers may hold on to until the
+    // next pass: called by a pass that draws the key's picture without asking
+    // for it again (a layer that only moved).
+    void markShown(const QString& key);
 
     // Files decoded so far (including unreadable outcomes); decodes skipped
     // because their document was replaced do not count.
     int decodeCount() const { return shared_->decodes.load(); }
-    // Background decodes whose outcome has not come back yet.
-    int pendingDecodes() const { return pendingDecodes_; }
+    // Background decodes whose outcome has not come back yet, and pictures
+    // waiting for their first decode to start.
+    int pendingDecodes() const;
 
 private:
     // What the background decodes share with the cache. The atomics are read on
@@ -123,15 +155,34 @@ private:
         int pendingLevel = 0; // the level of a decode on its way, 0 for none
         int wanted = 0;       // the level the latest lookup needed
         int trimmedAt = 0;    // halved to fit while `wanted` was this; no sharper decode until it grows
+        QSize sourceSize;     // the file's own size, once known
+        int planned = 0;      // the longer side the latest plan gave it
+    };
+    // A replaced picture that a layer may still show, released after a pass
+    // that began once it was replaced.
+    struct Retired {
+        quint64 afterPass = 0;
+        qint64 bytes = 0;
     };
 
-    void startDecode(const QString& key, const QString& file, int level);
+    // Starts a decode when its room fits the budget (true), reserving it.
+    bool startDecode(const QString& key, Slot& slot, int level);
     void sharpenIfNeeded(const QString& key, Slot& slot);
-    void finishDecode(int generation, const QString& key, int level, std::optional<QImage> image);
-    void store(const QString& key, int level, std::optional<QImage> image);
+    void finishDecode(int generation, const QString& key, int level, qint64 reserved,
+                      std::optional<Decoded> decoded);
+    void store(const QString& key, int level, std::optional<Decoded> decoded);
     void touch(const QString& key, Slot& slot);
     void evictOverBudget(const QString& justStored);
-    void shrinkOverBudget();
+    // Lowers the pictures of the latest pass until their plan fits; true when
+    // any stored picture was made smaller.
+    bool shrinkOverBudget();
+    // False when a planned decode is still waiting for its room.
+    bool startPlannedDecodes();
+    // Evicts pictures the latest pass did not draw until `bytes` more fit; true when they do.
+    bool makeRoom(qint64 bytes);
+    void releaseRetired();
+    void retire(qint64 bytes);
+    void addUsed(qint64 bytes);
     void markPass();
 
     std::unordered_map<QString, Slot> slots_;
@@ -142,6 +193,9 @@ private:
     int pendingDecodes_ = 0;
     qint64 memoryBudget_ = defaultMemoryBudget;
     qint64 memoryUsed_ = 0;
+    qint64 peakMemoryUsed_ = 0;
+    qint64 storedBytes_ = 0;
+    std::vector<Retired> retired_;
     std::optional<QString> assetsFolder_;
     std::shared_ptr<Shared> shared_;
 };
