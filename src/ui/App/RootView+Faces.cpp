@@ -1,8 +1,12 @@
 // Which views the two columns show: the library's while no board is open, the
 // board's while one is. The board's views are made when a board opens and go
 // when the window returns to the library, so each open gets a fresh editor.
+// They go later, not at once: the request that closed the board usually comes
+// from inside them (a menu item of the title bar, a sidebar button, a
+// shortcut), and the menu or button is still running its own event handling.
 #include "ui/App/RootView.h"
 
+#include "core/BoardWindow/BoardViewerViewModel.h"
 #include "core/LibraryWindow/ViewModel/LibraryViewModel.h"
 #include "ui/BoardWindow/Editor/BoardEditorView.h"
 #include "ui/BoardWindow/Sidebar/BoardSidebarView.h"
@@ -30,8 +34,34 @@ void RootView::showFaces()
     detailStack_->setCurrentWidget(libraryBoards_);
     window()->setWindowTitle(libraryBoards_->windowTitle());
     editorController_ = nullptr;
-    delete boardSidebar_.data();
-    delete boardEditor_.data();
+    retireBoardFaces();
+}
+
+void RootView::retireBoardFaces()
+{
+    retireFace(boardSidebar_, *sidebarStack_);
+    retireFace(boardEditor_, *detailStack_);
+}
+
+void RootView::retireFace(QPointer<QWidget>& face, QStackedWidget& stack)
+{
+    QWidget* widget = face.data();
+    face = nullptr;
+    if (!widget)
+        return;
+    // Until it is deleted the view hears nothing more from the library: a
+    // board opened meanwhile belongs to the next editor alone.
+    const QList<QObject*> parts = widget->findChildren<QObject*>();
+    for (const QObject* sender : {static_cast<const QObject*>(library_.get()),
+                                  static_cast<const QObject*>(&library_->viewer())}) {
+        disconnect(sender, nullptr, widget, nullptr);
+        for (QObject* part : parts)
+            disconnect(sender, nullptr, part, nullptr);
+    }
+    disconnect(widget, nullptr, this, nullptr);
+    stack.removeWidget(widget);
+    widget->hide();
+    widget->deleteLater();
 }
 
 void RootView::makeLibraryFaces()

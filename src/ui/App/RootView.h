@@ -74,6 +74,9 @@ private:
     void showFaces();
     void makeLibraryFaces();
     void makeBoardFaces();
+    // Hides the board's views and deletes them once the event loop is back.
+    void retireBoardFaces();
+    void retireFace(QPointer<QWidget>& face, QStackedWidget& stack);
     bool isSidebarHidden() const;
     void hideSidebar();
     // Tells the editor whether the sidebar column shows.

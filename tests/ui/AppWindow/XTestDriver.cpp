@@ -182,14 +182,14 @@ void XTestDriver::type(const QString& text)
     }
 }
 
-void XTestDriver::click(QPoint rootPoint)
+void XTestDriver::click(QPoint rootPoint, unsigned int button)
 {
     if (!display_)
         return;
     X11& f = x11();
     f.fakeMotion(display_, -1, rootPoint.x(), rootPoint.y(), 0);
-    f.fakeButton(display_, 1, 1, 0);
-    f.fakeButton(display_, 1, 0, 0);
+    f.fakeButton(display_, button, 1, 0);
+    f.fakeButton(display_, button, 0, 0);
     flush();
 }
 

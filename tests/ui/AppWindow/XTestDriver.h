@@ -35,7 +35,8 @@ public:
     // ("ctrl", "shift", "alt").
     void key(unsigned long keysym, const std::vector<QString>& modifiers = {});
     void type(const QString& text);
-    void click(QPoint rootPoint);
+    // A press and release of a pointer button (1 left, 3 right) at a point.
+    void click(QPoint rootPoint, unsigned int button = 1);
     void flush();
 
 private:
