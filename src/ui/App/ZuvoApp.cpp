@@ -18,6 +18,7 @@
 #include "ui/Miro/MiroConnection.h"
 #include "ui/Miro/MiroPasteBanner.h"
 #include "ui/Miro/MiroSignInView.h"
+#include "ui/Style/ApplicationPalette.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -87,6 +88,7 @@ int ZuvoApp::run()
 
 std::optional<int> ZuvoApp::start()
 {
+    ApplicationPalette::apply();
     // The folder that holds the store and the boards ("Zuvo" in the data home).
     const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (dataHome.isEmpty()) {

@@ -1,6 +1,6 @@
 #include "ui/BoardWindow/Editor/BoardWindowStyle.h"
 
-#include "ui/Style/PaletteQColor.h"
+#include "ui/Style/ApplicationPalette.h"
 
 #include <QEvent>
 #include <QWidget>
@@ -20,38 +20,7 @@ BoardWindowStyle::BoardWindowStyle(QWidget* host)
 
 BoardWindowStyle::~BoardWindowStyle() { leave(); }
 
-QPalette BoardWindowStyle::lightPalette()
-{
-    const QColor ink = paletteQColor(PaletteColor::ink);
-    const QColor secondary = paletteQColor(PaletteColor::inkSecondary);
-    const QColor surface = paletteQColor(PaletteColor::surface);
-    const QColor panel = paletteQColor(PaletteColor::panel);
-    const QColor selected = paletteQColor(PaletteColor::selected);
-    const QColor border = paletteQColor(PaletteColor::border);
-    QPalette palette;
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        const bool disabled = group == QPalette::Disabled;
-        palette.setColor(group, QPalette::Window, surface);
-        palette.setColor(group, QPalette::WindowText, disabled ? secondary : ink);
-        palette.setColor(group, QPalette::Base, surface);
-        palette.setColor(group, QPalette::AlternateBase, panel);
-        palette.setColor(group, QPalette::Text, disabled ? secondary : ink);
-        palette.setColor(group, QPalette::PlaceholderText, secondary);
-        palette.setColor(group, QPalette::Button, panel);
-        palette.setColor(group, QPalette::ButtonText, disabled ? secondary : ink);
-        palette.setColor(group, QPalette::BrightText, surface);
-        palette.setColor(group, QPalette::Highlight, selected);
-        palette.setColor(group, QPalette::HighlightedText, ink);
-        palette.setColor(group, QPalette::ToolTipBase, surface);
-        palette.setColor(group, QPalette::ToolTipText, ink);
-        palette.setColor(group, QPalette::Light, surface);
-        palette.setColor(group, QPalette::Midlight, panel);
-        palette.setColor(group, QPalette::Mid, border);
-        palette.setColor(group, QPalette::Dark, secondary);
-        palette.setColor(group, QPalette::Shadow, ink);
-    }
-    return palette;
-}
+QPalette BoardWindowStyle::lightPalette() { return ApplicationPalette::light(); }
 
 bool BoardWindowStyle::eventFilter(QObject* watched, QEvent* event)
 {
