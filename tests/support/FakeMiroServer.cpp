@@ -164,12 +164,14 @@ private:
             head += name + ": " + value + "\r\n";
         if (answer.chunked)
             head += "Transfer-Encoding: chunked\r\n";
-        else if (!answer.omitLength)
+        else if (!answer.omitLength && !answer.endless)
             head += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
         if (answer.omitLength || answer.truncateAt >= 0)
             head += "Connection: close\r\n";
         head += "\r\n";
         socket_->write(head);
+        if (answer.endless)
+            return writeEndless(answer);
         QByteArray body = answer.truncateAt >= 0 ? answer.body.left(answer.truncateAt) : answer.body;
         const int pieces = std::max(1, answer.pieces);
         const qsizetype size = (body.size() + pieces - 1) / pieces;
@@ -177,6 +179,39 @@ private:
         for (qsizetype at = 0; at < body.size(); at += std::max<qsizetype>(size, 1))
             parts.push_back(body.mid(at, size));
         writeParts(answer, std::move(parts), 0);
+    }
+
+    void writeEndless(const FakeAnswer& answer)
+    {
+        static constexpr qint64 limitBytes = qint64(1) << 30;
+        static constexpr qint64 limitMs = 30000;
+        if (!endlessClock_.isValid()) {
+            endlessClock_.start();
+            if (answer.pieceIntervalMs <= 0)
+                connect(socket_, &QIODevice::bytesWritten, this, [this, answer] { writeEndless(answer); });
+        }
+        if (socket_->state() != QAbstractSocket::ConnectedState || endlessWritten_ > limitBytes
+            || endlessClock_.elapsed() > limitMs) {
+            socket_->disconnect(this);
+            socket_->disconnectFromHost();
+            return;
+        }
+        const QByteArray& body = answer.body;
+        const QByteArray piece = answer.chunked ? QByteArray::number(body.size(), 16) + "\r\n" + body + "\r\n" : body;
+        if (answer.pieceIntervalMs > 0) {
+            socket_->write(piece);
+            endlessWritten_ += piece.size();
+            QPointer<FakeConnection> self(this);
+            QTimer::singleShot(answer.pieceIntervalMs, this, [self, answer] {
+                if (self)
+                    self->writeEndless(answer);
+            });
+            return;
+        }
+        while (socket_->bytesToWrite() < (qint64(1) << 20)) {
+            socket_->write(piece);
+            endlessWritten_ += piece.size();
+        }
     }
 
     void writeParts(const FakeAnswer& answer, std::vector<QByteArray> parts, std::size_t next)
@@ -211,6 +246,8 @@ private:
     QByteArray buffer_;
     bool answering_ = false;
     bool closeAfter_ = false;
+    QElapsedTimer endlessClock_;
+    qint64 endlessWritten_ = 0;
 };
 
 FakeMiroServer::FakeMiroServer() : server_(std::make_unique<QSslServer>())

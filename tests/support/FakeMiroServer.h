@@ -38,6 +38,10 @@ struct FakeAnswer {
     int pieces = 1;            // the body written in this many parts ...
     int pieceIntervalMs = 0;   // ... this far apart
     qint64 truncateAt = -1;    // close the connection after this many body bytes
+    // The body never ends: `body` is written again and again, `pieceIntervalMs`
+    // apart or as fast as the client reads, until the client leaves (or 30 s
+    // or 1 GiB have passed). Sent chunked, or closed-delimited with omitLength.
+    bool endless = false;
 
     static FakeAnswer ok(QByteArray body, QByteArray contentType = "image/png");
     static FakeAnswer withStatus(int status, QByteArray body = {});

@@ -1,4 +1,4 @@
-#include "core/Backup/Folders/BackupPaths.h"
+#include "core/Backup/Folders/BundlePlacement.h"
 #include "core/Backup/MiroBackupRunner.h"
 #include "core/Import/Payload/MiroPayload.h"
 #include "core/Miro/MiroBackupError.h"
@@ -92,14 +92,9 @@ QCoro::Task<void> MiroBackupRunner::backUpBoard(MiroBoardSummary board, std::sha
 {
     const MiroBackupRecord* stored = ledger->manifest().record(board.id);
     MiroBackupRecord record = stored ? *stored : MiroBackupRecord::pendingRecord(board);
-    // A stored path is used again only when it is safe and does not hold
-    // another board's bundle.
-    QString path = backupBundlePath(board);
-    if (record.path && isAcceptedBundlePath(ledger->root(), *record.path)) {
-        const std::optional<Board> there = bundleBoard(ledger->root() + QLatin1Char('/') + *record.path);
-        if (!there || there->sourceBoardID == board.id)
-            path = *record.path;
-    }
+    // Never another board's folder: the stored path only while it is still
+    // this board's, else the first free name.
+    const QString path = placeBundle(ledger->root(), board, ledger->manifest());
     const QString bundle = ledger->root() + QLatin1Char('/') + path;
 
     std::optional<QString> failure;

@@ -40,7 +40,7 @@ BackupWizardServices BackupWizardView::standardServices(const std::shared_ptr<Li
     parts.driver = std::shared_ptr<MiroWebDriver>(new MiroWebDriver(), [](MiroWebDriver* d) { d->deleteLater(); });
     parts.listing = parts.driver;
     parts.capturer = parts.driver;
-    auto session = std::shared_ptr<WebEngineMiroSession>(new WebEngineMiroSession(), [](WebEngineMiroSession* s) { s->deleteLater(); });
+    auto session = std::make_shared<WebEngineMiroSession>();
     parts.downloader = std::make_shared<MiroAssetDownloader>(std::make_shared<QtNetworkMiroTransport>(), session,
                                                              MiroAssetDownloader::standardRetryDelays());
     parts.library = library;

@@ -9,7 +9,7 @@ std::shared_ptr<MiroAssetDownloader> makeMiroAssetDownloader()
 {
     const MiroService service = MiroService::fromSettings();
     return std::make_shared<MiroAssetDownloader>(std::make_shared<QtNetworkMiroTransport>(service),
-                                                 std::make_shared<WebEngineMiroSession>(nullptr, service),
+                                                 std::make_shared<WebEngineMiroSession>(WebEngineMiroSession::ProfileSource(), service),
                                                  MiroAssetDownloader::standardRetryDelays(), service);
 }
 

@@ -1,53 +1,37 @@
 #pragma once
-// The signed-in Miro session as a Cookie header, read from the cookies of the
-// application's web profile. The engine's cookie store has no "get all" call,
-// so the session keeps a mirror of it: everything loadAllCookies() delivers,
-// then every cookieAdded / cookieRemoved, in store order. Main thread.
+// The signed-in Miro session as a Cookie header, read at each call from the
+// cookie mirror of the application's web profile: the cookies the profile had
+// stored when it was made and every change since. The profile (and with it the
+// web engine) is asked for only at the first header. Main thread.
 #include "core/Miro/Transport/MiroCookie.h"
 #include "core/Miro/Transport/MiroService.h"
 #include "core/Miro/Transport/MiroSessionProviding.h"
 
-#include <QElapsedTimer>
-#include <QObject>
-#include <QPointer>
-
-#include <chrono>
+#include <functional>
 #include <vector>
 
-class QNetworkCookie;
-class QWebEngineCookieStore;
 class QWebEngineProfile;
 
 namespace zuvo {
 
-class WebEngineMiroSession : public QObject, public MiroSessionProviding {
-    Q_OBJECT
-
+class WebEngineMiroSession : public MiroSessionProviding {
 public:
-    // The store's first delivery has no end signal: a header asked for soon
-    // after start waits until the mirror has been quiet this long ...
-    static constexpr std::chrono::milliseconds settleQuiet{100};
-    // ... or the mirror is this old.
-    static constexpr std::chrono::milliseconds settleLimit{1500};
+    using ProfileSource = std::function<QWebEngineProfile*()>;
 
-    explicit WebEngineMiroSession(QWebEngineProfile* profile = nullptr,
-                               MiroService service = MiroService::fromSettings(), QObject* parent = nullptr);
+    // Without a source, the application's profile.
+    explicit WebEngineMiroSession(ProfileSource profile = {}, MiroService service = MiroService::fromSettings());
+    // A profile made elsewhere (tests).
+    WebEngineMiroSession(QWebEngineProfile* profile, MiroService service);
 
     QCoro::Task<std::optional<QString>> cookieHeader() override;
 
-    // The mirrored cookies, in store order (for tests; values stay in memory).
-    const std::vector<MiroCookie>& cookies() const { return cookies_; }
+    // The profile's cookies as the store holds them now (for tests; values stay
+    // in memory). Makes the profile.
+    std::vector<MiroCookie> cookies() const;
 
 private:
-    void added(const QNetworkCookie& cookie);
-    void removed(const QNetworkCookie& cookie);
-
-    QPointer<QWebEngineCookieStore> store_;
+    ProfileSource profile_;
     MiroService service_;
-    std::vector<MiroCookie> cookies_;
-    std::vector<QString> paths_; // beside cookies_: a cookie is name, domain and path
-    QElapsedTimer age_;
-    QElapsedTimer sinceChange_;
 };
 
 } // namespace zuvo

@@ -79,3 +79,43 @@ TEST(BackupPaths, OnlyThreePlainComponentsInsideTheRootAreAccepted)
     for (const Case& c : cases)
         EXPECT_EQ(isAcceptedBundlePath(root, QString::fromUtf8(c.path)), c.accepted) << c.path;
 }
+
+namespace {
+
+const QString flag = QString::fromUtf8("\U0001F1EB\U0001F1F7"); // one user-perceived character, 8 bytes
+
+} // namespace
+
+TEST(BackupPaths, NamesFitTwoHundredFiftyFiveBytesOnWholeCharacters)
+{
+    const QString flags = flag.repeated(60);
+    const QString team = backupPathComponent(flags);
+    EXPECT_EQ(team, flag.repeated(31)); // 248 bytes; a 32nd flag would pass 255
+    EXPECT_EQ(fitUTF8Bytes(QStringLiteral("ab") + flag, 9), QStringLiteral("ab")); // never half a flag
+    EXPECT_EQ(fitUTF8Bytes(QStringLiteral("abc"), 3), QStringLiteral("abc"));
+
+    const QString twin = numberedFolderName(team, 12);
+    EXPECT_TRUE(twin.endsWith(QStringLiteral(" 12")));
+    EXPECT_LE(twin.toUtf8().size(), maxFileNameBytes);
+
+    // The id stays whole; the title gives way, for the bundle and its ".partial".
+    for (int n : {1, 2, 345}) {
+        const QString name = backupBundleName(flags, QStringLiteral("uXjVO="), n);
+        EXPECT_TRUE(name.endsWith((n > 1 ? QStringLiteral("-uXjVO %1.zuvo").arg(n) : QStringLiteral("-uXjVO.zuvo"))))
+            << name.toStdString();
+        EXPECT_LE((name + QStringLiteral(".partial")).toUtf8().size(), maxFileNameBytes) << n;
+        EXPECT_TRUE(name.startsWith(flag));
+    }
+    const QString longID = QString(400, QLatin1Char('i'));
+    EXPECT_LE((backupBundleName(QStringLiteral("T"), longID) + QStringLiteral(".partial")).toUtf8().size(), maxFileNameBytes);
+    EXPECT_EQ(backupBundleName(QStringLiteral("Q3 / Plan"), QStringLiteral("a:b="), 2), QStringLiteral("Q3 - Plan-a-b 2.zuvo"));
+}
+
+TEST(BackupPaths, TheRootsOwnFileNamesAreReserved)
+{
+    for (const char* name : {"manifest.json", "README.md", "readme.MD", "Manifest.JSON", "manifest.json.unreadable-20261219T053000Z",
+                             "README.md.tmp"})
+        EXPECT_TRUE(isReservedRootName(QString::fromUtf8(name))) << name;
+    for (const char* name : {"manifest", "README", "Team", "manifest.json 2", "my README.md"})
+        EXPECT_FALSE(isReservedRootName(QString::fromUtf8(name))) << name;
+}

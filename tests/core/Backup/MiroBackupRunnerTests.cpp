@@ -9,7 +9,10 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
+
+#include <set>
 
 using namespace zuvo;
 using namespace zuvo::test;
@@ -250,6 +253,75 @@ TEST_F(BackupRunnerTest, AnotherBoardsBundleAtTheStoredPathIsNeitherReusedNorRep
     EXPECT_EQ(decodeBoard(readWholeFile(root() + "/Acme/Ops/Shared.zuvo/board.json")).sourceBoardID, "someone-else");
     EXPECT_EQ(manifest().record(alpha.id)->path, QStringLiteral("Acme/Ops/Alpha-uXjVaaa.zuvo"));
     EXPECT_EQ(status(alpha), Status::done);
+}
+
+TEST_F(BackupRunnerTest, BoardsWhoseFolderNamesCollideKeepABundleEachAcrossRuns)
+{
+    // "=" is dropped and "/" and ":" become "-": all four name one folder.
+    const std::vector<MiroBoardSummary> twins{
+        listed("uXjVplan=", "Plan", "Acme", std::nullopt, "2026-03-04T10:00:00Z"),
+        listed("uXjVplan", "Plan", "Acme", std::nullopt, "2026-03-03T10:00:00Z"),
+        listed("a/b", "Plan", "Acme", std::nullopt, "2026-03-02T10:00:00Z"),
+        listed("a:b", "Plan", "Acme", std::nullopt, "2026-03-01T10:00:00Z"),
+    };
+    std::map<QString, QString> image;
+    for (const MiroBoardSummary& twin : twins) {
+        image[twin.id] = "img" + QString::number(image.size());
+        capturer->html[twin.id] = imageBoardHTML({image[twin.id]});
+    }
+    const auto check = [&](const char* when) {
+        std::set<QString> paths;
+        const MiroBackupManifest written = manifest();
+        for (const MiroBoardSummary& twin : twins) {
+            const MiroBackupRecord* record = written.record(twin.id);
+            ASSERT_TRUE(record && record->path) << when;
+            EXPECT_EQ(record->status, Status::done) << when << " " << twin.id.toStdString();
+            paths.insert(*record->path);
+            const QString bundle = root() + "/" + *record->path;
+            EXPECT_EQ(decodeBoard(readWholeFile(bundle + "/board.json")).sourceBoardID, twin.id) << when;
+            EXPECT_EQ(QDir(bundle + "/assets").entryList(QDir::Files), QStringList{image[twin.id] + ".png"}) << when;
+        }
+        EXPECT_EQ(paths, (std::set<QString>{"Acme/No space/Plan-uXjVplan.zuvo", "Acme/No space/Plan-uXjVplan 2.zuvo",
+                                            "Acme/No space/Plan-a-b.zuvo", "Acme/No space/Plan-a-b 2.zuvo"}))
+            << when;
+    };
+    run(twins);
+    check("first run");
+    capturer->captured.clear();
+    run(twins);
+    EXPECT_TRUE(capturer->captured.empty()); // each finds its own bundle again
+    check("second run");
+}
+
+TEST_F(BackupRunnerTest, EveryTeamNameIsBackedUpInsideTheChosenFolder)
+{
+    const QString elsewhere = dir.path() + "/elsewhere";
+    QDir().mkpath(elsewhere);
+    QDir().mkpath(root());
+    QFile::link(elsewhere, root() + "/Linked");
+    const QString flags = QString::fromUtf8("\U0001F1EB\U0001F1F7").repeated(60);
+    std::vector<MiroBoardSummary> boards;
+    for (const QString& team : {flags, QStringLiteral("manifest.json"), QStringLiteral("README.md"), QStringLiteral("Linked")}) {
+        boards.push_back(listed("id" + QString::number(boards.size()), "Plan", team, QStringLiteral("Space"),
+                                "2026-03-0" + QString::number(boards.size() + 1) + "T10:00:00Z"));
+        capturer->html[boards.back().id] = imageBoardHTML({"i" + boards.back().id});
+    }
+    run(boards);
+    const QString base = QFileInfo(root()).canonicalFilePath();
+    const MiroBackupManifest written = manifest();
+    for (const MiroBoardSummary& board : boards) {
+        const MiroBackupRecord* record = written.record(board.id);
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->status, Status::done) << board.teamName.toStdString() << ": "
+                                                << record->error.value_or("").toStdString();
+        const QString bundle = QFileInfo(root() + "/" + record->path.value_or("")).canonicalFilePath();
+        EXPECT_TRUE(bundle.startsWith(base + "/")) << bundle.toStdString();
+        EXPECT_TRUE(QFile::exists(bundle + "/assets/i" + board.id + ".png"));
+    }
+    EXPECT_TRUE(QDir(elsewhere).isEmpty());
+    EXPECT_TRUE(QFileInfo(root() + "/manifest.json").isFile());
+    EXPECT_TRUE(QFileInfo(root() + "/README.md").isFile());
+    EXPECT_EQ(libraryBoards().size(), boards.size());
 }
 
 TEST_F(BackupRunnerTest, ARecaptureKeepsTheEarlierImagesAndDropsAnOldPartialFolder)

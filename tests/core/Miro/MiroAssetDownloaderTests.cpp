@@ -178,6 +178,10 @@ TEST_F(DownloaderTest, FileNamesFollowTheRecordAndTheBytes)
         {"html", "", FakeAnswer::ok("<!DOCTYPE html><html><body>no</body></html>", "image/png"), "",
          "Response was not an image"},
         {"empty", "", FakeAnswer::ok("", "image/png"), "", "Response was not an image"},
+        // Pictures Qt cannot decode are kept under their own extension.
+        {"heic", "", FakeAnswer::ok(QByteArray("\0\0\0\x18" "ftypheic", 12), "image/heic"), "heic.heic", ""},
+        {"avif", R"(,"meta":{"extension":"avif"})", FakeAnswer::ok("not decodable", "image/avif"), "avif.avif", ""},
+        {"opaque", "", FakeAnswer::ok("not decodable", "application/octet-stream"), "", "Response was not an image"},
         {"gone", "", FakeAnswer::withStatus(404), "", "HTTP 404"},
         {"tohttp", "", FakeAnswer::redirect(302, "http://127.0.0.1/img/x"), "", "HTTP 302"},
         {"loop", "", FakeAnswer::redirect(307, "/img/loop"), "", "Too many redirects"},

@@ -103,8 +103,17 @@ TEST(MiroImageFiles, PlainIdsAndExistingFiles)
     EXPECT_TRUE(existingMiroImageIDs(dir.file("missing")).empty());
 }
 
-TEST(MiroImageBytes, RecognisesImagesByTheirBytesOnly)
+TEST(MiroImageBytes, AnImageTypeOrImageBytesMakeAnImageButNeverAPageOrNothing)
 {
+    // Formats Qt may not decode are images by their type alone.
+    const QByteArray heic("\0\0\0\x18" "ftypheic", 12);
+    for (const char* type : {"image/heic", "IMAGE/AVIF", "image/x-unknown; q=1"})
+        EXPECT_TRUE(isImageData(heic, QString(type))) << type;
+    EXPECT_FALSE(isImageData(heic, QString("application/octet-stream")));
+    for (const char* page : {"<!DOCTYPE html><p>denied</p>", "\n  <html lang=en>x</html>", "<!-- x --><HEAD></HEAD>"})
+        EXPECT_FALSE(isImageData(page, QString("image/png"))) << page;
+    EXPECT_FALSE(isImageData("", QString("image/png")));
+
     EXPECT_TRUE(isImageData(pngBytes()));
     EXPECT_TRUE(isImageData(R"(<?xml version="1.0"?><!-- c --><svg xmlns="http://www.w3.org/2000/svg"/>)"));
     EXPECT_FALSE(isImageData("<!DOCTYPE html><html></html>"));

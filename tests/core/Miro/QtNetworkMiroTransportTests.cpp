@@ -1,6 +1,7 @@
 #include "MiroTestSupport.h"
 
 #include "core/Miro/Assets/MiroCancellation.h"
+#include "core/Miro/Transport/TransferPace.h"
 #include "support/TempDir.h"
 
 #include <QTimer>
@@ -133,7 +134,7 @@ TEST_F(TransportTest, FourRedirectsAreFollowedAndAFifthFails)
 
 TEST_F(TransportTest, ErrorStatusesAreResponsesWithoutProgress)
 {
-    for (const int status : {400, 401, 403, 404, 429, 500, 503}) {
+    for (const int status : {400, 401, 403, 404, 407, 418, 429, 451, 500, 503, 599}) {
         server.answer("/e", {FakeAnswer::withStatus(status, QByteArray(5000, 'x'))});
         int progressCalls = 0;
         MiroRequest r = request("localhost", "/e");
@@ -246,6 +247,86 @@ TEST_F(TransportTest, SlowServerTimesOutAndCancellationAborts)
     r.cancellation = std::make_shared<MiroCancellation>();
     QTimer::singleShot(100, r.cancellation.get(), [c = r.cancellation] { c->cancel(); });
     EXPECT_EQ(errorKind(fetchNow(*transport, r)), MiroTransportError::Kind::cancelled);
+}
+
+TEST_F(TransportTest, EndlessBodiesStopAtTheCapAndAFollowedRedirectsBodyIsNotAwaited)
+{
+    FakeAnswer endless = FakeAnswer::redirect(302, "/image");
+    endless.body = QByteArray(16384, 'r');
+    endless.endless = true;
+    endless.chunked = true;
+    server.answer("/start", {endless});
+    server.answer("/image", {FakeAnswer::ok("PNGDATA", "image/png")});
+    const auto followed = fetchNow(*transport, request("localhost", "/start"));
+    ASSERT_FALSE(errorKind(followed));
+    EXPECT_EQ(std::get<MiroResponse>(followed).data, QByteArray("PNGDATA"));
+
+    // A redirect that is not followed is the answer: its endless body meets the cap.
+    FakeAnswer plain = endless;
+    plain.headers = {{"Location", "http://localhost/plain"}};
+    server.answer("/plain", {plain});
+    MiroRequest capped = request("localhost", "/plain");
+    capped.maxBodyBytes = 1024 * 1024;
+    EXPECT_EQ(errorKind(fetchNow(*transport, capped)), MiroTransportError::Kind::tooLarge);
+
+    FakeAnswer endlessOK = FakeAnswer::ok(QByteArray(16384, 'o'));
+    endlessOK.endless = true;
+    endlessOK.omitLength = true;
+    server.answer("/ok", {endlessOK});
+    capped.url = server.url("localhost", "/ok");
+    EXPECT_EQ(errorKind(fetchNow(*transport, capped)), MiroTransportError::Kind::tooLarge);
+}
+
+TEST_F(TransportTest, ABodyThatTricklesFailsAsTimedOutAfterAWindowOfTooLittle)
+{
+    // A window of 1.2 s standing in for the minute; the body moves 10 bytes a second.
+    const auto paced = std::make_shared<QtNetworkMiroTransport>(
+        fakeService(server), FakeMiroServer::trustedCertificates(), QtNetworkMiroTransport::defaultTimeout,
+        TransferPace::Limits{std::chrono::milliseconds(1200), 256});
+    FakeAnswer trickle = FakeAnswer::ok("x", "image/png");
+    trickle.endless = true;
+    trickle.chunked = true;
+    trickle.pieceIntervalMs = 100;
+    server.answer("/trickle", {trickle});
+    EXPECT_EQ(errorKind(fetchNow(*paced, request("localhost", "/trickle"))), MiroTransportError::Kind::timedOut);
+
+    // A slow body that keeps moving enough arrives whole.
+    FakeAnswer steady = FakeAnswer::ok(QByteArray(6000, 's'), "image/png");
+    steady.pieces = 20;
+    steady.pieceIntervalMs = 100;
+    server.answer("/steady", {steady});
+    const auto arrived = fetchNow(*paced, request("localhost", "/steady"));
+    ASSERT_FALSE(errorKind(arrived));
+    EXPECT_EQ(std::get<MiroResponse>(arrived).data.size(), 6000);
+}
+
+TEST(TransferPace, TooSlowOnlyOnceAWholeWindowMovedTooLittle)
+{
+    struct Case {
+        std::vector<qint64> totals; // after each tick
+        int slowAtTick;             // -1: never
+    };
+    const int n = TransferPace::ticksPerWindow;
+    std::vector<qint64> none(n + 3, 0);
+    std::vector<qint64> burstThenStall(n + 6, 0);
+    for (int i = 0; i < n + 6; ++i)
+        burstThenStall[i] = i < 3 ? 1000 * (i + 1) : 3000 + i; // a trickle from the 4th tick on
+    std::vector<qint64> steady(n * 3);
+    for (int i = 0; i < n * 3; ++i)
+        steady[i] = 30 * (i + 1); // 360 bytes a window
+    const Case cases[] = {
+        {none, n - 1},           // nothing at all: slow once the first window is whole
+        {burstThenStall, n + 2}, // slow a window after the burst's last tick
+        {steady, -1},
+    };
+    for (const Case& c : cases) {
+        TransferPace pace;
+        int slowAt = -1;
+        for (std::size_t i = 0; i < c.totals.size() && slowAt < 0; ++i)
+            if (pace.tooSlowAfterTick(c.totals[i], 256))
+                slowAt = int(i);
+        EXPECT_EQ(slowAt, c.slowAtTick);
+    }
 }
 
 } // namespace

@@ -40,6 +40,20 @@ QString firstCharacters(const QString& text, int count)
     return text.left(end);
 }
 
+QString fitUTF8Bytes(const QString& text, int bytes)
+{
+    if (text.size() * 3 <= bytes || text.toUtf8().size() <= bytes)
+        return text;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype end = 0;
+    for (qsizetype next = finder.toNextBoundary(); next != -1; next = finder.toNextBoundary()) {
+        if (QStringView(text).left(next).toUtf8().size() > bytes)
+            break;
+        end = next;
+    }
+    return text.left(end);
+}
+
 QString backupPathComponent(const QString& name)
 {
     QString joined;
@@ -51,15 +65,49 @@ QString backupPathComponent(const QString& name)
         else
             joined += QString::fromUcs4(&c, 1);
     }
-    const QString component = trimmedPathText(firstCharacters(joined, backupNameLength));
+    const QString component
+        = trimmedPathText(fitUTF8Bytes(trimmedPathText(firstCharacters(joined, backupNameLength)), maxFileNameBytes));
     return component.isEmpty() ? QStringLiteral("Untitled") : component;
+}
+
+QString numberedFolderName(const QString& name, int n)
+{
+    if (n <= 1)
+        return fitUTF8Bytes(name, maxFileNameBytes);
+    const QString suffix = QLatin1Char(' ') + QString::number(n);
+    return fitUTF8Bytes(name, maxFileNameBytes - int(suffix.size())) + suffix;
+}
+
+QString backupBundleName(const QString& title, const QString& boardID, int n)
+{
+    static const QString extension = QStringLiteral(".zuvo");
+    const QString tail = (n > 1 ? QLatin1Char(' ') + QString::number(n) : QString()) + extension;
+    // The bundle is first written beside itself as "<name>.partial".
+    const int budget = maxFileNameBytes - int(QStringLiteral(".partial").size()) - int(tail.toUtf8().size());
+    // The bytes the id takes after the title: "-<id>".
+    const int idBytes = int(backupBundleFolderName(QStringLiteral("x"), boardID).toUtf8().size()) - 1
+        - int(extension.size());
+    const QString shortTitle = fitUTF8Bytes(firstCharacters(title, backupNameLength), std::max(1, budget - idBytes));
+    QString stem = backupBundleFolderName(shortTitle, boardID);
+    stem.chop(extension.size());
+    return fitUTF8Bytes(stem, budget) + tail;
 }
 
 QString backupBundlePath(const MiroBoardSummary& board)
 {
     return backupPathComponent(board.teamName) + QLatin1Char('/')
         + backupPathComponent(board.spaceName.value_or(QStringLiteral("No space"))) + QLatin1Char('/')
-        + backupBundleFolderName(firstCharacters(board.title, backupNameLength), board.id);
+        + backupBundleName(board.title, board.id);
+}
+
+bool isReservedRootName(const QString& name)
+{
+    const QString folded = name.toCaseFolded();
+    for (const QString& reserved : {QStringLiteral("manifest.json"), QStringLiteral("readme.md")}) {
+        if (folded == reserved || folded.startsWith(reserved + QLatin1Char('.')))
+            return true;
+    }
+    return false;
 }
 
 bool isAcceptedBundlePath(const QString& root, const QString& path)

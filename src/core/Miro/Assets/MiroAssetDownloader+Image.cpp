@@ -60,7 +60,7 @@ QCoro::Task<MiroAssetDownloader::ImageOutcome> MiroAssetDownloader::fetchImage(s
             failure = Failure{QStringLiteral("Miro refused the session"), true};
         else if (response.status < 200 || response.status > 299)
             failure = Failure{QStringLiteral("HTTP ") + QString::number(response.status), false};
-        else if (response.bodySize == 0 || !isImageFile(part))
+        else if (response.bodySize == 0 || !isImageFile(part, response.contentType))
             failure = Failure{QStringLiteral("Response was not an image"), false};
     }
     if (failure) {

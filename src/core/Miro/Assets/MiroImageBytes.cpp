@@ -20,12 +20,26 @@ bool looksLikeSVG(const QByteArray& head)
     return svgRoot.match(QString::fromUtf8(head)).hasMatch();
 }
 
-bool recognised(QIODevice& device)
+// A markup prolog, then an HTML root or section.
+bool looksLikeHTML(const QByteArray& head)
+{
+    static const QRegularExpression htmlStart(
+        QStringLiteral(R"(^\x{FEFF}?\s*(<!--.*?-->\s*)*(<!doctype\s+html|<html[\s>]|<head[\s>]|<body[\s>]))"),
+        QRegularExpression::DotMatchesEverythingOption | QRegularExpression::CaseInsensitiveOption);
+    return htmlStart.match(QString::fromUtf8(head)).hasMatch();
+}
+
+bool isImageType(const std::optional<QString>& contentType)
+{
+    return contentType && contentType->trimmed().startsWith(QLatin1String("image/"), Qt::CaseInsensitive);
+}
+
+bool recognised(QIODevice& device, const std::optional<QString>& contentType)
 {
     const QByteArray head = device.peek(4096);
-    if (head.isEmpty())
+    if (head.isEmpty() || looksLikeHTML(head))
         return false;
-    if (looksLikeSVG(head))
+    if (isImageType(contentType) || looksLikeSVG(head))
         return true;
     // Detects the format from the content only, no content type and no suffix.
     return !QImageReader::imageFormat(&device).isEmpty();
@@ -33,25 +47,25 @@ bool recognised(QIODevice& device)
 
 } // namespace
 
-bool isImageData(const QByteArray& bytes)
+bool isImageData(const QByteArray& bytes, const std::optional<QString>& contentType)
 {
     QByteArray copy = bytes; // shares the data; QBuffer wants a non-const array
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
-    return recognised(buffer);
+    return recognised(buffer, contentType);
 }
 
-bool isImageFile(const QString& path)
+bool isImageFile(const QString& path, const std::optional<QString>& contentType)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    return recognised(file);
+    return recognised(file, contentType);
 }
 
 bool MiroResponse::isImage() const
 {
-    return isImageData(data);
+    return isImageData(data, contentType);
 }
 
 } // namespace zuvo

@@ -15,6 +15,7 @@ struct MiroCookie {
     QString value;
     QString domain;
     std::optional<QDateTime> expires; // none: a session cookie
+    QString path;                     // with name and domain, what tells two cookies apart
 
     bool operator==(const MiroCookie&) const = default;
 };

@@ -15,8 +15,9 @@ struct MiroResponse {
     // The number of body bytes received (also when they went to a file).
     qint64 bodySize = 0;
 
-    // True when the body is image data Qt can read, or an SVG document. The
-    // content type alone decides nothing: servers label error pages image/png.
+    // True when the content type starts "image/" or the body is image data Qt
+    // can read or an SVG document; never for an empty body or an HTML page
+    // (servers label error pages image/png).
     bool isImage() const;
 
     bool operator==(const MiroResponse&) const = default;

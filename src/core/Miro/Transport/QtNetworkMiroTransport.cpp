@@ -34,8 +34,8 @@ bool isHttps(const QUrl& url)
 } // namespace
 
 QtNetworkMiroTransport::QtNetworkMiroTransport(MiroService service, QList<QSslCertificate> trusted,
-                                                 std::chrono::milliseconds timeout)
-    : service_(std::move(service)), trusted_(std::move(trusted)), timeout_(timeout)
+                                                 std::chrono::milliseconds timeout, TransferPace::Limits pace)
+    : service_(std::move(service)), trusted_(std::move(trusted)), timeout_(timeout), pace_(pace)
 {
 }
 
@@ -76,6 +76,7 @@ QCoro::Task<MiroResponse> QtNetworkMiroTransport::fetch(MiroRequest request)
 
     QUrl current = request.url;
     int redirects = 0;
+    qint64 fetched = 0; // body bytes of every hop, against the size cap
     for (;;) {
         QNetworkRequest http(current);
         http.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
@@ -88,7 +89,7 @@ QCoro::Task<MiroResponse> QtNetworkMiroTransport::fetch(MiroRequest request)
         if (request.cookie && service_.isServiceURL(current))
             http.setRawHeader("Cookie", request.cookie->toUtf8());
 
-        TransportHop hop(request, current);
+        TransportHop hop(request, current, fetched, pace_);
         QNetworkReply* reply = manager->get(http);
         hop.attach(reply);
         co_await hop.notifier()->wait();

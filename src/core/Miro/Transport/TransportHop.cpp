@@ -15,17 +15,23 @@ bool isRedirectStatus(int status)
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-// Qt reports 4xx and 5xx answers as errors too; those are still answers.
-bool isStatusError(QNetworkReply::NetworkError error, int status)
+// Qt reports answers of many statuses (401, 404, 407, 418, 5xx ...) as errors
+// too; those exchanges completed. Only these mean the exchange itself failed:
+// connection, TLS, time-out and cancellation errors, proxy failures and
+// answers Qt could not read as HTTP.
+bool isExchangeFailure(QNetworkReply::NetworkError error)
 {
     const int code = int(error);
-    return error == QNetworkReply::NoError || (code >= 201 && code <= 299) || (code >= 401 && code <= 499)
-        || (error == QNetworkReply::ProtocolInvalidOperationError && status == 400);
+    return (code >= 1 && code <= 99) || (code >= 101 && code <= 104) || error == QNetworkReply::UnknownProxyError
+        || error == QNetworkReply::ProtocolUnknownError || error == QNetworkReply::ProtocolFailure;
 }
 
 } // namespace
 
-TransportHop::TransportHop(const MiroRequest& request, QUrl url) : request_(request), url_(std::move(url)) {}
+TransportHop::TransportHop(const MiroRequest& request, QUrl url, qint64& fetched, TransferPace::Limits pace)
+    : request_(request), url_(std::move(url)), fetched_(fetched), limits_(pace)
+{
+}
 
 void TransportHop::attach(QNetworkReply* reply)
 {
@@ -38,6 +44,19 @@ void TransportHop::attach(QNetworkReply* reply)
     if (request_.cancellation)
         QObject::connect(request_.cancellation.get(), &MiroCancellation::cancelled, notifier_.get(),
                          [this] { fail(MiroTransportError(MiroTransportError::Kind::cancelled)); });
+    // Qt hands the body over in pieces of at most this much, holding back the
+    // connection meanwhile, so a fast endless body cannot fill the memory.
+    reply->setReadBufferSize(readBufferBytes);
+    paceTimer_.setInterval(limits_.tick());
+    QObject::connect(&paceTimer_, &QTimer::timeout, notifier_.get(), [this] { checkPace(); });
+}
+
+void TransportHop::checkPace()
+{
+    // A body trickling in never trips the idle time-out; too little progress
+    // over a whole window ends it all the same.
+    if (pace_.tooSlowAfterTick(received_, limits_.minimumBytes))
+        fail(MiroTransportError(MiroTransportError::Kind::timedOut));
 }
 
 void TransportHop::onHeaders()
@@ -49,13 +68,18 @@ void TransportHop::onHeaders()
         return;
     headersSeen_ = true;
     status_ = status.toInt();
+    paceTimer_.start();
     if (isRedirectStatus(status_) && reply_->hasRawHeader("Location")) {
         const QUrl target = url_.resolved(QUrl(QString::fromUtf8(reply_->rawHeader("Location"))));
         if (target.isValid() && target.scheme() == QLatin1String("https") && !target.host().isEmpty())
             redirect_ = target;
     }
-    if (redirect_)
+    if (redirect_) {
+        // The body of a redirect that is followed is not wanted: the exchange
+        // ends here, however long that body would be.
+        QMetaObject::invokeMethod(reply_, &QNetworkReply::abort, Qt::QueuedConnection);
         return;
+    }
     bool known = false;
     const qint64 announced = reply_->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
     announced_ = known ? announced : -1;
@@ -74,11 +98,14 @@ void TransportHop::onBody()
         return;
     onHeaders();
     const QByteArray bytes = reply_->readAll();
-    if (redirect_ || bytes.isEmpty())
+    if (bytes.isEmpty())
         return;
     received_ += bytes.size();
-    if (received_ > request_.maxBodyBytes)
+    fetched_ += bytes.size();
+    if (received_ > request_.maxBodyBytes || fetched_ > request_.maxBodyBytes)
         return fail(MiroTransportError(MiroTransportError::Kind::tooLarge));
+    if (redirect_)
+        return;
     if (!file_.isOpen()) {
         data_.append(bytes);
     } else if (file_.write(bytes) != bytes.size()) {
@@ -114,6 +141,7 @@ void TransportHop::fail(MiroTransportError error)
 TransportHop::Outcome TransportHop::finish()
 {
     onBody();
+    paceTimer_.stop();
     if (file_.isOpen()) {
         if (!file_.flush() && !failure_)
             failure_ = MiroTransportError(MiroTransportError::Kind::file, file_.errorString());
@@ -130,7 +158,8 @@ TransportHop::Outcome TransportHop::finish()
             throw MiroTransportError(MiroTransportError::Kind::badServerResponse);
         throw MiroTransportError(MiroTransportError::Kind::network, reply_->errorString());
     }
-    if (!isStatusError(error, status_)) {
+    // A followed redirect was ended on purpose once its headers were read.
+    if (isExchangeFailure(error) && !redirect_) {
         // The answer began but did not arrive whole.
         if (timedOut)
             throw MiroTransportError(MiroTransportError::Kind::timedOut);

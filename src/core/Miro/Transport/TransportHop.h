@@ -5,9 +5,11 @@
 #include "core/Miro/Transport/MiroNotifier.h"
 #include "core/Miro/Transport/MiroTransport.h"
 #include "core/Miro/Transport/MiroTransportError.h"
+#include "core/Miro/Transport/TransferPace.h"
 
 #include <QFile>
 #include <QPointer>
+#include <QTimer>
 #include <QUrl>
 
 #include <memory>
@@ -19,12 +21,16 @@ namespace zuvo {
 
 class TransportHop {
 public:
+    static constexpr qint64 readBufferBytes = 1024 * 1024;
+
     struct Outcome {
         std::optional<QUrl> redirect; // an https target to follow
         MiroResponse response;
     };
 
-    TransportHop(const MiroRequest& request, QUrl url);
+    // `fetched` counts the body bytes of every hop of one fetch against the
+    // request's size cap.
+    TransportHop(const MiroRequest& request, QUrl url, qint64& fetched, TransferPace::Limits pace = {});
 
     void attach(QNetworkReply* reply);
     // Fires when the reply has finished (or was aborted).
@@ -37,9 +43,14 @@ private:
     void onBody();
     void onProgress(qint64 received, qint64 total);
     void fail(MiroTransportError error);
+    void checkPace();
 
     const MiroRequest& request_;
     QUrl url_;
+    qint64& fetched_;
+    TransferPace::Limits limits_;
+    TransferPace pace_;
+    QTimer paceTimer_;
     QPointer<QNetworkReply> reply_;
     std::unique_ptr<MiroNotifier> notifier_ = std::make_unique<MiroNotifier>();
     bool headersSeen_ = false;
