@@ -258,6 +258,11 @@ void MiroPasteViewModel::signInFinished()
     startDownload();
 }
 
+void MiroPasteViewModel::signInCancelled()
+{
+    setIsSigningIn(false);
+}
+
 void MiroPasteViewModel::cancel()
 {
     if (task_)

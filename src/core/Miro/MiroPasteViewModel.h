@@ -56,6 +56,7 @@ public:
     void resumeMissingImages() override;
     void startDownload();
     void signInFinished() override;
+    void signInCancelled() override;
     void cancel() override;
 
     // Not observed

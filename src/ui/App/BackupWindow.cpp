@@ -1,6 +1,9 @@
 #include "ui/App/BackupWindow.h"
 
+#include "ui/Backup/BackupWizardView.h"
+
 #include <QAction>
+#include <QCloseEvent>
 #include <QKeySequence>
 #include <QVBoxLayout>
 
@@ -16,7 +19,8 @@ BackupWindow::BackupWindow(const ContentFactory& content, QWidget* parent) : QWi
     setMinimumSize(560, 420);
     resize(800, 680);
     auto* close = new QAction(this);
-    close->setShortcuts({QKeySequence(QKeySequence::Close), QKeySequence(Qt::Key_Escape)});
+    // No Escape: it would end a running backup by a slip of the finger.
+    close->setShortcuts({QKeySequence(QKeySequence::Close)});
     close->setShortcutContext(Qt::WindowShortcut);
     connect(close, &QAction::triggered, this, &QWidget::close);
     addAction(close);
@@ -25,6 +29,17 @@ BackupWindow::BackupWindow(const ContentFactory& content, QWidget* parent) : QWi
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(content(this));
     }
+}
+
+void BackupWindow::closeEvent(QCloseEvent* event)
+{
+    for (BackupWizardView* wizard : findChildren<BackupWizardView*>()) {
+        if (!wizard->mayClose()) {
+            event->ignore();
+            return;
+        }
+    }
+    QWidget::closeEvent(event);
 }
 
 } // namespace zuvo

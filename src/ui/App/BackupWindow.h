@@ -1,7 +1,8 @@
 #pragma once
 // The window "Back Up from Miro": a top-level window of its own beside the main
-// window, holding the backup wizard. Ctrl+W and Escape close it; it is deleted
-// when closed, so each opening gets fresh content.
+// window, holding the backup wizard. Ctrl+W closes it; closing it while a
+// backup runs first asks whether to stop the backup. It is deleted when closed,
+// so each opening gets fresh content.
 #include <QWidget>
 
 #include <functional>
@@ -18,6 +19,9 @@ public:
     using ContentFactory = std::function<QWidget*(QWidget* parent)>;
 
     explicit BackupWindow(const ContentFactory& content = {}, QWidget* parent = nullptr);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 };
 
 } // namespace zuvo

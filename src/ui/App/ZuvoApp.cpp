@@ -145,6 +145,7 @@ void ZuvoApp::buildWindows()
     BoardEditorView::setSignInSheetFactory([](std::function<void()> finished, QWidget* parent) -> QWidget* {
         auto* sheet = new MiroSignInView(std::move(finished), MiroService::fromSettings(), nullptr, parent);
         sheet->setWindowModality(Qt::WindowModal);
+        sheet->setAttribute(Qt::WA_DeleteOnClose); // also when dismissed with Escape
         return sheet;
     });
     mainWindow_ = new MainWindow(environment_->libraryService(), settings_,

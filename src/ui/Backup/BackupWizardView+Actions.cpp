@@ -105,6 +105,16 @@ void BackupWizardView::showInFileManager()
 
 void BackupWizardView::openLibrary() { window()->close(); }
 
+bool BackupWizardView::mayClose()
+{
+    if (!viewModel_->isRunning())
+        return true;
+    if (parts_.confirmStop && !parts_.confirmStop(this))
+        return false;
+    cancelBackup();
+    return true;
+}
+
 void BackupWizardView::hideEvent(QHideEvent* event)
 {
     // Closing the window ends a running backup; a window merely minimised

@@ -21,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
@@ -52,6 +53,19 @@ BackupWizardServices BackupWizardView::standardServices(const std::shared_ptr<Li
         return folder.isEmpty() ? std::nullopt : std::optional(folder);
     };
     parts.reveal = [](const QString& folder) { FileManagerReveal::system().reveal(folder); };
+    parts.confirmStop = [](QWidget* parent) {
+        QMessageBox ask(QMessageBox::Question, QStringLiteral("Stop the backup?"),
+                        QStringLiteral("Stop the backup?"), QMessageBox::NoButton, parent);
+        ask.setInformativeText(QStringLiteral("Closing this window stops the backup. Boards already saved stay in "
+                                              "your library, and a later backup goes on from there."));
+        ask.setTextFormat(Qt::PlainText);
+        QPushButton* stop = ask.addButton(QStringLiteral("Stop Backup"), QMessageBox::DestructiveRole);
+        QPushButton* keep = ask.addButton(QStringLiteral("Keep Backing Up"), QMessageBox::RejectRole);
+        ask.setDefaultButton(keep);
+        ask.setEscapeButton(keep);
+        ask.exec();
+        return ask.clickedButton() == stop;
+    };
     return parts;
 }
 
@@ -211,7 +225,7 @@ QWidget* BackupWizardView::buildSignIn()
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(plainLabel(QStringLiteral("Sign in to Miro. Zuvo never sees your password."), Typography::body().font, page));
     row->addStretch(1);
-    QPushButton* signedIn = button(QStringLiteral("I\u2019m Signed In"), false, page);
+    QPushButton* signedIn = button(QStringLiteral("I'm Signed In"), false, page);
     connect(signedIn, &QPushButton::clicked, this, &BackupWizardView::confirmSignedIn);
     row->addWidget(signedIn);
     page->setMaximumHeight(60);

@@ -41,6 +41,9 @@ struct BackupWizardServices {
     // Asks for the backup folder; none when the user cancels.
     std::function<std::optional<QString>(QWidget* parent)> chooseFolder;
     std::function<void(const QString& folder)> reveal;
+    // Asks whether to stop the running backup (the window is being closed);
+    // true stops it. None asks nothing and stops.
+    std::function<bool(QWidget* parent)> confirmStop;
 };
 
 class BackupWizardView final : public QWidget {
@@ -75,6 +78,10 @@ public:
     void chooseBoards();
     void showInFileManager();
     void openLibrary();
+
+    // Whether the window may close now: while a backup runs, only when the
+    // user agrees to stop it, which then stops it.
+    bool mayClose();
 
 signals:
     void miroBackupDidSave();

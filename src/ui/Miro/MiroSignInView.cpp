@@ -4,6 +4,7 @@
 #include "ui/Miro/MiroWebPage.h"
 #include "ui/Miro/MiroWebProfile.h"
 
+#include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -82,13 +83,17 @@ void MiroSignInView::finish()
         QDialog::done(Accepted);
 }
 
-void MiroSignInView::done(int result)
+void MiroSignInView::reject()
 {
-    if (onDone_) {
-        finish();
-        return;
-    }
-    QDialog::done(result);
+    onDone_ = nullptr; // later app pages, presses and closes do nothing
+    QDialog::done(Rejected);
+}
+
+void MiroSignInView::closeEvent(QCloseEvent* event)
+{
+    // Closing the window ends the sign-in as "Done" does.
+    finish();
+    event->accept();
 }
 
 } // namespace zuvo

@@ -2,8 +2,9 @@
 // The sign-in sheet: Miro's login page in a web view on the application's
 // profile under a short explanation and a "Done" button (the default). It ends
 // itself when the view reaches a Miro app page, when "Done" is pressed or when
-// it is closed; `onDone` runs once, whichever comes first. A load still
-// running after `loadTimeout` is stopped; the user can still press "Done".
+// it is closed; `onDone` runs once, whichever comes first. Escape cancels the
+// sheet without `onDone`. A load still running after `loadTimeout` is stopped;
+// the user can still press "Done".
 #include "core/Miro/Transport/MiroService.h"
 
 #include <QDialog>
@@ -34,7 +35,11 @@ public:
     QPushButton* doneButton() const { return doneButton_; }
     bool isLoading() const { return loading_; }
 
-    void done(int result) override;
+    // Escape: ends the sheet without calling `onDone`.
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void finish();

@@ -130,7 +130,10 @@ TEST_F(PasteModelTest, SignInIsAskedOnlyForARunThatFollowedAPaste)
     EXPECT_TRUE(model->needsSignIn());
     EXPECT_TRUE(model->isSigningIn());
 
-    model->setIsSigningIn(false); // the sheet was dismissed
+    model->signInCancelled(); // the sheet was dismissed: the failure stays to be asked about again
+    EXPECT_FALSE(model->isSigningIn());
+    EXPECT_EQ(model->failures().size(), 1u);
+    EXPECT_EQ(downloader->calls.size(), 1u);
     model->setFailures({});
     model->setNeedsSignIn(false);
     model->startDownload(); // "Retry"

@@ -163,6 +163,7 @@ TEST_F(BackupWizardViewTest, AListingFailureOffersRetryAndSignInAgain)
     buttonNamed(view.get(), "Sign In Again")->click();
     EXPECT_EQ(model->step(), Step::signIn);
     EXPECT_FALSE(model->errorMessage());
+    EXPECT_TRUE(buttonNamed(view.get(), "I'm Signed In")); // a plain apostrophe
 }
 
 TEST_F(BackupWizardViewTest, ThePickingStepTicksBoardsAndSpacesAndCountsHiddenTicks)

@@ -78,6 +78,26 @@ TEST_F(MiroSignInViewTest, DoneAndReturnEndTheSheetOnce)
     }
 }
 
+TEST_F(MiroSignInViewTest, EscapeCancelsTheSheetWithoutDone)
+{
+    pages->loginShowsForm = true;
+    int done = 0;
+    MiroSignInView sheet([&] { ++done; }, service, profile.get());
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    sheet.activateWindow();
+    ASSERT_TRUE(waitForContent(sheet.webView()->page(), "Log in to Miro"));
+    QTest::keyClick(&sheet, Qt::Key_Escape);
+    EXPECT_FALSE(sheet.isVisible());
+    EXPECT_EQ(sheet.result(), QDialog::Rejected);
+    // A sign-in that completes afterwards does not count either.
+    QUrl submit = service.url("/login/");
+    submit.setQuery("submit=1");
+    sheet.webView()->page()->load(submit);
+    ASSERT_TRUE(waitForContent(sheet.webView()->page(), "Dashboard"));
+    EXPECT_EQ(done, 0);
+}
+
 TEST_F(MiroSignInViewTest, AnOtherHostDoesNotEndTheSheet)
 {
     pages->loginShowsForm = true;

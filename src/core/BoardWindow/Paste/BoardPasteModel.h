@@ -40,6 +40,9 @@ public:
     virtual void cancel() = 0;
     // The sign-in sheet closed: clears the failures and downloads again.
     virtual void signInFinished() = 0;
+    // The sign-in sheet was dismissed (Escape): stops asking for a sign-in;
+    // the failures stay, so the user can ask again.
+    virtual void signInCancelled() {}
 
 signals:
     void assetsChanged();

@@ -368,8 +368,14 @@ void BoardEditorView::watchSignIn()
             retire(signInSheet_);
         },
         this);
-    if (signInSheet_)
-        signInSheet_->show();
+    if (!signInSheet_)
+        return;
+    // A sheet that goes without finishing (dismissed with Escape) ends the asking.
+    connect(signInSheet_, &QObject::destroyed, this, [model] {
+        if (model && model->isSigningIn())
+            model->signInCancelled();
+    });
+    signInSheet_->show();
 }
 
 void BoardEditorView::applyWindowTitle()
