@@ -8,6 +8,7 @@
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -70,7 +71,11 @@ BackupWizardPickView::BackupWizardPickView(BackupWizardViewModel* viewModel, std
     tree_->setUniformRowHeights(true);
     tree_->header()->setStretchLastSection(false);
     tree_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    tree_->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    // The date column holds at most ten characters: sized once, never by
+    // measuring every row (a search over many boards would measure them all).
+    tree_->header()->setSectionResizeMode(1, QHeaderView::Fixed);
+    tree_->header()->resizeSection(
+        1, QFontMetrics(Typography::caption().font).horizontalAdvance(QStringLiteral("0000-00-00")) + 24);
     tree_->expandAll();
     connect(pickModel_, &QAbstractItemModel::modelReset, tree_, &QTreeView::expandAll);
     area_->addWidget(tree_);

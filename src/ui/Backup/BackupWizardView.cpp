@@ -23,6 +23,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QResizeEvent>
 #include <QPushButton>
 #include <QSettings>
 #include <QShortcut>
@@ -165,6 +166,52 @@ QWidget* spinner(QWidget* parent)
     bar->setSizePolicy(policy);
     return bar;
 }
+
+// One row of buttons, leading ones at the start and trailing ones at the end;
+// when the window is too narrow for all of them on one line, the trailing
+// ones move to a line of their own, so no button is ever cut.
+class ButtonRow final : public QWidget {
+public:
+    explicit ButtonRow(QWidget* parent) : QWidget(parent)
+    {
+        auto* lines = new QVBoxLayout(this);
+        lines->setContentsMargins(0, 0, 0, 0);
+        first_ = new QHBoxLayout;
+        second_ = new QHBoxLayout;
+        lines->addLayout(first_);
+        lines->addLayout(second_);
+        leading_ = new QHBoxLayout;
+        trailing_ = new QWidget(this);
+        trailingLine_ = new QHBoxLayout(trailing_);
+        trailingLine_->setContentsMargins(0, 0, 0, 0);
+        first_->addLayout(leading_);
+        first_->addStretch(1);
+        first_->addWidget(trailing_);
+        second_->addStretch(1);
+    }
+
+    void addLeading(QWidget* widget) { leading_->addWidget(widget); }
+    void addTrailing(QWidget* widget) { trailingLine_->addWidget(widget); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        const int needed = leading_->sizeHint().width() + first_->spacing() + trailing_->sizeHint().width();
+        const bool oneLine = needed <= event->size().width();
+        if (oneLine != (first_->indexOf(trailing_) >= 0)) {
+            (oneLine ? second_ : first_)->removeWidget(trailing_);
+            (oneLine ? first_ : second_)->addWidget(trailing_);
+        }
+        QWidget::resizeEvent(event);
+    }
+
+private:
+    QHBoxLayout* first_;
+    QHBoxLayout* second_;
+    QHBoxLayout* leading_;
+    QWidget* trailing_;
+    QHBoxLayout* trailingLine_;
+};
 
 } // namespace
 
@@ -338,24 +385,23 @@ QWidget* BackupWizardView::buildDone()
     problems_ = new QListWidget(page);
     column->addWidget(problems_, 4);
     column->addStretch(1); // holds the texts together when there is no list
-    auto* row = new QHBoxLayout;
+    auto* row = new ButtonRow(page);
     retryButton_ = button(QString(), false, page);
     connect(retryButton_, &QPushButton::clicked, this, &BackupWizardView::retryUnfinished);
-    row->addWidget(retryButton_);
+    row->addLeading(retryButton_);
     QPushButton* redo = button(QStringLiteral("Redo Entire Backup"), false, page);
     connect(redo, &QPushButton::clicked, this, &BackupWizardView::redoBackup);
-    row->addWidget(redo);
+    row->addLeading(redo);
     QPushButton* boards = button(QStringLiteral("Choose Boards"), false, page);
     connect(boards, &QPushButton::clicked, this, &BackupWizardView::chooseBoards);
-    row->addWidget(boards);
-    row->addStretch(1);
+    row->addLeading(boards);
     QPushButton* show = button(QStringLiteral("Show in File Manager"), false, page);
     connect(show, &QPushButton::clicked, this, &BackupWizardView::showInFileManager);
-    row->addWidget(show);
+    row->addTrailing(show);
     QPushButton* library = button(QStringLiteral("Open Library"), true, page);
     connect(library, &QPushButton::clicked, this, &BackupWizardView::openLibrary);
-    row->addWidget(library);
-    column->addLayout(row);
+    row->addTrailing(library);
+    column->addWidget(row);
     return page;
 }
 

@@ -264,6 +264,19 @@ TEST_F(BackupWizardViewTest, ACancelledRunOffersToResumeAndListsItsUnfinishedBoa
     ASSERT_TRUE(buttonNamed(view.get(), "Resume"));
     shoot("9-cancelled");
 
+    // At the narrowest the window goes, every button shows its whole title.
+    for (const int width : {view->minimumWidth(), 1400}) {
+        view->resize(width, 700);
+        QApplication::processEvents();
+        for (const char* name : {"Resume", "Redo Entire Backup", "Choose Boards", "Show in File Manager", "Open Library"}) {
+            QPushButton* b = buttonNamed(view.get(), name);
+            ASSERT_TRUE(b) << name;
+            EXPECT_GE(b->width(), b->sizeHint().width()) << name << " at " << width;
+            EXPECT_LE(b->mapTo(view.get(), QPoint(b->width(), 0)).x(), view->width()) << name << " at " << width;
+        }
+    }
+    shoot("9-cancelled-wide");
+
     capturer->failures.clear();
     capturer->captured.clear();
     buttonNamed(view.get(), "Resume")->click();
