@@ -111,7 +111,7 @@ std::vector<MiroSpaceGroup> BackupWizardViewModel::visibleGroups() const
             continue;
         shown.push_back(board);
     }
-    return MiroSpaceGroup::groups(std::move(shown));
+    return MiroSpaceGroup::groupsOfSorted(std::move(shown)); // boards_ is newest first
 }
 
 TickState BackupWizardViewModel::tickState(const MiroSpaceGroup& group) const

@@ -14,10 +14,18 @@ std::vector<MiroSpaceGroup> MiroSpaceGroup::groups(std::vector<MiroBoardSummary>
     std::sort(order.begin(), order.end(), [&boards](std::size_t a, std::size_t b) {
         return MiroBoardSummary::newestFirst(boards[a], boards[b]);
     });
+    std::vector<MiroBoardSummary> sorted;
+    sorted.reserve(boards.size());
+    for (const std::size_t index : order)
+        sorted.push_back(std::move(boards[index]));
+    return groupsOfSorted(std::move(sorted));
+}
+
+std::vector<MiroSpaceGroup> MiroSpaceGroup::groupsOfSorted(std::vector<MiroBoardSummary> boards)
+{
     std::vector<MiroSpaceGroup> result;
     std::map<QString, std::size_t> indexOfKey;
-    for (const std::size_t index : order) {
-        MiroBoardSummary& board = boards[index];
+    for (MiroBoardSummary& board : boards) {
         const QString key = board.teamName + QLatin1Char('/') + board.spaceID.value_or(QString());
         auto [found, isNew] = indexOfKey.try_emplace(key, result.size());
         if (isNew)

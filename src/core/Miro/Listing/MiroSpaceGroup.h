@@ -19,6 +19,8 @@ struct MiroSpaceGroup {
     bool operator==(const MiroSpaceGroup&) const = default;
 
     static std::vector<MiroSpaceGroup> groups(std::vector<MiroBoardSummary> boards);
+    // The same for boards already sorted newest first (no sort again).
+    static std::vector<MiroSpaceGroup> groupsOfSorted(std::vector<MiroBoardSummary> newestFirst);
 };
 
 } // namespace zuvo
