@@ -6,6 +6,7 @@
 #include "ui/Backup/BackupWizardPickView.h"
 #include "ui/Backup/BackupWizardView.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -99,7 +100,14 @@ TEST_F(BackupWindowTest, ClosingDuringARunAsksAndOnlyStopsWhenTold)
     EXPECT_TRUE(model->isRunning());
 
     // Ctrl+W asks; keeping the backup keeps the window and the run.
-    QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+    QAction* closeAction = nullptr;
+    for (QAction* action : window->actions()) {
+        EXPECT_FALSE(action->shortcuts().contains(QKeySequence(Qt::Key_Escape)));
+        if (action->shortcuts().contains(QKeySequence(QKeySequence::Close)))
+            closeAction = action;
+    }
+    ASSERT_TRUE(closeAction);
+    closeAction->trigger();
     EXPECT_EQ(asked, 1);
     ASSERT_TRUE(window);
     EXPECT_TRUE(window->isVisible());
