@@ -34,16 +34,6 @@ QString boardRoot(bool preview)
     throw AppEnvironmentError(QStringLiteral("There is no folder for the library's boards."));
 }
 
-// Start-up repair of the board root; a failure leaves the library as it was
-// and the next start tries again.
-void recover(LibraryService& service)
-{
-    try {
-        service.recoverInterruptedOperations();
-    } catch (const std::exception&) {
-    }
-}
-
 } // namespace
 
 AppEnvironment::AppEnvironment(bool preview)
@@ -67,7 +57,8 @@ AppEnvironment::AppEnvironment(bool preview)
     modelContainer_ = std::move(container);
     itemRepository_ = std::move(itemRepository);
     libraryService_ = std::make_shared<LibraryService>(std::move(repository), store);
-    recover(*libraryService_);
+    // What the repair cannot mend stays as it is; the next start tries again.
+    repairProblems_ = libraryService_->recoverInterruptedOperations();
 }
 
 } // namespace zuvo

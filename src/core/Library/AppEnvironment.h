@@ -7,6 +7,7 @@
 #include "core/Library/Store/ModelContainer.h"
 
 #include <memory>
+#include <vector>
 
 namespace zuvo {
 
@@ -22,11 +23,14 @@ public:
 
     const std::shared_ptr<ModelContainer>& modelContainer() const { return modelContainer_; }
     const std::shared_ptr<LibraryService>& libraryService() const { return libraryService_; }
+    // What the start-up repair could not mend, for the user to be told once.
+    const std::vector<RepairProblem>& repairProblems() const { return repairProblems_; }
 
 private:
     std::shared_ptr<ModelContainer> modelContainer_;
     std::unique_ptr<ItemRepository> itemRepository_;
     std::shared_ptr<LibraryService> libraryService_;
+    std::vector<RepairProblem> repairProblems_;
 };
 
 } // namespace zuvo

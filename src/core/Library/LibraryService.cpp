@@ -4,7 +4,6 @@
 #include "core/Model/Files/LibraryError.h"
 #include "core/Model/Files/UUIDText.h"
 
-#include <set>
 
 namespace zuvo {
 
@@ -157,41 +156,6 @@ void LibraryService::deleteBoardsPermanently(const std::vector<QUuid>& ids)
         // The bundle is moved aside, the row goes, then the bundle: a crash at
         // any moment leaves a row with its files or neither.
         store_->discardBundle(id, [&] { repository_->deleteBoard(id); });
-    }
-}
-
-void LibraryService::recoverInterruptedOperations()
-{
-    std::set<QUuid> rows;
-    for (const auto& e : repository_->boards())
-        rows.insert(e.id);
-    store_->removeUnfinishedBundles([&](const QUuid& id) { return rows.count(id) > 0; });
-
-    // A retitle that reached board.json but not the row: the file has the
-    // newer title.
-    for (const QUuid& id : store_->unsettledTitles()) {
-        if (auto e = repository_->board(id); e && store_->exists(id)) {
-            const QString title = store_->bundleTitle(id);
-            if (title != e->title) {
-                e->title = title;
-                repository_->saveBoard(*e);
-            }
-        }
-        store_->settleTitle(id);
-    }
-
-    // A bundle made by a create, import or duplicate that ended before its
-    // row: the board is completed rather than lost.
-    for (const QUuid& id : store_->bundleIDs()) {
-        if (rows.count(id))
-            continue;
-        QString title;
-        try {
-            title = store_->bundleTitle(id);
-        } catch (const Error&) {
-            continue; // not readable as a board; left on disk untouched
-        }
-        repository_->saveBoard(freshEntry(id, title, std::nullopt));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "core/Library/BoardEntry.h"
 #include "core/Library/LibraryClock.h"
 #include "core/Library/LibraryRepository.h"
+#include "core/Library/RepairProblem.h"
 #include "core/Library/SpaceEntry.h"
 #include "core/Model/Board.h"
 #include "core/Model/Files/BoardStore.h"
@@ -61,9 +62,11 @@ public:
     // half done. Unfinished bundle folders are removed (or put back, for a
     // deletion that never reached its row); a title written to board.json but
     // not to the row is given to the row; a complete bundle without a row
-    // gets one (titled from its board.json, in no space). Throws the store's
-    // errors; what was repaired before stays repaired.
-    void recoverInterruptedOperations();
+    // gets one (titled from its board.json, in no space); temporaries of
+    // interrupted writes are removed. Each entry is handled on its own: one
+    // that cannot be mended is left as it is and returned, and the rest are
+    // still mended. Never throws. (LibraryService+Repair.cpp)
+    std::vector<RepairProblem> recoverInterruptedOperations();
 
     SpaceEntry createSpace(const QString& name);
     void renameSpace(const QUuid& id, const QString& name);
@@ -76,6 +79,9 @@ private:
     // Runs writes that make the bundle of a new id and then its row; when they
     // fail, the bundle is removed and their error rethrown.
     void writeNewBoard(const QUuid& id, const std::function<void()>& writes);
+    // Gives the row the title a retitle wrote to board.json, then drops the
+    // retitle's marker. Throws when board.json cannot be read.
+    void settleRetitle(const QUuid& id);
 
     std::shared_ptr<LibraryRepository> repository_;
     std::shared_ptr<BoardStore> store_;

@@ -1,10 +1,19 @@
 #include "ui/App/AppInstance.h"
 
+#include "core/Model/Files/FileError.h"
+#include "core/Model/Files/FolderCopy.h"
+
 #include <QCryptographicHash>
+#include <QFile>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QThread>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace zuvo {
 
@@ -12,6 +21,34 @@ namespace {
 
 const QByteArray raiseMessage = QByteArrayLiteral("raise\n");
 constexpr int socketTimeout = 3000; // ms
+
+// The part of a file error that the system gave: "... (No space left on device)".
+QString systemReason(const QString& reason)
+{
+    const qsizetype open = reason.lastIndexOf(QLatin1Char('('));
+    if (open < 0 || !reason.endsWith(QLatin1Char(')')))
+        return reason;
+    return reason.mid(open + 1, reason.size() - open - 2);
+}
+
+// The lock file tells nothing of why it failed. A file written in its place
+// does: a full disk refuses the bytes, a read-only file system the file.
+// Empty when such a file can be written.
+QString whyNoFileCanBeWritten(const QString& folder)
+{
+    const QString probe = QDir(folder).filePath(QStringLiteral(".Zuvo.lock-check"));
+    const QByteArray path = QFile::encodeName(probe);
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    int error = 0;
+    const QByteArray block(4096, ' ');
+    if (::write(fd, block.constData(), std::size_t(block.size())) < 0 || ::fsync(fd) != 0)
+        error = errno;
+    ::close(fd);
+    ::unlink(path.constData());
+    return error ? QString::fromLocal8Bit(std::strerror(error)) : QString();
+}
 
 } // namespace
 
@@ -33,8 +70,11 @@ QString AppInstance::serverName() const
 
 AppInstance::Outcome AppInstance::start()
 {
-    if (!QDir().mkpath(dataFolder_)) {
-        problem_ = QStringLiteral("The data folder could not be made: ") + dataFolder_;
+    try {
+        makeFolderPath(dataFolder_);
+    } catch (const FileError& e) {
+        problem_ = QStringLiteral("The data folder could not be made: ") + dataFolder_ + QStringLiteral(" (") +
+                   systemReason(e.reason()) + QLatin1Char(')');
         return Outcome::failed;
     }
     lock_ = std::make_unique<QLockFile>(lockPath());
@@ -47,6 +87,8 @@ AppInstance::Outcome AppInstance::start()
     }
     if (lock_->error() != QLockFile::LockFailedError) {
         problem_ = QStringLiteral("The lock file could not be made: ") + lockPath();
+        if (const QString why = whyNoFileCanBeWritten(dataFolder_); !why.isEmpty())
+            problem_ += QStringLiteral(" (") + why + QLatin1Char(')');
         return Outcome::failed;
     }
     if (askRunningInstance())

@@ -13,6 +13,7 @@
 #include "ui/App/BackupWindowScene.h"
 #include "ui/App/MainWindow.h"
 #include "ui/App/RootView.h"
+#include "ui/Style/PlainTextAlert.h"
 #include "ui/Backup/BackupWizardView.h"
 #include "ui/BoardWindow/Editor/BoardEditorView.h"
 #include "ui/Miro/MiroConnection.h"
@@ -164,6 +165,18 @@ void ZuvoApp::buildWindows()
     });
     mainWindow_->show();
     commands_->refresh();
+    reportRepairProblems();
+}
+
+void ZuvoApp::reportRepairProblems()
+{
+    const auto& problems = environment_->repairProblems();
+    if (problems.empty())
+        return;
+    QMessageBox* alert = makePlainTextAlert(repairReportTitle(), repairReportText(problems), mainWindow_);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    alert->open();
 }
 
 FocusedValues ZuvoApp::focusedValues() const

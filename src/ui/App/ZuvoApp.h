@@ -51,6 +51,8 @@ public:
 private:
     bool openEnvironment();
     void buildWindows();
+    // Tells the user, in one alert, what the start-up repair left as it was.
+    void reportRepairProblems();
     void raiseMainWindow();
     void quit();
 

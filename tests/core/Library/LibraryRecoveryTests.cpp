@@ -9,6 +9,7 @@
 
 #include "LibraryStoreFiles.h"
 #include "LibraryTestSupport.h"
+#include "UndeletableEntry.h"
 #include "support/TempDir.h"
 
 #include <QDir>
@@ -151,4 +152,93 @@ TEST_F(LibraryRecoveryTest, StartUpRepairsWhatAnInterruptionLeft)
     const auto before = rows->boards();
     service.recoverInterruptedOperations();
     EXPECT_EQ(rows->boards(), before);
+}
+
+TEST_F(LibraryRecoveryTest, AnEntryThatCannotBeMendedIsReportedAndEveryOtherIsStillMended)
+{
+    // A folder left by an interrupted create that the repair may not remove.
+    const QString stuckPartial = store->bundlePath(uuid(7)) + ".partial";
+    QDir().mkpath(store->root());
+    UndeletableEntry stuck(stuckPartial);
+    if (!stuck.isReady())
+        GTEST_SKIP() << "this file system cannot hold an undeletable folder";
+    // A retitle marker beside a board.json that no longer reads.
+    const auto damaged = service.createBoard("Damaged");
+    dir.write("Boards/" + QFileInfo(store->bundlePath(damaged.id)).fileName() + ".retitle", "");
+    dir.write("Boards/" + QFileInfo(store->bundlePath(damaged.id)).fileName() + "/board.json", "{ broken");
+    // Entries after the stuck ones still need mending.
+    const QUuid orphan = uuid(8);
+    store->create(orphan, "Made before the crash");
+    const QString emptyPartial = store->bundlePath(uuid(9)) + ".partial";
+    QDir().mkpath(emptyPartial);
+
+    const auto problems = service.recoverInterruptedOperations();
+
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_EQ(problems[0].where, stuckPartial);
+    EXPECT_EQ(problems[1].where, store->bundlePath(damaged.id));
+    for (const auto& p : problems) {
+        EXPECT_FALSE(p.what.isEmpty());
+        EXPECT_FALSE(p.why.isEmpty()) << p.what.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo::exists(stuckPartial + "/stuck"));
+    EXPECT_EQ(store->unsettledTitles(), std::vector<QUuid>{damaged.id}); // left for a later start
+    ASSERT_TRUE(rows->board(orphan));
+    EXPECT_EQ(rows->board(orphan)->title, "Made before the crash");
+    EXPECT_FALSE(QFileInfo::exists(emptyPartial));
+
+    // Once the cause is gone the next start mends them too.
+    stuck.release();
+    dir.write("Boards/" + QFileInfo(store->bundlePath(damaged.id)).fileName() + "/board.json",
+              [] {
+                  Board board;
+                  board.schemaVersion = 1;
+                  board.title = "Damaged, then renamed";
+                  return encodeBoard(board);
+              }());
+    EXPECT_TRUE(service.recoverInterruptedOperations().empty());
+    EXPECT_FALSE(QFileInfo::exists(stuckPartial));
+    EXPECT_EQ(rows->board(damaged.id)->title, "Damaged, then renamed");
+    EXPECT_TRUE(store->unsettledTitles().empty());
+}
+
+TEST_F(LibraryRecoveryTest, TemporariesOfInterruptedWritesAreRemovedAndNothingElse)
+{
+    const auto board = service.createBoard("Plan");
+    const QString bundle = QFileInfo(store->bundlePath(board.id)).fileName();
+    const QString marker = "." + bundle + ".retitle.1x9kq";
+    const QStringList temporaries{"Boards/" + marker, "Boards/" + bundle + "/.board.json.3kq0z8m1",
+                                  "Boards/" + bundle + "/assets/.zuvo-copy-a81", "Boards/" + bundle + "/assets/.img.png.7"};
+    const QStringList kept{"Boards/" + bundle + "/.notes.backup", "Boards/" + bundle + "/assets/img.png",
+                           "Boards/" + bundle + "/raw/payload.json"};
+    for (const QString& path : temporaries + kept)
+        dir.write(path, QByteArray(64, 'x'));
+
+    EXPECT_TRUE(service.recoverInterruptedOperations().empty());
+
+    for (const QString& path : temporaries)
+        EXPECT_FALSE(QFileInfo::exists(dir.file(path))) << path.toStdString();
+    for (const QString& path : kept)
+        EXPECT_TRUE(QFileInfo::exists(dir.file(path))) << path.toStdString();
+    EXPECT_EQ(titleOnDisk(board.id), "Plan");
+}
+
+TEST_F(LibraryRecoveryTest, CopiesOfABundleNeverCarryTheTemporariesOfAnInterruptedWrite)
+{
+    const auto board = service.createBoard("Plan");
+    const QString bundle = store->bundlePath(board.id);
+    dir.write("Boards/" + QFileInfo(bundle).fileName() + "/.board.json.z0o1", "half a board");
+    dir.write("Boards/" + QFileInfo(bundle).fileName() + "/assets/.zuvo-copy-k2", "half an image");
+    dir.write("Boards/" + QFileInfo(bundle).fileName() + "/assets/photo.jpg", "an image");
+
+    const auto copy = service.duplicateBoard(board.id);
+    const auto imported = service.addImportedBoard(bundle);
+    for (const QUuid& id : {copy.id, imported.id}) {
+        const QDir made(store->bundlePath(id));
+        EXPECT_FALSE(made.exists(".board.json.z0o1"));
+        EXPECT_FALSE(made.exists("assets/.zuvo-copy-k2"));
+        EXPECT_TRUE(made.exists("assets/photo.jpg"));
+    }
+    const auto backedUp = service.upsertBackup(bundle, "miro-7", std::nullopt);
+    EXPECT_FALSE(QDir(store->bundlePath(backedUp.id)).exists(".board.json.z0o1"));
 }

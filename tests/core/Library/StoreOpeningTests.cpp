@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
+#include <thread>
 
 using namespace zuvo;
 using namespace zuvo::test;
@@ -107,6 +109,64 @@ TEST(StoreOpening, AnUpgradeFirstKeepsACopyOfTheStore)
     makeModelContainer(false, current);
     makeModelContainer(false, current);
     EXPECT_FALSE(QFileInfo::exists(current + ".bak"));
+}
+
+// Several openings of one old store at once: exactly one upgrades it, and the
+// copy it keeps is the store before the upgrade, never the upgraded one.
+TEST(StoreOpening, OpeningsOfAnOldStoreAtOnceKeepTheCopyFromBeforeTheUpgrade)
+{
+    constexpr int kRounds = 20;
+    constexpr int kOpenings = 6;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        TempDir dir;
+        const QString path = dir.file("Library.sqlite");
+        {
+            auto db = rawStore(path);
+            writeVersion2(db);
+            db.exec("INSERT INTO LibraryBoard VALUES (x'10000000000000000000000000000001', 'Kept', 1, 2, NULL, 1, "
+                    "NULL, NULL, NULL)");
+        }
+        std::atomic<int> waiting{kOpenings};
+        std::atomic<int> failures{0};
+        std::vector<std::thread> openings;
+        for (int i = 0; i < kOpenings; ++i)
+            openings.emplace_back([&] {
+                --waiting;
+                while (waiting > 0)
+                    std::this_thread::yield();
+                try {
+                    makeModelContainer(false, path);
+                } catch (const Error&) {
+                    ++failures;
+                }
+            });
+        for (auto& t : openings)
+            t.join();
+        EXPECT_EQ(failures, 0);
+        SQLite::Database copy((path + ".bak").toStdString(), SQLite::OPEN_READONLY);
+        EXPECT_EQ(copy.execAndGet("PRAGMA user_version").getInt(), 2);
+        EXPECT_EQ(copy.execAndGet("SELECT count(*) FROM pragma_table_info('LibraryBoard')").getInt(), 9);
+        EXPECT_EQ(copy.execAndGet("SELECT title FROM LibraryBoard").getString(), "Kept");
+    }
+}
+
+TEST(StoreOpening, AReadOnlyStoreIsReportedInTheUsersWords)
+{
+    TempDir dir;
+    const QString path = dir.file("Library.sqlite");
+    makeModelContainer(false, path);
+    // As the engine opens a store whose file or folder it may not write.
+    auto container = std::make_shared<ModelContainer>(
+        std::make_unique<SQLite::Database>(path.toStdString(), SQLite::OPEN_READONLY), path);
+    ModelStoreLibraryRepository repository(container);
+    try {
+        repository.saveBoard(boardEntry(1, "Plan"));
+        FAIL() << "a read-only store took a row";
+    } catch (const StoreError& e) {
+        EXPECT_EQ(e.description(),
+                  "The library cannot be changed: its file, or the folder that holds it, is read-only.");
+    }
 }
 
 TEST(StoreOpening, ADamagedStoreIsRefusedAndLeftUntouched)

@@ -3,13 +3,19 @@
 
 #include "support/TempDir.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QLocalSocket>
 #include <QSignalSpy>
 #include <QSysInfo>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <iostream>
+#include <sys/mount.h>
 
 using namespace zuvo;
 using namespace zuvo::test;
@@ -57,4 +63,67 @@ TEST(AppInstance, OnlyTheRaiseMessageRaises)
     }
     QTest::qWait(100);
     EXPECT_EQ(raised.count(), 0);
+}
+
+namespace {
+
+// Runs in a mount namespace of its own (see below): puts a small file system
+// at the folder, full or read-only, and tries to start there.
+void startOnABrokenFileSystem(const QString& folder, const QString& kind)
+{
+    ASSERT_EQ(::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k"), 0) << errno;
+    ASSERT_TRUE(QDir().mkpath(folder + "/Zuvo"));
+    if (kind == "full") {
+        QFile filler(folder + "/filler");
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    } else {
+        ASSERT_EQ(::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0)
+            << errno;
+    }
+    AppInstance instance(folder + "/Zuvo");
+    std::cout << "outcome " << int(instance.start()) << "\n" << instance.problem().toStdString() << std::endl;
+}
+
+} // namespace
+
+TEST(AppInstanceChild, StartsOnABrokenFileSystem)
+{
+    const QStringList task = qEnvironmentVariable("ZUVO_TEST_CHILD").split('|');
+    if (task.value(0) != "broken")
+        GTEST_SKIP() << "runs only as a child process";
+    startOnABrokenFileSystem(task[1], task[2]);
+}
+
+// A data folder that cannot hold the lock file: the user is told why, in the
+// system's words.
+TEST(AppInstance, ADataFolderThatCannotHoldTheLockSaysWhy)
+{
+    const struct {
+        const char* kind;
+        const char* reason;
+    } cases[] = {{"full", "No space left on device"}, {"read-only", "Read-only file system"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        TempDir dir;
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("ZUVO_TEST_CHILD", QString("broken|%1|%2").arg(dir.path(), c.kind));
+        environment.insert("LC_ALL", "C");
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        // A private mount namespace: the small file system is seen by the child alone.
+        child.start("unshare", {"--user", "--map-root-user", "--mount", QCoreApplication::applicationFilePath(),
+                                "--gtest_filter=AppInstanceChild.StartsOnABrokenFileSystem", "--gtest_brief=1"});
+        if (!child.waitForStarted(10000) || !child.waitForFinished(30000))
+            GTEST_SKIP() << "no unshare here";
+        const QString output = QString::fromLocal8Bit(child.readAll());
+        if (!output.contains("outcome "))
+            GTEST_SKIP() << "no private mount namespace here: " << output.toStdString();
+        EXPECT_TRUE(output.contains(QString("outcome %1").arg(int(AppInstance::Outcome::failed)))) << output.toStdString();
+        EXPECT_TRUE(output.contains("The lock file could not be made: ")) << output.toStdString();
+        EXPECT_TRUE(output.contains(c.reason)) << output.toStdString();
+    }
 }

@@ -12,7 +12,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QCoreApplication>
 #include <QSet>
 
 #include <cerrno>
@@ -81,34 +80,37 @@ std::optional<QString> damage(SQLite::Database& db)
 }
 
 // Keeps the store as it was before an upgrade: "<name>.bak" beside it,
-// replacing an older copy. The copy goes through the engine's own backup (the
-// file itself must not be opened here: closing another descriptor of it would
-// drop the engine's locks), into a temporary name renamed over the old copy.
-void keepBackup(SQLite::Database& db, const QString& location)
+// replacing an older copy. Runs inside the write lock, before anything is
+// written, so the copy is of the store this process is about to upgrade and
+// no other process can upgrade it meanwhile. The copy is read through a second
+// connection (the engine's backup cannot read from a connection that holds
+// the write lock, and the file must not be opened behind the engine's back:
+// closing another descriptor of it would drop the engine's locks), into a
+// temporary name that replaces the old copy only once it is whole and of an
+// older version.
+void keepBackup(const QString& location, int version)
 {
-    if (location.isEmpty())
-        return;
     const QString backup = location + QStringLiteral(".bak");
-    // Named per process: two processes opening one old store may both copy it.
-    const QString partial = backup + QStringLiteral(".%1.partial").arg(QCoreApplication::applicationPid());
-    removePath(partial);
+    const QString partial = backup + QStringLiteral(".partial");
+    removePath(partial); // left by an upgrade that was cut short
     {
+        SQLite::Database source(QFile::encodeName(location).toStdString(), SQLite::OPEN_READONLY, kBusyTimeoutMs);
         SQLite::Database copy(QFile::encodeName(partial).toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-        SQLite::Backup(copy, db).executeStep(-1);
+        SQLite::Backup(copy, source).executeStep(-1);
+        if (readStoreVersion(copy) != version) {
+            throw StoreError(QStringLiteral("The copy of the library made before its upgrade did not match it."));
+        }
     }
     if (::rename(QFile::encodeName(partial).constData(), QFile::encodeName(backup).constData()) != 0)
         throw FileError::fromSystem(backup, QStringLiteral("Could not keep a copy of the library"), errno);
 }
 
-enum class Preparation { done, needsBackup };
-
 // Recognises the store before anything is written to it, then brings it to the
-// current version. All of it happens under the write lock, taken first: a
-// second process opening the same store waits here (up to the busy timeout)
-// and then reads what the first one wrote, never a half-made schema. An
-// upgrade of a store file first asks for its copy, which the engine can only
-// make outside the write lock.
-Preparation prepareLocked(SQLite::Database& db, bool upgradeAllowed)
+// current version, all under the write lock, taken first: a second process
+// opening the same store waits here (up to the busy timeout) and then reads
+// what the first one wrote, never a half-made schema. A store file is copied
+// before its upgrade.
+void prepare(SQLite::Database& db, const QString& location)
 {
     StoreTransaction transaction(db);
     if (const auto problem = damage(db))
@@ -123,27 +125,17 @@ Preparation prepareLocked(SQLite::Database& db, bool upgradeAllowed)
             throw notALibrary();
         AppMigrationPlan::createCurrent(db);
         transaction.commit();
-        return Preparation::done;
+        return;
     }
     const VersionedSchema* schema = AppMigrationPlan::schema(version);
     if (!schema || !matches(db, *schema))
         throw notALibrary();
     if (version < current.storeVersion) {
-        if (!upgradeAllowed)
-            return Preparation::needsBackup; // rolled back: nothing was written
+        if (!location.isEmpty())
+            keepBackup(location, version);
         AppMigrationPlan::migrate(db, version);
     }
     transaction.commit();
-    return Preparation::done;
-}
-
-void prepare(SQLite::Database& db, const QString& location)
-{
-    if (prepareLocked(db, location.isEmpty()) == Preparation::done)
-        return;
-    keepBackup(db, location);
-    // Another process may have upgraded the store meanwhile; the check starts over.
-    prepareLocked(db, true);
 }
 
 std::unique_ptr<SQLite::Database> openFile(const QString& path)

@@ -1,6 +1,7 @@
 #include "core/Model/Files/AtomicFile.h"
 
 #include "core/Model/Files/NativeFile.h"
+#include "core/Model/Files/WriteTemporaries.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -12,11 +13,8 @@ void writeFileAtomically(const QString& path, const QByteArray& bytes)
 {
     const std::string target = native::bytes(path);
     std::string temporary;
-    // Appended piecewise: g++ 12 warns falsely (-Wrestrict) on "." + name + ".".
-    std::string prefix(1, '.');
-    prefix += native::nameOf(target);
-    prefix += '.';
-    native::FileHandle file = native::createTemporaryFile(native::folderOf(target), prefix, temporary, path);
+    native::FileHandle file = native::createTemporaryFile(
+        native::folderOf(target), atomicWriteTemporaryPrefix(native::nameOf(target)), temporary, path);
     try {
         native::writeAll(file, bytes.constData(), std::size_t(bytes.size()), path);
         if (const int error = file.close())

@@ -47,10 +47,17 @@ public:
     }
     // Ids of the complete bundles of the root.
     virtual std::vector<QUuid> bundleIDs() const { return {}; }
-    // Clears what interrupted operations left in the root: a bundle moved aside
-    // for deletion whose row still exists (`hasRow`) goes back in place; every
-    // other unfinished bundle folder is removed.
-    virtual void removeUnfinishedBundles(const std::function<bool(const QUuid&)>& hasRow) { (void)hasRow; }
+    // Ids whose bundle an interrupted operation left unfinished: one being
+    // built, or one moved aside for deletion.
+    virtual std::vector<QUuid> unfinishedBundles() const { return {}; }
+    // Clears one unfinished bundle: one moved aside for deletion whose row
+    // still exists (`hasRow`) goes back in place; any other is removed.
+    // Throws FileError.
+    virtual void finishUnfinishedBundle(const QUuid& id, bool hasRow)
+    {
+        (void)id;
+        (void)hasRow;
+    }
     // Bundles retitled by `retitle` whose row has not been settled since.
     virtual std::vector<QUuid> unsettledTitles() const { return {}; }
     // The row agrees with the bundle's title again.
@@ -61,6 +68,11 @@ public:
         (void)id;
         return {};
     }
+    // The temporaries that interrupted writes left in the root and in the
+    // bundles (WriteTemporaries.h), as paths.
+    virtual std::vector<QString> writeTemporaries() const { return {}; }
+    // Removes one of them. Throws FileError.
+    virtual void removeWriteTemporary(const QString& path) { (void)path; }
 };
 
 } // namespace zuvo

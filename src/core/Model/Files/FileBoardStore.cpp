@@ -8,6 +8,7 @@
 #include "core/Model/Files/LibraryError.h"
 #include "core/Model/Files/NativeFile.h"
 #include "core/Model/Files/UUIDText.h"
+#include "core/Model/Files/WriteTemporaries.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -260,18 +261,18 @@ std::vector<QUuid> FileBoardStore::bundleIDs() const
     return ids;
 }
 
-void FileBoardStore::removeUnfinishedBundles(const std::function<bool(const QUuid&)>& hasRow)
+std::vector<QUuid> FileBoardStore::unfinishedBundles() const { return idsWithSuffix(kBundleSuffix + kPartialSuffix); }
+
+void FileBoardStore::finishUnfinishedBundle(const QUuid& id, bool hasRow)
 {
     rootChanged();
-    for (const QUuid& id : idsWithSuffix(kBundleSuffix + kPartialSuffix)) {
-        const QString partial = partialURL(id);
-        // A bundle moved aside by an interrupted deletion that never reached its row.
-        if (hasRow(id) && !pathExists(bundlePath(id)) && QFileInfo::exists(QDir(partial).filePath(kBoardFileName))) {
-            renameNoReplace(partial, bundlePath(id));
-            continue;
-        }
-        removePath(partial);
+    const QString partial = partialURL(id);
+    // A bundle moved aside by an interrupted deletion that never reached its row.
+    if (hasRow && !pathExists(bundlePath(id)) && QFileInfo::exists(QDir(partial).filePath(kBoardFileName))) {
+        renameNoReplace(partial, bundlePath(id));
+        return;
     }
+    removePath(partial);
 }
 
 std::vector<QUuid> FileBoardStore::unsettledTitles() const { return idsWithSuffix(kBundleSuffix + kRetitleSuffix); }
@@ -283,5 +284,34 @@ void FileBoardStore::settleTitle(const QUuid& id)
 }
 
 QString FileBoardStore::bundleTitle(const QUuid& id) const { return readBoard(bundlePath(id)).title; }
+
+std::vector<QString> FileBoardStore::writeTemporaries() const
+{
+    std::vector<QString> found;
+    const auto collect = [&](const std::string& folder) {
+        for (const std::string& name : native::folderNames(folder))
+            if (isWriteTemporaryName(name))
+                found.push_back(native::shown(native::join(folder, name)));
+    };
+    const std::string root = native::bytes(root_);
+    collect(root);
+    // Board files are written in the bundle itself, images copied into its
+    // assets folder; a folder being built is removed whole elsewhere.
+    for (const QUuid& id : idsWithSuffix(kBundleSuffix)) {
+        const std::string bundle = native::join(root, (uuidText(id) + kBundleSuffix).toStdString());
+        collect(bundle);
+        collect(native::join(bundle, std::string(kAssetsFolderName.data(), std::size_t(kAssetsFolderName.size()))));
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+void FileBoardStore::removeWriteTemporary(const QString& path)
+{
+    if (!isWriteTemporaryName(native::nameOf(native::bytes(path))))
+        throw FileError(path, QStringLiteral("Not a temporary file of an interrupted save"));
+    rootChanged();
+    removePath(path);
+}
 
 } // namespace zuvo

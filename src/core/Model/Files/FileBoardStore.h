@@ -53,10 +53,13 @@ public:
 
     void discardBundle(const QUuid& id, const std::function<void()>& forget) override;
     std::vector<QUuid> bundleIDs() const override;
-    void removeUnfinishedBundles(const std::function<bool(const QUuid&)>& hasRow) override;
+    std::vector<QUuid> unfinishedBundles() const override;
+    void finishUnfinishedBundle(const QUuid& id, bool hasRow) override;
     std::vector<QUuid> unsettledTitles() const override;
     void settleTitle(const QUuid& id) override;
     QString bundleTitle(const QUuid& id) const override;
+    std::vector<QString> writeTemporaries() const override;
+    void removeWriteTemporary(const QString& path) override;
 
 private:
     QString partialURL(const QUuid& id) const;

@@ -1,6 +1,7 @@
 #include "core/Model/Files/FolderCopy.h"
 
 #include "core/Model/Files/NativeFile.h"
+#include "core/Model/Files/WriteTemporaries.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -87,7 +88,7 @@ bool copyFileNative(const std::string& from, const std::string& to)
     const native::FileHandle source = native::openRegularFile(from);
     std::string temporary;
     native::FileHandle target =
-        native::createTemporaryFile(native::folderOf(to), ".zuvo-copy-", temporary, shown(to));
+        native::createTemporaryFile(native::folderOf(to), std::string(kCopyTemporaryPrefix), temporary, shown(to));
     try {
         std::vector<char> buffer(kChunk);
         for (;;) {
@@ -136,6 +137,8 @@ void copyTree(const std::string& from, const std::string& to, const std::string&
     for (const Entry& entry : entries) {
         const std::string source = native::join(from, entry.name);
         const std::string target = native::join(to, entry.name);
+        if (isWriteTemporaryName(entry.name))
+            continue; // what an interrupted write left is no content of the copy
         if (S_ISDIR(entry.mode)) {
             if (!skipFolder.empty() && canonical(source) == skipFolder)
                 continue;
@@ -178,7 +181,8 @@ void copyMissingFiles(const QString& from, const QString& to, std::string_view s
     const std::string source = native::bytes(from);
     const std::string target = native::bytes(to);
     for (const Entry& entry : entries) {
-        if (!S_ISREG(entry.mode) || (!skipSuffix.empty() && endsWith(entry.name, skipSuffix)))
+        if (!S_ISREG(entry.mode) || isWriteTemporaryName(entry.name) ||
+            (!skipSuffix.empty() && endsWith(entry.name, skipSuffix)))
             continue;
         copyFileNative(native::join(source, entry.name), native::join(target, entry.name));
     }

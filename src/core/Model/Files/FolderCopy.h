@@ -4,6 +4,7 @@
 // files and folders that lie inside the folder copied. Names are copied byte for
 // byte (also those that are not valid UTF-8), and copies get the user's normal
 // permissions, never the source's (a read-only source gives a writable copy).
+// Temporaries of interrupted writes (WriteTemporaries.h) are never copied.
 #include <QString>
 
 #include <string_view>
