@@ -1,17 +1,22 @@
 // The board document on the generated board: one whole move edit (apply, derived
-// geometry, history), the hit test, and the memory that 200 moves of the whole
-// board add to the undo history.
+// geometry, history), the hit test, the memory that 200 moves of the whole
+// board add to the undo history, and the main thread's share of an autosave.
 #include "BoardGenerator.h"
 
 #include "core/Document/BoardDocument.h"
 #include "core/Document/HitTesting/DocumentGeometry.h"
+#include "core/Document/Autosave/BackgroundSaveQueue.h"
 #include "core/Document/Autosave/ManualAutosaveTimer.h"
+#include "core/Model/Files/BoardBundle.h"
 #include "core/Model/Items/ItemData.h"
+
+#include <QDir>
 
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
 
+#include <functional>
 #include <memory>
 #include <random>
 
@@ -119,5 +124,48 @@ void BM_SelectAllMoveHistory(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SelectAllMoveHistory)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// The main thread's share of one autosave of a board whose writer encodes and
+// writes board.json for real: with the background queue only the snapshot
+// and the hand-over, with the immediate queue the whole encode and write.
+void autosaveMainThread(benchmark::State& state, std::function<std::unique_ptr<SaveQueue>()> makeQueue)
+{
+    const QString bundle = QDir::temp().filePath(QStringLiteral("zuvo-bench-autosave.zuvo"));
+    QDir().mkpath(bundle);
+    auto timer = std::make_unique<ManualAutosaveTimer>();
+    ManualAutosaveTimer* clock = timer.get();
+    BoardDocument doc(generateBoard(static_cast<int>(state.range(0)), 7), bundle,
+                      [bundle](const Board& board) { writeBoardJSON(board, bundle); }, std::move(timer), nullptr,
+                      makeQueue());
+    const std::int64_t id = firstTopLevelNote(doc);
+    for (auto _ : state) {
+        state.PauseTiming();
+        doc.moveItems({id}, false, {1, 0});
+        state.ResumeTiming();
+        clock->advance(BoardDocument::autosaveDelay);
+        state.PauseTiming();
+        doc.saveIfNeeded(); // the write lands before the next round
+        state.ResumeTiming();
+    }
+    QDir(bundle).removeRecursively();
+}
+
+void BM_AutosaveMainThread(benchmark::State& state)
+{
+    autosaveMainThread(state, [] { return std::make_unique<BackgroundSaveQueue>(); });
+}
+BENCHMARK(BM_AutosaveMainThread)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The same autosave written on the main thread, as a document with the
+// immediate queue does it.
+void BM_AutosaveMainThreadSynchronous(benchmark::State& state)
+{
+    autosaveMainThread(state, [] { return std::make_unique<ImmediateSaveQueue>(); });
+}
+BENCHMARK(BM_AutosaveMainThreadSynchronous)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "core/BoardWindow/BoardViewerViewModel.h"
 
 #include "core/BoardWindow/Paste/OfflinePasteModel.h"
+#include "core/Document/Autosave/BackgroundSaveQueue.h"
 #include "core/Document/BoardDocument.h"
 #include "core/Model/Files/AtomicFile.h"
 #include "core/Model/Files/BoardBundle.h"
@@ -79,8 +80,11 @@ bool BoardViewerViewModel::open(const QString& bundlePath)
     }
 
     const Writer writer = writer_;
+    // Autosaves encode and write on a worker of their own, from a snapshot:
+    // a large board is never written on the main thread while it is edited.
     auto document = std::make_unique<BoardDocument>(
-        std::move(board), bundlePath, [writer, bundlePath](const Board& b) { writer(b, bundlePath); });
+        std::move(board), bundlePath, [writer, bundlePath](const Board& b) { writer(b, bundlePath); }, nullptr,
+        nullptr, std::make_unique<BackgroundSaveQueue>());
     const QString assetsFolder = QDir(bundlePath).filePath(kAssetsFolderName);
     std::unique_ptr<BoardPasteModel> pasteModel = pasteModelFactory_(*document, assetsFolder);
     if (!pasteModel)
@@ -114,7 +118,8 @@ bool BoardViewerViewModel::saveOpenBoard()
     if (!state_.isLoaded() || !document_)
         return true;
     emit aboutToRelease();
-    document_->save();
+    // Once: a board already on disk is not written again.
+    document_->saveIfNeeded();
     // A failed save loses nothing when every change is already on disk.
     return !document_->saveError() || !document_->hasUnsavedChanges();
 }

@@ -27,7 +27,8 @@ class BoardViewerViewModel : public QObject {
 public:
     using State = BoardViewerState;
     // Writes a board into its bundle folder; throws on failure. The default
-    // rewrites the bundle's board.json atomically.
+    // rewrites the bundle's board.json atomically. Autosaves call it on a
+    // worker thread, one at a time.
     using Writer = std::function<void(const Board& board, const QString& bundlePath)>;
 
     // No access scope grants every request; no writer writes board.json.

@@ -6,14 +6,38 @@
 #include "core/Document/Autosave/QtAutosaveTimer.h"
 #include "core/Model/Error.h"
 
+#include <QPointer>
+
+#include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace zuvo {
 
+namespace {
+
+// Runs on whatever thread the save queue chooses: touches only its arguments.
+std::optional<QString> write(const BoardDocument::Writer& writer, const Board& board)
+{
+    try {
+        writer(board);
+        return std::nullopt;
+    } catch (const Error& error) {
+        return error.description();
+    } catch (const std::exception& error) {
+        return QString::fromUtf8(error.what());
+    } catch (...) {
+        return BoardDocument::tr("The board could not be saved.");
+    }
+}
+
+} // namespace
+
 BoardDocument::BoardDocument(Board board, std::optional<QString> bundlePath, Writer writer,
-                             std::unique_ptr<AutosaveTimer> timer, QObject* parent)
+                             std::unique_ptr<AutosaveTimer> timer, QObject* parent, std::unique_ptr<SaveQueue> saves)
     : QObject(parent), board_(std::move(board)), bundlePath_(std::move(bundlePath)), writer_(std::move(writer)),
-      autosave_(timer ? std::move(timer) : std::make_unique<QtAutosaveTimer>())
+      autosave_(timer ? std::move(timer) : std::make_unique<QtAutosaveTimer>()),
+      saves_(saves ? std::move(saves) : std::make_unique<ImmediateSaveQueue>())
 {
     indexByID_ = buildItemIndex(board_.items);
     rebuildGeometry();
@@ -21,8 +45,11 @@ BoardDocument::BoardDocument(Board board, std::optional<QString> bundlePath, Wri
 
 BoardDocument::~BoardDocument()
 {
-    // Releasing the document neither saves nor lets a pending autosave run.
+    // Releasing the document neither saves nor lets a pending autosave run;
+    // a save already under way still finishes (the queue goes first, while
+    // everything its callbacks could reach is still here).
     autosave_->cancel();
+    saves_.reset();
 }
 
 void BoardDocument::setSelection(IDSet selection)
@@ -76,7 +103,32 @@ void BoardDocument::markDirty()
     if (!bundlePath_ || !writer_)
         return;
     setHasUnsavedChanges(true);
-    autosave_->start(autosaveDelay, [this] { save(); });
+    ++changes_;
+    // One second after the last change, but while changes keep coming no
+    // later than the longest wait after the last save (or, long after it,
+    // after this change): a steady stream is saved every five seconds.
+    const auto now = autosave_->now();
+    if (!unsavedSince_)
+        unsavedSince_ = std::max(lastSaveAt_.value_or(now), now - (longestUnsaved - autosaveDelay));
+    const auto latest = *unsavedSince_ + longestUnsaved - now;
+    autosave_->start(std::clamp(latest, std::chrono::milliseconds(0), autosaveDelay), [this] { autosave(); });
+}
+
+void BoardDocument::autosave()
+{
+    if (!bundlePath_ || !writer_)
+        return;
+    bool hadDraft = false;
+    const auto board = std::make_shared<const Board>(snapshot(hadDraft));
+    const std::uint64_t covered = changes_;
+    unsavedSince_.reset();
+    lastSaveAt_ = autosave_->now();
+    QPointer<BoardDocument> self(this);
+    saves_->post([writer = writer_, board] { return write(writer, *board); },
+                 [self, covered, hadDraft](const std::optional<QString>& error) {
+                     if (self)
+                         self->finishSave(covered, hadDraft, error);
+                 });
 }
 
 void BoardDocument::save()
@@ -84,20 +136,81 @@ void BoardDocument::save()
     autosave_->cancel();
     if (!bundlePath_ || !writer_)
         return;
-    try {
-        writer_(board_);
-    } catch (const Error& error) {
-        setSaveError(error.description());
-        return;
-    } catch (const std::exception& error) {
-        setSaveError(QString::fromUtf8(error.what()));
-        return;
-    } catch (...) {
-        setSaveError(tr("The board could not be saved."));
+    // Earlier saves land first, so this one is the last word on disk.
+    saves_->waitForAll();
+    bool hadDraft = false;
+    const Board board = snapshot(hadDraft);
+    const std::uint64_t covered = changes_;
+    unsavedSince_.reset();
+    lastSaveAt_ = autosave_->now();
+    finishSave(covered, hadDraft, write(writer_, board));
+}
+
+void BoardDocument::saveIfNeeded()
+{
+    saves_->waitForAll();
+    if (hasUnsavedChanges_ || saveError_ || autosave_->isPending())
+        save();
+}
+
+Board BoardDocument::snapshot(bool& hadDraft) const
+{
+    Board board = board_; // the items share their data: a cheap copy
+    hadDraft = false;
+    if (!draft_)
+        return board;
+    if (const std::optional<BoardEdit> edit = draft_(state())) {
+        const ChangeSet& changed = edit->changed();
+        for (std::size_t i = 0; i < changed.size(); ++i)
+            if (!isFiniteItem(changed.afterAt(i), false))
+                return board;
+        edit->apply(board.items, true);
+        hadDraft = true;
+    }
+    return board;
+}
+
+void BoardDocument::finishSave(std::uint64_t covered, bool hadDraft, const std::optional<QString>& error)
+{
+    if (error) {
+        setSaveError(*error);
         return;
     }
+    if (hadDraft)
+        draftWritten_ = true;
     setSaveError(std::nullopt);
-    setHasUnsavedChanges(false);
+    // A change made while the write ran is still to be saved.
+    if (covered == changes_)
+        setHasUnsavedChanges(false);
+}
+
+void BoardDocument::setDraft(Draft draft)
+{
+    if (!draft_)
+        draftStart_ = DraftStart{changes_, hasUnsavedChanges_ || autosave_->isPending()};
+    draft_ = std::move(draft);
+    markDirty();
+    ++draftChanges_;
+}
+
+void BoardDocument::endDraft()
+{
+    if (!draft_)
+        return;
+    draft_ = {};
+    const DraftStart start = draftStart_;
+    const std::uint64_t draftChanges = std::exchange(draftChanges_, 0);
+    if (std::exchange(draftWritten_, false)) {
+        markDirty(); // what the board holds now replaces the draft on disk
+        return;
+    }
+    // Nothing but the draft changed and none of it reached the disk: the
+    // board is as clean as it was before the typing began.
+    if (!start.wasDirty && changes_ == start.changes + draftChanges && !saveError_) {
+        autosave_->cancel();
+        unsavedSince_.reset();
+        setHasUnsavedChanges(false);
+    }
 }
 
 void BoardDocument::clearSaveError() { setSaveError(std::nullopt); }

@@ -3,8 +3,11 @@
 // state, a revision counter, the derived geometry the canvas draws and hit-tests
 // from, the undo history and the internal clipboard. Every change goes through
 // it as one edit (or a live update during a gesture); it saves itself one second
-// after the last change through the writer its owner passes. Main thread only.
+// after the last change, and at least every five seconds while changes keep
+// coming, through the writer its owner passes. Main thread only; the writer
+// runs wherever the save queue sends it, on a snapshot of the board.
 #include "core/Document/Autosave/AutosaveTimer.h"
+#include "core/Document/Autosave/SaveQueue.h"
 #include "core/Document/History/BoardEdit.h"
 #include "core/Document/BoardState.h"
 #include "core/Document/Layout/CanvasLayout.h"
@@ -42,14 +45,25 @@ class BoardDocument : public QObject {
 
 public:
     // Writes the board into its bundle; throws (an Error, normally) on failure.
+    // With a save queue that writes elsewhere it runs off the main thread, so
+    // it must touch nothing but its argument and what it owns.
     using Writer = std::function<void(const Board& board)>;
 
     static constexpr std::chrono::milliseconds autosaveDelay{1000};
+    // The longest a change waits while further changes keep putting the
+    // autosave off.
+    static constexpr std::chrono::milliseconds longestUnsaved{5000};
+
+    // Text typed into the in-place editor and not yet an edit of the board:
+    // given the board, the edit that would write it; none when there is none.
+    using Draft = std::function<std::optional<BoardEdit>(const BoardState& state)>;
 
     // A document without a bundle is never saved and never becomes dirty. The
-    // timer defaults to a QTimer on this thread.
+    // timer defaults to a QTimer on this thread, the save queue to writing at
+    // once on the calling thread.
     BoardDocument(Board board, std::optional<QString> bundlePath, Writer writer,
-                  std::unique_ptr<AutosaveTimer> timer = nullptr, QObject* parent = nullptr);
+                  std::unique_ptr<AutosaveTimer> timer = nullptr, QObject* parent = nullptr,
+                  std::unique_ptr<SaveQueue> saves = nullptr);
     ~BoardDocument() override;
 
     // Observed state (each has a change signal)
@@ -90,8 +104,22 @@ public:
     // Applies the edit forwards and records it, unless it is empty.
     bool commit(BoardEdit edit);
     void markDirty();
-    // Writes the board now (synchronously); failures go to saveError.
+    // Writes the board now (synchronously, after any save under way);
+    // failures go to saveError.
     void save();
+    // What closing needs: writes the board now when anything is not on disk
+    // yet (a change, a failed save), and otherwise only lets the saves under
+    // way finish. Writes nothing for a board that is saved already.
+    void saveIfNeeded();
+    // The text being typed changed: the board counts as changed and the
+    // autosave writes it with the draft's edit applied, while `board` and the
+    // history stay as they are. The draft is asked for its edit when a save
+    // begins.
+    void setDraft(Draft draft);
+    // The editor closed (its text committed as an edit, or dropped): when a
+    // save wrote the draft, the board is marked changed so that what it holds
+    // now is written again.
+    void endDraft();
     // Gives the board a new title (the library renamed it) as one change: the
     // revision rises and the board saves itself as after an edit. Not undoable,
     // since the library's row keeps the title too. (BoardDocument+Title.cpp)
@@ -193,6 +221,13 @@ private:
     void bumpRevision();
     void setSaveError(std::optional<QString> error);
     void setHasUnsavedChanges(bool value);
+    // The autosave: the write goes to the save queue.
+    void autosave();
+    // The board as it is to be written: `board` with the draft's edit
+    // applied; `hadDraft` tells whether there was one.
+    Board snapshot(bool& hadDraft) const;
+    // A save of the changes up to `covered` ended with `error` (none: written).
+    void finishSave(std::uint64_t covered, bool hadDraft, const std::optional<QString>& error);
     // Ends a live gesture: records one edit from the snapshots taken when it
     // began to the items the board now holds, leaving out those unchanged or
     // gone; nothing when none changed.
@@ -215,6 +250,22 @@ private:
     std::optional<QString> bundlePath_;
     Writer writer_;
     std::unique_ptr<AutosaveTimer> autosave_;
+    std::unique_ptr<SaveQueue> saves_;
+    // Counts changes; a save that wrote the newest one leaves nothing unsaved.
+    std::uint64_t changes_ = 0;
+    // Where the longest wait for the changes no save has taken yet starts,
+    // and when the last save took its snapshot (timer clock).
+    std::optional<std::chrono::milliseconds> unsavedSince_;
+    std::optional<std::chrono::milliseconds> lastSaveAt_;
+    Draft draft_;
+    bool draftWritten_ = false; // a successful save wrote the draft
+    // The document as the first change of the draft found it.
+    struct DraftStart {
+        std::uint64_t changes = 0;
+        bool wasDirty = false;
+    };
+    DraftStart draftStart_;
+    std::uint64_t draftChanges_ = 0;
 };
 
 } // namespace zuvo

@@ -111,15 +111,22 @@ void RootView::presentSaveFailure()
     QMessageBox* box = makePlainTextAlert(QStringLiteral("Could Not Save Board"), *message, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     QPushButton* retry = box->addButton(QStringLiteral("Retry"), QMessageBox::AcceptRole);
-    box->addButton(QStringLiteral("Discard"), QMessageBox::DestructiveRole);
-    box->setDefaultButton(retry);
-    connect(box, &QMessageBox::buttonClicked, this, [this, retry](QAbstractButton* button) {
-        const bool retrying = button == retry;
+    QPushButton* discard = box->addButton(QStringLiteral("Discard"), QMessageBox::DestructiveRole);
+    // Return never throws the changes away: it keeps the board open.
+    QPushButton* cancel = box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
+    connect(box, &QMessageBox::buttonClicked, this, [this, retry, discard](QAbstractButton* button) {
+        const auto answer = [this, retrying = button == retry, discarding = button == discard] {
+            if (retrying)
+                library_->retrySave();
+            else if (discarding)
+                library_->discardUnsavedBoard();
+            else
+                library_->keepUnsavedBoard();
+        };
         // After the box is gone: a second failure asks again with a new one.
-        QMetaObject::invokeMethod(
-            this,
-            [this, retrying] { retrying ? library_->retrySave() : library_->discardUnsavedBoard(); },
-            Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, answer, Qt::QueuedConnection);
     });
     saveFailureAlert_ = box;
     box->open();

@@ -1,5 +1,6 @@
 // Saving the open board at once when the view's window closes or the
-// application quits, so that no edit waits for the autosave delay then.
+// application quits, so that no edit waits for the autosave delay then, the
+// text of an open editor included.
 #include "ui/Canvas/BoardCanvasView.h"
 
 #include "core/Document/BoardDocument.h"
@@ -44,8 +45,13 @@ void BoardCanvasView::closeEvent(QCloseEvent* event)
 
 void BoardCanvasView::saveDocument()
 {
+    if (!document_)
+        return;
+    // The text being typed is part of what is saved; a board that is on disk
+    // already (its window saved it on the way) is not written again.
+    endTextEditing(true);
     if (document_)
-        document_->save();
+        document_->saveIfNeeded();
 }
 
 } // namespace zuvo

@@ -5,6 +5,8 @@
 #include "ui/Canvas/BoardCanvasView.h"
 
 #include "core/Document/BoardDocument.h"
+#include "core/Document/Connectors/ConnectorEditing.h"
+#include "core/Document/Editing/ItemEditing.h"
 #include "ui/Canvas/Text/StickyTextFit.h"
 #include "ui/Canvas/TextEditing/ItemTextEditor.h"
 #include "ui/Canvas/TextEditing/TextEditorPlacement.h"
@@ -92,6 +94,9 @@ void BoardCanvasView::endTextEditing(bool commit)
 
     if (commit && document_)
         writeEditedText(*editor);
+    // After the commit: a draft that was saved is then saved as the board has it.
+    if (document_)
+        document_->endDraft();
 
     editor->setOnCommit({});
     editor->setOnCancel({});
@@ -203,10 +208,31 @@ void BoardCanvasView::placeTextEditor(ItemTextEditor& editor, const BoardItem& i
     editor.place(textEditorPlacement(item.kind, layout, viewport_, fontSize, &style), style.vertical);
 }
 
+BoardDocument::Draft BoardCanvasView::textDraft(const ItemTextEditor& editor)
+{
+    // Asked only when a save begins; by then the editor may have closed.
+    const QPointer<BoardCanvasView> canvas(this);
+    const QPointer<const ItemTextEditor> source(&editor);
+    const std::int64_t id = editor.itemID();
+    return [canvas, source, id](const BoardState& state) -> std::optional<BoardEdit> {
+        if (!canvas || !source || !canvas->document_ || !source->isModified())
+            return std::nullopt;
+        if (canvas->document_->isConnector(id))
+            return planSetCaptionText(state, id, source->plainText());
+        if (!state.item(id))
+            return std::nullopt;
+        const std::optional<QString> html = source->changedHTML(canvas->styleForItem(id));
+        return html ? planSetText(state, id, *html) : std::nullopt;
+    };
+}
+
 void BoardCanvasView::textDidChange()
 {
     if (!textEditor_ || !document_)
         return;
+    // What is typed is a change of the board: saved with it, undone with the edit.
+    if (textEditor_->isModified())
+        document_->setDraft(textDraft(*textEditor_));
     const std::int64_t id = textEditor_->itemID();
     if (document_->isConnector(id)) {
         placeCaptionEditor(*textEditor_);

@@ -608,6 +608,8 @@ private:
                           const std::vector<TextRun>& runs) const;
     void placeTextEditor(ItemTextEditor& editor, const BoardItem& item, const ItemLayout& layout, double fontSize);
     void textDidChange();
+    // The editor's text as the document saves it while the edit is open.
+    BoardDocument::Draft textDraft(const ItemTextEditor& editor);
     void writeEditedText(const ItemTextEditor& editor);
     void beginCaptionEditing(std::int64_t id);
     void placeCaptionEditor(ItemTextEditor& editor);

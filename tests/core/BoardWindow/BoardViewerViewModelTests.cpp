@@ -1,13 +1,18 @@
 #include "BoardWindowTestBoards.h"
 #include "core/BoardWindow/BoardViewerViewModel.h"
 #include "core/BoardWindow/Paste/OfflinePasteModel.h"
+#include "core/Document/BoardDocument.h"
+#include "core/Model/Files/AtomicFile.h"
 #include "core/Model/Files/BoardBundle.h"
 #include "core/Model/JSON/BoardCodec.h"
 #include "core/Model/Files/FileError.h"
 #include "support/TempDir.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -271,7 +276,7 @@ TEST(BoardViewerViewModelTests, AFailedSaveOfABoardWithoutChangesDoesNotHoldItOp
     f.viewer.open(a);
     f.writesFail = true; // say the folder went read-only: everything is on disk already
     EXPECT_TRUE(f.viewer.open(b));
-    EXPECT_EQ(f.writes, 1);
+    EXPECT_EQ(f.writes, 0); // a board that is on disk is not written again
     EXPECT_EQ(f.viewer.accessedURL(), b);
     EXPECT_EQ(f.viewer.state().document->bundlePath(), b);
     EXPECT_TRUE(f.viewer.close());
@@ -323,6 +328,49 @@ TEST(BoardViewerViewModelTests, ADefaultViewerWritesBoardJSONIntoTheBundle)
     EXPECT_TRUE(viewer.close());
     EXPECT_EQ(decodeBoard(dir.read(QStringLiteral("A.zuvo/board.json"))).items.front().text,
               QStringLiteral("<p>kept</p>"));
+}
+
+// The bundle folder goes away under an open board, or a file takes its place,
+// while the autosave runs: the save error shows (with Retry behind it), what
+// was saved before stays, and nothing is written outside the bundle.
+TEST(BoardViewerViewModelTests, AnAutosaveIntoAFolderThatWentAwayFailsVisiblyAndWritesNothingElse)
+{
+    const auto storedBoard = [](const QString& folder) {
+        return decodeBoard(readWholeFile(QDir(folder).filePath("board.json")));
+    };
+    enum class Loss { removed, replacedByAFile };
+    for (const Loss loss : {Loss::removed, Loss::replacedByAFile}) {
+        SCOPED_TRACE(int(loss));
+        TempDir dir;
+        const QString bundle = dir.file("Plan.zuvo");
+        writeBoardBundle(boardOf({withText(noteAt(1, 0, 0), "<p>a</p>")}), {}, {}, bundle);
+        BoardViewerViewModel viewer(offlinePasteModelFactory()); // writes board.json for real
+        ASSERT_TRUE(viewer.open(bundle));
+        BoardDocument* document = viewer.state().document;
+        ASSERT_TRUE(document->setText(1, "<p>b</p>"));
+        const QString aside = dir.file("Aside.zuvo");
+        ASSERT_TRUE(QDir().rename(bundle, aside));
+        if (loss == Loss::replacedByAFile) {
+            QFile blocker(bundle);
+            ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+            blocker.write("not a folder");
+        }
+
+        ASSERT_TRUE(QTest::qWaitFor([&] { return document->saveError().has_value(); }, 5000));
+        EXPECT_TRUE(document->hasUnsavedChanges());
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  (loss == Loss::removed ? QStringList{"Aside.zuvo"} : QStringList{"Aside.zuvo", "Plan.zuvo"}));
+        EXPECT_EQ(QFileInfo(bundle).isFile(), loss == Loss::replacedByAFile);
+        EXPECT_EQ(storedBoard(aside).items[0].text, "<p>a</p>"); // the last save is intact
+
+        // The folder is back: Retry writes the change.
+        QFile::remove(bundle);
+        ASSERT_TRUE(QDir().rename(aside, bundle));
+        document->save();
+        EXPECT_FALSE(document->saveError());
+        EXPECT_FALSE(document->hasUnsavedChanges());
+        EXPECT_EQ(storedBoard(bundle).items[0].text, "<p>b</p>");
+    }
 }
 
 } // namespace

@@ -1,6 +1,10 @@
 #include "AppTestFixture.h"
 
 #include "core/Document/BoardDocument.h"
+#include "ui/Canvas/BoardCanvasView.h"
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include "support/BoardBuilders.h"
 
@@ -44,6 +48,47 @@ TEST_F(AppTest, ClosingTheWindowSavesTheOpenBoardFirst)
     EXPECT_EQ(closed.count(), 1);
     EXPECT_FALSE(library().openBoardID());
     EXPECT_TRUE(store->exists(id));
+}
+
+// Quitting with a sticky note's editor open: board.json is written once, on
+// the close that happens, with the typed text in it. The writes are counted
+// as the file system sees them: each is a rename onto board.json.
+TEST_F(AppTest, ClosingWithTheEditorOpenWritesTheBoardOnceWithTheTypedText)
+{
+    library().createBoard();
+    const QUuid id = *library().openBoardID();
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    BoardDocument* document = library().viewer().state().document;
+    const auto note = document->insertItem(noteAt(1, 0, 0));
+    ASSERT_TRUE(note);
+    document->save();
+    auto* canvas = main->findChild<BoardCanvasView*>();
+    ASSERT_NE(canvas, nullptr);
+    canvas->beginTextEditing(*note);
+    ASSERT_NE(canvas->textEditor(), nullptr);
+
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(store->bundlePath(id)).constData(), IN_MOVED_TO), 0);
+    QTest::keyClicks(canvas->textEditor(), "Typed");
+
+    QSignalSpy closed(main.get(), &MainWindow::closed);
+    main->close();
+    ASSERT_TRUE(closed.wait(2000));
+    int writes = 0;
+    alignas(inotify_event) char events[4096];
+    for (ssize_t n; (n = ::read(watch, events, sizeof events)) > 0;)
+        for (char* p = events; p < events + n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(p);
+            writes += event->len > 0 && QByteArray(event->name) == "board.json";
+            p += sizeof(inotify_event) + event->len;
+        }
+    ::close(watch);
+    EXPECT_EQ(writes, 1);
+    QFile written(QDir(store->bundlePath(id)).filePath("board.json"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().contains("Typed"));
 }
 
 // The bundle folder replaced by a file, so the board's save fails for anyone.

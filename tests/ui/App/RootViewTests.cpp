@@ -10,6 +10,7 @@
 
 #include "support/BoardBuilders.h"
 
+#include <QPushButton>
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
@@ -152,6 +153,29 @@ TEST_F(AppTest, ABoardThatCannotBeSavedAsksRetryOrDiscard)
     settle();
     EXPECT_FALSE(library().openBoardID());
     EXPECT_EQ(main->rootView().saveFailureAlert(), nullptr);
+}
+
+// Return keeps the board open with its changes, and the close it stopped is given up.
+TEST_F(AppTest, ReturnInTheSaveFailureQuestionKeepsTheBoard)
+{
+    main->show();
+    const QUuid id = openUnsavableBoard();
+    library().closeBoard();
+    settle();
+    QMessageBox* question = main->rootView().saveFailureAlert();
+    ASSERT_NE(question, nullptr);
+    ASSERT_NE(question->defaultButton(), nullptr);
+    EXPECT_EQ(question->defaultButton()->text(), "Cancel");
+
+    QTest::keyClick(question, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(library().openBoardID(), id);
+    EXPECT_TRUE(library().viewer().state().document->hasUnsavedChanges());
+    EXPECT_FALSE(library().saveFailure());
+    EXPECT_EQ(main->rootView().saveFailureAlert(), nullptr);
+    library().retrySave(); // nothing stopped is waiting any more
+    settle();
+    EXPECT_EQ(library().openBoardID(), id);
 }
 
 TEST_F(AppTest, TheTableChooserImportsTheChosenFileOrNothing)

@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLockFile>
 #include <QPixmap>
 #include <QProcess>
@@ -99,6 +100,32 @@ protected:
         return rows.boards();
     }
 
+    // Whether the window's top band (the share bar with the save status)
+    // shows the save status's orange dot.
+    bool showsUnsavedDot(const XTestDriver::TopLevel& window)
+    {
+        const QImage band =
+            QGuiApplication::primaryScreen()
+                ->grabWindow(0, window.frame.x(), window.frame.y(), window.frame.width(), 80)
+                .toImage();
+        int orange = 0;
+        for (int y = 0; y < band.height(); ++y)
+            for (int x = 0; x < band.width(); ++x) {
+                const QColor c = band.pixelColor(x, y);
+                orange += c.red() > 235 && c.green() > 125 && c.green() < 175 && c.blue() < 40;
+            }
+        return orange >= 4;
+    }
+
+    QString storedText(const QUuid& id)
+    {
+        QString text;
+        for (const auto& item : storedBoard(id).items)
+            if (item.text)
+                text += RichText::plainText(*item.text);
+        return text;
+    }
+
     Board storedBoard(const QUuid& id)
     {
         FileBoardStore store(QDir(dataFolder()).filePath("Boards"));
@@ -175,6 +202,53 @@ TEST_F(AppWindowTest, FirstLaunchNewBoardEditAndRestart)
     x.key('q', {"ctrl"});
     ASSERT_TRUE(exits(*again));
     EXPECT_EQ(storedBoards().size(), 1u);
+}
+
+// Text typed into a sticky note is on disk a moment later, with the editor
+// still open: a kill then loses nothing, and the save status said so.
+TEST_F(AppWindowTest, TypedTextSurvivesAKillWithTheEditorOpen)
+{
+    ASSERT_TRUE(x.isReady()) << "needs an X display with XTest";
+    auto app = launch();
+    const auto backup = waitForWindow(kBackupTitle);
+    ASSERT_TRUE(backup) << "the backup window did not open";
+    focus(*backup);
+    x.key('w', {"ctrl"});
+    ASSERT_TRUE(waitUntil([&] { return !x.window(kBackupTitle); }));
+
+    const auto main = *x.window(kMainTitle);
+    focus(main);
+    x.key('n', {"ctrl"});
+    QTest::qWait(800);
+    const QPoint canvas = main.frame.topLeft() + QPoint(main.frame.width() * 3 / 5, main.frame.height() / 2);
+    x.click(canvas + QPoint(0, -150));
+    x.key('n');
+    QTest::qWait(100);
+    x.click(canvas);
+    QTest::qWait(1800); // the new note is saved; its editor stays open
+    ASSERT_FALSE(showsUnsavedDot(main)) << "unsaved before anything was typed";
+
+    x.type("Kept");
+    const bool unsavedWhileTyping = showsUnsavedDot(main);
+    screenshot("9-typing-into-a-note");
+    QTest::qWait(2000);
+    const bool unsavedAfterTheWait = showsUnsavedDot(main);
+    screenshot("10-two-seconds-after-typing");
+    EXPECT_TRUE(unsavedWhileTyping) << "the save status showed nothing while the text was unsaved";
+    EXPECT_FALSE(unsavedAfterTheWait) << "the save status still showed unsaved changes";
+
+    app->kill(); // SIGKILL, with the editor open
+    ASSERT_TRUE(exits(*app));
+
+    // The next start finds the text in the board.
+    auto again = launch();
+    ASSERT_TRUE(waitForWindow(kMainTitle));
+    const auto boards = storedBoards();
+    ASSERT_EQ(boards.size(), 1u);
+    EXPECT_EQ(storedText(boards[0].id), "Kept");
+    focus(*x.window(kMainTitle));
+    x.key('q', {"ctrl"});
+    ASSERT_TRUE(exits(*again));
 }
 
 TEST_F(AppWindowTest, QuittingWithTheBackupWindowOpenTearsTheWebPagesDownFirst)

@@ -531,7 +531,12 @@ TEST(BoardCanvasViewSaving, ClosingTheWindowSavesTheDocumentAtOnce)
     auto* view = new BoardCanvasView(&window);
     view->load(fixture.document.get(), fixture.assets);
     window.show();
+    fixture.document->markDirty();
     EXPECT_EQ(fixture.writes, 0);
+    window.close();
+    EXPECT_EQ(fixture.writes, 1);
+    // A board that is on disk already is not written again.
+    window.show();
     window.close();
     EXPECT_EQ(fixture.writes, 1);
 }
@@ -544,6 +549,7 @@ TEST(BoardCanvasViewSaving, TheCloseObserverFollowsTheViewIntoAnotherWindow)
     auto* view = new BoardCanvasView(&first);
     view->load(fixture.document.get(), fixture.assets);
     view->setParent(&second);
+    fixture.document->markDirty();
     first.show();
     first.close();
     EXPECT_EQ(fixture.writes, 0);
@@ -553,6 +559,7 @@ TEST(BoardCanvasViewSaving, TheCloseObserverFollowsTheViewIntoAnotherWindow)
 
     // A view that is its own window saves when it closes.
     view->setParent(nullptr);
+    fixture.document->markDirty();
     view->show();
     view->close();
     EXPECT_EQ(fixture.writes, 2);
@@ -564,6 +571,7 @@ TEST(BoardCanvasViewSaving, QuittingTheApplicationSavesTheDocument)
     FixtureBundle fixture;
     BoardCanvasView view;
     view.load(fixture.document.get(), fixture.assets);
+    fixture.document->markDirty();
     ASSERT_TRUE(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection));
     EXPECT_EQ(fixture.writes, 1);
 }

@@ -53,15 +53,18 @@ inline Board board(std::vector<BoardItem> items)
 struct RecordingDocument {
     explicit RecordingDocument(Board board)
     {
+        auto manual = std::make_unique<ManualAutosaveTimer>();
+        timer = manual.get();
         document = std::make_unique<BoardDocument>(
             std::move(board), QStringLiteral("/nonexistent-bundle"), [this](const Board& b) { writes.push_back(b); },
-            std::make_unique<ManualAutosaveTimer>());
+            std::move(manual));
     }
     BoardDocument* operator->() { return document.get(); }
     BoardDocument& operator*() { return *document; }
     BoardDocument* get() { return document.get(); }
 
     std::vector<Board> writes;
+    ManualAutosaveTimer* timer = nullptr;
     std::unique_ptr<BoardDocument> document;
 };
 

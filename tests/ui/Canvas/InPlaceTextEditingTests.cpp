@@ -3,6 +3,7 @@
 #include "CanvasEditingSupport.h"
 
 #include "core/BoardWindow/Canvas/CanvasController.h"
+#include "core/Document/Autosave/ManualAutosaveTimer.h"
 #include "core/Model/RichText/RichText.h"
 #include "ui/Canvas/Layers/ItemLayer.h"
 #include "ui/Canvas/Text/TextLayer.h"
@@ -133,6 +134,54 @@ TEST(InPlaceTextEditing, EscapeAfterTypingChangesNothing)
     EXPECT_EQ(c.edits(), 0u);
     EXPECT_EQ(c.doc->revision(), revision);
     EXPECT_FALSE(c.doc->hasUnsavedChanges());
+}
+
+// What is typed is saved about a second later with the editor still open and
+// the caret where it was; the history gets one step, when the edit ends.
+TEST(InPlaceTextEditing, TypedTextIsSavedWhileTheEditorStaysOpen)
+{
+    using namespace std::chrono_literals;
+    Canvas c;
+    c.view.beginTextEditing(noteID);
+    c.type(QStringLiteral(" world"));
+    EXPECT_TRUE(c.doc->hasUnsavedChanges());
+    const auto caret = c.editor()->selectedRange();
+    c.doc.timer->advance(1s);
+
+    ASSERT_EQ(c.doc.writes.size(), 1u);
+    const BoardItem& saved = c.doc.writes[0].items[0];
+    ASSERT_TRUE(saved.text);
+    EXPECT_EQ(RichText::plainText(*saved.text), QStringLiteral("Hello world"));
+    EXPECT_FALSE(c.doc->hasUnsavedChanges());
+    ASSERT_NE(c.editor(), nullptr);
+    EXPECT_EQ(c.editor()->selectedRange(), caret);
+    EXPECT_EQ(c.item(noteID).text, QStringLiteral("<p>Hello</p>"));
+    EXPECT_EQ(c.edits(), 0u);
+
+    c.type(QStringLiteral("!"));
+    c.key(Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(c.editor(), nullptr);
+    EXPECT_EQ(c.edits(), 1u);
+    EXPECT_EQ(RichText::plainText(*c.item(noteID).text), QStringLiteral("Hello world!"));
+    c.doc.timer->advance(1s);
+    ASSERT_EQ(c.doc.writes.size(), 2u);
+    EXPECT_EQ(c.doc.writes[1].items[0].text, c.item(noteID).text);
+}
+
+// Escape after a save of the typed text puts the item's own text back on disk.
+TEST(InPlaceTextEditing, EscapeAfterTheTypedTextWasSavedSavesTheOldTextAgain)
+{
+    using namespace std::chrono_literals;
+    Canvas c;
+    c.view.beginTextEditing(noteID);
+    c.type(QStringLiteral(" world"));
+    c.doc.timer->advance(1s);
+    c.key(Qt::Key_Escape);
+    EXPECT_TRUE(c.doc->hasUnsavedChanges());
+    c.doc.timer->advance(1s);
+    ASSERT_EQ(c.doc.writes.size(), 2u);
+    EXPECT_EQ(c.doc.writes[1].items[0].text, QStringLiteral("<p>Hello</p>"));
+    EXPECT_EQ(c.edits(), 0u);
 }
 
 TEST(InPlaceTextEditing, CtrlReturnCommitsTheTextAsHTMLInOneEdit)

@@ -24,6 +24,7 @@
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollArea>
@@ -367,6 +368,28 @@ TEST_F(LibraryBoardsViewTest, PermanentDeleteAsksAndDeletes)
     EXPECT_EQ(vm().trashCount(), 0);
     EXPECT_EQ(vm().boards().size(), 1u);
     EXPECT_FALSE(pane->header().emptyTrashButton().isEnabled());
+}
+
+// Return in a question that destroys boards answers Cancel.
+TEST_F(LibraryBoardsViewTest, ReturnInAPermanentDeleteQuestionDeletesNothing)
+{
+    makeBoards(3);
+    show(ViewMode::list);
+    vm().moveToTrash(rows({0, 1}));
+    vm().setSection(LibrarySection::trash());
+    const std::function<void()> asks[] = {[&] { pane->header().emptyTrashButton().click(); },
+                                          [&] { vm().requestPermanentDelete(rows({0})); }};
+    for (const auto& ask : asks) {
+        ask();
+        QMessageBox* question = pane->deleteDialog();
+        ASSERT_NE(question, nullptr);
+        ASSERT_NE(question->defaultButton(), nullptr);
+        EXPECT_EQ(question->defaultButton()->text(), "Cancel");
+        QTest::keyClick(question, Qt::Key_Return);
+        QTest::qWait(20);
+        EXPECT_TRUE(vm().pendingDeletion().empty());
+        EXPECT_EQ(vm().trashCount(), 2);
+    }
 }
 
 TEST_F(LibraryBoardsViewTest, SortIsDisabledInRecentAndTrash)

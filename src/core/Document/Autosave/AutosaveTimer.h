@@ -14,6 +14,8 @@ public:
     // Cancels a pending callback; nothing happens when none is pending.
     virtual void cancel() = 0;
     virtual bool isPending() const = 0;
+    // The timer's clock, which only ever moves forwards.
+    virtual std::chrono::milliseconds now() const = 0;
 };
 
 } // namespace zuvo

@@ -16,7 +16,7 @@ public:
 
     // Moves the clock on and runs the pending callback when its time has come.
     void advance(std::chrono::milliseconds by);
-    std::chrono::milliseconds now() const { return now_; }
+    std::chrono::milliseconds now() const override { return now_; }
     std::optional<std::chrono::milliseconds> deadline() const { return deadline_; }
 
 private:

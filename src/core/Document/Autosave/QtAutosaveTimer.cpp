@@ -21,6 +21,11 @@ void QtAutosaveTimer::start(std::chrono::milliseconds delay, std::function<void(
     timer_.start(delay);
 }
 
+std::chrono::milliseconds QtAutosaveTimer::now() const
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
+}
+
 void QtAutosaveTimer::cancel()
 {
     timer_.stop();

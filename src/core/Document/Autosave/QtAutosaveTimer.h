@@ -13,6 +13,7 @@ public:
     void start(std::chrono::milliseconds delay, std::function<void()> callback) override;
     void cancel() override;
     bool isPending() const override { return timer_.isActive(); }
+    std::chrono::milliseconds now() const override;
 
 private:
     QTimer timer_;

@@ -80,6 +80,14 @@ void LibraryViewModel::discardUnsavedBoard()
     resume();
 }
 
+void LibraryViewModel::keepUnsavedBoard()
+{
+    if (!resumeAfterSave_)
+        return;
+    resumeAfterSave_ = nullptr;
+    setSaveFailure(std::nullopt);
+}
+
 void LibraryViewModel::requestQuit(std::function<void()> quit)
 {
     closeBoard();

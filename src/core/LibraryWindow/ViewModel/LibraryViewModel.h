@@ -115,6 +115,9 @@ public:
     void retrySave();
     // Drops the open board's unsaved changes and finishes what was stopped.
     void discardUnsavedBoard();
+    // Leaves the board open with its unsaved changes and gives up what the
+    // failed save stopped (a quit, a switch to another board).
+    void keepUnsavedBoard();
     // Releases the open board and then runs quit; when the board cannot be
     // saved, saveFailure asks first (Discard quits without saving).
     void requestQuit(std::function<void()> quit);

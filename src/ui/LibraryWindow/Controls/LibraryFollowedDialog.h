@@ -37,7 +37,8 @@ struct DeleteQuestion {
 };
 
 // A window-modal warning that deletes itself once closed, with a destructive
-// `confirm` button and Cancel. The caller connects it and opens it.
+// `confirm` button and Cancel, the default: Return never destroys. The caller
+// connects it and opens it.
 inline DeleteQuestion makeDeleteQuestion(QWidget* parent, const QString& title, const QString& detail,
                                          const QString& confirm)
 {
@@ -50,7 +51,9 @@ inline DeleteQuestion makeDeleteQuestion(QWidget* parent, const QString& title, 
     box->setText(title);
     box->setInformativeText(detail);
     QPushButton* button = box->addButton(confirm, QMessageBox::DestructiveRole);
-    box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    QPushButton* cancel = box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
     fitAlertToTitle(*box);
     return {box, button};
 }
