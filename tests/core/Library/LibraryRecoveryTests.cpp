@@ -208,7 +208,7 @@ TEST_F(LibraryRecoveryTest, TemporariesOfInterruptedWritesAreRemovedAndNothingEl
     const QString bundle = QFileInfo(store->bundlePath(board.id)).fileName();
     const QString marker = "." + bundle + ".retitle.1x9kq";
     const QStringList temporaries{"Boards/" + marker, "Boards/" + bundle + "/.board.json.3kq0z8m1",
-                                  "Boards/" + bundle + "/assets/.zuvo-copy-a81", "Boards/" + bundle + "/assets/.img.png.7"};
+                                  "Boards/" + bundle + "/.zuvo-copy-a81"};
     const QStringList kept{"Boards/" + bundle + "/.notes.backup", "Boards/" + bundle + "/assets/img.png",
                            "Boards/" + bundle + "/raw/payload.json"};
     for (const QString& path : temporaries + kept)

@@ -43,6 +43,7 @@ void BackgroundSaveQueue::work()
         const std::shared_ptr<Job> job = jobs_[nextToRun_++];
         lock.unlock();
         std::optional<QString> error = job->write();
+        job->write = nullptr; // what it holds (a whole board) is freed here, not on the main thread
         lock.lock();
         job->error = std::move(error);
         job->finished = true;

@@ -69,7 +69,7 @@ public:
         return {};
     }
     // The temporaries that interrupted writes left in the root and in the
-    // bundles (WriteTemporaries.h), as paths.
+    // bundle folders (WriteTemporaries.h), as paths.
     virtual std::vector<QString> writeTemporaries() const { return {}; }
     // Removes one of them. Throws FileError.
     virtual void removeWriteTemporary(const QString& path) { (void)path; }

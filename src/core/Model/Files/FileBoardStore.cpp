@@ -295,13 +295,12 @@ std::vector<QString> FileBoardStore::writeTemporaries() const
     };
     const std::string root = native::bytes(root_);
     collect(root);
-    // Board files are written in the bundle itself, images copied into its
-    // assets folder; a folder being built is removed whole elsewhere.
-    for (const QUuid& id : idsWithSuffix(kBundleSuffix)) {
-        const std::string bundle = native::join(root, (uuidText(id) + kBundleSuffix).toStdString());
-        collect(bundle);
-        collect(native::join(bundle, std::string(kAssetsFolderName.data(), std::size_t(kAssetsFolderName.size()))));
-    }
+    // Board files are written in the bundle folder itself (a folder being
+    // built is removed whole elsewhere). One listing per bundle, at every
+    // start: the assets folders, where only a backup's image copy can leave
+    // one, are not searched.
+    for (const QUuid& id : idsWithSuffix(kBundleSuffix))
+        collect(native::join(root, (uuidText(id) + kBundleSuffix).toStdString()));
     std::sort(found.begin(), found.end());
     return found;
 }
