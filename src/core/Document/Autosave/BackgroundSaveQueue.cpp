@@ -19,7 +19,7 @@ void BackgroundSaveQueue::post(Write write, Done done)
 {
     {
         std::lock_guard lock(mutex_);
-        jobs_.push_back(std::make_shared<Job>(Job{std::move(write), std::move(done)}));
+        jobs_.push_back(std::make_shared<Job>(Job{std::move(write), std::move(done), false, std::nullopt}));
     }
     changed_.notify_all();
 }
