@@ -19,6 +19,15 @@ QString starButtonAccessibleName(bool isStarred, const QString& title)
     return (isStarred ? QStringLiteral("Remove star from ") : QStringLiteral("Star ")) + title;
 }
 
+QString moreActionsToolTip() { return QStringLiteral("More actions"); }
+
+QString moreActionsAccessibleName(const QString& title) { return QStringLiteral("More actions for ") + title; }
+
+QString spacesDisclosureValue(bool expanded)
+{
+    return expanded ? QStringLiteral("Expanded") : QStringLiteral("Collapsed");
+}
+
 QString libraryFilterName(LibraryFilter filter)
 {
     switch (filter) {

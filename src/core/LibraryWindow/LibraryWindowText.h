@@ -1,7 +1,8 @@
 #pragma once
 // Fixed texts of the library window that depend on a value: the permanent
-// delete question, the star button's help and accessibility texts, and the
-// names of the filter and sort choices.
+// delete question, the star and "More actions" buttons' help and accessibility
+// texts, the Spaces disclosure's value, and the names of the filter and sort
+// choices.
 #include "core/Library/Browsing/LibraryFilter.h"
 #include "core/Library/Browsing/LibrarySort.h"
 
@@ -14,6 +15,11 @@ QString permanentDeleteTitle(qsizetype count);
 
 QString starButtonToolTip(bool isStarred);
 QString starButtonAccessibleName(bool isStarred, const QString& title);
+// A row's "More actions" menu button: "More actions", and "More actions for <title>".
+QString moreActionsToolTip();
+QString moreActionsAccessibleName(const QString& title);
+// The Spaces disclosure's accessibility value: "Expanded" or "Collapsed".
+QString spacesDisclosureValue(bool expanded);
 
 QString libraryFilterName(LibraryFilter filter); // "All boards", "Starred"
 QString librarySortName(LibrarySort sort);       // "Last opened", "Name", "Created", "Last modified"

@@ -48,6 +48,10 @@ MainWindow::MainWindow(std::shared_ptr<LibraryService> service, QSettings& setti
     placeOnStart();
     root_ = new RootView(std::move(service), settings, std::move(pasteModels), this);
     setCentralWidget(root_);
+    // The window opens with no control focused: the root view, which takes no
+    // focus of its own, holds it, so activation does not hand it to the first
+    // control (the search field) and Tab starts from the top.
+    root_->setFocus(Qt::OtherFocusReason);
 
     wordmarkBar_ = addToolBar(QStringLiteral("Wordmark"));
     wordmarkBar_->setMovable(false);

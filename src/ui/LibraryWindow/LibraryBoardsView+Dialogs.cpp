@@ -23,7 +23,7 @@ void LibraryBoardsView::syncRenameDialog()
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->field().setText(viewModel_.renameDraft());
     dialog->field().selectAll();
-    connect(&dialog->field(), &QLineEdit::textEdited, this, [this](const QString& text) {
+    connect(&dialog->field(), &QLineEdit::textChanged, this, [this](const QString& text) {
         viewModel_.setRenameDraft(text);
     });
     const QUuid presented = *renaming;

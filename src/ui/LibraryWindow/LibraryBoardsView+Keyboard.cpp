@@ -1,6 +1,7 @@
 // The boards area's keys: arrows move the selection (by a row of the grid or
-// the list, Shift extends), Return opens the one selected board, Escape clears
-// the selection, Ctrl+A selects every shown board, and Ctrl+Backspace or
+// the list, Shift extends), Home and End go to the first and the last board
+// (Shift extends), Return opens the one selected board, Escape clears the
+// selection, Ctrl+A selects every shown board, and Delete, Ctrl+Backspace or
 // Ctrl+Delete trash the selection outside the Trash.
 #include "ui/LibraryWindow/LibraryBoardsView.h"
 
@@ -49,6 +50,18 @@ bool LibraryBoardsView::handleKey(QKeyEvent* event)
             return false;
         focusedByPointer_ = false;
         viewModel_.moveSelection(*step, event->modifiers().testFlag(Qt::ShiftModifier));
+        scrollToCursor();
+        refreshFocusFlag();
+        return true;
+    }
+    if (event->key() == Qt::Key_Home || event->key() == Qt::Key_End) {
+        const int count = model_->rowCount();
+        if (count == 0)
+            return false;
+        focusedByPointer_ = false;
+        const QUuid id = model_->board(event->key() == Qt::Key_Home ? 0 : count - 1).id;
+        viewModel_.click(id, event->modifiers().testFlag(Qt::ShiftModifier) ? LibrarySelection::Mode::extend
+                                                                             : LibrarySelection::Mode::replace);
         scrollToCursor();
         refreshFocusFlag();
         return true;
@@ -109,8 +122,8 @@ void LibraryBoardsView::moveSelectedToTrash()
 
 namespace {
 
-// A widget the user types into: it keeps Ctrl+Backspace and Ctrl+Delete for
-// deleting a word.
+// A widget the user types into: it keeps Delete, Ctrl+Backspace and
+// Ctrl+Delete for deleting characters and words.
 bool isTextInput(const QWidget* widget)
 {
     return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QTextEdit*>(widget)

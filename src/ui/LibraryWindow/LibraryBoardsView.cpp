@@ -126,7 +126,8 @@ void LibraryBoardsView::buildLayout(const std::function<void()>& importBoard,
     }
 
     trashAction_ = new QAction(QStringLiteral("Move to Trash"), this);
-    trashAction_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Backspace), QKeySequence(Qt::CTRL | Qt::Key_Delete)});
+    trashAction_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Backspace), QKeySequence(Qt::Key_Delete),
+                                QKeySequence(Qt::CTRL | Qt::Key_Delete)});
     trashAction_->setShortcutContext(Qt::WindowShortcut);
     connect(trashAction_, &QAction::triggered, this, [this] { moveSelectedToTrash(); });
     addAction(trashAction_);

@@ -3,7 +3,8 @@
 // panel (Home only), the header with the section's title and buttons, the
 // filter / sort / view-mode controls and the boards as a grid, a list or an
 // empty state, all in one vertical scroll. It owns the boards' keyboard
-// handling (arrow keys, Return, Escape, Ctrl+A, Ctrl+Backspace / Ctrl+Delete),
+// handling (arrow keys, Home, End, Return, Escape, Ctrl+A, Delete /
+// Ctrl+Backspace / Ctrl+Delete),
 // the keyboard-focus ring, the measured content width that sets the grid's
 // columns and the list's optional columns, and the rename and permanent-delete
 // dialogs. Everything else it changes lives in LibraryViewModel.

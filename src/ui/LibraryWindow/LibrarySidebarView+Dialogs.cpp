@@ -22,7 +22,7 @@ LibraryNameDialog* LibrarySidebarView::makeSpaceDialog(const QString& title, con
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->field().setText(viewModel_.spaceDraft());
     dialog->field().selectAll();
-    connect(&dialog->field(), &QLineEdit::textEdited, this,
+    connect(&dialog->field(), &QLineEdit::textChanged, this,
             [this](const QString& text) { viewModel_.setSpaceDraft(text); });
     spaceDialog_ = dialog;
     return dialog;

@@ -172,7 +172,7 @@ QWidget* LibrarySidebarView::makeSearchRow()
     palette.setColor(QPalette::PlaceholderText, libraryColor(PaletteColor::inkSecondary));
     search_->setPalette(palette);
     search_->installEventFilter(this);
-    connect(search_, &QLineEdit::textEdited, this, [this](const QString& text) { viewModel_.setSearch(text); });
+    connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) { viewModel_.setSearch(text); });
     layout->addWidget(search_, 1);
 
     clear_ = new QToolButton(row);

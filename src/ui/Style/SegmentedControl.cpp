@@ -1,8 +1,12 @@
 #include "ui/Style/SegmentedControl.h"
 
 #include "ui/Style/PaletteQColor.h"
+#include "ui/Style/SegmentedControlAccessible.h"
 #include "ui/Style/Typography.h"
 
+#include <QAccessible>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -24,6 +28,20 @@ SegmentedControl::SegmentedControl(QStringList titles, QWidget* parent)
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(&SegmentedControlAccessible::factory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
+}
+
+void SegmentedControl::choose(int index)
+{
+    if (index < 0 || index >= titles_.size())
+        return;
+    setCurrentIndex(index);
+    emit segmentChosen(index);
 }
 
 void SegmentedControl::setCurrentIndex(int index)
@@ -32,6 +50,12 @@ void SegmentedControl::setCurrentIndex(int index)
         return;
     current_ = index;
     update();
+    if (QAccessible::isActive()) {
+        QAccessible::State changed;
+        changed.selected = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 QSize SegmentedControl::sizeHint() const
@@ -80,6 +104,11 @@ void SegmentedControl::paintEvent(QPaintEvent*)
         }
         painter.setPen(paletteQColor(i == current_ ? PaletteColor::ink : PaletteColor::inkSecondary));
         painter.drawText(segment, Qt::AlignCenter | Qt::TextSingleLine, titles_[i]);
+        if (i == current_ && hasFocus()) {
+            painter.setPen(QPen(paletteQColor(PaletteColor::accent), 2));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(segment.adjusted(1, 1, -1, -1), 6, 6);
+        }
     }
 }
 
@@ -88,8 +117,7 @@ void SegmentedControl::mousePressEvent(QMouseEvent* event)
     const int index = segmentAt(event->position().toPoint());
     if (index < 0 || event->button() != Qt::LeftButton)
         return;
-    setCurrentIndex(index);
-    emit segmentChosen(index);
+    choose(index);
 }
 
 void SegmentedControl::mouseMoveEvent(QMouseEvent* event)
@@ -104,6 +132,50 @@ void SegmentedControl::mouseMoveEvent(QMouseEvent* event)
 void SegmentedControl::leaveEvent(QEvent*)
 {
     hovered_ = -1;
+    update();
+}
+
+} // namespace zuvo
+
+namespace zuvo {
+
+void SegmentedControl::keyPressEvent(QKeyEvent* event)
+{
+    const int last = int(titles_.size()) - 1;
+    int next = -1;
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        next = std::max(0, current_ - 1);
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        next = std::min(last, current_ + 1);
+        break;
+    case Qt::Key_Home:
+        next = 0;
+        break;
+    case Qt::Key_End:
+        next = last;
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (next != current_)
+        choose(next);
+    event->accept();
+}
+
+void SegmentedControl::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void SegmentedControl::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
     update();
 }
 

@@ -52,6 +52,10 @@ TEST(LibraryWindowText, DeleteTitlesAndStarTexts)
     EXPECT_EQ(starButtonToolTip(false), "Add Star");
     EXPECT_EQ(starButtonAccessibleName(true, "Plan"), "Remove star from Plan");
     EXPECT_EQ(starButtonAccessibleName(false, "Plan"), "Star Plan");
+    EXPECT_EQ(moreActionsToolTip(), "More actions");
+    EXPECT_EQ(moreActionsAccessibleName("Plan"), "More actions for Plan");
+    EXPECT_EQ(spacesDisclosureValue(true), "Expanded");
+    EXPECT_EQ(spacesDisclosureValue(false), "Collapsed");
     EXPECT_EQ(libraryFilterName(LibraryFilter::starred), "Starred");
     EXPECT_EQ(librarySortName(LibrarySort::modified), "Last modified");
     EXPECT_EQ(librarySortName(LibrarySort::lastOpened), "Last opened");

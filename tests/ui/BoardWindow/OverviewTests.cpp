@@ -231,6 +231,87 @@ TEST_F(OverviewTest, KanbanColumnsAndCardsReadTheirLabelsAndCardsRevealByTheirDe
     EXPECT_EQ(strip->child(0)->text(QAccessible::Name), KanbanTexts::columnLabel(board.columns()[0]));
 }
 
+TEST_F(OverviewTest, TheKeyboardArrivesOnACardMovesWithTheArrowsAndRevealsWithReturnOrSpace)
+{
+    model.setMode(BoardViewMode::kanban);
+    QWidget window;
+    auto* before = new QPushButton(QStringLiteral("before"), &window);
+    auto* board = new KanbanBoardCanvas(reveal, &window);
+    board->setGeometry(0, 40, 900, 560);
+    board->setColumns(model.columns());
+    window.resize(900, 600);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto& columns = board->columns();
+    ASSERT_GE(columns.size(), 2u);
+    ASSERT_GE(columns[0].cards.size(), 2u);
+    const auto card = [&](std::size_t column, std::size_t index) { return columns[column].cards[index].id; };
+
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_TRUE(board->hasFocus());
+    EXPECT_EQ(board->focusedCard(), card(0, 0)) << "Tab lands on the first card";
+
+    struct Step {
+        Qt::Key key;
+        std::size_t column, index;
+    };
+    const std::size_t last = columns[0].cards.size() - 1;
+    const Step steps[] = {
+        {Qt::Key_Up, 0, 0},    // the top stays
+        {Qt::Key_Down, 0, 1},  {Qt::Key_End, 0, last}, {Qt::Key_Home, 0, 0},
+        {Qt::Key_Right, 1, 0}, {Qt::Key_Left, 0, 0},   {Qt::Key_Left, 0, 0}, // the first column stays
+    };
+    for (const Step& step : steps) {
+        QTest::keyClick(board, step.key);
+        EXPECT_EQ(board->focusedCard(), card(step.column, step.index)) << "key " << step.key;
+    }
+    QAccessibleInterface* strip = QAccessible::queryAccessibleInterface(board);
+    ASSERT_NE(strip->focusChild(), nullptr);
+    EXPECT_TRUE(strip->focusChild()->state().focused);
+
+    QTest::keyClick(board, Qt::Key_Down);
+    QTest::keyClick(board, Qt::Key_Return);
+    QTest::keyClick(board, Qt::Key_Right);
+    QTest::keyClick(board, Qt::Key_Space);
+    EXPECT_EQ(revealed, (std::vector<std::int64_t>{card(0, 1), columns[1].cards[std::min<std::size_t>(
+                                                                   1, columns[1].cards.size() - 1)].id}));
+
+    // Leaving and coming back keeps the card.
+    const auto kept = board->focusedCard();
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    EXPECT_EQ(board->focusedCard(), kept);
+}
+
+TEST_F(OverviewTest, TheTableSelectionStartsEmptyEachTimeTheTableShows)
+{
+    model.setMode(BoardViewMode::table);
+    BoardOverviewView overview(model, reveal);
+    overview.resize(900, 500);
+    overview.show();
+    auto* table = qobject_cast<BoardTableView*>(overview.currentPage());
+    ASSERT_NE(table, nullptr);
+    EXPECT_FALSE(table->selectionModel()->hasSelection());
+    table->selectRow(1);
+    ASSERT_TRUE(table->selectionModel()->hasSelection());
+
+    for (BoardViewMode away : {BoardViewMode::canvas, BoardViewMode::kanban}) {
+        model.setMode(away);
+        QApplication::processEvents();
+        model.setMode(BoardViewMode::table);
+        QApplication::processEvents();
+        EXPECT_FALSE(table->selectionModel()->hasSelection()) << "after a switch away";
+        EXPECT_FALSE(table->currentIndex().isValid());
+        table->selectRow(2);
+    }
+    // The whole overview hidden and shown again, as the editor does for the canvas.
+    overview.hide();
+    overview.show();
+    EXPECT_FALSE(table->selectionModel()->hasSelection());
+}
+
 TEST_F(OverviewTest, TheKanbanStripIsLazyAndTheGroupingPickerRegroups)
 {
     Board big;
@@ -307,6 +388,41 @@ TEST_F(OverviewTest, TheSwitcherChangesTheModeInBothForms)
     switcher.compactMenu()->actions()[0]->trigger();
     EXPECT_EQ(model.mode(), BoardViewMode::canvas);
     EXPECT_EQ(switcher.segments()->currentIndex(), 0);
+}
+
+TEST(SegmentedControlTest, TheKeyboardAndScreenReadersChooseSegments)
+{
+    QWidget window;
+    auto* before = new QPushButton(QStringLiteral("before"), &window);
+    auto* control = new SegmentedControl({QStringLiteral("Canvas"), QStringLiteral("Table"), QStringLiteral("Kanban")},
+                                         &window);
+    control->move(0, 40);
+    control->setAccessibleName(QStringLiteral("Board view"));
+    std::vector<int> chosen;
+    QObject::connect(control, &SegmentedControl::segmentChosen, [&](int index) { chosen.push_back(index); });
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_TRUE(control->hasFocus()) << "Tab reaches the control";
+    for (Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Home, Qt::Key_End})
+        QTest::keyClick(control, key);
+    EXPECT_EQ(chosen, (std::vector<int>{1, 2, 0, 2}));
+
+    QAccessibleInterface* tabs = QAccessible::queryAccessibleInterface(control);
+    EXPECT_EQ(tabs->role(), QAccessible::PageTabList);
+    EXPECT_EQ(tabs->text(QAccessible::Name), "Board view");
+    ASSERT_EQ(tabs->childCount(), 3);
+    EXPECT_EQ(tabs->child(1)->role(), QAccessible::PageTab);
+    EXPECT_EQ(tabs->child(1)->text(QAccessible::Name), "Table");
+    EXPECT_EQ(tabs->indexOfChild(tabs->child(2)), 2);
+    EXPECT_TRUE(tabs->child(2)->state().selected);
+    EXPECT_EQ(tabs->focusChild(), tabs->child(2));
+    tabs->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(control->currentIndex(), 1);
+    EXPECT_EQ(chosen.back(), 1);
+    EXPECT_FALSE(tabs->child(2)->state().selected);
 }
 
 TEST(ColorSwatchTest, FillsOpaqueAndKeepsABorderWithoutAColour)

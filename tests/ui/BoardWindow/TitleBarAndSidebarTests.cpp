@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QTextDocumentFragment>
 #include <QToolButton>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <gtest/gtest.h>
 
 using namespace zuvo;
@@ -147,6 +149,39 @@ TEST(BoardSidebarTest, ListsTheSpacesBoardsAndSwitchesBetweenThem)
     EXPECT_EQ(hides, 1);
     EXPECT_EQ(fixture.library->openBoardID(), second);
     EXPECT_EQ(sidebar.searchButton()->toolTip(), QStringLiteral("Search boards (Ctrl+F)"));
+}
+
+TEST(BoardSidebarTest, TheOpenBoardsRowReadsAsSelectedAndRowsTakeTheKeyboard)
+{
+    LibraryFixture fixture;
+    const QUuid first = fixture.addFixtureBoard(QStringLiteral("Alpha"));
+    const QUuid second = fixture.addFixtureBoard(QStringLiteral("Beta <b>x</b>\u0001y"));
+    fixture.library->open(first);
+    BoardSidebarView sidebar(*fixture.library);
+    sidebar.resize(260, 600);
+    sidebar.show();
+    ASSERT_EQ(sidebar.boardRows().size(), 2u);
+    const auto row = [&](int index) { return QAccessible::queryAccessibleInterface(sidebar.boardRows()[index]); };
+    EXPECT_EQ(row(0)->text(QAccessible::Name), QStringLiteral("Alpha"));
+    EXPECT_EQ(row(0)->role(), QAccessible::Button);
+    EXPECT_TRUE(row(0)->state().selected);
+    EXPECT_FALSE(row(1)->state().selected);
+    // Markup and control characters are read as the plain text they are.
+    EXPECT_EQ(row(1)->text(QAccessible::Name), QStringLiteral("Beta <b>x</b> y"));
+    EXPECT_FALSE(row(1)->text(QAccessible::Description).contains(QStringLiteral("<p")));
+
+    SidebarRowButton* other = sidebar.boardRows()[1];
+    EXPECT_TRUE(other->focusPolicy() & Qt::TabFocus);
+    other->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(other, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(fixture.library->openBoardID(), second);
+    ASSERT_EQ(sidebar.boardRows().size(), 2u);
+    EXPECT_TRUE(row(1)->state().selected);
+    EXPECT_FALSE(row(0)->state().selected);
+    row(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QApplication::processEvents();
+    EXPECT_EQ(fixture.library->openBoardID(), first);
 }
 
 TEST(BoardSidebarTest, NavigationRowsAndSearchCloseTheBoard)

@@ -288,12 +288,97 @@ TEST_F(LibrarySidebarViewTest, SectionRowsAreAccessibleChildren)
     show();
     QAccessibleInterface* sections = QAccessible::queryAccessibleInterface(&list());
     ASSERT_NE(sections, nullptr);
-    ASSERT_EQ(sections->childCount(), 6); // Home, Recent, Starred, two spaces, Trash
+    // Home, Recent, Starred, the Spaces header's two buttons, two spaces, Trash
+    ASSERT_EQ(sections->childCount(), 8);
     EXPECT_EQ(sections->child(0)->text(QAccessible::Name), "Home");
     EXPECT_TRUE(sections->child(0)->state().selected);
-    EXPECT_EQ(sections->child(4)->text(QAccessible::Name), "Ideas");
-    sections->child(4)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(sections->child(6)->text(QAccessible::Name), "Ideas");
+    sections->child(6)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(vm().section(), LibrarySection::space(ideas));
-    EXPECT_TRUE(sections->child(4)->state().selected);
+    EXPECT_TRUE(sections->child(6)->state().selected);
     EXPECT_FALSE(sections->child(0)->state().selected);
+    for (int i = 0; i < sections->childCount(); ++i)
+        EXPECT_EQ(sections->indexOfChild(sections->child(i)), i);
+}
+
+TEST_F(LibrarySidebarViewTest, TheSpacesDisclosureAndNewSpaceAreButtonsForTheKeyboardAndScreenReaders)
+{
+    show();
+    QAccessibleInterface* sections = QAccessible::queryAccessibleInterface(&list());
+    QAccessibleInterface* disclosure = sections->child(3);
+    QAccessibleInterface* newSpace = sections->child(4);
+    ASSERT_NE(disclosure, nullptr);
+    ASSERT_NE(newSpace, nullptr);
+    EXPECT_EQ(disclosure->role(), QAccessible::Button);
+    EXPECT_EQ(disclosure->text(QAccessible::Name), "Spaces");
+    EXPECT_EQ(disclosure->text(QAccessible::Value), "Expanded");
+    EXPECT_TRUE(disclosure->state().expandable);
+    EXPECT_TRUE(disclosure->state().expanded);
+    EXPECT_EQ(disclosure->parent(), sections);
+    EXPECT_EQ(newSpace->role(), QAccessible::Button);
+    EXPECT_EQ(newSpace->text(QAccessible::Name), "New Space");
+    EXPECT_EQ(list().newSpaceButton()->toolTip(), "New Space");
+    EXPECT_EQ(list().newSpaceButton()->geometry(), list().newSpaceRect());
+    EXPECT_EQ(list().disclosureButton()->geometry(), list().disclosureRect());
+
+    disclosure->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_FALSE(sidebar->spacesExpanded());
+    EXPECT_EQ(disclosure->text(QAccessible::Value), "Collapsed");
+    EXPECT_FALSE(disclosure->state().expanded);
+    EXPECT_EQ(sections->childCount(), 6); // the spaces folded away
+
+    // By keys: Tab goes from the list to the disclosure, then to New Space.
+    list().setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&list(), Qt::Key_Tab);
+    ASSERT_TRUE(list().disclosureButton()->hasFocus());
+    EXPECT_EQ(sidebar->focus(), std::nullopt);
+    QTest::keyClick(list().disclosureButton(), Qt::Key_Return);
+    EXPECT_TRUE(sidebar->spacesExpanded());
+    QTest::keyClick(list().disclosureButton(), Qt::Key_Space);
+    EXPECT_FALSE(sidebar->spacesExpanded());
+    QTest::keyClick(list().disclosureButton(), Qt::Key_Tab);
+    ASSERT_TRUE(list().newSpaceButton()->hasFocus());
+    QTest::keyClick(list().newSpaceButton(), Qt::Key_Return);
+    EXPECT_TRUE(vm().isCreatingSpace());
+    vm().setIsCreatingSpace(false);
+    newSpace->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(vm().isCreatingSpace());
+    vm().setIsCreatingSpace(false);
+
+    // A click on either does not take the keyboard from where it was.
+    list().setFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(list().disclosureButton(), Qt::LeftButton);
+    EXPECT_TRUE(list().hasFocus());
+    EXPECT_TRUE(sidebar->spacesExpanded());
+}
+
+TEST_F(LibrarySidebarViewTest, TextThatAScreenReaderWritesIntoTheFieldsIsTaken)
+{
+    show();
+    // An assistive tool sets a field's whole text, as no keystroke would.
+    const auto write = [](QLineEdit& field, const QString& text) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&field);
+        ASSERT_NE(accessible, nullptr);
+        accessible->setText(QAccessible::Value, text);
+    };
+    write(sidebar->searchField(), QStringLiteral("plan"));
+    EXPECT_EQ(vm().search(), "plan");
+    sidebar->beginNewSpace();
+    ASSERT_NE(sidebar->spaceDialog(), nullptr);
+    write(sidebar->spaceDialog()->field(), QStringLiteral("Roadmap"));
+    sidebar->spaceDialog()->confirmButton().click();
+    ASSERT_EQ(vm().spaces().size(), 3u);
+    EXPECT_EQ(vm().spaces().back().name, "Roadmap");
+}
+
+TEST_F(LibrarySidebarViewTest, SpaceNamesReadAsPlainText)
+{
+    const QUuid odd = space(QStringLiteral("<i>Team</i> &amp;\u0007 co\nop"));
+    show();
+    QAccessibleInterface* sections = QAccessible::queryAccessibleInterface(&list());
+    QStringList names;
+    for (int i = 0; i < sections->childCount(); ++i)
+        names << sections->child(i)->text(QAccessible::Name);
+    EXPECT_TRUE(names.contains(QStringLiteral("<i>Team</i> &amp;  co op"))) << names.join('|').toStdString();
+    Q_UNUSED(odd);
 }

@@ -181,6 +181,14 @@ void BoardTableView::keyPressEvent(QKeyEvent* event)
     QTableView::keyPressEvent(event);
 }
 
+void BoardTableView::showEvent(QShowEvent* event)
+{
+    // A switch from another mode or from the empty state starts afresh.
+    if (selectionModel())
+        selectionModel()->clear();
+    QTableView::showEvent(event);
+}
+
 QMenu* BoardTableView::contextMenuForRow(int row)
 {
     auto* menu = new QMenu(this);

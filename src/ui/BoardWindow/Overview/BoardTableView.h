@@ -2,7 +2,8 @@
 // The table overview: every sticky note, shape and text item of the board as
 // a row (text in at most two lines, type, frame, colour), sortable by each
 // column. Double-click or Return on a row, or "Show on Canvas" in its context
-// menu, reveals the item on the canvas.
+// menu, reveals the item on the canvas. Each time the table shows, no row is
+// selected.
 #include <QTableView>
 
 #include <cstdint>
@@ -29,6 +30,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     // The columns share the new width (see TableColumnWidths).
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:

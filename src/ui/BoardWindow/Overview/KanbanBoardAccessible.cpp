@@ -2,6 +2,7 @@
 
 #include "core/BoardWindow/Overview/KanbanTexts.h"
 #include "ui/BoardWindow/Overview/KanbanBoardCanvas.h"
+#include "ui/Style/AccessibleText.h"
 
 #include <QMenu>
 #include <QPointer>
@@ -53,7 +54,7 @@ public:
     {
         if (!isValid() || kind != QAccessible::Name)
             return {};
-        return column().title + QStringLiteral(", ") + KanbanTexts::cardCount(column());
+        return accessibleText(column().title) + QStringLiteral(", ") + KanbanTexts::cardCount(column());
     }
     QRect rect() const override
     {
@@ -63,7 +64,12 @@ public:
         return onScreen(*canvas_, QRect(box.left(), box.top(), box.width(),
                                         KanbanBoardCanvas::columnPadding + KanbanBoardCanvas::headerHeight));
     }
-    QAccessible::State state() const override { return {}; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.invisible = !canvas_ || !canvas_->isVisible();
+        return state;
+    }
     QStringList actionNames() const override { return {}; }
     void doAction(const QString&) override {}
 };
@@ -81,7 +87,7 @@ public:
     {
         if (!isValid() || kind != QAccessible::Name)
             return {};
-        return KanbanTexts::cardLabel(card(), column().title);
+        return accessibleText(KanbanTexts::cardLabel(card(), column().title));
     }
     QRect rect() const override
     {
@@ -91,6 +97,7 @@ public:
     {
         QAccessible::State state;
         state.focusable = true;
+        state.invisible = !canvas_ || !canvas_->isVisible();
         state.focused = isValid() && canvas_->hasFocus() && canvas_->focusedCard() == card().id;
         return state;
     }
@@ -140,12 +147,17 @@ public:
     {
         if (!isValid() || kind != QAccessible::Name)
             return {};
-        return KanbanTexts::columnLabel(column());
+        return accessibleText(KanbanTexts::columnLabel(column()));
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override { return isValid() ? onScreen(*canvas_, canvas_->columnRect(column_)) : QRect(); }
     QAccessible::Role role() const override { return QAccessible::List; }
-    QAccessible::State state() const override { return {}; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.invisible = !canvas_ || !canvas_->isVisible();
+        return state;
+    }
 
     // The card's element, made on first use.
     QAccessibleInterface* card(std::size_t index) const { return child(int(index) + 1); }

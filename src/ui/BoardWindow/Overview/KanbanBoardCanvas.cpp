@@ -8,6 +8,8 @@
 
 #include <QAccessible>
 #include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
@@ -339,10 +341,105 @@ void KanbanBoardCanvas::mouseDoubleClickEvent(QMouseEvent* event)
     }
 }
 
+std::optional<KanbanBoardCanvas::CardPosition> KanbanBoardCanvas::positionOf(std::int64_t id) const
+{
+    for (std::size_t column = 0; column < columns_.size(); ++column)
+        for (std::size_t card = 0; card < columns_[column].cards.size(); ++card)
+            if (columns_[column].cards[card].id == id)
+                return CardPosition{column, card};
+    return std::nullopt;
+}
+
+std::optional<KanbanBoardCanvas::CardPosition> KanbanBoardCanvas::firstCard() const
+{
+    for (std::size_t column = 0; column < columns_.size(); ++column)
+        if (!columns_[column].cards.empty())
+            return CardPosition{column, 0};
+    return std::nullopt;
+}
+
+std::optional<KanbanBoardCanvas::CardPosition> KanbanBoardCanvas::stepFrom(CardPosition from, int key) const
+{
+    const auto& cards = columns_[from.column].cards;
+    switch (key) {
+    case Qt::Key_Up:
+        return from.card > 0 ? std::optional(CardPosition{from.column, from.card - 1}) : std::nullopt;
+    case Qt::Key_Down:
+        return from.card + 1 < cards.size() ? std::optional(CardPosition{from.column, from.card + 1}) : std::nullopt;
+    case Qt::Key_Home:
+        return CardPosition{from.column, 0};
+    case Qt::Key_End:
+        return CardPosition{from.column, cards.size() - 1};
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        // The nearest column that has cards, at the same place or its last card.
+        const int step = key == Qt::Key_Left ? -1 : 1;
+        for (auto column = std::ptrdiff_t(from.column) + step; column >= 0 && column < std::ptrdiff_t(columns_.size());
+             column += step) {
+            const auto& next = columns_[std::size_t(column)].cards;
+            if (!next.empty())
+                return CardPosition{std::size_t(column), std::min(from.card, next.size() - 1)};
+        }
+        return std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+void KanbanBoardCanvas::focusCard(CardPosition position)
+{
+    setFocusedCard(columns_[position.column].cards[position.card].id);
+    // The strip scrolls the card's column into view, the column the card.
+    const QRect column = columnRect(position.column);
+    QScrollBar* strip = horizontalScrollBar();
+    if (column.left() < stripPadding)
+        strip->setValue(strip->value() + column.left() - stripPadding);
+    else if (column.right() >= viewport()->width() - stripPadding)
+        strip->setValue(strip->value() + column.right() - viewport()->width() + stripPadding + 1);
+    const QRect card = cardRect(position);
+    const QRect area = columnRect(position.column);
+    const int areaTop = area.top() + columnPadding + headerHeight + 4;
+    const int areaBottom = areaTop + cardAreaHeight();
+    if (card.top() < areaTop)
+        scrollColumn(position.column, card.top() - areaTop - stackPadding);
+    else if (card.bottom() >= areaBottom)
+        scrollColumn(position.column, card.bottom() - areaBottom + 1 + stackPadding);
+    viewport()->update();
+}
+
+void KanbanBoardCanvas::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    // The keyboard arrives on the card it left, else on the first card.
+    if (event->reason() != Qt::MouseFocusReason && (!focusedCard_ || !positionOf(*focusedCard_)))
+        if (const auto first = firstCard())
+            focusCard(*first);
+    viewport()->update();
+}
+
+void KanbanBoardCanvas::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
 void KanbanBoardCanvas::keyPressEvent(QKeyEvent* event)
 {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && focusedCard_) {
-        reveal(*focusedCard_);
+    const int key = event->key();
+    const auto current = focusedCard_ ? positionOf(*focusedCard_) : std::nullopt;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+        if (current) {
+            if (!event->isAutoRepeat())
+                reveal(*focusedCard_);
+            event->accept();
+            return;
+        }
+    } else if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right ||
+               key == Qt::Key_Home || key == Qt::Key_End) {
+        const auto next = current ? stepFrom(*current, key) : firstCard();
+        if (next)
+            focusCard(*next);
         event->accept();
         return;
     }

@@ -4,8 +4,10 @@
 // its cards (swatch and up to six lines of text), scrolling on its own. Only
 // the columns and cards in view are drawn, and a column's card heights are
 // measured the first time it comes into view. A card leads back to its item:
-// double-click, Return on the focused card, "Show on Canvas", or the default
-// action of its accessible element (KanbanBoardAccessible).
+// double-click, Return or Space on the focused card, "Show on Canvas", or the
+// default action of its accessible element (KanbanBoardAccessible). The
+// keyboard arrives on a card (the first one, or the one it left); the arrows
+// move it within a column and across columns, Home and End to a column's ends.
 #include "core/BoardWindow/Overview/KanbanColumn.h"
 
 #include <QAbstractScrollArea>
@@ -67,6 +69,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
@@ -81,6 +85,12 @@ private:
     void scrollColumn(std::size_t column, int delta);
     void updateScrollBars();
     void paintColumn(QPainter& painter, std::size_t column);
+    std::optional<CardPosition> positionOf(std::int64_t id) const;
+    std::optional<CardPosition> firstCard() const;
+    // The card a navigation key leads to from a card, or none.
+    std::optional<CardPosition> stepFrom(CardPosition from, int key) const;
+    // Gives a card the keyboard focus and scrolls it into view.
+    void focusCard(CardPosition position);
 
     Reveal onReveal_;
     std::vector<KanbanColumn> columns_;

@@ -1,10 +1,56 @@
 #include "ui/BoardWindow/Sidebar/SidebarRowButton.h"
 
+#include "ui/Style/AccessibleText.h"
 #include "ui/Style/PaletteQColor.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QKeyEvent>
 #include <QPainter>
 
 namespace zuvo {
+
+namespace {
+
+class SidebarRowAccessible final : public QAccessibleWidget {
+public:
+    explicit SidebarRowAccessible(SidebarRowButton* row) : QAccessibleWidget(row, QAccessible::Button) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        const auto* row = static_cast<SidebarRowButton*>(widget());
+        if (kind == QAccessible::Name)
+            return accessibleText(row->accessibleName().isEmpty() ? row->text() : row->accessibleName());
+        // The help text repeats the title (as markup for the tooltip).
+        if (kind == QAccessible::Description)
+            return accessibleText(row->accessibleDescription());
+        return QAccessibleWidget::text(kind);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.selectable = true;
+        state.selected = static_cast<SidebarRowButton*>(widget())->isOpen();
+        return state;
+    }
+    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
+    void doAction(const QString& name) override
+    {
+        if (name == pressAction())
+            static_cast<SidebarRowButton*>(widget())->click();
+        else
+            QAccessibleWidget::doAction(name);
+    }
+};
+
+QAccessibleInterface* sidebarRowAccessible(const QString& className, QObject* object)
+{
+    if (object && object->isWidgetType() && className == QLatin1String("zuvo::SidebarRowButton"))
+        return new SidebarRowAccessible(static_cast<SidebarRowButton*>(object));
+    return nullptr;
+}
+
+} // namespace
 
 SidebarRowButton::SidebarRowButton(QPixmap icon, const QString& title, const QFont& font, bool isOpen,
                                    QWidget* parent)
@@ -12,9 +58,14 @@ SidebarRowButton::SidebarRowButton(QPixmap icon, const QString& title, const QFo
     , icon_(std::move(icon))
     , isOpen_(isOpen)
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(&sidebarRowAccessible);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setText(title);
     setFont(font);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
@@ -42,6 +93,21 @@ void SidebarRowButton::paintEvent(QPaintEvent*)
     const QRect textRect(iconFrame.right() + 1 + 8, 0, width() - iconFrame.right() - 1 - 16, height());
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                      QFontMetrics(font()).elidedText(text(), Qt::ElideRight, textRect.width()));
+    if (hasFocus()) {
+        painter.setPen(QPen(paletteQColor(PaletteColor::accent), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 7, 7);
+    }
+}
+
+void SidebarRowButton::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
+        click();
+        event->accept();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 } // namespace zuvo

@@ -1,7 +1,9 @@
 #pragma once
 // One row of the board sidebar: a 20-pixel icon column, a one-line title and
 // a rounded background that is the selected colour for the open board's row
-// and clear otherwise; 36 pixels high, the whole row clickable.
+// and clear otherwise; 36 pixels high, the whole row clickable. Tab reaches
+// it (an accent ring shows it has the keyboard), Space or Return presses it,
+// and screen readers read the open board's row as selected.
 #include <QAbstractButton>
 #include <QPixmap>
 
@@ -18,6 +20,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QPixmap icon_;

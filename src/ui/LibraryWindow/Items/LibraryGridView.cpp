@@ -1,6 +1,5 @@
 #include "ui/LibraryWindow/Items/LibraryGridView.h"
 
-#include "ui/LibraryWindow/Items/BoardStarButton.h"
 #include "ui/LibraryWindow/Items/LibraryBoardInteraction.h"
 #include "ui/LibraryWindow/Items/LibraryBoardsModel.h"
 #include "ui/LibraryWindow/Items/LibraryItemPainting.h"
@@ -35,7 +34,7 @@ void LibraryGridView::setShowsStar(bool shows)
     if (shows == delegate_.showsStar())
         return;
     delegate_.setShowsStar(shows);
-    update();
+    buttonsChanged();
 }
 
 double LibraryGridView::columnWidth() const
@@ -83,18 +82,15 @@ int LibraryGridView::contentHeight() const
     return lines == 0 ? 0 : lines * pitch - LibraryTileDelegate::spacing;
 }
 
-bool LibraryGridView::clickButton(int row, const QPoint& point)
+QRect LibraryGridView::partRect(int row, Part part) const
 {
-    if (!delegate_.showsStar() || !LibraryTileDelegate::starRect(itemRect(row)).contains(point))
-        return false;
-    interaction().toggleStar(model().board(row).id);
-    return true;
+    if (part != Part::star || !delegate_.showsStar() || row < 0 || row >= model().rowCount())
+        return {};
+    return LibraryTileDelegate::starRect(itemRect(row));
 }
 
-QString LibraryGridView::toolTipAt(int row, const QPoint& point) const
+QString LibraryGridView::itemToolTip(int row) const
 {
-    if (delegate_.showsStar() && LibraryTileDelegate::starRect(itemRect(row)).contains(point))
-        return BoardStarButton::toolTip(model().board(row).isStarred);
     // The card may show the missing-files hint shortened.
     return model().index(row).data(LibraryBoardsModel::ShortSubtitleRole).toString().isEmpty()
                ? QString()

@@ -21,11 +21,15 @@ public:
     int rowAt(const QPoint& point) const override;
     std::pair<int, int> rowsIn(const QRect& rect) const override;
     int contentHeight() const override;
+    QRect partRect(int row, Part part) const override;
+
+protected:
+    QString itemToolTip(int row) const override;
+
+public:
 
 protected:
     QStyledItemDelegate& delegate() const override { return const_cast<LibraryTileDelegate&>(delegate_); }
-    bool clickButton(int row, const QPoint& point) override;
-    QString toolTipAt(int row, const QPoint& point) const override;
 
 private:
     double columnWidth() const;

@@ -2,15 +2,15 @@
 // Accessibility of the painted grid and list: the view is a list whose
 // children are its boards. Each child reads as its title and subtitle, is
 // selected when the board is, selects only its board by its default action and
-// opens it by the action "Open". The star button and the other controls of a
-// card or row are drawn, so they are left to the board menu here.
+// opens it by the action "Open". Its star button ("Star <title>" or "Remove
+// star from <title>") and, in the list, its "More actions for <title>" button
+// are buttons of their own inside it, focused while the keyboard is on them.
+#include "ui/LibraryWindow/Items/LibraryItemsView.h"
 #include "ui/Style/PaintedRowAccessible.h"
 
 #include <QAccessibleWidget>
 
 namespace zuvo {
-
-class LibraryItemsView;
 
 class LibraryItemsAccessible : public QAccessibleWidget {
 public:
@@ -20,6 +20,11 @@ public:
     QAccessibleInterface* child(int index) const override;
     int indexOfChild(const QAccessibleInterface* child) const override;
     QAccessibleInterface* childAt(int x, int y) const override;
+    QAccessibleInterface* focusChild() const override;
+
+    // The element of a board (Part::board) or of one of its buttons; null
+    // when the board does not show that button.
+    QAccessibleInterface* part(int row, LibraryItemsView::Part part) const;
 
     // Drops the children made so far (the rows changed).
     void reset();

@@ -5,13 +5,18 @@
 // pointer, and hands clicks, double clicks, drags and context menus to
 // LibraryBoardInteraction. It is as tall as all its items and scrolls inside
 // the boards pane. Subclasses give the geometry and the delegate.
+// The board at the keyboard cursor hands Tab on to its own buttons (the star,
+// "More actions") before the focus leaves the view; Return or Space presses
+// the button that has it, and an accent ring shows which one that is.
 #include <QPoint>
 #include <QPointer>
 #include <QUuid>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <utility>
+#include <vector>
 
 class QStyledItemDelegate;
 class QStyleOptionViewItem;
@@ -25,6 +30,9 @@ class LibraryItemsView : public QWidget {
     Q_OBJECT
 
 public:
+    // What of the cursor's board has the keyboard focus, in Tab order.
+    enum class Part { board, star, more };
+
     LibraryItemsView(LibraryBoardsModel& model, LibraryBoardInteraction& interaction, QWidget* parent = nullptr);
 
     LibraryBoardsModel& model() const { return model_; }
@@ -43,6 +51,17 @@ public:
     // The first and one-past-last row meeting a rectangle.
     virtual std::pair<int, int> rowsIn(const QRect& rect) const = 0;
     virtual int contentHeight() const = 0;
+    // The rectangle of a board's button; empty when the board has none.
+    virtual QRect partRect(int row, Part part) const = 0;
+    // The buttons a board shows, in Tab order (the board itself not counted).
+    std::vector<Part> buttons(int row) const;
+
+    // The row of the keyboard cursor's board, or -1.
+    int focusRow() const;
+    Part focusedPart() const { return focusedPart_; }
+    void setFocusedPart(Part part);
+    // What a pointer click or Return or Space on the button does.
+    void pressButton(int row, Part part);
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -60,12 +79,12 @@ public:
 protected:
     virtual QStyledItemDelegate& delegate() const = 0;
     virtual void paintHeader(QPainter&) const {}
-    // A click on one of the item's own buttons; true when it was taken.
-    virtual bool clickButton(int row, const QPoint& point) = 0;
-    // The help text of the item's button under the point (fixed texts only).
-    virtual QString toolTipAt(int row, const QPoint& point) const = 0;
+    // The help text of an item away from its buttons; none by default.
+    virtual QString itemToolTip(int) const { return {}; }
     // Items shown or sizes changed: the widget's height follows.
     void layoutChanged();
+    // The buttons shown changed: accessible elements made for them go.
+    void buttonsChanged();
 
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -75,17 +94,24 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     bool event(QEvent* event) override;
 
 
 private:
     QStyleOptionViewItem itemOption(int row) const;
+    // The button under a point, if any.
+    std::optional<Part> buttonAt(int row, const QPoint& point) const;
+    void resetAccessibility();
+    void announceFocus();
     void setHoveredRow(int row);
     void startDrag(int row);
 
     LibraryBoardsModel& model_;
     LibraryBoardInteraction& interaction_;
     bool keyboardFocusFlag_ = false;
+    Part focusedPart_ = Part::board;
     int hoveredRow_ = -1;
     int pressedRow_ = -1;
     QPoint pressPos_;

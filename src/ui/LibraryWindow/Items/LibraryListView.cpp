@@ -1,6 +1,5 @@
 #include "ui/LibraryWindow/Items/LibraryListView.h"
 
-#include "ui/LibraryWindow/Items/BoardStarButton.h"
 #include "ui/LibraryWindow/Items/LibraryBoardInteraction.h"
 #include "ui/LibraryWindow/Items/LibraryBoardsModel.h"
 #include "ui/LibraryWindow/Items/LibraryItemPainting.h"
@@ -34,7 +33,7 @@ void LibraryListView::setShowsStar(bool shows)
     if (shows == delegate_.showsStar())
         return;
     delegate_.setShowsStar(shows);
-    update();
+    buttonsChanged();
 }
 
 QRect LibraryListView::itemRect(int row) const
@@ -71,26 +70,18 @@ void LibraryListView::paintHeader(QPainter& painter) const
     delegate_.paintHeader(painter, QRect(0, 0, width(), LibraryRowDelegate::headerHeight));
 }
 
-bool LibraryListView::clickButton(int row, const QPoint& point)
+QRect LibraryListView::partRect(int row, Part part) const
 {
-    const QUuid id = model().board(row).id;
-    if (moreButtonRect(row).contains(point)) {
-        interaction().showMoreActions(id, mapToGlobal(moreButtonRect(row).bottomLeft()), this);
-        return true;
+    if (row < 0 || row >= model().rowCount())
+        return {};
+    switch (part) {
+    case Part::star:
+        return delegate_.showsStar() ? starButtonRect(row) : QRect();
+    case Part::more:
+        return moreButtonRect(row);
+    case Part::board:
+        break;
     }
-    if (delegate_.showsStar() && starButtonRect(row).contains(point)) {
-        interaction().toggleStar(id);
-        return true;
-    }
-    return false;
-}
-
-QString LibraryListView::toolTipAt(int row, const QPoint& point) const
-{
-    if (moreButtonRect(row).contains(point))
-        return QStringLiteral("More actions");
-    if (delegate_.showsStar() && starButtonRect(row).contains(point))
-        return BoardStarButton::toolTip(model().board(row).isStarred);
     return {};
 }
 

@@ -20,14 +20,13 @@ public:
     int rowAt(const QPoint& point) const override;
     std::pair<int, int> rowsIn(const QRect& rect) const override;
     int contentHeight() const override;
+    QRect partRect(int row, Part part) const override;
     QRect moreButtonRect(int row) const { return LibraryRowDelegate::moreRect(itemRect(row)); }
     QRect starButtonRect(int row) const { return LibraryRowDelegate::starRect(itemRect(row)); }
 
 protected:
     QStyledItemDelegate& delegate() const override { return const_cast<LibraryRowDelegate&>(delegate_); }
     void paintHeader(QPainter& painter) const override;
-    bool clickButton(int row, const QPoint& point) override;
-    QString toolTipAt(int row, const QPoint& point) const override;
 
 private:
     LibraryRowDelegate delegate_;

@@ -8,6 +8,8 @@
 #include "ui/LibraryWindow/LibraryWindowPalette.h"
 #include "ui/LibraryWindow/Controls/MenuPicker.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -16,9 +18,49 @@
 
 namespace zuvo {
 
+namespace {
+
+// A view-mode button reads as a button that is selected while its mode is
+// current, and its default action is a click (a toggle would change the mark
+// and not the mode).
+class ViewModeButtonAccessible final : public QAccessibleWidget {
+public:
+    explicit ViewModeButtonAccessible(QAbstractButton* button) : QAccessibleWidget(button, QAccessible::Button) {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.selectable = true;
+        state.selected = static_cast<QAbstractButton*>(widget())->isChecked();
+        return state;
+    }
+    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
+    void doAction(const QString& name) override
+    {
+        if (name == pressAction())
+            static_cast<QAbstractButton*>(widget())->click();
+        else
+            QAccessibleWidget::doAction(name);
+    }
+};
+
+QAccessibleInterface* viewModeButtonAccessible(const QString& className, QObject* object)
+{
+    if (object && object->isWidgetType() && className == QLatin1String("zuvo::LibraryViewModeButton"))
+        return new ViewModeButtonAccessible(static_cast<QAbstractButton*>(object));
+    return nullptr;
+}
+
+} // namespace
+
 LibraryViewModeButton::LibraryViewModeButton(const QString& symbol, const QString& label, QWidget* parent)
     : QAbstractButton(parent), symbol_(symbol)
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(&viewModeButtonAccessible);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setCheckable(true);
     setAutoExclusive(false);
     setFixedSize(34, 34);

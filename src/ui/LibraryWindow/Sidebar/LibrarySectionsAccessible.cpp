@@ -1,7 +1,9 @@
 #include "ui/LibraryWindow/Sidebar/LibrarySectionsAccessible.h"
 
 #include "ui/LibraryWindow/Sidebar/LibrarySectionsList.h"
+#include "ui/Style/AccessibleText.h"
 
+#include <QAbstractButton>
 #include <QPointer>
 
 namespace zuvo {
@@ -21,7 +23,7 @@ public:
         if (!isValid())
             return {};
         if (kind == QAccessible::Name || kind == QAccessible::Description)
-            return rowData().title;
+            return accessibleText(rowData().title);
         return {};
     }
     QRect rect() const override
@@ -35,6 +37,7 @@ public:
     {
         QAccessible::State state;
         state.selectable = true;
+        state.invisible = !list_ || !list_->isVisible();
         state.selected = isValid() && list_->current() == rowData().section;
         return state;
     }
@@ -64,27 +67,43 @@ LibrarySectionsAccessible::LibrarySectionsAccessible(LibrarySectionsList* list)
 
 LibrarySectionsList* LibrarySectionsAccessible::list() const { return static_cast<LibrarySectionsList*>(widget()); }
 
-std::vector<int> LibrarySectionsAccessible::sectionRows() const
+std::vector<LibrarySectionsAccessible::Entry> LibrarySectionsAccessible::entries() const
 {
-    std::vector<int> rows;
+    std::vector<Entry> entries;
     const auto& all = list()->rows();
-    for (size_t i = 0; i < all.size(); ++i)
+    for (size_t i = 0; i < all.size(); ++i) {
         if (all[i].section)
-            rows.push_back(static_cast<int>(i));
-    return rows;
+            entries.push_back({int(i), nullptr});
+        else if (all[i].kind == LibrarySidebarRow::Kind::spacesHeader)
+            for (QWidget* button : {list()->disclosureButton(), list()->newSpaceButton()})
+                entries.push_back({-1, button});
+    }
+    return entries;
 }
 
-int LibrarySectionsAccessible::childCount() const { return static_cast<int>(sectionRows().size()); }
+int LibrarySectionsAccessible::childCount() const { return static_cast<int>(entries().size()); }
 
 QAccessibleInterface* LibrarySectionsAccessible::child(int index) const
 {
-    const auto rows = sectionRows();
-    if (index < 0 || index >= static_cast<int>(rows.size()))
+    const auto all = entries();
+    if (index < 0 || index >= static_cast<int>(all.size()))
         return nullptr;
-    return children_.row(index, [&] { return new SectionRowAccessible(list(), rows[static_cast<size_t>(index)]); });
+    const Entry& entry = all[static_cast<size_t>(index)];
+    if (entry.button)
+        return QAccessible::queryAccessibleInterface(entry.button);
+    return children_.row(entry.row, [&] { return new SectionRowAccessible(list(), entry.row); });
 }
 
-int LibrarySectionsAccessible::indexOfChild(const QAccessibleInterface* child) const { return children_.indexOf(child); }
+int LibrarySectionsAccessible::indexOfChild(const QAccessibleInterface* child) const
+{
+    const auto all = entries();
+    for (size_t i = 0; i < all.size(); ++i) {
+        const Entry& entry = all[i];
+        if (entry.button ? child->object() == entry.button : children_.indexOf(child) == entry.row)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
 
 void LibrarySectionsAccessible::reset() { children_.reset(); }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Accessibility of the painted sections list: one child per section row
 // (Home, Recent, Starred, each space, Trash), named by its title, selected
-// while its section is shown, choosing it by its default action.
+// while its section is shown, choosing it by its default action; in the place
+// of the Spaces header, its two buttons (the disclosure and "New Space").
 #include "ui/Style/PaintedRowAccessible.h"
 
 #include <QAccessibleWidget>
@@ -25,8 +26,13 @@ public:
 
 private:
     LibrarySectionsList* list() const;
-    // Indexes into the list's rows of the section rows, in order.
-    std::vector<int> sectionRows() const;
+    // The children in order: a section row (its index into the list's rows)
+    // or a header button.
+    struct Entry {
+        int row = -1;
+        QWidget* button = nullptr;
+    };
+    std::vector<Entry> entries() const;
     mutable PaintedRowCache children_;
 };
 

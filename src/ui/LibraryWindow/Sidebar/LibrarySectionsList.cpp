@@ -5,7 +5,9 @@
 #include "ui/Style/SystemImage.h"
 #include "ui/Style/Typography.h"
 #include "ui/LibraryWindow/Items/LibraryItemPainting.h"
+#include "core/LibraryWindow/LibraryWindowText.h"
 #include "ui/LibraryWindow/Sidebar/LibrarySectionsAccessible.h"
+#include "ui/LibraryWindow/Sidebar/PaintedPartButton.h"
 #include "ui/LibraryWindow/LibraryWindowPalette.h"
 #include "ui/Style/PlainTextToolTip.h"
 
@@ -43,6 +45,31 @@ LibrarySectionsList::LibrarySectionsList(Handlers handlers, QWidget* parent)
     setAcceptDrops(true);
     setAccessibleName(QStringLiteral("Sections"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    disclosure_ = new PaintedPartButton(QStringLiteral("Spaces"), QString(), this);
+    disclosure_->setValue(spacesDisclosureValue(spacesExpanded_));
+    disclosure_->setExpanded(spacesExpanded_);
+    connect(disclosure_, &QAbstractButton::clicked, this, [this] { handlers_.toggleSpaces(); });
+    newSpace_ = new PaintedPartButton(QStringLiteral("New Space"), QStringLiteral("New Space"), this);
+    connect(newSpace_, &QAbstractButton::clicked, this, [this] { handlers_.newSpace(); });
+    placeHeaderButtons();
+}
+
+QAbstractButton* LibrarySectionsList::disclosureButton() const { return disclosure_; }
+QAbstractButton* LibrarySectionsList::newSpaceButton() const { return newSpace_; }
+
+void LibrarySectionsList::placeHeaderButtons()
+{
+    const QRect disclosure = disclosureRect();
+    disclosure_->setGeometry(disclosure);
+    newSpace_->setGeometry(newSpaceRect());
+    disclosure_->setVisible(!disclosure.isEmpty());
+    newSpace_->setVisible(!disclosure.isEmpty());
+}
+
+void LibrarySectionsList::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeHeaderButtons();
 }
 
 void LibrarySectionsList::setRows(std::vector<LibrarySidebarRow> rows)
@@ -54,6 +81,7 @@ void LibrarySectionsList::setRows(std::vector<LibrarySidebarRow> rows)
         if (auto* accessible = dynamic_cast<LibrarySectionsAccessible*>(QAccessible::queryAccessibleInterface(this)))
             accessible->reset();
     setFixedHeight(contentHeight());
+    placeHeaderButtons();
     updateGeometry();
     update();
 }
@@ -71,6 +99,8 @@ void LibrarySectionsList::setSpacesExpanded(bool expanded)
     if (expanded == spacesExpanded_)
         return;
     spacesExpanded_ = expanded;
+    disclosure_->setValue(spacesDisclosureValue(expanded));
+    disclosure_->setExpanded(expanded);
     update();
 }
 

@@ -2,8 +2,10 @@
 // The sidebar's sections list as one painted widget: Home, Recent, Starred,
 // the Spaces header with its disclosure and "New Space" buttons, the spaces
 // while expanded, and Trash. Space rows take dropped boards and have a context
-// menu; the up and down arrows step through the sections. What each gesture
-// does is the sidebar's; this widget draws rows and reports hits.
+// menu; the up and down arrows step through the sections. The disclosure and
+// "New Space" are buttons of their own over the painted header, which Tab
+// reaches after the list. What each gesture does is the sidebar's; this
+// widget draws rows and reports hits.
 #include "core/LibraryWindow/LibrarySidebarRows.h"
 
 #include <QMenu>
@@ -14,7 +16,11 @@
 #include <vector>
 
 
+class QAbstractButton;
+
 namespace zuvo {
+
+class PaintedPartButton;
 
 class LibrarySectionsList : public QWidget {
     Q_OBJECT
@@ -51,6 +57,8 @@ public:
     int indexOf(const LibrarySection& section) const;
     QRect disclosureRect() const;
     QRect newSpaceRect() const;
+    QAbstractButton* disclosureButton() const;
+    QAbstractButton* newSpaceButton() const;
     QMenu* shownMenu() const { return menu_.data(); }
     // The space row a drag of boards hovers and would drop on, highlighted.
     const std::optional<QUuid>& dropTarget() const { return dropTarget_; }
@@ -67,6 +75,7 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
@@ -77,6 +86,7 @@ private:
     void paintSectionRow(QPainter& painter, const LibrarySidebarRow& row, const QRect& rect) const;
     void paintSpacesHeader(QPainter& painter, const QRect& rect) const;
     void setDropTarget(std::optional<QUuid> space);
+    void placeHeaderButtons();
 
     Handlers handlers_;
     std::vector<LibrarySidebarRow> rows_;
@@ -85,6 +95,8 @@ private:
     bool showsFocusRing_ = false;
     QPointer<QMenu> menu_;
     std::optional<QUuid> dropTarget_;
+    PaintedPartButton* disclosure_ = nullptr;
+    PaintedPartButton* newSpace_ = nullptr;
 };
 
 } // namespace zuvo
