@@ -138,13 +138,13 @@ TEST(MiroCookieHeader, KeepsLiveCookiesOfTheHostInStoreOrder)
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const std::vector<MiroCookie> cookies{
-        {"a", "1", "miro.example", std::nullopt},
-        {"other", "x", "other.example", std::nullopt},
-        {"b", "2 \"q\"=", ".miro.example", now.addDays(1)},
-        {"sub", "x", "sub.miro.example", std::nullopt},
-        {"dots", "x", "..miro.example", std::nullopt},
-        {"old", "x", "miro.example", now.addSecs(-1)},
-        {"a", "3", ".miro.example", std::nullopt},
+        {"a", "1", "miro.example", std::nullopt, "/"},
+        {"other", "x", "other.example", std::nullopt, "/"},
+        {"b", "2 \"q\"=", ".miro.example", now.addDays(1), "/"},
+        {"sub", "x", "sub.miro.example", std::nullopt, "/"},
+        {"dots", "x", "..miro.example", std::nullopt, "/"},
+        {"old", "x", "miro.example", now.addSecs(-1), "/"},
+        {"a", "3", ".miro.example", std::nullopt, "/"},
     };
     EXPECT_EQ(miroCookieHeader(cookies, "miro.example", now), QString("a=1; b=2 \"q\"=; a=3"));
     EXPECT_EQ(miroCookieHeader({}, "miro.example", now), std::nullopt);

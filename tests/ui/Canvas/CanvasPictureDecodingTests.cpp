@@ -63,10 +63,11 @@ struct PictureBundle {
         for (int i = 0; i < count; ++i) {
             const QString id = QStringLiteral("photo%1").arg(i);
             // Files of their own, sharing the bytes on disk.
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_EQ(::link(QFile::encodeName(first).constData(),
                                  QFile::encodeName(dir.file(QStringLiteral("B.zuvo/assets/%1.jpg").arg(id))).constData()),
                           0);
+            }
             BoardItem item = placedItem(i + 1, QStringLiteral("image"), i * spacing, i * spacing / 2, side, side);
             item.image = ImageResource{id, {}, id, {}, {}};
             board.items.push_back(item);
