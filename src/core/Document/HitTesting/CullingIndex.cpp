@@ -1,5 +1,7 @@
 #include "core/Document/HitTesting/CullingIndex.h"
 
+#include "core/Model/Items/BitMix.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -56,16 +58,6 @@ bool isPlaceable(const Rect& rect, double cellSize)
     if (!(cellSize > 0) || cellSize == inf || rect.origin.x == inf || rect.origin.y == inf)
         return false; // no cells, or the null rectangle
     return std::isfinite(rect.size.width) && std::isfinite(rect.size.height);
-}
-
-std::uint64_t mix(std::uint64_t x)
-{
-    x ^= x >> 30;
-    x *= 0xbf58476d1ce4e5b9ULL;
-    x ^= x >> 27;
-    x *= 0x94d049bb133111ebULL;
-    x ^= x >> 31;
-    return x;
 }
 
 // Calls f for every cell of the range, column by column, rows ascending; the loops
@@ -394,7 +386,7 @@ std::uint32_t CullingIndex::slotOf(int level, const Cell& cell) const
 // Where the probe for the cell starts.
 std::size_t CullingIndex::homeOf(int level, const Cell& cell) const
 {
-    return mix(static_cast<std::uint64_t>(cell.column) * 0x9e3779b97f4a7c15ULL
+    return mixBits(static_cast<std::uint64_t>(cell.column) * 0x9e3779b97f4a7c15ULL
                ^ static_cast<std::uint64_t>(cell.row) * 0xc2b2ae3d27d4eb4fULL ^ static_cast<std::uint64_t>(level))
         & (slots_.size() - 1);
 }
