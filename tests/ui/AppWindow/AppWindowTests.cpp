@@ -100,14 +100,15 @@ protected:
         return rows.boards();
     }
 
-    // Whether the window's top band (the share bar with the save status)
-    // shows the save status's orange dot.
+    // Whether the right half of the window's top band (the share bar with
+    // the save status) shows the save status's orange dot. The left half
+    // holds the board's icon, whose colour may be orange too.
     bool showsUnsavedDot(const XTestDriver::TopLevel& window)
     {
-        const QImage band =
-            QGuiApplication::primaryScreen()
-                ->grabWindow(0, window.frame.x(), window.frame.y(), window.frame.width(), 80)
-                .toImage();
+        const int half = window.frame.width() / 2;
+        const QImage band = QGuiApplication::primaryScreen()
+                                ->grabWindow(0, window.frame.x() + half, window.frame.y(), half, 80)
+                                .toImage();
         int orange = 0;
         for (int y = 0; y < band.height(); ++y)
             for (int x = 0; x < band.width(); ++x) {
@@ -225,17 +226,18 @@ TEST_F(AppWindowTest, TypedTextSurvivesAKillWithTheEditorOpen)
     x.key('n');
     QTest::qWait(100);
     x.click(canvas);
-    QTest::qWait(1800); // the new note is saved; its editor stays open
-    ASSERT_FALSE(showsUnsavedDot(main)) << "unsaved before anything was typed";
+    // The new note is saved a moment later; its editor stays open.
+    ASSERT_TRUE(waitUntil([&] { return !showsUnsavedDot(main); })) << "unsaved before anything was typed";
 
     x.type("Kept");
-    const bool unsavedWhileTyping = showsUnsavedDot(main);
+    // The dot appears once the keys arrive and stays for about a second.
+    const bool unsavedWhileTyping = waitUntil([&] { return showsUnsavedDot(main); }, 3000);
     screenshot("9-typing-into-a-note");
-    QTest::qWait(2000);
-    const bool unsavedAfterTheWait = showsUnsavedDot(main);
-    screenshot("10-two-seconds-after-typing");
+    // The autosave writes the text about a second after the last keystroke.
+    const bool savedAfterTyping = waitUntil([&] { return !showsUnsavedDot(main); });
+    screenshot("10-after-typing");
     EXPECT_TRUE(unsavedWhileTyping) << "the save status showed nothing while the text was unsaved";
-    EXPECT_FALSE(unsavedAfterTheWait) << "the save status still showed unsaved changes";
+    EXPECT_TRUE(savedAfterTyping) << "the save status still showed unsaved changes";
 
     app->kill(); // SIGKILL, with the editor open
     ASSERT_TRUE(exits(*app));
