@@ -4,7 +4,7 @@
 #include "BoardGenerator.h"
 
 #include "core/Document/BoardDocument.h"
-#include "core/Document/HitTesting/DocumentGeometry.h"
+#include "core/Document/Layout/DocumentGeometry.h"
 #include "core/Document/Autosave/BackgroundSaveQueue.h"
 #include "core/Document/Autosave/ManualAutosaveTimer.h"
 #include "core/Model/Files/BoardBundle.h"

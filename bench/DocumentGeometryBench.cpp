@@ -4,8 +4,8 @@
 #include "BoardGenerator.h"
 
 #include "core/Document/Layout/CanvasLayout.h"
-#include "core/Document/HitTesting/CullingIndex.h"
-#include "core/Document/HitTesting/DocumentGeometry.h"
+#include "core/Document/Layout/CullingIndex.h"
+#include "core/Document/Layout/DocumentGeometry.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 #include "core/Document/BoardDocument.h"
 
-#include "core/Document/HitTesting/DocumentGeometry.h"
+#include "core/Document/Layout/DocumentGeometry.h"
 #include "core/Document/Layout/FiniteItem.h"
 #include "core/Document/Editing/ItemIDs.h"
 #include "core/Document/Autosave/QtAutosaveTimer.h"

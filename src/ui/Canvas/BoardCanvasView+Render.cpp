@@ -4,7 +4,7 @@
 #include "ui/Canvas/BoardCanvasView.h"
 
 #include "core/Document/BoardDocument.h"
-#include "core/Document/HitTesting/DocumentGeometry.h"
+#include "core/Document/Layout/DocumentGeometry.h"
 #include "core/Model/Items/GridGeometry.h"
 #include "core/Model/Items/ItemData.h"
 #include "core/Model/RichText/RichText.h"

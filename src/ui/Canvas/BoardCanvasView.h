@@ -9,7 +9,7 @@
 #include "core/BoardWindow/Canvas/CanvasStats.h"
 #include "core/BoardWindow/Canvas/CanvasViewLink.h"
 #include "core/Document/BoardDocument.h"
-#include "core/Document/BoardState.h"
+#include "core/Document/Layout/BoardState.h"
 #include "core/Document/Layout/CanvasLayout.h"
 #include "core/Document/Layout/Viewport.h"
 #include "core/Model/Files/AssetStore.h"
@@ -26,7 +26,7 @@
 #include "ui/Canvas/ToolCreation.h"
 #include "ui/Canvas/ZoomPreview.h"
 // Pointer, keyboard, tools and handles
-#include "core/Document/Connectors/ConnectorGeometry.h"
+#include "core/Document/Layout/ConnectorGeometry.h"
 #include "core/Document/Editing/NewItemKind.h"
 #include "core/Document/Gestures/SnapGuide.h"
 #include "ui/Canvas/Editing/CanvasEventRouter.h"

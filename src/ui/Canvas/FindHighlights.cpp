@@ -1,7 +1,7 @@
 #include "ui/Canvas/FindHighlights.h"
 
 #include "core/Document/Connectors/ConnectorEditing.h"
-#include "core/Document/HitTesting/DocumentGeometry.h"
+#include "core/Document/Layout/DocumentGeometry.h"
 
 #include <algorithm>
 #include <cmath>

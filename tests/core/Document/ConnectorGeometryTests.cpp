@@ -1,5 +1,5 @@
 #include "core/Document/Layout/CanvasLayout.h"
-#include "core/Document/Connectors/ConnectorGeometry.h"
+#include "core/Document/Layout/ConnectorGeometry.h"
 
 #include "core/Document/GeometryTestItems.h"
 

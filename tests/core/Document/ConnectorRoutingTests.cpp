@@ -1,5 +1,5 @@
 #include "core/Document/Layout/CanvasLayout.h"
-#include "core/Document/Connectors/ConnectorRouting.h"
+#include "core/Document/Layout/ConnectorRouting.h"
 
 #include "core/Document/GeometryTestItems.h"
 

@@ -1,4 +1,4 @@
-#include "core/Document/HitTesting/CullingIndex.h"
+#include "core/Document/Layout/CullingIndex.h"
 
 #include <gtest/gtest.h>
 

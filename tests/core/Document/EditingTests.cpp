@@ -1,6 +1,6 @@
 #include "BoardDocumentFixtures.h"
 
-#include "core/Document/HitTesting/DocumentGeometry.h"
+#include "core/Document/Layout/DocumentGeometry.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // is not finite.
 #include "core/Document/Connectors/Arrowhead.h"
 #include "core/Document/Layout/CanvasLayout.h"
-#include "core/Document/HitTesting/CullingIndex.h"
+#include "core/Document/Layout/CullingIndex.h"
 #include "core/Document/Layout/Viewport.h"
 
 #include "core/Document/GeometryTestItems.h"

@@ -1,7 +1,7 @@
 #include "core/BoardWindow/Overview/OverviewDerivation.h"
 
 #include "core/Document/Search/BoardSearch.h"
-#include "core/Document/HitTesting/DocumentGeometry.h"
+#include "core/Document/Layout/DocumentGeometry.h"
 #include "core/Model/Style/ColorName.h"
 #include "core/Model/Style/ResolvedStyle.h"
 #include "core/Model/RichText/RichText.h"

@@ -3,8 +3,8 @@
 // connector's first caption and the midpoint of its path, where the caption
 // is shown and edited.
 #include "core/Document/History/BoardEdit.h"
-#include "core/Document/BoardState.h"
-#include "core/Document/Connectors/ConnectorGeometry.h"
+#include "core/Document/Layout/BoardState.h"
+#include "core/Document/Layout/ConnectorGeometry.h"
 #include "core/Model/BoardItem.h"
 #include "core/Model/JSON/JSONValue.h"
 #include "core/Model/Geometry/Point.h"

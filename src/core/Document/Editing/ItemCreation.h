@@ -2,8 +2,8 @@
 // New content made with the canvas tools: the default size, place and style of a
 // frame, sticky note, text box or shape made by a click or a drag, and of a
 // connector drawn between two points.
-#include "core/Document/BoardState.h"
-#include "core/Document/Connectors/ConnectorGeometry.h"
+#include "core/Document/Layout/BoardState.h"
+#include "core/Document/Layout/ConnectorGeometry.h"
 #include "core/Document/Editing/NewItemKind.h"
 #include "core/Model/BoardItem.h"
 #include "core/Model/JSON/JSONValue.h"

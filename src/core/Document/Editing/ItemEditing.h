@@ -3,7 +3,7 @@
 // deleting with contents and attached connectors, copying to the internal
 // clipboard, inserting copies as new items and replacing an item's text.
 #include "core/Document/History/BoardEdit.h"
-#include "core/Document/BoardState.h"
+#include "core/Document/Layout/BoardState.h"
 #include "core/Model/BoardItem.h"
 #include "core/Model/Geometry/Point.h"
 

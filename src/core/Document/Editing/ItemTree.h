@@ -1,7 +1,7 @@
 #pragma once
 // Parent chains of a board's items: what lies inside a set of items, and which
 // selected items a drag or transform moves (the others move with them).
-#include "core/Document/BoardState.h"
+#include "core/Document/Layout/BoardState.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "core/Document/Editing/MiroPaste.h"
 
 #include "core/Document/Layout/CanvasLayout.h"
-#include "core/Document/HitTesting/DocumentGeometry.h"
+#include "core/Document/Layout/DocumentGeometry.h"
 #include "core/Model/Board.h"
 
 namespace zuvo {

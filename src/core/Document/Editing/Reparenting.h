@@ -3,7 +3,7 @@
 // item belongs to at a point, and the edit entries that move re-parented items,
 // with everything inside them, to the top of the drawing order.
 #include "core/Document/History/BoardEdit.h"
-#include "core/Document/BoardState.h"
+#include "core/Document/Layout/BoardState.h"
 #include "core/Document/Editing/ReparentTarget.h"
 
 #include <optional>

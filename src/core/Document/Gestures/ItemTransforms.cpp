@@ -1,6 +1,6 @@
 #include "core/Document/Gestures/ItemTransforms.h"
 
-#include "core/Document/HitTesting/DocumentGeometry.h"
+#include "core/Document/Layout/DocumentGeometry.h"
 #include "core/Document/Layout/FiniteItem.h"
 #include "core/Document/Editing/ItemTree.h"
 #include "core/Document/Layout/PositionTranslation.h"

@@ -2,7 +2,7 @@
 // Resizing and rotating one item or a group of items from a snapshot taken when
 // the gesture began: each step rebuilds the items from the snapshot, so the last
 // step alone decides the result.
-#include "core/Document/BoardState.h"
+#include "core/Document/Layout/BoardState.h"
 #include "core/Document/Layout/ItemLayout.h"
 #include "core/Model/BoardItem.h"
 #include "core/Model/Geometry/Point.h"

@@ -3,7 +3,7 @@
 // changes by the board offset converted into its parent's frame, and with
 // re-parenting a root dropped over a frame (or out of one) changes parent.
 #include "core/Document/History/BoardEdit.h"
-#include "core/Document/BoardState.h"
+#include "core/Document/Layout/BoardState.h"
 #include "core/Model/Geometry/Point.h"
 
 namespace zuvo {

@@ -1,6 +1,6 @@
 #include "core/Document/HitTesting/HitTesting.h"
 
-#include "core/Document/HitTesting/DocumentGeometry.h"
+#include "core/Document/Layout/DocumentGeometry.h"
 #include "core/Document/Layout/Rotation.h"
 #include "core/Model/Items/ItemData.h"
 

@@ -3,7 +3,7 @@
 // functions over a board's state; the tolerance stays six screen points at
 // every zoom, frames are hit only near their border and connectors and
 // freehand strokes by their drawn line.
-#include "core/Document/BoardState.h"
+#include "core/Document/Layout/BoardState.h"
 #include "core/Document/Layout/ItemLayout.h"
 #include "core/Model/BoardItem.h"
 #include "core/Model/Geometry/Point.h"

@@ -1,5 +1,5 @@
 #include "core/Document/Layout/CanvasLayout.h"
-#include "core/Document/Connectors/ConnectorPaths.h"
+#include "core/Document/Layout/ConnectorPaths.h"
 
 namespace zuvo {
 

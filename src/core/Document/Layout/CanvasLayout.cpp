@@ -1,7 +1,7 @@
 #include "core/Document/Layout/CanvasLayout.h"
 
-#include "core/Document/Connectors/ConnectorPaths.h"
-#include "core/Document/HitTesting/DocumentGeometry.h"
+#include "core/Document/Layout/ConnectorPaths.h"
+#include "core/Document/Layout/DocumentGeometry.h"
 #include "core/Document/Layout/ItemPlacement.h"
 #include "core/Document/Layout/JSONPrefetch.h"
 #include "core/Document/Layout/Prefetch.h"

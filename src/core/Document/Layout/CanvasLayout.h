@@ -1,8 +1,8 @@
 #pragma once
 // Absolute world geometry of a whole board: one ItemLayout per placeable item and
 // one routed path per connector, computed once per board change and replaced whole.
-#include "core/Document/Connectors/ConnectorGeometry.h"
-#include "core/Document/Connectors/ConnectorLineKind.h"
+#include "core/Document/Layout/ConnectorGeometry.h"
+#include "core/Document/Layout/ConnectorLineKind.h"
 #include "core/Document/Layout/IDMap.h"
 #include "core/Document/Layout/ItemLayout.h"
 #include "core/Model/Board.h"

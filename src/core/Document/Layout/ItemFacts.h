@@ -4,7 +4,7 @@
 // a shape, the line kind of a connector and the column and row ids of a grid
 // cell. The build gathers them for the whole board in prefetching passes instead
 // of item by item.
-#include "core/Document/Connectors/ConnectorLineKind.h"
+#include "core/Document/Layout/ConnectorLineKind.h"
 #include "core/Model/BoardItem.h"
 #include "core/Model/Style/StyleEnums.h"
 

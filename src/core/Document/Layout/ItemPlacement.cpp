@@ -1,6 +1,6 @@
 #include "core/Document/Layout/ItemPlacement.h"
 
-#include "core/Document/HitTesting/DocumentGeometry.h"
+#include "core/Document/Layout/DocumentGeometry.h"
 #include "core/Document/Layout/JSONLookup.h"
 #include "core/Document/Layout/WorldLimits.h"
 #include "core/Model/Items/GridGeometry.h"

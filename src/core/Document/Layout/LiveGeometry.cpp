@@ -1,6 +1,6 @@
 #include "core/Document/Layout/LiveGeometry.h"
 
-#include "core/Document/HitTesting/DocumentGeometry.h"
+#include "core/Document/Layout/DocumentGeometry.h"
 #include "core/Document/Layout/ItemFacts.h"
 #include "core/Document/Layout/ItemPlacement.h"
 

@@ -5,9 +5,9 @@
 // again, and only their culling entries move. The result equals a full rebuild;
 // a change this cannot follow exactly (a new parent, an item that starts or stops
 // being placed, a parent cycle) is refused, and the caller rebuilds.
-#include "core/Document/BoardState.h"
+#include "core/Document/Layout/BoardState.h"
 #include "core/Document/Layout/CanvasLayout.h"
-#include "core/Document/HitTesting/CullingIndex.h"
+#include "core/Document/Layout/CullingIndex.h"
 #include "core/Document/Layout/IDMap.h"
 #include "core/Model/Board.h"
 

@@ -1,7 +1,7 @@
 #include "core/Document/Search/BoardSearch.h"
 
 #include "core/Document/Connectors/ConnectorEditing.h"
-#include "core/Document/HitTesting/DocumentGeometry.h"
+#include "core/Document/Layout/DocumentGeometry.h"
 #include "core/Model/Items/ItemData.h"
 #include "core/Model/RichText/RichText.h"
 

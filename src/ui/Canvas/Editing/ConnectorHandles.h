@@ -2,8 +2,8 @@
 // The end knobs of a selected connector and the highlight of the item a dragged
 // end would attach to: where the knobs sit, which knob a press takes, and the
 // paths drawn for both in view coordinates. Sizes are fixed in view points.
-#include "core/Document/BoardState.h"
-#include "core/Document/Connectors/ConnectorGeometry.h"
+#include "core/Document/Layout/BoardState.h"
+#include "core/Document/Layout/ConnectorGeometry.h"
 #include "core/Document/Layout/ItemLayout.h"
 #include "core/Model/Geometry/Point.h"
 #include "ui/Canvas/CanvasViewMapping.h"

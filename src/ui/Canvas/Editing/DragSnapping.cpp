@@ -1,6 +1,6 @@
 #include "ui/Canvas/Editing/DragSnapping.h"
 
-#include "core/Document/HitTesting/DocumentGeometry.h"
+#include "core/Document/Layout/DocumentGeometry.h"
 #include "core/Document/Gestures/Snapping.h"
 
 #include <algorithm>

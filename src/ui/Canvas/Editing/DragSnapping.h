@@ -3,7 +3,7 @@
 // the snapped offset of a drag-move with the guides it shows, and the guide path
 // in view coordinates. Items snap by the axis-aligned box of their rotated
 // rectangle; connectors are never snapped to. Pure functions of the board state.
-#include "core/Document/BoardState.h"
+#include "core/Document/Layout/BoardState.h"
 #include "core/Document/Gestures/SnapGuide.h"
 #include "core/Model/Geometry/Point.h"
 #include "core/Model/Geometry/Rect.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Turning a connector's resolved ends and waypoints into the polyline it is drawn
 // as: straight segments, orthogonal elbow routes with stubs, or sampled cubic curves.
-#include "core/Document/Connectors/ConnectorLineKind.h"
+#include "core/Document/Layout/ConnectorLineKind.h"
 #include "core/Model/BoardItem.h"
 #include "core/Model/Geometry/Point.h"
 

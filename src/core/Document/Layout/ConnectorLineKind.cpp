@@ -1,4 +1,4 @@
-#include "core/Document/Connectors/ConnectorLineKind.h"
+#include "core/Document/Layout/ConnectorLineKind.h"
 
 #include "core/Document/Layout/JSONLookup.h"
 #include "core/Model/Style/StyleValues.h"

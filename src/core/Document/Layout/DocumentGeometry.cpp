@@ -1,4 +1,4 @@
-#include "core/Document/HitTesting/DocumentGeometry.h"
+#include "core/Document/Layout/DocumentGeometry.h"
 
 #include "core/Document/Layout/Rotation.h"
 

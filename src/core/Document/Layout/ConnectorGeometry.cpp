@@ -1,4 +1,4 @@
-#include "core/Document/Connectors/ConnectorGeometry.h"
+#include "core/Document/Layout/ConnectorGeometry.h"
 
 #include "core/Document/Layout/Rotation.h"
 

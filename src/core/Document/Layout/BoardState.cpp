@@ -1,4 +1,4 @@
-#include "core/Document/BoardState.h"
+#include "core/Document/Layout/BoardState.h"
 
 namespace zuvo {
 

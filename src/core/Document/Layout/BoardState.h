@@ -4,7 +4,7 @@
 // and the derived geometry. Kernels read it and return plans; only the document
 // changes the board.
 #include "core/Document/Layout/CanvasLayout.h"
-#include "core/Document/HitTesting/CullingIndex.h"
+#include "core/Document/Layout/CullingIndex.h"
 #include "core/Document/Layout/IDMap.h"
 #include "core/Model/BoardItem.h"
 

@@ -3,7 +3,7 @@
 // box of every item's rotated rectangle and the margin-grown box of every
 // connector path.
 #include "core/Document/Layout/CanvasLayout.h"
-#include "core/Document/HitTesting/CullingIndex.h"
+#include "core/Document/Layout/CullingIndex.h"
 #include "core/Document/Layout/ItemLayout.h"
 #include "core/Model/Geometry/Rect.h"
 

@@ -4,8 +4,8 @@
 // the layout build can use its own flat table. `layoutOf(id)` gives a pointer to
 // the item's layout or nullptr; `moved` may be nullptr for no moved ids.
 #include "core/Document/Layout/CanvasLayout.h"
-#include "core/Document/Connectors/ConnectorGeometry.h"
-#include "core/Document/Connectors/ConnectorRouting.h"
+#include "core/Document/Layout/ConnectorGeometry.h"
+#include "core/Document/Layout/ConnectorRouting.h"
 #include "core/Document/Layout/WorldLimits.h"
 
 namespace zuvo {

@@ -1,4 +1,4 @@
-#include "core/Document/Connectors/ConnectorRouting.h"
+#include "core/Document/Layout/ConnectorRouting.h"
 
 #include "core/Document/Layout/JSONLookup.h"
 
