@@ -147,7 +147,9 @@ TEST_F(DownloaderTest, RefusedMetadataStopsEveryFurtherRequest)
 
 TEST_F(DownloaderTest, RefusedImageLetsRunningOnesFinishAndStartsNoMore)
 {
-    serveMetadataAndImages(server, 150);
+    // The other images take long enough that the refusal, answered at once,
+    // arrives while they are still running, even on a loaded machine.
+    serveMetadataAndImages(server, 1000);
     server.answer("/img/c", {FakeAnswer::withStatus(403)});
     const DownloadRun run = downloadNow(*downloader, imagesOf({"a", "b", "c", "d", "e", "f", "g"}), assets());
     EXPECT_TRUE(run.result.needsSignIn);

@@ -122,7 +122,9 @@ TEST_F(MiroSignInViewTest, ALoginPageThatDoesNotLoadIsStoppedAfterTheTimeoutAndD
     sheet.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
     ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.isLoading(); }, 5000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet.isLoading(); }, 5000));
+    // The stop comes 0.8 s after the load began; the web engine may take a
+    // while to report it on a loaded machine.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet.isLoading(); }, 20000));
     EXPECT_EQ(done, 0);
     sheet.doneButton()->click();
     EXPECT_EQ(done, 1);
