@@ -102,7 +102,7 @@ private:
         BoardItem item;
         item.id = static_cast<std::int64_t>(items_.size()) + 1;
         item.miroID = QString::number(3458764500000000000LL + item.id * 7919 + seed_);
-        item.kind = QString::fromLatin1(kind);
+        item.setKindName(QString::fromLatin1(kind)); // named as Miro names its widget types
         items_.push_back(std::move(item));
         return items_.back();
     }

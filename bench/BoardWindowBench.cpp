@@ -68,7 +68,7 @@ void BM_FindRefresh(benchmark::State& state)
     const auto document = openDocument(int(state.range(0)));
     std::int64_t edited = -1;
     for (const BoardItem& item : document->board().items)
-        if (item.kind == QLatin1String("sticker") && item.text) {
+        if (item.kind == ItemKind::sticker && item.text) {
             edited = item.id;
             break;
         }

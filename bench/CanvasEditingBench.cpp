@@ -32,7 +32,7 @@ std::unique_ptr<BoardDocument> openDocument(int itemCount, ConnectorSpread sprea
 std::int64_t firstTopLevelNote(const BoardDocument& doc)
 {
     for (const BoardItem& item : doc.board().items)
-        if (item.kind == QLatin1String("sticker") && !item.parent && isTransformable(item) && item.rotation == 0)
+        if (item.kind == ItemKind::sticker && !item.parent && isTransformable(item) && item.rotation == 0)
             return item.id;
     return doc.board().items.front().id;
 }

@@ -237,7 +237,7 @@ void BM_PilePaint(benchmark::State& state)
         BoardItem item;
         item.id = i + 1;
         item.miroID = QStringLiteral("p%1").arg(i);
-        item.kind = QStringLiteral("image");
+        item.kind = ItemKind::image;
         item.position = ItemPosition::canvas(i * 2.0, i * 1.0);
         item.size = ItemSize{400, 400};
         item.image = ImageResource{QStringLiteral("photo%1").arg(i), {}, {}, {}, {}};

@@ -34,7 +34,7 @@ std::vector<Note> stickyNotes(int items)
 {
     std::vector<Note> notes;
     for (const BoardItem& item : generateBoard(items, 7).items) {
-        if (item.kind != QLatin1String("sticker"))
+        if (item.kind != ItemKind::sticker)
             continue;
         Note note;
         note.layout.scale = item.scale;

@@ -34,7 +34,7 @@ std::unique_ptr<BoardDocument> openDocument(int itemCount)
 std::int64_t firstTopLevelNote(const BoardDocument& doc)
 {
     for (const BoardItem& item : doc.board().items)
-        if (item.kind == QLatin1String("sticker") && !item.parent && isTransformable(item))
+        if (item.kind == ItemKind::sticker && !item.parent && isTransformable(item))
             return item.id;
     return doc.board().items.front().id;
 }

@@ -15,7 +15,7 @@ inline BoardItem canvasItem(std::int64_t id, QString kind, double x, double y, d
     BoardItem item;
     item.id = id;
     item.miroID = QStringLiteral("m%1").arg(id);
-    item.kind = std::move(kind);
+    item.setKindName(kind);
     item.position = ItemPosition::canvas(x, y);
     item.size = ItemSize{w, h};
     return item;
@@ -51,7 +51,7 @@ inline BoardItem connectorBetween(std::int64_t id, std::int64_t from, std::int64
     BoardItem item;
     item.id = id;
     item.miroID = QStringLiteral("m%1").arg(id);
-    item.kind = QStringLiteral("line");
+    item.kind = ItemKind::line;
     item.position = ItemPosition::None{};
     item.connector = Connector{ConnectorEnd{1.0, 0.5, from}, ConnectorEnd{0.0, 0.5, to}, {}, {}};
     return item;

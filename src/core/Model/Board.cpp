@@ -8,7 +8,7 @@ std::map<QString, std::int64_t> Board::kindCounts() const
 {
     std::map<QString, std::int64_t> counts;
     for (const auto& item : items)
-        ++counts[item.kind];
+        ++counts[item.kindName()];
     return counts;
 }
 
@@ -21,6 +21,12 @@ std::optional<double> numberMember(const JSONValue& object, const char* key)
 }
 
 } // namespace
+
+void BoardItem::setKindName(const QString& name)
+{
+    kind = itemKindNamed(name);
+    otherKind = kind == ItemKind::other ? name : QString();
+}
 
 std::optional<Rect> BoardItem::cropRect() const
 {

@@ -1,6 +1,7 @@
 #pragma once
 // The plain values of one board item and its connector and image data, exactly
 // as board.json holds them: no geometry, selection or view state.
+#include "core/Model/ItemKind.h"
 #include "core/Model/ItemPosition.h"
 #include "core/Model/JSON/JSONValue.h"
 #include "core/Model/Geometry/Rect.h"
@@ -47,7 +48,8 @@ struct ImageResource {
 struct BoardItem {
     std::int64_t id = 0;
     QString miroID;
-    QString kind;
+    ItemKind kind = ItemKind::other;
+    QString otherKind; // the stored name of a kind of `other`; empty for a drawn kind
     std::optional<std::int64_t> parent;
     ItemPosition position;
     std::optional<ItemSize> size;
@@ -60,6 +62,11 @@ struct BoardItem {
     JSONValue source; // widget data kept from the import; null for items made here
 
     bool isConnector() const { return connector.has_value(); }
+
+    // The kind's stored name: a drawn kind's own name, or the name kept for `other`.
+    const QString& kindName() const { return kind == ItemKind::other ? otherKind : itemKindName(kind); }
+    // The kind a stored name names; a name of no drawn kind is kept as it is.
+    void setKindName(const QString& name);
 
     // The part of the picture an image item shows, in image pixels.
     std::optional<Rect> cropRect() const;

@@ -74,7 +74,7 @@ std::vector<Point> viewPolyline(const std::vector<Point>& path, Point anchor, do
 double picturePixels(const BoardItem& item, const ItemLayout& layout, double devicePerWorld)
 {
     double pixels = std::max(layout.size.width, layout.size.height) * devicePerWorld;
-    if (item.kind == QLatin1String("image"))
+    if (item.kind == ItemKind::image)
         if (const std::optional<Rect> crop = item.normalizedCropRect())
             if (const double shown = std::min(crop->width(), crop->height()); shown > 0)
                 pixels /= shown;
@@ -147,7 +147,7 @@ void BoardCanvasView::render()
         double z = 0;
         if (item) {
             const auto i = static_cast<std::int64_t>(position->second);
-            z = static_cast<double>(item->kind == QLatin1String("frame") ? i - count : i);
+            z = static_cast<double>(item->kind == ItemKind::frame ? i - count : i);
         }
         if (const auto path = layout.connectorPaths.find(id); path != layout.connectorPaths.end()) {
             const bool changed = renderConnector(id, path->second, z, following);
@@ -248,7 +248,7 @@ bool BoardCanvasView::renderItem(const BoardItem& item, const ItemLayout& layout
     const bool textHidden = textEditor_ && textEditor_->itemID() == item.id;
     const bool stale = rendered.revision != revision || rendered.textHidden != textHidden;
     bool changed = false;
-    if (stale || item.kind == QLatin1String("image")) {
+    if (stale || item.kind == ItemKind::image) {
         RenderState state = renderState(item, picturePixels(item, layout, viewport_.zoom * scale));
         if (stale) {
             // Another revision changes only some items: the others keep their look.
@@ -298,7 +298,7 @@ bool BoardCanvasView::renderItem(const BoardItem& item, const ItemLayout& layout
     rendered.height = height;
     rendered.zoom = zoom;
     rendered.backingScale = scale;
-    if (item.kind == QLatin1String("kanban"))
+    if (item.kind == ItemKind::kanban)
         if (const std::optional<KanbanContent> widget = KanbanContent::ofItem(item)) {
             layer->showKanban(*widget, width, height, scale);
             return true;
@@ -439,15 +439,15 @@ BoardCanvasView::RenderState BoardCanvasView::renderState(const BoardItem& item,
     // The layer of an item under the in-place editor shows no text.
     const bool edited = textEditor_ && textEditor_->itemID() == item.id;
     const std::vector<TextRun>& runs = edited ? noRuns() : textRuns(item);
-    if (item.kind == QLatin1String("image"))
+    if (item.kind == ItemKind::image)
         return imageRenderState(item, pixelsOnScreen);
     RenderState state;
-    if (supportedItemKinds().contains(item.kind)) {
+    if (isSupportedItemKind(item.kind)) {
         state.runs = runs;
         state.text = plainText(runs);
         return state;
     }
-    state.text = item.kind; // an unknown kind shows its name
+    state.text = item.kindName(); // an unknown kind shows its name
     state.isPlaceholder = true;
     return state;
 }
@@ -521,7 +521,7 @@ const ResolvedStyle& BoardCanvasView::resolvedStyle(const BoardItem& item)
         return found->second.style;
     // A table cell takes its table's styling.
     std::optional<GridGeometry> grid;
-    if (item.kind == QLatin1String("grid_text") && item.parent && document_)
+    if (item.kind == ItemKind::gridText && item.parent && document_)
         if (const BoardItem* table = document_->item(*item.parent))
             grid = GridGeometry::fromItem(*table);
     CachedStyle& slot = styles_[item.id];

@@ -23,11 +23,16 @@ namespace {
 constexpr double frameTitlePoints = 14;
 constexpr double frameTitleFullWidth = 120; // narrower frames get a smaller title
 
-bool isEditableKind(const QString& kind)
+bool isEditableKind(ItemKind kind)
 {
-    static const QStringList kinds{QStringLiteral("sticker"), QStringLiteral("text"), QStringLiteral("shape"),
-                                   QStringLiteral("frame"), QStringLiteral("grid_text")};
-    return kinds.contains(kind);
+    switch (kind) {
+    case ItemKind::sticker:
+    case ItemKind::text:
+    case ItemKind::shape:
+    case ItemKind::frame:
+    case ItemKind::gridText: return true;
+    default: return false;
+    }
 }
 
 QString joinedText(const std::vector<TextRun>& runs)
@@ -192,9 +197,9 @@ double BoardCanvasView::editorFontSize(const BoardItem& item, const ItemLayout& 
                                        const std::vector<TextRun>& runs) const
 {
     const double zoom = viewport_.zoom;
-    if (item.kind == QLatin1String("frame"))
+    if (item.kind == ItemKind::frame)
         return frameTitlePoints * std::min(1.0, layout.size.width * zoom / frameTitleFullWidth);
-    if (item.kind == QLatin1String("sticker")) {
+    if (item.kind == ItemKind::sticker) {
         const QString text = joinedText(runs);
         return StickyTextFit::fitFontSize({layout, style, text, runs}) * layout.scale * zoom;
     }
@@ -245,7 +250,7 @@ void BoardCanvasView::textDidChange()
     const ResolvedStyle style = styleForItem(id);
     const BoardItem edited = *item;
     const ItemLayout layout = placed->second;
-    const bool isSticker = edited.kind == QLatin1String("sticker");
+    const bool isSticker = edited.kind == ItemKind::sticker;
     const std::vector<TextRun> runs = isSticker ? textEditor_->textRuns(style) : std::vector<TextRun>{};
     const double size = editorFontSize(edited, layout, style, runs);
     if (isSticker)

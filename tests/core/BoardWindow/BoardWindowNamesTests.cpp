@@ -1,3 +1,5 @@
+#include "support/ItemKindPrinting.h"
+
 #include "core/BoardWindow/Overview/BoardItemType.h"
 #include "core/BoardWindow/BoardViewMode.h"
 #include "core/BoardWindow/Overview/ColorSwatchFill.h"
@@ -45,23 +47,23 @@ TEST(BoardWindowNamesTests, GroupingsAndItemTypes)
     EXPECT_FALSE(kanbanGroupingFromRawValue(QStringLiteral("colour")).has_value());
 
     struct Row {
-        const char* kind;
+        ItemKind kind;
         std::optional<BoardItemType> type;
         const char* label;
     };
     const Row rows[] = {
-        {"sticker", BoardItemType::sticker, "Sticky note"},
-        {"shape", BoardItemType::shape, "Shape"},
-        {"text", BoardItemType::text, "Text"},
-        {"frame", std::nullopt, ""},
-        {"image", std::nullopt, ""},
-        {"Sticker", std::nullopt, ""},
+        {ItemKind::sticker, BoardItemType::sticker, "Sticky note"},
+        {ItemKind::shape, BoardItemType::shape, "Shape"},
+        {ItemKind::text, BoardItemType::text, "Text"},
+        {ItemKind::frame, std::nullopt, ""},
+        {ItemKind::image, std::nullopt, ""},
+        {ItemKind::other, std::nullopt, ""},
     };
     for (const Row& row : rows) {
-        EXPECT_EQ(boardItemTypeForKind(QString::fromLatin1(row.kind)), row.type) << row.kind;
+        EXPECT_EQ(boardItemTypeForKind(row.kind), row.type) << itemKindUTF8Name(row.kind);
         if (row.type) {
             EXPECT_EQ(boardItemTypeLabel(*row.type), QString::fromLatin1(row.label));
-            EXPECT_EQ(boardItemTypeRawValue(*row.type), QString::fromLatin1(row.kind));
+            EXPECT_EQ(boardItemTypeKind(*row.type), row.kind);
         }
     }
 }

@@ -57,7 +57,7 @@ BoardItem note(std::int64_t id)
     BoardItem item;
     item.id = id;
     item.miroID = QStringLiteral("m%1").arg(id);
-    item.kind = QStringLiteral("sticker");
+    item.kind = ItemKind::sticker;
     item.position = ItemPosition::canvas(0, 0);
     item.size = ItemSize{100, 100};
     return item;

@@ -99,7 +99,7 @@ TEST(OverviewDerivationTests, FramesOfAWholeBoardAgreeWithTheSingleWalkOnHostile
             const bool frame = random() % 3 == 0;
             BoardItem item = withText(noteAt(i, i * 10.0, 0), QStringLiteral("<p>x</p>"));
             if (frame)
-                item.kind = QStringLiteral("frame");
+                item.kind = ItemKind::frame;
             if (random() % 5 != 0)
                 item.parent = std::int64_t(random() % (n + 1)); // n has no item; cycles and self-loops abound
             items.push_back(item);
@@ -281,7 +281,7 @@ TEST(OverviewDerivationTests, HostileBoardsFinish)
     for (int i = 0; i < depth; ++i)
         items.push_back(withText(childOf(i, (i + 1) % depth, 0, 0), QStringLiteral("<p>n</p>")));
     items.push_back(withText(noteAt(depth, 0, 0), QStringLiteral("<p>") + QString(500000, QChar(u'y')) + "</p>"));
-    items[5].kind = QStringLiteral("frame");
+    items[5].kind = ItemKind::frame;
     const Board board = boardOf(items);
     const auto listed = buildOverviewItems(board, CanvasLayout(board).layouts);
     ASSERT_EQ(listed.size(), std::size_t(depth)); // every note but the frame

@@ -256,7 +256,7 @@ TEST(CanvasLayoutItems, SizeComesFromTheFirstSourceThatHasOne)
     const Case cases[] = {{picture, Size{320, 240}}, {cropped, Size{50, 25}}, {stroke, Size{14, 24}},
                           {sourceSized, Size{30, 40}}, {textSized, std::nullopt}, {stored, Size{3.5, 4.5}}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.item.kind.toStdString());
+        SCOPED_TRACE(c.item.kindName().toStdString());
         const auto placed = CanvasLayout::itemLayout(c.item, std::nullopt, nullptr);
         ASSERT_EQ(placed.has_value(), c.size.has_value());
         if (placed) {

@@ -1,4 +1,5 @@
 #include "BoardDocumentFixtures.h"
+#include "support/ItemKindPrinting.h"
 
 #include "core/Document/Editing/ItemCreation.h"
 
@@ -42,7 +43,7 @@ TEST(Creation, SizesAndPlacesNewItems)
         const auto id = doc->createItem(c.kind, c.start, c.end, c.scale);
         ASSERT_EQ(id, 0) << c.name;
         const BoardItem& item = doc->board().items.back();
-        EXPECT_EQ(item.kind, c.kind.kindString()) << c.name;
+        EXPECT_EQ(item.kind, c.kind.itemKind()) << c.name;
         EXPECT_EQ(item.size, c.storedSize) << c.name;
         EXPECT_EQ(item.scale, c.storedScale) << c.name;
         EXPECT_EQ(item.position, ItemPosition::canvas(c.centre.x, c.centre.y)) << c.name;
@@ -113,7 +114,7 @@ TEST(Creation, Connectors)
     const auto id = doc->createConnector({0, 0}, {260, 0}, 2);
     ASSERT_EQ(id, 2);
     const BoardItem* line = doc->item(2);
-    EXPECT_EQ(line->kind, QStringLiteral("line"));
+    EXPECT_EQ(line->kind, ItemKind::line);
     EXPECT_EQ(line->position, ItemPosition{ItemPosition::None{}});
     EXPECT_FALSE(line->size);
     EXPECT_EQ(line->style, (JSONObject{{"lc", 3355443}, {"ls", 1}, {"lt", 2}, {"a_start", 0}, {"a_end", 9}}));

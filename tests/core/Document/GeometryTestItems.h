@@ -17,7 +17,7 @@ inline BoardItem makeItem(std::int64_t id, ItemPosition position, std::optional<
 {
     BoardItem item;
     item.id = id;
-    item.kind = std::move(kind);
+    item.setKindName(kind);
     item.position = std::move(position);
     item.size = size;
     return item;

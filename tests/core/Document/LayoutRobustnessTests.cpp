@@ -191,7 +191,8 @@ Board randomBoard(unsigned seed, int count)
     for (int i = 0; i < count; ++i) {
         BoardItem item;
         item.id = pick(10) == 0 ? id() : i;
-        item.kind = QString::fromUtf8(std::array{"shape", "frame", "grid", "grid_text", "image", "paint", "line", "x"}[pick(8)]);
+        const char* kinds[] = {"shape", "frame", "grid", "grid_text", "image", "paint", "line", "x"};
+        item.setKindName(QString::fromUtf8(kinds[pick(8)]));
         if (pick(3) == 0)
             item.parent = id();
         switch (pick(6)) {

@@ -1,4 +1,5 @@
 #include "BoardDocumentFixtures.h"
+#include "support/ItemKindPrinting.h"
 
 #include "core/Document/BoardDocumentError.h"
 #include "core/Document/Editing/MiroPaste.h"
@@ -100,10 +101,10 @@ TEST(MiroPaste, ACopiedTableBecomesOneGrid)
     EXPECT_TRUE(images.empty());
     const auto& items = doc->board().items;
     ASSERT_EQ(items.size(), 1u + 1 + 6);
-    EXPECT_EQ(items[1].kind, QStringLiteral("grid"));
+    EXPECT_EQ(items[1].kind, ItemKind::grid);
     EXPECT_EQ(items[1].id, 6);
     for (std::size_t i = 2; i < items.size(); ++i) {
-        EXPECT_EQ(items[i].kind, QStringLiteral("grid_text"));
+        EXPECT_EQ(items[i].kind, ItemKind::gridText);
         EXPECT_EQ(items[i].parent, 6);
     }
     EXPECT_EQ(doc->selection(), (IDSet{6}));

@@ -100,7 +100,7 @@ TEST(Moving, NudgeInsideARotatedScaledFrame)
 TEST(Moving, GridCellsMoveButAreNeverReparented)
 {
     BoardItem cell = childOf(2, 1, 10, 10);
-    cell.kind = QStringLiteral("grid_text");
+    cell.kind = ItemKind::gridText;
     cell.position = ItemPosition::Grid{0, 0, 10, 10};
     TestDocument doc(boardWith({frameAt(5, 3000, 0, 400, 400), canvasItem(1, QStringLiteral("grid"), 0, 0, 200, 200), cell}));
     ASSERT_TRUE(doc->moveItems({2}, true, {3000, 0}));

@@ -18,7 +18,7 @@ BoardItem textItem(std::int64_t id, const QString& html, const QString& kind = "
 {
     BoardItem item;
     item.id = id;
-    item.kind = kind;
+    item.setKindName(kind);
     item.position = ItemPosition::canvas(0, 0);
     item.size = ItemSize{100, 100};
     item.text = html;
@@ -29,7 +29,7 @@ BoardItem connectorItem(std::int64_t id, JSONArray captions)
 {
     BoardItem item;
     item.id = id;
-    item.kind = "connector";
+    item.setKindName(QStringLiteral("connector"));
     item.connector = Connector{};
     item.connector->captions = std::move(captions);
     return item;

@@ -1,3 +1,4 @@
+#include "support/ItemKindPrinting.h"
 #include "support/MalformedJSON.h"
 #include "support/MiroClipboardFixture.h"
 
@@ -98,7 +99,7 @@ TEST(MiroPayload, ConvertsEveryWidgetKindOfAMixedBoard)
     }
 
     const BoardItem& sticker = board.items[0];
-    EXPECT_EQ(sticker.kind, QStringLiteral("sticker"));
+    EXPECT_EQ(sticker.kind, ItemKind::sticker);
     EXPECT_EQ(sticker.position, ItemPosition::canvas(100.5, -20));
     EXPECT_EQ(sticker.size, (ItemSize{199, 228}));
     EXPECT_EQ(sticker.rotation, 15);
@@ -109,7 +110,7 @@ TEST(MiroPayload, ConvertsEveryWidgetKindOfAMixedBoard)
     EXPECT_EQ(*sticker.source.member(QStringLiteral("text")), JSONValue("<p>Buy <strong>milk</strong></p>"));
 
     const BoardItem& shape = board.items[1];
-    EXPECT_EQ(shape.kind, QStringLiteral("shape"));
+    EXPECT_EQ(shape.kind, ItemKind::shape);
     EXPECT_EQ(shape.text, QStringLiteral("<p>Box</p>"));
     EXPECT_EQ(shape.style, (JSONObject{{"st", "3"}, {"bc", "#ff0000"}}));
     EXPECT_EQ(shape.rotation, 0);
@@ -121,7 +122,7 @@ TEST(MiroPayload, ConvertsEveryWidgetKindOfAMixedBoard)
     EXPECT_EQ(text.text, QString());
     EXPECT_FALSE(text.size);
 
-    EXPECT_EQ(board.items[3].kind, QStringLiteral("frame"));
+    EXPECT_EQ(board.items[3].kind, ItemKind::frame);
     EXPECT_EQ(board.items[3].text, QStringLiteral("Frame 1"));
 
     const BoardItem& image = board.items[4];
@@ -139,7 +140,7 @@ TEST(MiroPayload, ConvertsEveryWidgetKindOfAMixedBoard)
     EXPECT_EQ(line.style, (JSONObject{{"lt", "1"}}));
 
     const BoardItem& grid = board.items[6];
-    EXPECT_EQ(grid.kind, QStringLiteral("grid"));
+    EXPECT_EQ(grid.kind, ItemKind::grid);
     EXPECT_TRUE(grid.source.member(QStringLiteral("gridRoot")));
     const BoardItem& cell = board.items[7];
     EXPECT_EQ(cell.parent, 6);
@@ -147,7 +148,7 @@ TEST(MiroPayload, ConvertsEveryWidgetKindOfAMixedBoard)
     EXPECT_EQ(cell.text, QStringLiteral("<p>cell</p>"));
 
     const BoardItem& table = board.items[8];
-    EXPECT_EQ(table.kind, QStringLiteral("data_table_widget"));
+    EXPECT_EQ(table.kindName(), "data_table_widget");
     EXPECT_EQ(table.position, (ItemPosition::StringIndex{4, 2}));
     EXPECT_EQ(table.source, parsed(R"({"_position":{"schema":"stringIndex2dPosition","refId":4,"stringIndex":2},"title":"Tasks"})"));
 }
@@ -237,7 +238,8 @@ TEST(MiroPayload, RawItemsForElementsWithoutUsableWidgetData)
     };
     for (const auto& c : cases) {
         const BoardItem item = single(c.element);
-        EXPECT_EQ(item.kind, QString::fromLatin1(c.kind)) << c.element;
+        EXPECT_EQ(item.kind, ItemKind::other) << c.element;
+        EXPECT_EQ(item.kindName(), QString::fromLatin1(c.kind)) << c.element;
         EXPECT_EQ(item.source, parsed(c.element)) << c.element;
         EXPECT_EQ(item.position, ItemPosition()) << c.element;
         EXPECT_FALSE(item.parent || item.size || item.connector || item.image) << c.element;
@@ -255,14 +257,15 @@ TEST(MiroPayload, RawItemsForElementsWithoutUsableWidgetData)
 TEST(MiroPayload, TypedWidgetWhoseDataIsNotAnObject)
 {
     const BoardItem item = single(R"({"widgetData":{"type":"sticker","json":"plain"}})");
-    EXPECT_EQ(item.kind, QStringLiteral("sticker"));
+    EXPECT_EQ(item.kind, ItemKind::sticker);
     EXPECT_EQ(item.source, JSONValue("plain"));
     EXPECT_EQ(item.position, ItemPosition());
     EXPECT_FALSE(item.size || item.text);
     EXPECT_TRUE(item.style.empty());
     EXPECT_TRUE(single(R"({"widgetData":{"type":"shape","json":null}})").source.isNull());
-    EXPECT_EQ(single(R"({"widgetData":{"type":"","json":{}}})").kind, QString());
-    EXPECT_EQ(single(R"({"widgetData":{"type":"usm","json":{}}})").kind, QStringLiteral("usm"));
+    EXPECT_EQ(single(R"({"widgetData":{"type":"","json":{}}})").kindName(), QString());
+    EXPECT_EQ(single(R"({"widgetData":{"type":"usm","json":{}}})").kind, ItemKind::other);
+    EXPECT_EQ(single(R"({"widgetData":{"type":"usm","json":{}}})").kindName(), QStringLiteral("usm"));
 }
 
 TEST(MiroPayload, Positions)

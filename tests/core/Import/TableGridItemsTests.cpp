@@ -1,4 +1,7 @@
 #include "core/Import/Tables/TableGridItems.h"
+
+#include "support/ItemKindPrinting.h"
+
 #include "core/Model/Items/GridGeometry.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +34,7 @@ TEST(TableGridItems, GridItemThenCellsRowByRow)
 
     const BoardItem& grid = items[0];
     EXPECT_EQ(grid.id, 1);
-    EXPECT_EQ(grid.kind, QStringLiteral("grid"));
+    EXPECT_EQ(grid.kind, ItemKind::grid);
     EXPECT_EQ(grid.miroID, QString());
     EXPECT_FALSE(grid.parent || grid.text || grid.connector || grid.image);
     EXPECT_TRUE(grid.style.empty());
@@ -52,7 +55,7 @@ TEST(TableGridItems, GridItemThenCellsRowByRow)
         const std::int64_t row = static_cast<std::int64_t>((i - 1) / 2);
         const std::int64_t column = static_cast<std::int64_t>((i - 1) % 2);
         EXPECT_EQ(cell.id, static_cast<std::int64_t>(i + 1));
-        EXPECT_EQ(cell.kind, QStringLiteral("grid_text"));
+        EXPECT_EQ(cell.kind, ItemKind::gridText);
         EXPECT_EQ(cell.parent, 1);
         EXPECT_EQ(cell.position, (ItemPosition::Grid{row, column, 0, 0}));
         EXPECT_EQ(cell.size, (ItemSize{160, 44}));

@@ -58,7 +58,7 @@ Board editedBoard(const QString& title, int step)
     for (int i = 0; i < 3000; ++i) {
         BoardItem item;
         item.id = i;
-        item.kind = "sticker";
+        item.kind = ItemKind::sticker;
         item.text = QString("<p>Note %1 of step %2</p>").arg(i).arg(step);
         board.items.push_back(item);
     }

@@ -128,7 +128,7 @@ TEST_F(LibraryLifecycle, BoardFromADocumentKeepsItsContentUnderTheNewId)
     document.team = "Team";
     BoardItem item;
     item.id = 7;
-    item.kind = "sticker";
+    item.kind = ItemKind::sticker;
     item.text = "<p>Hi</p>";
     document.items.push_back(item);
 
@@ -146,7 +146,7 @@ TEST_F(LibraryLifecycle, FailedDocumentBoardLeavesNeitherRowNorFolder)
     Board document;
     document.title = "Broken";
     BoardItem item;
-    item.kind = "shape";
+    item.kind = ItemKind::shape;
     item.rotation = std::numeric_limits<double>::infinity();
     document.items.push_back(item);
     EXPECT_THROW(service.createBoardFromDocument(document), Error);

@@ -1,6 +1,7 @@
 // Tables from the clipboard and from Miro table exports become new boards.
 #include "LibraryViewModelTestFixture.h"
 
+#include "support/ItemKindPrinting.h"
 #include "support/MiroClipboardFixture.h"
 
 using namespace zuvo;
@@ -94,7 +95,7 @@ TEST_F(LibraryTableImportTest, AMiroTableOnTheClipboardWinsOverItsPlainText)
     const auto entry = opened();
     EXPECT_EQ(entry.title, "Table");
     const Board board = onDisk(entry.id);
-    EXPECT_EQ(board.items.front().kind, "grid");
+    EXPECT_EQ(board.items.front().kind, ItemKind::grid);
     EXPECT_EQ(kinds(board)["grid"], 1);
     EXPECT_EQ(kinds(board)["sticker"], 0);
 }

@@ -1,4 +1,5 @@
 #include "SampleBoards.h"
+#include "support/ItemKindPrinting.h"
 
 #include "core/Model/JSON/BoardCodec.h"
 #include "core/Model/JSON/JSONReader.h"
@@ -263,12 +264,66 @@ TEST(BoardCodec, ReaderAcceptsWhatTheFormatAllows)
     EXPECT_EQ(decodeBoard(rewritten), b);
 }
 
+TEST(BoardCodec, EveryKindSurvivesALoadAndSaveByteForByte)
+{
+    // Every drawn kind, then names of no drawn kind: Miro types, near misses of a
+    // drawn name, an empty name, escapes and non-ASCII text.
+    struct Case {
+        const char* json; // the name as the file writes it
+        ItemKind kind;
+        const char* name; // the name as read
+    };
+    const Case cases[] = {
+        {"sticker", ItemKind::sticker, "sticker"},  {"text", ItemKind::text, "text"},
+        {"shape", ItemKind::shape, "shape"},        {"frame", ItemKind::frame, "frame"},
+        {"image", ItemKind::image, "image"},        {"grid", ItemKind::grid, "grid"},
+        {"grid_text", ItemKind::gridText, "grid_text"}, {"line", ItemKind::line, "line"},
+        {"paint", ItemKind::paint, "paint"},        {"kanban", ItemKind::kanban, "kanban"},
+        {"usm", ItemKind::other, "usm"},            {"raw:7", ItemKind::other, "raw:7"},
+        {"Sticker", ItemKind::other, "Sticker"},    {"grid_text ", ItemKind::other, "grid_text "},
+        {"", ItemKind::other, ""},                  {"other", ItemKind::other, "other"},
+        {R"(a\/b\"c)", ItemKind::other, "a/b\"c"},  {"ステッカー", ItemKind::other, "ステッカー"},
+    };
+    QByteArray items;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        items += (i ? ",\n" : "") + QByteArray(R"({"id": )") + QByteArray::number(qulonglong(i))
+            + R"(, "miroID": "m", "kind": ")" + cases[i].json
+            + R"(", "position": {"none": {}}, "rotation": 0, "scale": 1, "style": {}, "source": null})";
+    }
+    const Board read = decodeBoard(R"({"schemaVersion": 1, "sourceBoardID": "s", "title": "t", "items": [)" + items
+                                   + "]}");
+    ASSERT_EQ(read.items.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        EXPECT_EQ(read.items[i].kind, c.kind) << c.json;
+        EXPECT_EQ(read.items[i].kindName(), QString::fromUtf8(c.name)) << c.json;
+    }
+
+    const QByteArray saved = encodeBoard(read);
+    for (const Case& c : cases)
+        EXPECT_TRUE(saved.contains("\"kind\" : \"" + QByteArray(c.json) + "\",\n")) << c.json;
+    const Board reread = decodeBoard(saved);
+    EXPECT_EQ(reread, read);
+    EXPECT_EQ(encodeBoard(reread).toStdString(), saved.toStdString());
+}
+
+TEST(BoardCodec, AnEscapedDrawnKindNameReadsAsThatKind)
+{
+    const Board b = decodeBoard(test::boardWithItem(R"({"id": 1, "miroID": "m", "kind": "stic\u006Ber",
+        "position": {"none": {}}, "rotation": 0, "scale": 1, "style": {}, "source": null})"));
+    EXPECT_EQ(b.items[0].kind, ItemKind::sticker);
+    EXPECT_EQ(b.items[0], decodeBoard(test::boardWithItem(R"({"id": 1, "miroID": "m", "kind": "sticker",
+        "position": {"none": {}}, "rotation": 0, "scale": 1, "style": {}, "source": null})")).items[0]);
+}
+
 TEST(BoardCodec, RepeatedKeysKeepTheLastValue)
 {
-    const Board b = decodeBoard(test::boardWithItem(R"({"id": 1, "id": 2, "miroID": "m", "kind": "k",
+    const Board b = decodeBoard(test::boardWithItem(R"({"id": 1, "id": 2, "miroID": "m", "kind": "k", "kind": "frame",
         "position": {"canvas": {"x": 1, "y": 2}, "canvas": {"x": 3, "y": 4}}, "rotation": 0, "scale": 1,
         "style": {"a": 1, "a": 2}, "source": null})"));
     EXPECT_EQ(b.items[0].id, 2);
+    EXPECT_EQ(b.items[0].kind, ItemKind::frame);
+    EXPECT_TRUE(b.items[0].otherKind.isEmpty()); // the name read first is not kept
     EXPECT_EQ(b.items[0].position, ItemPosition::canvas(3, 4));
     EXPECT_EQ(*b.items[0].style.find("a"), JSONValue(2));
 }

@@ -1,3 +1,5 @@
+#include "support/ItemKindPrinting.h"
+
 #include "core/Model/Board.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +11,7 @@ namespace {
 BoardItem imageItem(JSONObject crop, std::optional<double> width, std::optional<double> height)
 {
     BoardItem item;
-    item.kind = "image";
+    item.kind = ItemKind::image;
     item.source = JSONObject{{"crop", JSONValue(std::move(crop))}};
     item.image = ImageResource{"r1", "b1", std::nullopt, width, height};
     return item;
@@ -40,18 +42,41 @@ TEST(BoardItem, CropRectCases)
     EXPECT_FALSE(noSize.normalizedCropRect());
 }
 
+TEST(Board, AnItemsKindIsSetFromItsStoredName)
+{
+    BoardItem renamed;
+    renamed.setKindName(QStringLiteral("usm"));
+    renamed.setKindName(QStringLiteral("frame"));
+    BoardItem frame;
+    frame.kind = ItemKind::frame;
+    EXPECT_EQ(renamed, frame); // nothing of the earlier name is left
+    EXPECT_EQ(renamed.kindName(), QStringLiteral("frame"));
+
+    BoardItem usm;
+    usm.setKindName(QStringLiteral("usm"));
+    BoardItem embed;
+    embed.setKindName(QStringLiteral("embed"));
+    EXPECT_EQ(usm.kind, ItemKind::other);
+    EXPECT_EQ(usm.kindName(), QStringLiteral("usm"));
+    EXPECT_NE(usm, embed); // kinds of no drawn kind still differ by name
+
+    Board board;
+    board.items = {usm, embed, frame, usm};
+    EXPECT_EQ(board.kindCounts(), (std::map<QString, std::int64_t>{{"embed", 1}, {"frame", 1}, {"usm", 2}}));
+}
+
 TEST(Board, EqualityAndKindCounts)
 {
     Board board;
     for (int i = 0; i < 3; ++i) {
         BoardItem note;
         note.id = i;
-        note.kind = "sticker";
+        note.kind = ItemKind::sticker;
         board.items.push_back(note);
     }
     BoardItem line;
     line.id = 9;
-    line.kind = "line";
+    line.kind = ItemKind::line;
     line.connector = Connector{};
     board.items.push_back(line);
     const auto counts = board.kindCounts();

@@ -10,7 +10,7 @@ namespace {
 BoardItem gridItem(JSONObject root, const char* kind = "grid")
 {
     BoardItem item;
-    item.kind = kind;
+    item.setKindName(kind);
     item.source = JSONObject{{"gridRoot", JSONValue(std::move(root))}};
     return item;
 }
@@ -69,7 +69,7 @@ TEST(GridGeometry, ConstructionNeedsAWellFormedGrid)
     EXPECT_FALSE(GridGeometry::fromItem(gridItem(objectOrder)));
 
     BoardItem noRoot;
-    noRoot.kind = "grid";
+    noRoot.kind = ItemKind::grid;
     noRoot.source = JSONObject{};
     EXPECT_FALSE(GridGeometry::fromItem(noRoot));
     noRoot.source = JSONArray{};

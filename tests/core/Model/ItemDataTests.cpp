@@ -1,5 +1,10 @@
+#include "support/ItemKindPrinting.h"
+
 #include "core/Model/BoardItem.h"
 #include "core/Model/Items/ItemData.h"
+
+#include <QStringList>
+
 
 #include <gtest/gtest.h>
 
@@ -10,7 +15,7 @@ namespace {
 BoardItem paintItem(JSONArray points, JSONObject style = {})
 {
     BoardItem item;
-    item.kind = "paint";
+    item.kind = ItemKind::paint;
     item.source = JSONObject{{"points", JSONValue(std::move(points))}};
     item.style = std::move(style);
     return item;
@@ -39,10 +44,10 @@ TEST(ItemData, PaintStroke)
     EXPECT_FALSE(paintStroke(paintItem({})));
 
     BoardItem notPaint = paintItem({pt(1, 1)});
-    notPaint.kind = "line";
+    notPaint.kind = ItemKind::line;
     EXPECT_FALSE(paintStroke(notPaint));
     BoardItem pointsNotArray;
-    pointsNotArray.kind = "paint";
+    pointsNotArray.kind = ItemKind::paint;
     pointsNotArray.source = JSONObject{{"points", JSONObject{{"0", pt(1, 1)}}}};
     EXPECT_FALSE(paintStroke(pointsNotArray));
     pointsNotArray.source = nullptr;
@@ -93,12 +98,20 @@ TEST(ItemData, Transformable)
     }
 }
 
-TEST(ItemData, SupportedKinds)
+TEST(ItemData, SupportedKindsAreTheTenDrawnNames)
 {
-    const auto& kinds = supportedItemKinds();
-    EXPECT_EQ(kinds.size(), 10);
-    for (const char* kind : {"sticker", "text", "shape", "frame", "image", "grid", "grid_text", "line", "paint", "kanban"})
-        EXPECT_TRUE(kinds.contains(kind)) << kind;
-    EXPECT_FALSE(kinds.contains("card"));
-    EXPECT_FALSE(kinds.contains("Sticker"));
+    QStringList names;
+    for (const ItemKind kind : supportedItemKinds) {
+        EXPECT_TRUE(isSupportedItemKind(kind));
+        EXPECT_EQ(itemKindNamed(itemKindName(kind)), kind);
+        EXPECT_EQ(itemKindNamed(itemKindUTF8Name(kind)), kind);
+        names.append(itemKindName(kind));
+    }
+    EXPECT_EQ(names, (QStringList{"sticker", "text", "shape", "frame", "image", "grid", "grid_text", "line", "paint",
+                                  "kanban"}));
+    EXPECT_FALSE(isSupportedItemKind(ItemKind::other));
+    for (const char* name : {"card", "Sticker", "sticker ", "grid-text", "", "other"}) {
+        EXPECT_EQ(itemKindNamed(QString::fromUtf8(name)), ItemKind::other) << name;
+        EXPECT_EQ(itemKindNamed(std::string_view(name)), ItemKind::other) << name;
+    }
 }

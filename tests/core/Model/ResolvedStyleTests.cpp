@@ -18,7 +18,7 @@ ResolvedStyle resolve(const char* kind, JSONObject style = {}, const GridGeometr
                       JSONValue source = nullptr)
 {
     BoardItem item;
-    item.kind = kind;
+    item.setKindName(kind);
     item.style = std::move(style);
     item.source = std::move(source);
     return ResolvedStyle::resolve(item, grid);
@@ -264,7 +264,7 @@ namespace {
 GridGeometry sampleGrid()
 {
     BoardItem grid;
-    grid.kind = "grid";
+    grid.kind = ItemKind::grid;
     const JSONObject column2Style{{"textAlign", "right"}, {"fontSize", 18}};
     const JSONObject row2Style{{"textBold", false}, {"backgroundColor", "#f00"}, {"backgroundOpacity", 0.5}};
     grid.source = JSONObject{

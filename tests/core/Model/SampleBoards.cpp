@@ -28,7 +28,7 @@ Board goldenBoard()
     BoardItem frame;
     frame.id = 1;
     frame.miroID = "3458764600000000001";
-    frame.kind = "frame";
+    frame.kind = ItemKind::frame;
     frame.position = ItemPosition::canvas(100, -200.5);
     frame.size = ItemSize{1200, 800};
     frame.style = JSONObject{{"bc", 16777215}, {"fs", 14}};
@@ -39,7 +39,7 @@ Board goldenBoard()
     BoardItem note;
     note.id = 2;
     note.miroID = "3458764600000000002";
-    note.kind = "sticker";
+    note.kind = ItemKind::sticker;
     note.parent = 1;
     note.position = ItemPosition::parent(40, 60.25, QStringLiteral("frame"));
     note.size = ItemSize{199, 228};
@@ -59,7 +59,7 @@ Board goldenBoard()
     BoardItem grid;
     grid.id = 3;
     grid.miroID = "3458764600000000003";
-    grid.kind = "grid";
+    grid.kind = ItemKind::grid;
     grid.position = ItemPosition::canvas(2000, 0);
     grid.size = ItemSize{300, 100};
     grid.source = JSONObject{{"gridRoot", JSONObject{{"columnsOrder", JSONArray{"c1", "c2"}},
@@ -72,7 +72,7 @@ Board goldenBoard()
     BoardItem cell;
     cell.id = 4;
     cell.miroID = "3458764600000000004";
-    cell.kind = "grid_text";
+    cell.kind = ItemKind::gridText;
     cell.parent = 3;
     cell.position = ItemPosition::Grid{0, 1, 225, 50};
     cell.text = "<p>cell</p>";
@@ -82,7 +82,7 @@ Board goldenBoard()
     BoardItem placed;
     placed.id = std::numeric_limits<std::int64_t>::max();
     placed.miroID = "3458764600000000005";
-    placed.kind = "text";
+    placed.kind = ItemKind::text;
     placed.parent = 2;
     placed.position = ItemPosition::StringIndex{std::numeric_limits<std::int64_t>::min(), 3};
     placed.source = JSONObject{{"x", 10}, {"y", 20}};
@@ -91,14 +91,14 @@ Board goldenBoard()
     BoardItem unknown;
     unknown.id = 6;
     unknown.miroID = "3458764600000000006";
-    unknown.kind = "usm";
+    unknown.setKindName(QStringLiteral("usm"));
     unknown.position = ItemPosition::None{};
     b.items.push_back(unknown);
 
     BoardItem line;
     line.id = 7;
     line.miroID = "3458764600000000007";
-    line.kind = "line";
+    line.kind = ItemKind::line;
     line.position = ItemPosition::None{};
     line.style = JSONObject{{"lt", 2}, {"lc", 3355443}, {"ls", 2}, {"a_end", 9}};
     line.connector = Connector{ConnectorEnd{0.5, 1, 1}, ConnectorEnd{1200.25, -40, std::nullopt},
@@ -109,7 +109,7 @@ Board goldenBoard()
     BoardItem image;
     image.id = 8;
     image.miroID = "3458764600000000008";
-    image.kind = "image";
+    image.kind = ItemKind::image;
     image.position = ItemPosition::canvas(-300, 400);
     image.size = ItemSize{500, 300};
     image.rotation = -12.5;

@@ -209,7 +209,7 @@ TEST(StrictJSON, AByteOrderMarkSurvivesABoardRoundTrip)
     Board board = test::goldenBoard();
     board.title = kMark + "Board";
     board.team = kMark + kMark;
-    board.items.at(0).kind = kMark + "sticker";
+    board.items.at(0).setKindName(kMark + "sticker"); // no drawn kind: kept by its name
     board.items.at(0).style = JSONObject{{kMark + "team", JSONValue(kMark + "T")}};
     board.items.at(0).source = JSONObject{{kMark, JSONArray{JSONValue(kMark)}}};
     const Board read = decodeBoard(encodeBoard(board));

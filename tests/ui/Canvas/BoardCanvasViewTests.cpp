@@ -40,7 +40,7 @@ BoardItem connectorBetween(std::int64_t id, std::int64_t from, std::int64_t to)
     BoardItem item;
     item.id = id;
     item.miroID = QStringLiteral("m%1").arg(id);
-    item.kind = QStringLiteral("line");
+    item.kind = ItemKind::line;
     item.position = ItemPosition::None{};
     item.connector = Connector{ConnectorEnd{1.0, 0.5, from}, ConnectorEnd{0.0, 0.5, to}, {}, {}};
     return item;
@@ -426,7 +426,7 @@ TEST(BoardCanvasView, StylesAreCachedByMiroIDAndTableCellsTakeTheirTable)
     EXPECT_EQ(view.resolvedStyle(rectangle).fill, (RGBA{0, 0, 1, 1}));
 
     for (const BoardItem& item : document->board().items) {
-        if (item.kind != QLatin1String("grid_text"))
+        if (item.kind != ItemKind::gridText)
             continue;
         const GridGeometry grid = *GridGeometry::fromItem(*document->item(*item.parent));
         EXPECT_EQ(view.styleForItem(item.id), ResolvedStyle::resolve(item, &grid)) << item.id;

@@ -18,7 +18,7 @@ inline BoardItem item(std::int64_t id, const QString& kind, double x, double y, 
     BoardItem item;
     item.id = id;
     item.miroID = QStringLiteral("m%1").arg(id);
-    item.kind = kind;
+    item.setKindName(kind);
     item.position = ItemPosition::canvas(x, y);
     item.size = ItemSize{w, h};
     return item;
@@ -30,7 +30,7 @@ inline BoardItem connector(std::int64_t id, Point start, Point end, JSONArray ca
     BoardItem line;
     line.id = id;
     line.miroID = QStringLiteral("m%1").arg(id);
-    line.kind = QStringLiteral("line");
+    line.kind = ItemKind::line;
     line.position = ItemPosition::None{};
     line.connector = Connector{ConnectorEnd{start.x, start.y, std::nullopt},
                                ConnectorEnd{end.x, end.y, std::nullopt}, {}, std::move(captions)};

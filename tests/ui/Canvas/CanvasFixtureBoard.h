@@ -30,7 +30,7 @@ inline BoardItem placedItem(std::int64_t id, const QString& kind, double x, doub
     BoardItem item;
     item.id = id;
     item.miroID = QStringLiteral("m%1").arg(id);
-    item.kind = kind;
+    item.setKindName(kind);
     item.position = ItemPosition::canvas(x, y);
     item.size = ItemSize{w, h};
     return item;
@@ -104,7 +104,7 @@ inline Board fixtureBoard()
     BoardItem connector;
     connector.id = ids::connector;
     connector.miroID = QStringLiteral("m30");
-    connector.kind = QStringLiteral("line");
+    connector.kind = ItemKind::line;
     connector.position = ItemPosition::None{};
     connector.connector = Connector{ConnectorEnd{1.0, 0.5, ids::rectangle}, ConnectorEnd{0.0, 0.5, ids::ellipse},
                                     {}, JSONArray{JSONObject{{"text", "<p>yes</p>"}, {"position", 0.5}}}};

@@ -126,7 +126,7 @@ TEST_F(CanvasFixtureRender, DrawsTheConnectorWithItsHeadAndTheTableAndKanban)
     EXPECT_NEAR(head.right(), end.x, 1.5);
 
     for (const BoardItem& item : fixture.document->board().items) {
-        if (item.kind == QLatin1String("grid_text")) {
+        if (item.kind == ItemKind::gridText) {
             EXPECT_TRUE(view.itemLayers().contains(item.id)) << item.id;
         }
     }

@@ -12,7 +12,7 @@ BoardItem item(std::int64_t id, const QString& kind)
 {
     BoardItem result;
     result.id = id;
-    result.kind = kind;
+    result.setKindName(kind);
     return result;
 }
 

@@ -76,7 +76,7 @@ TEST(CanvasToolsTests, AClickWithEachToolMakesADefaultItemAndReturnsToSelect)
         release(h.view, {500, 400});
         ASSERT_EQ(h.doc().board().items.size(), 2u) << c.made.kind.toStdString();
         const BoardItem& made = h.doc().board().items.back();
-        EXPECT_EQ(made.kind, c.made.kind);
+        EXPECT_EQ(made.kindName(), c.made.kind);
         EXPECT_EQ(made.size, (ItemSize{c.made.storedSize.width, c.made.storedSize.height}));
         EXPECT_DOUBLE_EQ(made.scale, c.made.scale);
         EXPECT_EQ(made.style, defaultItemStyle(*creationKind(c.tool, c.shape)));

@@ -23,7 +23,7 @@ ItemLayer::Content contentOf(const QString& kind, double width, double height, c
 {
     ItemLayer::Content content;
     content.item.id = 1;
-    content.item.kind = kind;
+    content.item.setKindName(kind);
     content.item.size = ItemSize{width, height};
     if (!html.isEmpty()) {
         content.item.text = html;

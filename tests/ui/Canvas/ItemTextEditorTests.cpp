@@ -519,18 +519,18 @@ TEST(TextEditorPlacement, ItemsAreCoveredByATurnedBox)
     layout.rotation = 30;
     const Viewport viewport{{10, 20}, 2};
 
-    const TextEditorPlacement sticker = textEditorPlacement("sticker", layout, viewport, 20);
+    const TextEditorPlacement sticker = textEditorPlacement(ItemKind::sticker, layout, viewport, 20);
     EXPECT_EQ(sticker.center, (Point{180, 60}));
     EXPECT_EQ(sticker.size, (Size{400, 200}));
     EXPECT_DOUBLE_EQ(sticker.rotation, 30);
     EXPECT_DOUBLE_EQ(sticker.inset, 30); // 10 × scale × zoom
     EXPECT_TRUE(sticker.alignsVertically);
 
-    for (const char* kind : {"text", "shape", "grid_text"}) {
+    for (const ItemKind kind : {ItemKind::text, ItemKind::shape, ItemKind::gridText}) {
         const TextEditorPlacement p = textEditorPlacement(kind, layout, viewport, 20);
-        EXPECT_EQ(p.center, (Point{180, 60})) << kind;
-        EXPECT_DOUBLE_EQ(p.inset, 0) << kind;
-        EXPECT_DOUBLE_EQ(p.rotation, 30) << kind;
+        EXPECT_EQ(p.center, (Point{180, 60})) << itemKindUTF8Name(kind);
+        EXPECT_DOUBLE_EQ(p.inset, 0) << itemKindUTF8Name(kind);
+        EXPECT_DOUBLE_EQ(p.rotation, 30) << itemKindUTF8Name(kind);
     }
 }
 
@@ -540,7 +540,7 @@ TEST(TextEditorPlacement, AFramesTitleIsOneUnturnedLineOnItsTopEdge)
     layout.center = {100, 50};
     layout.size = {200, 100};
     layout.rotation = 45;
-    const TextEditorPlacement title = textEditorPlacement("frame", layout, Viewport{{0, 0}, 1}, 10);
+    const TextEditorPlacement title = textEditorPlacement(ItemKind::frame, layout, Viewport{{0, 0}, 1}, 10);
     // As wide as the frame, 1.6 × the font size high, its bottom on the frame's top (y 0).
     EXPECT_EQ(title.size, (Size{200, 16}));
     EXPECT_EQ(title.center, (Point{100, -8}));

@@ -1,5 +1,7 @@
 #include "core/Import/Kanban/KanbanBoardFactory.h"
 
+#include "support/ItemKindPrinting.h"
+
 #include "core/Model/JSON/BoardCodec.h"
 #include "core/Model/Style/ResolvedStyle.h"
 #include "core/Model/Files/UUIDText.h"
@@ -44,7 +46,7 @@ TEST(KanbanBoardFactory, EmptyWidgetGivesOneItemAtTheOrigin)
     EXPECT_EQ(item.id, 1);
     ASSERT_TRUE(item.miroID.startsWith(QStringLiteral("zuvo-")));
     EXPECT_TRUE(isUpperCaseUUID(item.miroID.mid(5))) << item.miroID.toStdString();
-    EXPECT_EQ(item.kind, "kanban");
+    EXPECT_EQ(item.kind, ItemKind::kanban);
     EXPECT_FALSE(item.parent);
     EXPECT_EQ(item.position, ItemPosition::canvas(174, 48));
     EXPECT_EQ(item.size, (ItemSize{348, 96}));

@@ -171,7 +171,7 @@ TEST(KanbanContent, EqualityComparesEveryFieldAndOrder)
 TEST(KanbanContent, ReadsFromTheItemSourceKanbanMember)
 {
     BoardItem item;
-    item.kind = QStringLiteral("kanban");
+    item.kind = ItemKind::kanban;
     EXPECT_FALSE(KanbanContent::ofItem(item)); // source null
     item.source = json(R"(["kanban"])");
     EXPECT_FALSE(KanbanContent::ofItem(item));

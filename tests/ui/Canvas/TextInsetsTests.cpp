@@ -47,7 +47,7 @@ TEST(TextInsets, ShapesKeepTheirTextInsideTheBorderAndTheOutline)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
-        const TextInsets got = textInsets(QString::fromLatin1(c.kind), c.style, box);
+        const TextInsets got = textInsets(itemKindNamed(c.kind), c.style, box);
         EXPECT_NEAR(got.left, c.expected.left, 1e-9);
         EXPECT_NEAR(got.top, c.expected.top, 1e-9);
         EXPECT_NEAR(got.right, c.expected.right, 1e-9);
@@ -59,7 +59,7 @@ ItemLayer::Content shapeContent(const ResolvedStyle& style, double width, double
 {
     ItemLayer::Content content;
     content.item.id = 1;
-    content.item.kind = QStringLiteral("shape");
+    content.item.kind = ItemKind::shape;
     content.item.size = ItemSize{width, height};
     const QString html = QStringLiteral("<p>A long line of words that fills the whole shape and more</p>");
     content.item.text = html;
@@ -107,12 +107,12 @@ TEST(TextInsets, TheEditorInsetsTheTextAsTheCanvasDrawsIt)
     layout.size = {300, 150}; // 200 × 100 at scale 1.5
     layout.scale = 1.5;
     const ResolvedStyle style = shapeStyle(ShapeKind::diamond, 2);
-    const TextEditorPlacement p = textEditorPlacement("shape", layout, Viewport{{0, 0}, 2}, 20, &style);
-    const TextInsets drawn = textInsets(QStringLiteral("shape"), style, Size{200, 100}).scaled(3);
+    const TextEditorPlacement p = textEditorPlacement(ItemKind::shape, layout, Viewport{{0, 0}, 2}, 20, &style);
+    const TextInsets drawn = textInsets(ItemKind::shape, style, Size{200, 100}).scaled(3);
     EXPECT_EQ(p.margins, drawn);
     EXPECT_DOUBLE_EQ(p.inset, 0);
 
-    const TextEditorPlacement sticker = textEditorPlacement("sticker", layout, Viewport{{0, 0}, 2}, 20, &style);
+    const TextEditorPlacement sticker = textEditorPlacement(ItemKind::sticker, layout, Viewport{{0, 0}, 2}, 20, &style);
     EXPECT_DOUBLE_EQ(sticker.inset, 30);
     EXPECT_EQ(sticker.margins, TextInsets{});
 }

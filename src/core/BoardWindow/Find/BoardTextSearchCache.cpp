@@ -23,7 +23,7 @@ const QString* sourceHTML(const BoardItem& item, bool& isCaption)
         const JSONValue* text = item.connector->captions[0].member(QStringLiteral("text"));
         return text ? text->asString() : nullptr;
     }
-    if (!supportedItemKinds().contains(item.kind))
+    if (!isSupportedItemKind(item.kind))
         return nullptr;
     if (item.text)
         return &*item.text;

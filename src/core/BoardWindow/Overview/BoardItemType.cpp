@@ -2,25 +2,24 @@
 
 namespace zuvo {
 
-QString boardItemTypeRawValue(BoardItemType type)
+ItemKind boardItemTypeKind(BoardItemType type)
 {
     switch (type) {
-    case BoardItemType::sticker: return QStringLiteral("sticker");
-    case BoardItemType::shape: return QStringLiteral("shape");
-    case BoardItemType::text: return QStringLiteral("text");
+    case BoardItemType::sticker: return ItemKind::sticker;
+    case BoardItemType::shape: return ItemKind::shape;
+    case BoardItemType::text: return ItemKind::text;
     }
-    return {};
+    return ItemKind::other;
 }
 
-std::optional<BoardItemType> boardItemTypeForKind(const QString& kind)
+std::optional<BoardItemType> boardItemTypeForKind(ItemKind kind)
 {
-    if (kind == QLatin1String("sticker"))
-        return BoardItemType::sticker;
-    if (kind == QLatin1String("shape"))
-        return BoardItemType::shape;
-    if (kind == QLatin1String("text"))
-        return BoardItemType::text;
-    return std::nullopt;
+    switch (kind) {
+    case ItemKind::sticker: return BoardItemType::sticker;
+    case ItemKind::shape: return BoardItemType::shape;
+    case ItemKind::text: return BoardItemType::text;
+    default: return std::nullopt;
+    }
 }
 
 QString boardItemTypeLabel(BoardItemType type)

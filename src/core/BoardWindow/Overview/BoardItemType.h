@@ -1,5 +1,7 @@
 #pragma once
-// The kinds of board item the overviews list, named by their stored kind.
+// The kinds of board item the overviews list, each standing for one item kind.
+#include "core/Model/ItemKind.h"
+
 #include <QString>
 
 #include <optional>
@@ -8,10 +10,10 @@ namespace zuvo {
 
 enum class BoardItemType { sticker, shape, text };
 
-// "sticker", "shape", "text": the item kind.
-QString boardItemTypeRawValue(BoardItemType type);
+// The item kind the type stands for.
+ItemKind boardItemTypeKind(BoardItemType type);
 // The type of an item kind; none for every kind the overviews skip.
-std::optional<BoardItemType> boardItemTypeForKind(const QString& kind);
+std::optional<BoardItemType> boardItemTypeForKind(ItemKind kind);
 // "Sticky note", "Shape", "Text".
 QString boardItemTypeLabel(BoardItemType type);
 

@@ -16,7 +16,7 @@ namespace zuvo {
 
 namespace {
 
-bool isFrame(const BoardItem* item) { return item && item->kind == QLatin1String("frame"); }
+bool isFrame(const BoardItem* item) { return item && item->kind == ItemKind::frame; }
 
 // The parent item of `item` in the index; null without a parent or when the
 // parent id has no item.

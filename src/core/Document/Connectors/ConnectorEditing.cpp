@@ -8,12 +8,12 @@ namespace zuvo {
 
 std::optional<AttachCandidate> attachCandidate(const BoardState& state, const BoardItem& item)
 {
-    if (item.connector || item.kind == QLatin1String("paint"))
+    if (item.connector || item.kind == ItemKind::paint)
         return std::nullopt;
     const ItemLayout* layout = state.layoutOf(item.id);
     if (!layout)
         return std::nullopt;
-    return AttachCandidate{item.id, *layout, item.kind == QLatin1String("frame")};
+    return AttachCandidate{item.id, *layout, item.kind == ItemKind::frame};
 }
 
 std::optional<AttachTarget> attachTarget(const BoardState& state, Point point, double zoom)

@@ -105,7 +105,7 @@ std::optional<BoardItem> newItem(const BoardState& state, const NewItemKind& kin
     BoardItem item;
     item.id = id;
     item.miroID = miroID;
-    item.kind = kind.kindString();
+    item.kind = kind.itemKind();
     item.position = ItemPosition::canvas(centre.x, centre.y);
     item.size = ItemSize{world.width / storedScale, world.height / storedScale};
     item.rotation = 0;
@@ -144,7 +144,7 @@ std::optional<BoardItem> newConnector(const BoardState& state, Point start, Poin
     BoardItem item;
     item.id = id;
     item.miroID = miroID;
-    item.kind = QStringLiteral("line");
+    item.kind = ItemKind::line;
     item.position = ItemPosition::None{};
     item.rotation = 0;
     item.scale = 1;

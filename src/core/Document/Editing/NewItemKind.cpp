@@ -2,15 +2,15 @@
 
 namespace zuvo {
 
-QString NewItemKind::kindString() const
+ItemKind NewItemKind::itemKind() const
 {
     switch (type) {
-    case Type::shape: return QStringLiteral("shape");
-    case Type::frame: return QStringLiteral("frame");
-    case Type::sticker: return QStringLiteral("sticker");
-    case Type::text: return QStringLiteral("text");
+    case Type::shape: return ItemKind::shape;
+    case Type::frame: return ItemKind::frame;
+    case Type::sticker: return ItemKind::sticker;
+    case Type::text: return ItemKind::text;
     }
-    return {};
+    return ItemKind::other;
 }
 
 } // namespace zuvo

@@ -1,9 +1,8 @@
 #pragma once
 // The kind of item a creation tool makes: a shape (of the shape chosen in the
 // board window), a frame, a sticky note or a text box.
+#include "core/Model/ItemKind.h"
 #include "core/Model/Style/StyleEnums.h"
-
-#include <QString>
 
 namespace zuvo {
 
@@ -18,8 +17,8 @@ struct NewItemKind {
     static NewItemKind makeSticker() { return {Type::sticker}; }
     static NewItemKind makeText() { return {Type::text}; }
 
-    // The kind string of the new item: "shape", "frame", "sticker" or "text".
-    QString kindString() const;
+    // The kind of the new item.
+    ItemKind itemKind() const;
 
     bool operator==(const NewItemKind& other) const
     {

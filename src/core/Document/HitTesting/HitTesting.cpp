@@ -12,7 +12,7 @@ namespace zuvo {
 
 namespace {
 
-bool isFrame(const BoardItem& item) { return item.kind == QLatin1String("frame"); }
+bool isFrame(const BoardItem& item) { return item.kind == ItemKind::frame; }
 
 } // namespace
 

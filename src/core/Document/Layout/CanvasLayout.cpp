@@ -16,14 +16,13 @@ namespace {
 
 // The layout build reads every item's heap data once, in passes that request
 // (prefetch) the memory an item will need some items before reading it. How far
-// ahead each pass requests: far for the pass of ids and kinds, whose two steps
-// are independent loads; near for the passes that follow chains of pointers,
-// where each step needs the previous step's line to have arrived.
+// ahead each pass requests: far for the pass of ids and kinds, whose loads are
+// independent; near for the passes that follow chains of pointers, where each
+// step needs the previous step's line to have arrived.
 constexpr std::size_t independentLoadsLead = 16;
 constexpr std::size_t pointerChainLead = 4;
-// The pass of ids and kinds: step 0 the item's own lines and its id's slot,
-// step 1 the kind text.
-constexpr int idPassSteps = 2;
+// The pass of ids and kinds: the item's own lines and its id's slot.
+constexpr int idPassSteps = 1;
 
 // What a resolver store knows about an id.
 enum class Known { unknown, placed, failed };
@@ -201,17 +200,13 @@ public:
         // Ids and kinds.
         prefetch::pipelined<None, idPassSteps, independentLoadsLead>(
             all.size(),
-            [&](std::size_t j, int step, None&) {
+            [&](std::size_t j, int, None&) {
                 const BoardItem& item = all[j];
-                if (step == 0) {
-                    // The item's own lines this pass reads.
-                    prefetch::line(&item.kind);
-                    prefetch::line(&item.position + 1);
-                    prefetch::line(&item.connector + 1);
-                    entries_.prefetchSlot(item.id);
-                } else if (mayBeSpecialKind(item.kind) && !item.connector) {
-                    prefetch::line(item.kind.constData());
-                }
+                // The item's own lines this pass reads.
+                prefetch::line(&item.kind);
+                prefetch::line(&item.position + 1);
+                prefetch::line(&item.connector + 1);
+                entries_.prefetchSlot(item.id);
             },
             [&](std::size_t i, None&) {
                 const BoardItem& item = all[i];
@@ -230,7 +225,7 @@ public:
                 }
                 // The passes below complete the facts before anything is placed.
                 entry.factsRead = true;
-                entry.kind = mayBeSpecialKind(item.kind) ? itemKind(item.kind) : ItemKind::other;
+                entry.kind = item.kind;
                 if (hasStyleFacts(item, entry.kind))
                     styled.push_back(&entry);
                 if (item.position.is<ItemPosition::Grid>())

@@ -34,20 +34,10 @@ constexpr std::u16string_view rowKey = u"row";
 
 } // namespace
 
-ItemKind itemKind(const QString& kind)
-{
-    const std::u16string_view text = keyView(kind);
-    if (text == shapeKindName)
-        return ItemKind::shape;
-    if (text == paintKindName)
-        return ItemKind::paint;
-    return ItemKind::other;
-}
-
 ItemFacts readItemFacts(const BoardItem& item)
 {
     ItemFacts facts;
-    facts.kind = itemKind(item.kind);
+    facts.kind = item.kind;
     if (hasStyleFacts(item, facts.kind))
         readStyleFacts(item, facts.kind, facts);
     readCellFacts(item, facts);

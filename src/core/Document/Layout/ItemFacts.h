@@ -1,9 +1,8 @@
 #pragma once
 // What placing an item and routing a connector read from the item's heap data,
-// gathered once per layout build: the kind the layout tells apart, the outline of
-// a shape, the line kind of a connector and the column and row ids of a grid
-// cell. The build gathers them for the whole board in prefetching passes instead
-// of item by item.
+// gathered once per layout build: the outline of a shape, the line kind of a
+// connector and the column and row ids of a grid cell. The build gathers them
+// for the whole board in prefetching passes instead of item by item.
 #include "core/Document/Layout/ConnectorLineKind.h"
 #include "core/Model/BoardItem.h"
 #include "core/Model/Style/StyleEnums.h"
@@ -16,12 +15,6 @@
 
 namespace zuvo {
 
-// The kinds placing an item treats specially: a shape's outline follows its
-// style, and a freehand stroke without a size is sized by its points.
-enum class ItemKind : std::uint8_t { other, shape, paint };
-
-ItemKind itemKind(const QString& kind);
-
 // A grid cell's column and row ids, viewing the item's own strings.
 struct CellIDs {
     std::u16string_view column;
@@ -29,6 +22,8 @@ struct CellIDs {
 };
 
 struct ItemFacts {
+    // The kinds placing an item treats specially: a shape's outline follows its
+    // style, and a freehand stroke without a size is sized by its points.
     ItemKind kind = ItemKind::other;
     // For kind "shape" the outline of its "st" code, else rectangle.
     ShapeKind shape = ShapeKind::rectangle;
@@ -40,15 +35,6 @@ struct ItemFacts {
 
 // The facts, read exactly as the layout reads them item by item.
 ItemFacts readItemFacts(const BoardItem& item);
-
-// The kind texts told apart.
-inline constexpr std::u16string_view shapeKindName = u"shape";
-inline constexpr std::u16string_view paintKindName = u"paint";
-// Both names have one length, so a text of another length is `other` without
-// reading its characters (the layout build skips loading them).
-static_assert(shapeKindName.size() == paintKindName.size());
-inline constexpr qsizetype specialKindLength = qsizetype(shapeKindName.size());
-inline bool mayBeSpecialKind(const QString& kind) { return kind.size() == specialKindLength; }
 
 // The parts of readItemFacts that read the item's objects, for the layout
 // build's prefetching passes (see prefetch::pipelined): the warming steps only

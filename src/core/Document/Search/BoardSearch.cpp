@@ -80,7 +80,7 @@ QString searchableText(const BoardItem& item)
 {
     if (item.connector)
         return captionText(*item.connector);
-    if (!supportedItemKinds().contains(item.kind))
+    if (!isSupportedItemKind(item.kind))
         return {};
     if (item.text)
         return RichText::plainText(*item.text);

@@ -14,7 +14,7 @@ Board kanbanBoard(const KanbanContent& widget, const QString& title)
     BoardItem item;
     item.id = 1;
     item.miroID = QStringLiteral("zuvo-") + uuidText(QUuid::createUuid());
-    item.kind = QStringLiteral("kanban");
+    item.kind = ItemKind::kanban;
     item.position = ItemPosition::canvas(size.width / 2, size.height / 2); // the box spans (0, 0) to the size
     item.size = ItemSize{size.width, size.height};
     item.rotation = 0;

@@ -43,7 +43,7 @@ std::optional<QString> widgetText(const JSONValue& data)
 void fillTyped(BoardItem& item, const TypedWidget& typed)
 {
     const JSONValue& data = *typed.data;
-    item.kind = typed.type;
+    item.setKindName(typed.type);
     item.parent = lenient::integer(at(at(&data, "_parent"), "index"));
     item.position = readMiroPosition(at(&data, "_position"));
     item.size = readMiroSize(data);
@@ -51,9 +51,9 @@ void fillTyped(BoardItem& item, const TypedWidget& typed)
     item.scale = numberOr(at(at(&data, "scale"), "scale"), 1);
     item.text = widgetText(data);
     item.style = readMiroStyle(at(&data, "style"));
-    if (item.kind == QLatin1String("line"))
+    if (item.kind == ItemKind::line)
         item.connector = readMiroConnector(data);
-    if (item.kind == QLatin1String("image"))
+    if (item.kind == ItemKind::image)
         item.image = readMiroImageResource(at(&data, "resource"));
     item.source = data;
 }
@@ -63,7 +63,7 @@ void fillTyped(BoardItem& item, const TypedWidget& typed)
 void fillRaw(BoardItem& item, const JSONValue& widget)
 {
     const JSONValue* type = widget.member(QStringLiteral("type"));
-    item.kind = type ? QStringLiteral("raw:%1").arg(lenient::integer(type).value_or(-1)) : QStringLiteral("raw");
+    item.setKindName(type ? QStringLiteral("raw:%1").arg(lenient::integer(type).value_or(-1)) : QStringLiteral("raw"));
     item.text = lenient::optionalString(widget.member(QStringLiteral("text")));
     item.source = widget;
 }

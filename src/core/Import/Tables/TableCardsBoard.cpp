@@ -76,7 +76,7 @@ BoardItem frameItem(std::int64_t id, qsizetype column, const StatusColumn& statu
     BoardItem frame;
     frame.id = id;
     frame.miroID = newMiroID();
-    frame.kind = QStringLiteral("frame");
+    frame.kind = ItemKind::frame;
     frame.position = ItemPosition::canvas(kColumnStride * static_cast<double>(column) + kFrameWidth / 2, height / 2);
     frame.size = ItemSize{kFrameWidth, height};
     frame.text = status.status;
@@ -89,7 +89,7 @@ BoardItem noteItem(std::int64_t id, std::int64_t frameID, qsizetype row, const T
     BoardItem note;
     note.id = id;
     note.miroID = newMiroID();
-    note.kind = QStringLiteral("sticker");
+    note.kind = ItemKind::sticker;
     note.parent = frameID;
     note.position = ItemPosition::parent(kFrameWidth / 2, kNoteStride * static_cast<double>(row) + kFirstNoteCentreY);
     note.size = ItemSize{kNoteWidth, kNoteHeight};

@@ -100,7 +100,7 @@ BoardItem gridItem(JSONObject root, double width, double height)
 {
     BoardItem item;
     item.id = 1;
-    item.kind = QStringLiteral("grid");
+    item.kind = ItemKind::grid;
     item.position = ItemPosition::canvas(width / 2, height / 2);
     item.size = ItemSize{width, height};
     item.source = JSONObject{{"gridRoot", std::move(root)}};
@@ -111,7 +111,7 @@ BoardItem cellItem(std::int64_t id, std::size_t row, std::size_t column, const Q
 {
     BoardItem item;
     item.id = id;
-    item.kind = QStringLiteral("grid_text");
+    item.kind = ItemKind::gridText;
     item.parent = 1;
     item.position = ItemPosition::Grid{static_cast<std::int64_t>(row), static_cast<std::int64_t>(column), 0, 0};
     item.size = ItemSize{width, height};

@@ -53,7 +53,7 @@ void applyEntryStyle(const JSONObject& entries, const QString& id, GridCellStyle
 
 std::optional<GridGeometry> GridGeometry::fromItem(const BoardItem& item)
 {
-    if (item.kind != QLatin1String("grid"))
+    if (item.kind != ItemKind::grid)
         return std::nullopt;
     const JSONValue* root = item.source.member(QStringLiteral("gridRoot"));
     if (!root)

@@ -9,7 +9,7 @@ namespace zuvo {
 
 std::optional<PaintStroke> paintStroke(const BoardItem& item)
 {
-    if (item.kind != QLatin1String("paint") || !item.source.isObject())
+    if (item.kind != ItemKind::paint || !item.source.isObject())
         return std::nullopt;
     const JSONValue* pointsValue = item.source.member(QStringLiteral("points"));
     const JSONArray* points = pointsValue ? pointsValue->asArray() : nullptr;
@@ -66,16 +66,6 @@ bool isTransformable(const BoardItem& item)
     const ItemPosition& position = item.position;
     return position.is<ItemPosition::Canvas>() || position.is<ItemPosition::Parent>()
         || position.is<ItemPosition::Grid>();
-}
-
-const QSet<QString>& supportedItemKinds()
-{
-    static const QSet<QString> kinds{
-        QStringLiteral("sticker"), QStringLiteral("text"),      QStringLiteral("shape"), QStringLiteral("frame"),
-        QStringLiteral("image"),   QStringLiteral("grid"),      QStringLiteral("grid_text"),
-        QStringLiteral("line"),    QStringLiteral("paint"),     QStringLiteral("kanban"),
-    };
-    return kinds;
 }
 
 } // namespace zuvo

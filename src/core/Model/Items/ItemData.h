@@ -5,7 +5,6 @@
 #include "core/Model/Geometry/Point.h"
 #include "core/Model/Geometry/Size.h"
 
-#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -36,8 +35,5 @@ std::vector<Point> fitPaintPoints(const std::vector<Point>& points, Size itemSiz
 
 // False for connectors; otherwise true exactly for canvas, parent and grid positions.
 bool isTransformable(const BoardItem& item);
-
-// The ten kinds the canvas draws; other kinds are kept and drawn as placeholders.
-const QSet<QString>& supportedItemKinds();
 
 } // namespace zuvo

@@ -125,7 +125,7 @@ private:
                 it.id = r_.integer(m, p);
                 required.seen(0);
             } else if (key == "kind") {
-                it.kind = r_.string(m, p);
+                kind(m, p, it);
                 required.seen(2);
             } else if (key == "miroID") {
                 it.miroID = r_.string(m, p);
@@ -160,6 +160,14 @@ private:
             }
         });
         required.check(path);
+    }
+
+    // A drawn kind is known by its name; any other name is kept as read.
+    void kind(od::value& v, const JSONPath& path, BoardItem& it)
+    {
+        const std::string_view name = r_.utf8String(v, path);
+        it.kind = itemKindNamed(name);
+        it.otherKind = it.kind == ItemKind::other ? r_.text(name) : QString();
     }
 
     ItemPosition position(od::value& v, const JSONPath& path, int depth)

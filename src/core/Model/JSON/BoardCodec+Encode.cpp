@@ -55,7 +55,7 @@ private:
             image(*it.image, JSONPath::key(&path, "image"));
         }
         w_.key("kind");
-        w_.string(it.kind);
+        w_.string(it.kindName());
         w_.key("miroID");
         w_.string(it.miroID);
         if (it.parent) {

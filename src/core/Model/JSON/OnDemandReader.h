@@ -105,6 +105,8 @@ public:
     template <class V> od::object object(V& v, const JSONPath& path, int depth);
     template <class V> od::array array(V& v, const JSONPath& path, int depth);
     template <class V> QString string(V& v, const JSONPath& path);
+    // The same as UTF-8, unescaped; valid while the document is.
+    template <class V> std::string_view utf8String(V& v, const JSONPath& path);
     template <class V> double number(V& v, const JSONPath& path);
     // A whole number that fits a signed 64-bit integer, read exactly.
     template <class V> std::int64_t integer(V& v, const JSONPath& path);
@@ -280,14 +282,19 @@ template <class V> od::array OnDemandReader::array(V& v, const JSONPath& path, i
 
 template <class V> QString OnDemandReader::string(V& v, const JSONPath& path)
 {
-    // Most strings hold no escape and are converted straight from the text;
-    // the string is then stepped over, so that what follows it in its
-    // container is read and checked like everything else.
+    return text(utf8String(v, path));
+}
+
+template <class V> std::string_view OnDemandReader::utf8String(V& v, const JSONPath& path)
+{
+    // Most strings hold no escape and are viewed straight in the text; the
+    // string is then stepped over, so that what follows it in its container is
+    // read and checked like everything else.
     if constexpr (std::is_same_v<V, od::value>) {
         if (const auto plain = plainStringContent(v.raw_json_token())) {
             od::raw_json_string consumed;
             if (!v.get_raw_json_string().get(consumed))
-                return text(*plain);
+                return *plain;
         }
     }
     std::string_view s;
@@ -300,7 +307,7 @@ template <class V> QString OnDemandReader::string(V& v, const JSONPath& path)
             failType(t, "a string", path);
         failSyntax(e, path);
     }
-    return text(s);
+    return s;
 }
 
 template <class V> std::string_view tokenText(V& v)

@@ -128,23 +128,19 @@ ResolvedStyle ResolvedStyle::resolve(const BoardItem& item, const GridGeometry* 
     const JSONObject& style = item.style;
     applyCommon(style, resolved);
 
-    const QString& kind = item.kind;
-    if (kind == QLatin1String("sticker"))
-        applySticker(style, resolved);
-    else if (kind == QLatin1String("text"))
-        applyText(style, resolved);
-    else if (kind == QLatin1String("shape"))
-        applyShape(style, resolved);
-    else if (kind == QLatin1String("grid"))
-        applyGrid(resolved);
-    else if (kind == QLatin1String("grid_text"))
-        applyGridText(item, grid, resolved);
-    else if (kind == QLatin1String("frame"))
-        applyFrame(style, resolved);
-    else if (kind == QLatin1String("line") || kind == QLatin1String("paint"))
-        applyLine(kind, style, resolved);
-    else if (kind == QLatin1String("image"))
-        applyBorder(style, resolved);
+    switch (item.kind) {
+    case ItemKind::sticker: applySticker(style, resolved); break;
+    case ItemKind::text: applyText(style, resolved); break;
+    case ItemKind::shape: applyShape(style, resolved); break;
+    case ItemKind::grid: applyGrid(resolved); break;
+    case ItemKind::gridText: applyGridText(item, grid, resolved); break;
+    case ItemKind::frame: applyFrame(style, resolved); break;
+    case ItemKind::line:
+    case ItemKind::paint: applyLine(item.kind, style, resolved); break;
+    case ItemKind::image: applyBorder(style, resolved); break;
+    case ItemKind::kanban:
+    case ItemKind::other: break;
+    }
     return resolved;
 }
 
@@ -155,13 +151,13 @@ void ResolvedStyle::applyBorder(const JSONObject& style, ResolvedStyle& resolved
     resolved.cornerRadius = positiveOr(style, "brr", 0);
 }
 
-void ResolvedStyle::applyLine(const QString& kind, const JSONObject& style, ResolvedStyle& resolved)
+void ResolvedStyle::applyLine(ItemKind kind, const JSONObject& style, ResolvedStyle& resolved)
 {
-    const bool paint = kind == QLatin1String("paint");
+    const bool paint = kind == ItemKind::paint;
     const double alpha = paint ? styleOpacity(key(style, "lo")) : 1;
     resolved.lineColor = RGBA::fromStyleNumber(key(style, "lc"), alpha).value_or(black);
     resolved.lineWidth = paint ? positiveOr(style, "t", 4) : positiveOr(style, "ls", 2);
-    if (kind != QLatin1String("line"))
+    if (kind != ItemKind::line)
         return; // paint strokes keep both heads none
     resolved.endArrow = arrowHead(key(style, "a_end"));
     resolved.startArrow = arrowHead(key(style, "a_start"));

@@ -2,6 +2,7 @@
 // The complete drawable style of one item, resolved from its kind and Miro's
 // short style keys (and, for table cells, from the table's styling). The drawing
 // code reads only these fields, never the keys themselves.
+#include "core/Model/ItemKind.h"
 #include "core/Model/Style/RGBA.h"
 #include "core/Model/Style/StyleEnums.h"
 
@@ -47,7 +48,7 @@ struct ResolvedStyle {
     // colour, border width and corner radius.
     static void applyBorder(const JSONObject& style, ResolvedStyle& resolved);
     // The line keys of "line" and "paint" items: colour, width and arrow heads.
-    static void applyLine(const QString& kind, const JSONObject& style, ResolvedStyle& resolved);
+    static void applyLine(ItemKind kind, const JSONObject& style, ResolvedStyle& resolved);
 
     bool operator==(const ResolvedStyle&) const = default;
 };

@@ -31,7 +31,7 @@ double hundredths(double points) { return std::round(points * 100); }
 double ItemLayer::largestFontSize(const Content& content, bool isFrame)
 {
     const ResolvedStyle& style = content.style;
-    const bool fitted = !isFrame && !content.isPlaceholder && content.item.kind == QLatin1String("sticker");
+    const bool fitted = !isFrame && !content.isPlaceholder && content.item.kind == ItemKind::sticker;
     if (fitted && (style.autoFitsText || !std::isfinite(style.fontSize)))
         return largestFittedSize;
     // A fitted note never exceeds its own size; other text is drawn at it.
@@ -41,7 +41,7 @@ double ItemLayer::largestFontSize(const Content& content, bool isFrame)
 void ItemLayer::layoutLabel(const Content& content, double width, double height, double zoom, double backingScale)
 {
     const ResolvedStyle& style = content.style;
-    const bool isFrame = content.item.kind == QLatin1String("frame");
+    const bool isFrame = content.item.kind == ItemKind::frame;
     const double s = isFrame ? std::min(1.0, width / frameTitleFullWidth) * frameTitlePoints / style.fontSize
                              : zoom * content.layout.scale;
     if (content.text.isEmpty() || !(s > 0) || !(width > 0) || !(height > 0) || !std::isfinite(s)) {
@@ -67,7 +67,7 @@ void ItemLayer::layoutLabel(const Content& content, double width, double height,
 
     updateText(content, isFrame, textWidth, boxHeight);
 
-    const bool overflows = isFrame || content.item.kind == QLatin1String("text");
+    const bool overflows = isFrame || content.item.kind == ItemKind::text;
     const double t = overflows ? textHeight : std::min(available, textHeight);
 
     // The top of the label in text points from the box's top edge. A frame's
@@ -119,7 +119,7 @@ void ItemLayer::updateText(const Content& content, bool isFrame, double textWidt
     textKey = std::move(key);
 
     const ResolvedStyle& style = content.style;
-    const bool fitsSticker = content.item.kind == QLatin1String("sticker") && !content.isPlaceholder;
+    const bool fitsSticker = content.item.kind == ItemKind::sticker && !content.isPlaceholder;
     const double f = fitsSticker
                          ? (stickyFits ? stickyFits->fontSize(content.item.id, {content.layout, style, content.text, content.runs})
                                        : StickyTextFit::fitFontSize({content.layout, style, content.text, content.runs}))

@@ -170,7 +170,7 @@ void ItemLayer::updateBody(const Content& content, double width, double height, 
     if (content.loading)
         shape->lineWidth = 0; // a picture on its way shows no outline
 
-    const bool isSticker = content.item.kind == QLatin1String("sticker");
+    const bool isSticker = content.item.kind == ItemKind::sticker;
     shadowOpacity = isSticker ? 0.18 : 0;
     shadowRadius = 4 * zoom;
     shadowOffset = QPointF(0, 2 * zoom); // downward on screen

@@ -43,13 +43,13 @@ TextInsets innerBox(ShapeKind shape, const ResolvedStyle& style, Size box)
 
 } // namespace
 
-TextInsets textInsets(const QString& kind, const ResolvedStyle& style, Size box)
+TextInsets textInsets(ItemKind kind, const ResolvedStyle& style, Size box)
 {
-    if (kind == QLatin1String("sticker"))
+    if (kind == ItemKind::sticker)
         return TextInsets::uniform(stickyTextInset);
-    if (kind == QLatin1String("grid_text"))
+    if (kind == ItemKind::gridText)
         return TextInsets::uniform(shapeTextPadding);
-    if (kind != QLatin1String("shape"))
+    if (kind != ItemKind::shape)
         return {};
     const Size size{finiteOrZero(box.width), finiteOrZero(box.height)};
     const double border = style.borderColor ? finiteOrZero(style.borderWidth) : 0;

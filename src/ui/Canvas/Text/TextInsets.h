@@ -3,6 +3,7 @@
 // points (before its scale and the zoom): sticky notes keep a fixed margin,
 // shapes keep their text clear of the border and inside the part of the outline
 // that is wide enough to hold it, and table cells keep a small padding.
+#include "core/Model/ItemKind.h"
 #include "core/Model/Style/ResolvedStyle.h"
 #include "core/Model/Geometry/Size.h"
 
@@ -27,6 +28,6 @@ constexpr double stickyTextInset = 10;
 
 // The insets of the text of an item of `kind` drawn with `style` in a box of
 // `box` (item points).
-TextInsets textInsets(const QString& kind, const ResolvedStyle& style, Size box);
+TextInsets textInsets(ItemKind kind, const ResolvedStyle& style, Size box);
 
 } // namespace zuvo

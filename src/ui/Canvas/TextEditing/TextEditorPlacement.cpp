@@ -4,7 +4,7 @@
 
 namespace zuvo {
 
-TextEditorPlacement textEditorPlacement(const QString& kind, const ItemLayout& layout, const Viewport& viewport,
+TextEditorPlacement textEditorPlacement(ItemKind kind, const ItemLayout& layout, const Viewport& viewport,
                                         double fontSize, const ResolvedStyle* style)
 {
     const double zoom = viewport.zoom;
@@ -12,7 +12,7 @@ TextEditorPlacement textEditorPlacement(const QString& kind, const ItemLayout& l
     const Size size{layout.size.width * zoom, layout.size.height * zoom};
 
     TextEditorPlacement placement;
-    if (kind == QStringLiteral("frame")) {
+    if (kind == ItemKind::frame) {
         // The line's bottom lies on the frame's top edge; the title never turns.
         const double height = 1.6 * fontSize;
         placement.center = {center.x, center.y - size.height / 2 - height / 2};
@@ -24,7 +24,7 @@ TextEditorPlacement textEditorPlacement(const QString& kind, const ItemLayout& l
     placement.size = size;
     placement.rotation = layout.rotation;
     const double scale = layout.scale * zoom;
-    if (kind == QStringLiteral("sticker")) {
+    if (kind == ItemKind::sticker) {
         placement.inset = stickyTextInset * scale;
     } else if (style && layout.scale > 0) {
         const Size box{layout.size.width / layout.scale, layout.size.height / layout.scale};

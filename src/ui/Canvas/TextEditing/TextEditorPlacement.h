@@ -34,7 +34,7 @@ struct TextEditorPlacement {
 // the font size high and as wide as the frame.
 // With the item's style, a shape keeps its text clear of its border and inside
 // its outline, and a table cell keeps its padding, as they are drawn.
-TextEditorPlacement textEditorPlacement(const QString& kind, const ItemLayout& layout, const Viewport& viewport,
+TextEditorPlacement textEditorPlacement(ItemKind kind, const ItemLayout& layout, const Viewport& viewport,
                                         double fontSize, const ResolvedStyle* style = nullptr);
 
 // The distance of the text's top below the inset for text with `freeHeight`
