@@ -2,6 +2,8 @@
 // What window tests need of the X desktop they run on: a window manager
 // (openbox) started for the test and stopped after it, and xdotool for real
 // pointer input and for finding and moving the windows of another process.
+#include "support/EventWait.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -42,11 +44,8 @@ public:
         process_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process_->start(QStringLiteral("openbox"),
                         {QStringLiteral("--startup"), QStringLiteral("touch '%1'").arg(ready)});
-        QElapsedTimer timer;
-        timer.start();
         // openbox runs its start-up command once it manages the screen.
-        while (!QFileInfo::exists(ready) && timer.elapsed() < 10000 && process_->state() != QProcess::NotRunning)
-            QTest::qWait(50);
+        waitUntil([&] { return QFileInfo::exists(ready) || process_->state() == QProcess::NotRunning; });
         started_ = QFileInfo::exists(ready);
     }
     ~WindowManagerSession()

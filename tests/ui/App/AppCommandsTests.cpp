@@ -159,8 +159,7 @@ TEST_F(AppTest, ASecondBackUpFromMiroRaisesTheOneWindow)
         windows += qobject_cast<BackupWindow*>(w) && w->isVisible();
     EXPECT_EQ(windows, 1);
     first->close();
-    QTest::qWait(20);
-    EXPECT_EQ(backup.window(), nullptr);
+    EXPECT_TRUE(waitUntil([&] { return backup.window() == nullptr; }));
     commands->backUp->trigger();
     EXPECT_NE(backup.window(), nullptr);
 }

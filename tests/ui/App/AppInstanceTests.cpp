@@ -1,6 +1,7 @@
 // One running application per data folder.
 #include "ui/App/AppInstance.h"
 
+#include "support/EventWait.h"
 #include "support/TempDir.h"
 
 #include <QCoreApplication>
@@ -58,10 +59,12 @@ TEST(AppInstance, OnlyTheRaiseMessageRaises)
         ASSERT_TRUE(socket.waitForConnected(1000));
         socket.write(message);
         socket.waitForBytesWritten(1000);
-        QTest::qWait(100);
+        // Nothing may come of it: a bounded wait in which the instance reads
+        // the message and must not raise.
+        runEventsFor(100);
         socket.disconnectFromServer();
     }
-    QTest::qWait(100);
+    runEventsFor(100);
     EXPECT_EQ(raised.count(), 0);
 }
 

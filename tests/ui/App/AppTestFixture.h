@@ -9,6 +9,7 @@
 #include "core/Library/Store/ModelStoreLibraryRepository.h"
 #include "core/Model/Files/FileBoardStore.h"
 #include "support/BoardBuilders.h"
+#include "support/EventWait.h"
 #include "support/TempDir.h"
 #include "ui/App/AppCommands.h"
 #include "ui/App/AppUpdater.h"
@@ -68,7 +69,8 @@ protected:
         active = window;
         commands->refresh();
     }
-    void settle() { QTest::qWait(20); }
+    // Runs the queued calls that open and close the window's dialogs.
+    void settle() { drainEvents(); }
 
     // A new open board with an unsaved note whose bundle folder is replaced by
     // a file: no save can write there, whoever runs the tests.

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "support/BoardBuilders.h"
+#include "support/EventWait.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -44,8 +45,7 @@ TEST_F(AppTest, ClosingTheWindowSavesTheOpenBoardFirst)
     QSignalSpy closed(main.get(), &MainWindow::closed);
     main->show();
     main->close();
-    QTest::qWait(50);
-    EXPECT_EQ(closed.count(), 1);
+    EXPECT_TRUE(waitUntil([&] { return closed.count() == 1; }));
     EXPECT_FALSE(library().openBoardID());
     EXPECT_TRUE(store->exists(id));
 }
@@ -99,18 +99,16 @@ TEST_F(AppTest, ClosingWithABoardThatCannotBeSavedAsksFirst)
     QSignalSpy closed(main.get(), &MainWindow::closed);
     main->show();
     main->close();
-    QTest::qWait(50);
+    ASSERT_TRUE(waitUntil([&] { return main->rootView().saveFailureAlert() != nullptr; }));
     EXPECT_EQ(closed.count(), 0);
     EXPECT_TRUE(main->isVisible());
     QMessageBox* question = main->rootView().saveFailureAlert();
-    ASSERT_NE(question, nullptr);
     QAbstractButton* discard = nullptr;
     for (QAbstractButton* b : question->buttons())
         if (b->text() == "Discard")
             discard = b;
     ASSERT_NE(discard, nullptr);
     discard->click();
-    QTest::qWait(50);
-    EXPECT_EQ(closed.count(), 1);
+    EXPECT_TRUE(waitUntil([&] { return closed.count() == 1; }));
     EXPECT_FALSE(library().openBoardID());
 }

@@ -40,14 +40,14 @@ protected:
             const QPoint blank = rect->bottomRight() - QPoint(40, 30);
             xdotool({"mousemove", QString::number(blank.x()), QString::number(blank.y()), "click", "1"});
         }
-        QTest::qWait(200);
+        runEventsFor(200); // the other process shows nothing when the click has focused it
         xdotool({"key", "ctrl+q"});
         if (!process.waitForFinished(15000))
             process.kill();
     }
     void screenshot(const QString& name)
     {
-        QTest::qWait(300); // let the other process paint
+        runEventsFor(300); // for people to look at: the other process tells nothing of its painting
         const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath("screenshots/app");
         QDir().mkpath(folder);
         const QString suffix = QString::fromStdString(windowManagerName(GetParam()));

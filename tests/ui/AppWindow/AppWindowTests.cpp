@@ -9,11 +9,11 @@
 #include "core/Model/JSON/BoardCodec.h"
 #include "core/Model/Files/FileBoardStore.h"
 #include "core/Model/RichText/RichText.h"
+#include "support/EventWait.h"
 #include "support/TempDir.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -46,17 +46,7 @@ QString screenshotFolder()
     return folder;
 }
 
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 10000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QTest::qWait(50);
-    }
-    return true;
-}
+const QString kNewBoardTitle = QStringLiteral("Untitled board");
 
 class AppWindowTest : public ::testing::Test {
 protected:
@@ -69,7 +59,9 @@ protected:
 
     void screenshot(const QString& name)
     {
-        QTest::qWait(400); // let the other process paint
+        // The picture is for people to look at and nothing is checked on it;
+        // the other process tells nothing of its painting, so it gets a while.
+        runEventsFor(400);
         const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
         const QString path = QDir(screenshotFolder()).filePath(name + ".png");
         EXPECT_TRUE(shot.save(path)) << path.toStdString();
@@ -86,8 +78,13 @@ protected:
     void focus(const XTestDriver::TopLevel& window)
     {
         x.click(window.frame.topLeft() + QPoint(window.frame.width() - 40, window.frame.height() - 30));
-        QTest::qWait(200);
+        pace(200);
     }
+
+    // Gives the other process time to act on the last input where it shows
+    // nothing the test can see (a tool chosen, a text editor opened); a later
+    // condition wait or the stored board checks the outcome.
+    static void pace(int ms) { runEventsFor(ms); }
 
     bool exits(QProcess& process, int timeoutMs = 10000)
     {
@@ -157,24 +154,25 @@ TEST_F(AppWindowTest, FirstLaunchNewBoardEditAndRestart)
     const auto main = *x.window(kMainTitle);
     focus(main);
     x.key('n', {"ctrl"});
-    QTest::qWait(800);
+    ASSERT_TRUE(waitForWindow(kNewBoardTitle)) << "no new board opened";
     screenshot("3-new-board");
 
     // A sticky note: the note tool, a click on the canvas, then text.
     const QPoint canvas = main.frame.topLeft() + QPoint(main.frame.width() * 3 / 5, main.frame.height() / 2);
     x.click(canvas + QPoint(0, -150));
     x.key('n');
-    QTest::qWait(100);
+    pace(100);
     x.click(canvas);
-    QTest::qWait(400);
+    pace(400);
     x.type("Hello");
-    QTest::qWait(300);
+    pace(300);
     screenshot("4-typed-on-canvas");
     x.click(canvas + QPoint(-200, 200)); // a click beside the note ends the text edit, keeping it
-    QTest::qWait(300);
+    pace(300);
 
     x.key(kKeyBracketLeft, {"ctrl"});
-    QTest::qWait(800);
+    ASSERT_TRUE(waitUntil([&] { return x.window(kMainTitle) && !x.window(kNewBoardTitle); }))
+        << "the library did not come back";
     screenshot("5-back-in-the-library");
 
     x.key('q', {"ctrl"});
@@ -196,7 +194,7 @@ TEST_F(AppWindowTest, FirstLaunchNewBoardEditAndRestart)
     // The next start shows the board and asks for no backup.
     auto again = launch();
     ASSERT_TRUE(waitForWindow(kMainTitle));
-    QTest::qWait(800);
+    runEventsFor(800); // a bounded wait: the backup window must not follow
     EXPECT_FALSE(x.window(kBackupTitle));
     screenshot("6-second-start");
     focus(*x.window(kMainTitle));
@@ -220,11 +218,11 @@ TEST_F(AppWindowTest, TypedTextSurvivesAKillWithTheEditorOpen)
     const auto main = *x.window(kMainTitle);
     focus(main);
     x.key('n', {"ctrl"});
-    QTest::qWait(800);
+    ASSERT_TRUE(waitForWindow(kNewBoardTitle)) << "no new board opened";
     const QPoint canvas = main.frame.topLeft() + QPoint(main.frame.width() * 3 / 5, main.frame.height() / 2);
     x.click(canvas + QPoint(0, -150));
     x.key('n');
-    QTest::qWait(100);
+    pace(100);
     x.click(canvas);
     // The new note is saved a moment later; its editor stays open.
     ASSERT_TRUE(waitUntil([&] { return !showsUnsavedDot(main); })) << "unsaved before anything was typed";
@@ -259,7 +257,7 @@ TEST_F(AppWindowTest, QuittingWithTheBackupWindowOpenTearsTheWebPagesDownFirst)
     auto app = launch();
     const auto backup = waitForWindow(kBackupTitle);
     ASSERT_TRUE(backup) << "the backup window did not open";
-    QTest::qWait(1500); // its web view has started
+    pace(1500); // its web view has started
     focus(*backup);
     x.key('q', {"ctrl"});
     ASSERT_TRUE(exits(*app));

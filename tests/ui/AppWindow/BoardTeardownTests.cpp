@@ -5,6 +5,7 @@
 // own running menu shows as an invalid read or write.
 #include "XTestDriver.h"
 
+#include "support/EventWait.h"
 #include "ui/App/AppTestFixture.h"
 
 #include "core/BoardWindow/BoardViewerViewModel.h"
@@ -19,7 +20,6 @@
 #include "ui/LibraryWindow/LibrarySidebarView.h"
 
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -34,18 +34,6 @@ using namespace zuvo::test;
 namespace {
 
 constexpr unsigned long kKeyReturn = 0xff0d;
-
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 20000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QTest::qWait(30);
-    }
-    return true;
-}
 
 QString plainMenuText(QString text)
 {
@@ -66,7 +54,7 @@ public:
         main->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
         main->activateWindow();
-        QTest::qWait(100);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
     }
 
     RootView& root() { return main->rootView(); }
@@ -123,7 +111,8 @@ public:
                     dialog = shown;
             return dialog != nullptr;
         })) << "no dialog showed";
-        QTest::qWait(200);
+        // The keys and clicks go to it once the window manager made it active.
+        ASSERT_TRUE(waitUntil([&] { return dialog->isActiveWindow(); })) << "the dialog did not become active";
         if (!text.isEmpty()) {
             auto* field = dialog->findChild<QLineEdit*>();
             ASSERT_NE(field, nullptr);
@@ -153,7 +142,13 @@ public:
         x.click(centre(*root().detail()) + QPoint(0, 200));
         x.key('n', {"ctrl"});
         EXPECT_TRUE(waitUntil([&] { return library().viewer().state().isLoaded(); })) << "no new board opened";
-        QTest::qWait(200);
+        EXPECT_TRUE(waitUntil([&] {
+            for (const BoardEditorView* editor : main->findChildren<BoardEditorView*>())
+                if (editor->isVisible())
+                    return main->isActiveWindow();
+            return false;
+        })) << "the board's editor did not show";
+        drainEvents(); // its layout is done before anything is clicked in it
         return library().openBoardID().value_or(QUuid());
     }
 
@@ -307,8 +302,8 @@ TEST_F(BoardTeardownTest, ShowOnCanvasFromTheTableOverviewReturnsToTheCanvas)
         table = root().detail()->findChild<BoardTableView*>();
         return table && table->isVisible() && table->model()->rowCount() > 0;
     })) << "no table overview";
-    QTest::qWait(200);
-    const QRect row = table->visualRect(table->model()->index(0, 0));
+    QRect row;
+    ASSERT_TRUE(waitUntil([&] { return !(row = table->visualRect(table->model()->index(0, 0))).isEmpty(); }));
     chooseFromNextMenus({QStringLiteral("Show on Canvas")});
     x.click(table->viewport()->mapToGlobal(row.center()), 3);
     EXPECT_TRUE(waitUntil([&] { return controller->overview().mode() == BoardViewMode::canvas; }));

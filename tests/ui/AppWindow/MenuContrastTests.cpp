@@ -100,7 +100,7 @@ protected:
     {
         menu.popup(main->mapToGlobal(QPoint(200, 150)));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
-        QTest::qWait(100);
+        drainEvents(); // the menu's posted layout and style changes
         const QImage image = menu.grab().toImage();
         image.save(screenshotPath(name));
         const QRgb background = image.pixel(image.width() - 3, image.height() / 2);
@@ -154,7 +154,7 @@ TEST_F(MenuContrastTest, MenusAndFramesStayReadableUnderTheDesktopsThemeOrADarkF
         EXPECT_EQ(main->palette().color(QPalette::Window).rgb(), surface);
         library().createBoard();
         const QUuid id = *library().openBoardID();
-        QTest::qWait(50);
+        drainEvents(); // the palette changes the board's views posted
         EXPECT_EQ(main->palette().color(QPalette::Window).rgb(), surface);
 
         auto* titleBar = main->rootView().detail()->findChild<BoardTitleBar*>();

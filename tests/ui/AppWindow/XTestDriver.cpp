@@ -1,6 +1,6 @@
 #include "XTestDriver.h"
 
-#include <QThread>
+#include "support/EventWait.h"
 
 #include <dlfcn.h>
 
@@ -178,7 +178,9 @@ void XTestDriver::type(const QString& text)
     for (QChar c : text) {
         const bool upper = c.isUpper();
         key(c.toLower().unicode(), upper ? std::vector<QString>{QStringLiteral("shift")} : std::vector<QString>{});
-        QThread::msleep(30);
+        // A typist's pace, with the event loop running, so that a window of
+        // this process takes each key as it comes, as it would from a person.
+        runEventsFor(30);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "ui/Backup/BackupWizardPickView.h"
 #include "ui/Backup/BackupWizardView.h"
 #include "ui/MiroWindow/MiroWebTestSupport.h"
+#include "support/EventWait.h"
 #include "support/TempDir.h"
 
 #include <QDir>
@@ -56,7 +57,9 @@ protected:
     {
         const QString folder = qEnvironmentVariable("ZUVO_SCREENSHOTS", QDir::tempPath() + "/zuvo-backup-window");
         QDir().mkpath(folder);
-        QTest::qWait(300);
+        // The pictures are for people to look at; the web view paints from
+        // another process, which tells nothing of it, so it gets a while.
+        runEventsFor(300);
         EXPECT_TRUE(view->grab().save(folder + "/" + name + ".png"));
     }
 
@@ -77,8 +80,9 @@ TEST_F(BackupWizardWindowTest, SignsInListsPicksAndBacksUpInTheDriversOwnView)
     pages->loginShowsForm = true;
     view->continueToSignIn();
     ASSERT_TRUE(waitForPath(webDriver->page(), "/login/"));
-    EXPECT_TRUE(webDriver->webView()->isVisible());
-    EXPECT_GT(webDriver->webView()->height(), 200);
+    // The sign-in page shows in the wizard, laid out at a usable height.
+    EXPECT_TRUE(waitUntil([&] { return webDriver->webView()->isVisible() && webDriver->webView()->height() > 200; }))
+        << webDriver->webView()->isVisible() << " " << webDriver->webView()->height();
     shoot("2-sign-in");
 
     // Signing in reaches a signed-in page; the hook lists without further input.

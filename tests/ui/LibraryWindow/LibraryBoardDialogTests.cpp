@@ -2,6 +2,8 @@
 // delete.
 #include "LibraryBoardsViewFixture.h"
 
+#include "support/EventWait.h"
+
 using namespace zuvo;
 using namespace zuvo::test;
 
@@ -72,7 +74,9 @@ TEST_F(LibraryBoardsViewTest, ReturnInAPermanentDeleteQuestionDeletesNothing)
         ASSERT_NE(question->defaultButton(), nullptr);
         EXPECT_EQ(question->defaultButton()->text(), "Cancel");
         QTest::keyClick(question, Qt::Key_Return);
-        QTest::qWait(20);
+        // Answered once the question has gone; what it answered has run by then.
+        ASSERT_TRUE(waitUntil([&] { return pane->deleteDialog() == nullptr; }));
+        drainEvents();
         EXPECT_TRUE(vm().pendingDeletion().empty());
         EXPECT_EQ(vm().trashCount(), 2);
     }

@@ -9,6 +9,7 @@
 #include "ui/Style/BundledFonts.h"
 
 #include "support/DesktopSession.h"
+#include "support/EventWait.h"
 #include "ui/LibraryWindow/LibraryWindowFixture.h"
 
 #include <QApplication>
@@ -98,11 +99,7 @@ TEST_P(LibraryDragTest, ABoardDraggedOntoASpaceLightsTheRowAndMovesThere)
                       QStringList{"sleep", "0.3", "mousemove"} + point(to + QPoint(2, 1)).split(' ') +
                       QStringList{"sleep", "0.8", "mouseup", "1"});
     ASSERT_TRUE(pointer.waitForStarted(5000)) << "needs xdotool";
-    QElapsedTimer timer;
-    timer.start();
-    while ((pointer.state() != QProcess::NotRunning || vm().board(board.id)->spaceID != kitchen) &&
-           timer.elapsed() < 15000)
-        QTest::qWait(50);
+    waitUntil([&] { return pointer.state() == QProcess::NotRunning && vm().board(board.id)->spaceID == kitchen; });
     watch.stop();
 
     EXPECT_EQ(pointer.exitCode(), 0);

@@ -12,6 +12,7 @@
 #include "ui/LibraryWindow/Sidebar/LibrarySectionsList.h"
 #include "ui/LibraryWindow/LibrarySidebarView.h"
 
+#include "support/EventWait.h"
 #include "ui/LibraryWindow/LibraryWindowFixture.h"
 
 #include <QApplication>
@@ -86,13 +87,11 @@ protected:
     {
         window->resize(width, 800);
         window->setSizes({250, width - 250});
-        QApplication::processEvents();
-        QTest::qWait(50);
+        drainEvents(); // the layout requests the resize posted
     }
     QImage shoot(const QString& name)
     {
-        QApplication::processEvents();
-        QTest::qWait(50);
+        drainEvents();
         const QImage image = window->grab().toImage();
         EXPECT_TRUE(image.save(screenshotDir() + "/" + name + ".png")) << name.toStdString();
         return image;

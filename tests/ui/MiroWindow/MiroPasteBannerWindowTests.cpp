@@ -1,5 +1,6 @@
 #include "../Miro/BannerTestSupport.h"
 
+#include "support/EventWait.h"
 #include "ui/Miro/MiroPasteBanner.h"
 
 #include <QDir>
@@ -41,7 +42,7 @@ TEST(MiroPasteBannerWindow, ShowsEachStateInARealWindow)
     window.resize(900, 260);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QTest::qWait(50);
+    drainEvents(); // the layout requests of the banners
     for (MiroPasteBanner* banner : banners) {
         EXPECT_TRUE(banner->isVisible());
         EXPECT_EQ(banner->height(), MiroPasteBanner::bannerHeight);

@@ -28,8 +28,8 @@ TEST_F(MiroSignInViewTest, ClosesOnceWhenTheViewReachesAnAppPage)
 
     QWebEnginePage* page = sheet.webView()->page();
     ASSERT_TRUE(waitForContent(page, "Log in to Miro"));
-    QTest::qWait(200);
-    EXPECT_EQ(done, 0); // the login page is not an app page
+    runEventsFor(200); // a bounded wait: the login page is not an app page
+    EXPECT_EQ(done, 0);
     EXPECT_TRUE(sheet.isVisible());
 
     const QImage shot = sheet.grab().toImage();
@@ -46,7 +46,7 @@ TEST_F(MiroSignInViewTest, ClosesOnceWhenTheViewReachesAnAppPage)
     ASSERT_TRUE(waitForContent(page, "Dashboard"));
     sheet.doneButton()->click();
     sheet.reject();
-    QTest::qWait(200);
+    runEventsFor(200); // a bounded wait: nothing more may end the sheet
     EXPECT_EQ(done, 1);
 }
 
@@ -109,7 +109,7 @@ TEST_F(MiroSignInViewTest, AnOtherHostDoesNotEndTheSheet)
     // 127.0.0.1 plays an outside identity provider: same server, another host.
     page->load(server.url("127.0.0.1", "/app/dashboard/"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->url().host() == "127.0.0.1"; }, 10000));
-    QTest::qWait(1000);
+    runEventsFor(1000); // a bounded wait: another host's app page must not end the sheet
     EXPECT_EQ(done, 0);
     EXPECT_TRUE(sheet.isVisible());
 }

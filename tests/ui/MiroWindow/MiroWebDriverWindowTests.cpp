@@ -73,11 +73,13 @@ TEST_F(MiroWebDriverTest, SigningInReachesTheDashboardAndCallsOnSignedInOnEachAp
 
     // The same profile's cookie mirror sees the usable session cookies only.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !session.cookies().empty(); }, 10000));
-    QTest::qWait(300);
-    const std::optional<QString> header = QCoro::waitFor(session.cookieHeader());
-    ASSERT_TRUE(header.has_value());
-    EXPECT_TRUE(header->contains("session=s3cr3t"));
-    EXPECT_FALSE(header->contains("old="));
+    // The cookies arrive one by one: waited for until the session's is there
+    // and the expired one is not.
+    std::optional<QString> header;
+    EXPECT_TRUE(waitUntil([&] {
+        header = QCoro::waitFor(session.cookieHeader());
+        return header && header->contains("session=s3cr3t") && !header->contains("old=");
+    })) << header.value_or("(none)").toStdString();
 }
 
 TEST_F(MiroWebDriverTest, ListsTheFakeAccountGroupedByTeamAndSpaceNewestFirst)
@@ -234,7 +236,7 @@ TEST_F(MiroWebDriverTest, TheLockedViewPassesNoUserInputButSelectsAll)
     QTest::keyClick(input, Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(input, Qt::Key_A, Qt::ControlModifier);
     d.page()->triggerAction(QWebEnginePage::Paste);
-    QTest::qWait(300);
+    runEventsFor(300); // a bounded wait: none of it may reach the page
     EXPECT_EQ(evaluate(d.page(), "zuvoFake.clicks + zuvoFake.keys").toInt(), 0);
     EXPECT_EQ(evaluate(d.page(), "document.body.dataset.state").toString(), "idle");
 
@@ -316,7 +318,7 @@ TEST_F(MiroWebDriverTest, PopupsOpenOnAGestureAsSignInWindowsAndCloseThemselves)
     signIn(d);
     // Without a user gesture a page opens nothing.
     evaluate(d.page(), "window.open('/popup/', '_blank'); true");
-    QTest::qWait(300);
+    runEventsFor(300); // a bounded wait: no popup may open
     EXPECT_TRUE(d.popups().empty());
 
     const QVariantList rect = evaluate(d.page(), "(function () { const r = document.getElementById('open')"
@@ -355,7 +357,7 @@ TEST_F(MiroWebDriverTest, MainFrameNavigationsGoOnlyToHttps)
     MiroWebDriver& d = makeDriver();
     signIn(d);
     d.page()->load(QUrl("data:text/html,<p>plain</p>"));
-    QTest::qWait(500);
+    runEventsFor(500); // a bounded wait: the page must stay where it is
     EXPECT_EQ(d.page()->url().path(), FakeMiroPages::orgDashboardPath());
     EXPECT_FALSE(MiroWebPage::userAgentWithoutQtToken(profile->httpUserAgent()).contains("QtWebEngine"));
     EXPECT_EQ(profile->httpUserAgent(), MiroWebPage::userAgentWithoutQtToken(profile->httpUserAgent()));

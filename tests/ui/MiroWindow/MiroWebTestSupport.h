@@ -4,6 +4,7 @@
 // certificate, and helpers that run page scripts and coroutines to their end.
 #include "core/Miro/Listing/MiroListingHosts.h"
 #include "core/Miro/Transport/MiroService.h"
+#include "support/EventWait.h"
 #include "support/FakeMiroPages.h"
 #include "support/FakeMiroServer.h"
 #include "ui/Miro/MiroPageScriptRunner.h"

@@ -1,0 +1,45 @@
+#pragma once
+// Waits of the tests, driven by the event loop. A test waits for what it
+// expects to happen with `waitUntil` (a condition polled with a generous
+// timeout, so a loaded machine only makes it slower); it lets time pass with
+// `runEventsFor` only to check that something does not happen within it.
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTest>
+
+#include <functional>
+
+namespace zuvo::test {
+
+// A timeout no healthy wait comes near, even on a busy machine.
+inline constexpr int generousTimeoutMs = 20000;
+
+// Runs the event loop until `condition` holds; false when it still does not
+// after `timeoutMs`.
+inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = generousTimeoutMs)
+{
+    return QTest::qWaitFor(condition, timeoutMs);
+}
+
+// Runs the event loop (posted events, timers, deferred deletions) for `ms`.
+// Only for checks that something stays away for a while; what a test expects
+// to happen is waited for with `waitUntil`.
+inline void runEventsFor(int ms)
+{
+    QTest::qWait(ms);
+}
+
+// Runs what is queued on the main thread (posted events, queued calls, due
+// timers, deferred deletions) and what that queues in turn, however busy the
+// machine: each pass runs what the one before queued, and the chains a test
+// starts (a queued call that closes a dialog that opens the next) are a few
+// passes deep. Work on other threads is waited for with `waitUntil`.
+inline void drainEvents(int passes = 10)
+{
+    for (int i = 0; i < passes; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+} // namespace zuvo::test
