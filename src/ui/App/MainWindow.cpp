@@ -38,15 +38,14 @@ std::vector<WindowPlacement::Screen> availableScreens()
 
 } // namespace
 
-MainWindow::MainWindow(std::shared_ptr<LibraryService> service, QSettings& settings,
-                       BoardPasteModelFactory pasteModels, QWidget* parent)
+MainWindow::MainWindow(LibraryViewModel& library, QSettings& settings, QWidget* parent)
     : QMainWindow(parent)
     , settings_(settings)
 {
     setWindowTitle(QStringLiteral("Zuvo"));
     setMinimumSize(720, 480);
     placeOnStart();
-    root_ = new RootView(std::move(service), settings, std::move(pasteModels), this);
+    root_ = new RootView(library, settings, this);
     setCentralWidget(root_);
     // The window opens with no control focused: the root view, which takes no
     // focus of its own, holds it, so activation does not hand it to the first
@@ -66,7 +65,7 @@ MainWindow::MainWindow(std::shared_ptr<LibraryService> service, QSettings& setti
     wordmark->setAccessibleName(QStringLiteral("zuvo"));
     wordmark->setContentsMargins(12, 0, 12, 0);
     wordmarkBar_->addWidget(wordmark);
-    connect(&library(), &LibraryViewModel::openBoardIDChanged, this, &MainWindow::showWordmarkWithLibrary);
+    connect(&library, &LibraryViewModel::openBoardIDChanged, this, &MainWindow::showWordmarkWithLibrary);
     showWordmarkWithLibrary();
 }
 

@@ -1,21 +1,16 @@
 #pragma once
 // The application's main window (at least 720 × 480) holding the root view
-// and the menu bar. Closing it releases the open board first: when the board
+// and the menu bar, over a library view model that outlives it. Closing it releases the open board first: when the board
 // cannot be saved the window stays until the user retries or discards. It
 // remembers where it was and how large in the settings and comes back there,
 // on the same screen and inside its available area.
-#include "core/BoardWindow/Paste/BoardPasteModel.h"
-
 #include <QMainWindow>
 #include <QSettings>
 #include <QToolBar>
 
-#include <memory>
-
 namespace zuvo {
 
 class AppCommands;
-class LibraryService;
 class LibraryViewModel;
 class RootView;
 
@@ -23,8 +18,7 @@ class MainWindow final : public QMainWindow {
     Q_OBJECT
 
 public:
-    MainWindow(std::shared_ptr<LibraryService> service, QSettings& settings, BoardPasteModelFactory pasteModels,
-               QWidget* parent = nullptr);
+    MainWindow(LibraryViewModel& library, QSettings& settings, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     RootView& rootView() const { return *root_; }

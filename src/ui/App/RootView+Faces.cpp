@@ -20,7 +20,7 @@ namespace zuvo {
 
 void RootView::showFaces()
 {
-    const bool boardOpen = library_->openBoardID().has_value();
+    const bool boardOpen = library_.openBoardID().has_value();
     if (boardOpen) {
         if (!boardEditor_)
             makeBoardFaces();
@@ -52,8 +52,8 @@ void RootView::retireFace(QPointer<QWidget>& face, QStackedWidget& stack)
     // Until it is deleted the view hears nothing more from the library: a
     // board opened meanwhile belongs to the next editor alone.
     const QList<QObject*> parts = widget->findChildren<QObject*>();
-    for (const QObject* sender : {static_cast<const QObject*>(library_.get()),
-                                  static_cast<const QObject*>(&library_->viewer())}) {
+    for (const QObject* sender : {static_cast<const QObject*>(&library_),
+                                  static_cast<const QObject*>(&library_.viewer())}) {
         disconnect(sender, nullptr, widget, nullptr);
         for (QObject* part : parts)
             disconnect(sender, nullptr, part, nullptr);
@@ -66,13 +66,13 @@ void RootView::retireFace(QPointer<QWidget>& face, QStackedWidget& stack)
 
 void RootView::makeLibraryFaces()
 {
-    librarySidebar_ = new LibrarySidebarView(*library_, sidebarStack_, QStringLiteral("main"), &settings_);
+    librarySidebar_ = new LibrarySidebarView(library_, sidebarStack_, QStringLiteral("main"), &settings_);
     libraryBoards_ = new LibraryBoardsView(
-        *library_, [this] { library_->setIsImportingBoard(true); }, [this] { emit backupWindowRequested(); },
+        library_, [this] { library_.setIsImportingBoard(true); }, [this] { emit backupWindowRequested(); },
         detailStack_);
     // The window is named after the section the library shows.
     connect(libraryBoards_, &QWidget::windowTitleChanged, this, [this](const QString& title) {
-        if (!library_->openBoardID())
+        if (!library_.openBoardID())
             window()->setWindowTitle(title);
     });
     sidebarStack_->addWidget(librarySidebar_);
@@ -81,8 +81,8 @@ void RootView::makeLibraryFaces()
 
 void RootView::makeBoardFaces()
 {
-    auto* sidebar = new BoardSidebarView(*library_, sidebarStack_);
-    auto* editor = new BoardEditorView(*library_, detailStack_);
+    auto* sidebar = new BoardSidebarView(library_, sidebarStack_);
+    auto* editor = new BoardEditorView(library_, detailStack_);
     boardSidebar_ = sidebar;
     boardEditor_ = editor;
     editorController_ = [editor] { return editor->canvasController(); };

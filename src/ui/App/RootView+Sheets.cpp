@@ -37,21 +37,21 @@ QString defaultTableChooser(QWidget* parent)
 // The import sheet; whatever happens in it, the library is reloaded when it goes.
 void RootView::presentImportSheet()
 {
-    if (!library_->isImportingBoard() || importSheet_)
+    if (!library_.isImportingBoard() || importSheet_)
         return;
-    auto model = std::make_unique<ImportViewModel>(std::make_shared<CaptureImporter>(), service_);
+    auto model = std::make_unique<ImportViewModel>(std::make_shared<CaptureImporter>(), library_.sharedService());
     auto* sheet = new ImportView(
         std::move(model),
         [this](const QUuid& id) {
-            library_->closeBoard();
+            library_.closeBoard();
             reloadReporting();
-            library_->open(id);
+            library_.open(id);
         },
         this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setWindowModality(Qt::WindowModal);
     connect(sheet, &QDialog::finished, this, [this] {
-        library_->setIsImportingBoard(false);
+        library_.setIsImportingBoard(false);
         reloadReporting();
     });
     importSheet_ = sheet;
@@ -60,24 +60,24 @@ void RootView::presentImportSheet()
 
 void RootView::presentTableChooser()
 {
-    if (!library_->isImportingTable() || choosingTable_)
+    if (!library_.isImportingTable() || choosingTable_)
         return;
     choosingTable_ = true;
     const QString path = chooseTableFile_ ? chooseTableFile_(this) : defaultTableChooser(this);
     choosingTable_ = false;
-    library_->setIsImportingTable(false);
+    library_.setIsImportingTable(false);
     if (path.isEmpty())
         return; // cancelled: nothing to say
     try {
-        library_->importTableCSV(path);
+        library_.importTableCSV(path);
     } catch (const std::exception& e) {
-        library_->setErrorMessage(describe(e));
+        library_.setErrorMessage(describe(e));
     }
 }
 
 void RootView::presentError()
 {
-    const std::optional<QString> message = library_->errorMessage();
+    const std::optional<QString> message = library_.errorMessage();
     if (!message) {
         if (errorAlert_)
             errorAlert_->close();
@@ -91,14 +91,14 @@ void RootView::presentError()
     QMessageBox* box = makePlainTextAlert(QStringLiteral("Something went wrong"), *message, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-    connect(box, &QMessageBox::finished, this, [this] { library_->setErrorMessage(std::nullopt); });
+    connect(box, &QMessageBox::finished, this, [this] { library_.setErrorMessage(std::nullopt); });
     errorAlert_ = box;
     box->open();
 }
 
 void RootView::presentSaveFailure()
 {
-    const std::optional<QString> message = library_->saveFailure();
+    const std::optional<QString> message = library_.saveFailure();
     if (!message) {
         if (saveFailureAlert_)
             saveFailureAlert_->close();
@@ -119,11 +119,11 @@ void RootView::presentSaveFailure()
     connect(box, &QMessageBox::buttonClicked, this, [this, retry, discard](QAbstractButton* button) {
         const auto answer = [this, retrying = button == retry, discarding = button == discard] {
             if (retrying)
-                library_->retrySave();
+                library_.retrySave();
             else if (discarding)
-                library_->discardUnsavedBoard();
+                library_.discardUnsavedBoard();
             else
-                library_->keepUnsavedBoard();
+                library_.keepUnsavedBoard();
         };
         // After the box is gone: a second failure asks again with a new one.
         QMetaObject::invokeMethod(this, answer, Qt::QueuedConnection);

@@ -26,23 +26,17 @@ constexpr int sidebarMaximum = 340;
 
 } // namespace
 
-RootView::RootView(std::shared_ptr<LibraryService> service, QSettings& settings, BoardPasteModelFactory pasteModels,
-                   QWidget* parent)
+RootView::RootView(LibraryViewModel& library, QSettings& settings, QWidget* parent)
     : QWidget(parent)
+    , library_(library)
     , settings_(settings)
-    , service_(service)
-    , library_(std::make_unique<LibraryViewModel>(std::move(service), settings, std::move(pasteModels)))
 {
     buildLayout();
     connectLibrary();
     showFaces();
 }
 
-RootView::~RootView()
-{
-    // The faces observe the view model; they go before it.
-    delete splitter_;
-}
+RootView::~RootView() = default;
 
 void RootView::buildLayout()
 {
@@ -66,7 +60,7 @@ void RootView::buildLayout()
 
 void RootView::connectLibrary()
 {
-    LibraryViewModel& l = *library_;
+    LibraryViewModel& l = library_;
     connect(&l, &LibraryViewModel::openBoardIDChanged, this, [this] {
         showFaces();
         emit focusedValuesChanged();
@@ -92,11 +86,11 @@ void RootView::connectLibrary()
 void RootView::reloadReporting()
 {
     try {
-        library_->reload();
+        library_.reload();
     } catch (const Error& e) {
-        library_->setErrorMessage(e.description());
+        library_.setErrorMessage(e.description());
     } catch (const std::exception& e) {
-        library_->setErrorMessage(QString::fromUtf8(e.what()));
+        library_.setErrorMessage(QString::fromUtf8(e.what()));
     }
 }
 
@@ -113,7 +107,7 @@ void RootView::firstLaunchCheck()
     if (settings_.value(onboardingSeenKey, false).toBool())
         return;
     reloadReporting();
-    if (library_->boards().empty())
+    if (library_.boards().empty())
         emit backupWindowRequested();
 }
 
@@ -138,7 +132,7 @@ QWidget* RootView::detail() const
 
 CanvasController* RootView::canvasController() const
 {
-    if (!library_->openBoardID() || !library_->viewer().state().isLoaded() || !editorController_)
+    if (!library_.openBoardID() || !library_.viewer().state().isLoaded() || !editorController_)
         return nullptr;
     return editorController_();
 }

@@ -1,19 +1,17 @@
 #pragma once
-// The content of the main window: it makes the window's library view model and
-// shows, in a split view, the library (sidebar and boards pane) while no board
-// is open and the board (board sidebar and editor) while one is. It reloads the
+// The content of the main window: over the window's library view model (which
+// the application owns and which outlives it) it shows, in a split view, the
+// library (sidebar and boards pane) while no board is open and the board
+// (board sidebar and editor) while one is. It reloads the
 // library when a backup saved a board, when the application becomes active and
 // after the import sheet; it opens the backup window on a first launch with an
 // empty library, presents the import sheet and the CSV file chooser, and shows
 // the library's errors and a board that cannot be saved. Main thread only.
-#include "core/BoardWindow/Paste/BoardPasteModel.h"
-
 #include <QPointer>
 #include <QSettings>
 #include <QWidget>
 
 #include <functional>
-#include <memory>
 
 #include <QDialog>
 #include <QMessageBox>
@@ -23,7 +21,6 @@ class QStackedWidget;
 namespace zuvo {
 
 class CanvasController;
-class LibraryService;
 class LibraryViewModel;
 
 class RootView final : public QWidget {
@@ -31,11 +28,10 @@ class RootView final : public QWidget {
 
 public:
     // The settings hold "onboardingSeen" and the library's choices.
-    RootView(std::shared_ptr<LibraryService> service, QSettings& settings, BoardPasteModelFactory pasteModels,
-             QWidget* parent = nullptr);
+    RootView(LibraryViewModel& library, QSettings& settings, QWidget* parent = nullptr);
     ~RootView() override;
 
-    LibraryViewModel& library() const { return *library_; }
+    LibraryViewModel& library() const { return library_; }
     // The open board's controller while its editor shows; null otherwise.
     CanvasController* canvasController() const;
 
@@ -87,9 +83,8 @@ private:
     void presentError();
     void presentSaveFailure();
 
+    LibraryViewModel& library_;
     QSettings& settings_;
-    std::shared_ptr<LibraryService> service_;
-    std::unique_ptr<LibraryViewModel> library_;
     QSplitter* splitter_ = nullptr;
     QStackedWidget* sidebarStack_ = nullptr;
     QStackedWidget* detailStack_ = nullptr;

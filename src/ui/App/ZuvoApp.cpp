@@ -68,15 +68,10 @@ void ZuvoApp::prepareProcess()
 
 ZuvoApp::ZuvoApp() : settings_(QStringLiteral("Zuvo"), QStringLiteral("Zuvo")) {}
 
-ZuvoApp::~ZuvoApp()
+ZuvoApp::~ZuvoApp() = default;
+
+ZuvoApp::DeferredDeletions::~DeferredDeletions()
 {
-    // The commands stop following the focus before the windows go.
-    commands_.reset();
-    delete mainWindow_.data();
-    // The Miro web pages go before the web profile the application owns: the
-    // backup window's web driver is deleted later, which after the event loop
-    // has ended only these deferred deletions do.
-    backup_.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -139,7 +134,7 @@ void ZuvoApp::buildWindows()
     commands_ = std::make_unique<AppCommands>(
         *updater_, AppCommands::Hooks{[this] { return focusedValues(); }, [this] { backup_->open(); },
                                       [this] { quit(); },
-                                      [this] { AboutBox::make(mainWindow_)->open(); }});
+                                      [this] { AboutBox::make(mainWindow_.get())->open(); }});
     // Pasted Miro content and missing pictures download with the web session;
     // the editor shows their banner and asks for a sign-in when refused.
     BoardEditorView::setPasteBannerFactory(MiroPasteBanner::factory());
@@ -149,20 +144,18 @@ void ZuvoApp::buildWindows()
         sheet->setAttribute(Qt::WA_DeleteOnClose); // also when dismissed with Escape
         return sheet;
     });
-    mainWindow_ = new MainWindow(environment_->libraryService(), settings_,
-                                 makeMiroPasteModelFactory(makeMiroAssetDownloader()));
+    library_ = std::make_unique<LibraryViewModel>(environment_->libraryService(), settings_,
+                                                  makeMiroPasteModelFactory(makeMiroAssetDownloader()));
+    mainWindow_ = std::make_unique<MainWindow>(*library_, settings_);
     mainWindow_->installMenus(*commands_);
     RootView& root = mainWindow_->rootView();
-    backup_->setAnchor(mainWindow_);
+    backup_->setAnchor(mainWindow_.get());
     connect(&root, &RootView::backupWindowRequested, backup_.get(), &BackupWindowScene::open);
     connect(&root, &RootView::focusedValuesChanged, commands_.get(), &AppCommands::refresh);
-    connect(mainWindow_.data(), &MainWindow::closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    connect(mainWindow_.get(), &MainWindow::closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     connect(instance_.get(), &AppInstance::raiseRequested, this, &ZuvoApp::raiseMainWindow);
     // A quit that bypasses the window (the session ending) still writes the open board.
-    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
-        if (mainWindow_)
-            mainWindow_->library().closeBoard();
-    });
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { library_->closeBoard(); });
     mainWindow_->show();
     commands_->refresh();
     reportRepairProblems();
@@ -173,7 +166,7 @@ void ZuvoApp::reportRepairProblems()
     const auto& problems = environment_->repairProblems();
     if (problems.empty())
         return;
-    QMessageBox* alert = makePlainTextAlert(repairReportTitle(), repairReportText(problems), mainWindow_);
+    QMessageBox* alert = makePlainTextAlert(repairReportTitle(), repairReportText(problems), mainWindow_.get());
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     alert->open();
@@ -181,7 +174,7 @@ void ZuvoApp::reportRepairProblems()
 
 FocusedValues ZuvoApp::focusedValues() const
 {
-    return focusedValuesFor(QApplication::activeWindow(), mainWindow_.data());
+    return focusedValuesFor(QApplication::activeWindow(), mainWindow_.get());
 }
 
 FocusedValues ZuvoApp::focusedValuesFor(QWidget* activeWindow, MainWindow* mainWindow)

@@ -2,13 +2,13 @@
 // The application: one per process. It makes sure it is the only one running
 // on its data folder, opens the library (a store that cannot be opened is
 // reported and ends the process with status 1, the file left as it is), builds
-// the main window with its menus, the backup window scene and the updater,
-// and connects them. Main thread only.
+// the main window's library view model, the main window with its menus, the
+// backup window scene and the updater, and connects them. It owns them all, in
+// an order that lets each go while what it uses is still there. Main thread only.
 #include "ui/App/AppCommands.h"
 #include "ui/App/MainWindow.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QSettings>
 
 #include <memory>
@@ -20,6 +20,7 @@ class AppEnvironment;
 class AppInstance;
 class AppUpdater;
 class BackupWindowScene;
+class LibraryViewModel;
 
 class ZuvoApp final : public QObject {
     Q_OBJECT
@@ -39,7 +40,7 @@ public:
     // over, or the library cannot be opened).
     std::optional<int> start();
 
-    MainWindow* mainWindow() const { return mainWindow_.data(); }
+    MainWindow* mainWindow() const { return mainWindow_.get(); }
     AppCommands* commands() const { return commands_.get(); }
     BackupWindowScene& backupWindow() const { return *backup_; }
     // The focused window's library and canvas: the main window's while it (or
@@ -56,13 +57,28 @@ private:
     void raiseMainWindow();
     void quit();
 
+    // Runs, when the application goes, the deletions that the windows below
+    // it deferred (the backup window's web driver), while the environment is
+    // still there: after the event loop has ended nothing else runs them.
+    struct DeferredDeletions {
+        DeferredDeletions() = default;
+        DeferredDeletions(const DeferredDeletions&) = delete;
+        DeferredDeletions& operator=(const DeferredDeletions&) = delete;
+        ~DeferredDeletions();
+    };
+
+    // Members go in reverse order: the commands stop following the focus
+    // before the windows go, the main window before the view model it shows,
+    // and the Miro web pages before the web profile the environment keeps.
     QSettings settings_;
     std::unique_ptr<AppInstance> instance_;
     std::unique_ptr<AppEnvironment> environment_;
     std::unique_ptr<AppUpdater> updater_;
+    DeferredDeletions deferredDeletions_;
     std::unique_ptr<BackupWindowScene> backup_;
+    std::unique_ptr<LibraryViewModel> library_;
+    std::unique_ptr<MainWindow> mainWindow_;
     std::unique_ptr<AppCommands> commands_;
-    QPointer<MainWindow> mainWindow_;
 };
 
 } // namespace zuvo

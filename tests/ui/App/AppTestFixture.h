@@ -1,7 +1,7 @@
 #pragma once
 // A main window over a real store and board root in a temporary folder, with
-// the application's commands, updater and backup window scene around it, as
-// the application wires them. `active` stands for the window the user works in.
+// its library view model, the application's commands, updater and backup
+// window scene around it, as the application wires and owns them. `active` stands for the window the user works in.
 #include "core/BoardWindow/Paste/OfflinePasteModel.h"
 #include "core/Library/LibraryService.h"
 #include "core/LibraryWindow/ViewModel/LibraryViewModel.h"
@@ -42,6 +42,7 @@ protected:
     QSettings settings{dir.file("settings.ini"), QSettings::IniFormat};
     AppUpdater updater;
     BackupWindowScene backup;
+    std::unique_ptr<LibraryViewModel> libraryModel;
     std::unique_ptr<MainWindow> main;
     std::unique_ptr<AppCommands> commands;
     QWidget* active = nullptr;
@@ -49,7 +50,8 @@ protected:
     void SetUp() override
     {
         settings.setValue("onboardingSeen", true);
-        main = std::make_unique<MainWindow>(service, settings, offlinePasteModelFactory());
+        libraryModel = std::make_unique<LibraryViewModel>(service, settings, offlinePasteModelFactory());
+        main = std::make_unique<MainWindow>(*libraryModel, settings);
         commands = std::make_unique<AppCommands>(
             updater, AppCommands::Hooks{[this] { return ZuvoApp::focusedValuesFor(active, main.get()); },
                                         [this] { backup.open(); }, [] {}, [] {}});
@@ -61,9 +63,10 @@ protected:
     {
         commands.reset();
         main.reset();
+        libraryModel.reset();
     }
 
-    LibraryViewModel& library() { return main->library(); }
+    LibraryViewModel& library() { return *libraryModel; }
     void activate(QWidget* window)
     {
         active = window;

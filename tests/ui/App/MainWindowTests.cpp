@@ -1,6 +1,7 @@
 #include "AppTestFixture.h"
 
 #include "core/Document/BoardDocument.h"
+#include "core/Model/JSON/BoardCodec.h"
 #include "ui/Canvas/BoardCanvasView.h"
 
 #include <sys/inotify.h>
@@ -48,6 +49,30 @@ TEST_F(AppTest, ClosingTheWindowSavesTheOpenBoardFirst)
     EXPECT_TRUE(waitUntil([&] { return closed.count() == 1; }));
     EXPECT_FALSE(library().openBoardID());
     EXPECT_TRUE(store->exists(id));
+}
+
+// The view model belongs to the application, not to the window: the window
+// and the board views in it can go first, and the view model still lets its
+// board go with the typed changes written.
+TEST_F(AppTest, TheLibraryOutlivesItsWindowAndStillWritesTheOpenBoard)
+{
+    library().createBoard();
+    const QUuid id = *library().openBoardID();
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    ASSERT_NE(main->findChild<BoardCanvasView*>(), nullptr);
+    ASSERT_TRUE(library().viewer().state().document->insertItem(noteAt(7, 0, 0)));
+
+    commands.reset();
+    main.reset();
+    drainEvents();
+    library().closeBoard();
+    EXPECT_FALSE(library().openBoardID());
+    QFile written(QDir(store->bundlePath(id)).filePath("board.json"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const Board board = decodeBoard(written.readAll());
+    EXPECT_TRUE(std::any_of(board.items.begin(), board.items.end(), [](const BoardItem& i) { return i.id == 7; }))
+        << "the note was not written";
 }
 
 // Quitting with a sticky note's editor open: board.json is written once, on

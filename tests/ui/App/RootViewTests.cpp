@@ -71,7 +71,8 @@ TEST_F(AppTest, TheFirstLaunchCheckAsksForABackupOnlyWhileUnseenAndEmpty)
         if (!c.hasBoard)
             for (const auto& e : rows->boards())
                 rows->deleteBoard(e.id);
-        MainWindow window(service, settings, offlinePasteModelFactory());
+        LibraryViewModel model(service, settings, offlinePasteModelFactory());
+        MainWindow window(model, settings);
         QSignalSpy spy(&window.rootView(), &RootView::backupWindowRequested);
         window.show();
         settle();

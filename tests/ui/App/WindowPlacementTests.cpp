@@ -66,7 +66,8 @@ TEST_F(AppTest, TheMainWindowComesBackWhereItWasAndInsideTheScreen)
     main->setGeometry(placed);
     main->rememberGeometry();
     {
-        MainWindow again(service, settings, offlinePasteModelFactory());
+        LibraryViewModel model(service, settings, offlinePasteModelFactory());
+        MainWindow again(model, settings);
         again.show();
         EXPECT_EQ(again.geometry(), placed);
     }
@@ -79,7 +80,8 @@ TEST_F(AppTest, TheMainWindowComesBackWhereItWasAndInsideTheScreen)
     settings.setValue("window.main.frame", client.marginsAdded(frame));
     settings.setValue("window.main.client", client);
     settings.setValue("window.main.screen", "a screen that is gone");
-    MainWindow moved(service, settings, offlinePasteModelFactory());
+    LibraryViewModel model(service, settings, offlinePasteModelFactory());
+    MainWindow moved(model, settings);
     moved.show();
     EXPECT_TRUE(area.contains(moved.frameGeometry()))
         << moved.frameGeometry().x() << "," << moved.frameGeometry().y() << " " << moved.frameGeometry().width() << "x"

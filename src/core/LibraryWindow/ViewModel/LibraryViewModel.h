@@ -53,6 +53,8 @@ public:
     ~LibraryViewModel() override;
 
     LibraryService& service() const { return *service_; }
+    // The same service, for the sheets that keep it beyond a call.
+    const std::shared_ptr<LibraryService>& sharedService() const { return service_; }
     // The one viewer of this window; never replaced.
     BoardViewerViewModel& viewer() const { return *viewer_; }
 
