@@ -4,17 +4,15 @@
 #include "ui/Style/PaletteQColor.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
-#include <QKeyEvent>
 #include <QPainter>
 
 namespace zuvo {
 
 namespace {
 
-class SidebarRowAccessible final : public QAccessibleWidget {
+class SidebarRowAccessible final : public TabFocusButtonAccessible {
 public:
-    explicit SidebarRowAccessible(SidebarRowButton* row) : QAccessibleWidget(row, QAccessible::Button) {}
+    explicit SidebarRowAccessible(SidebarRowButton* row) : TabFocusButtonAccessible(row) {}
 
     QString text(QAccessible::Text kind) const override
     {
@@ -24,22 +22,14 @@ public:
         // The help text repeats the title (as markup for the tooltip).
         if (kind == QAccessible::Description)
             return accessibleText(row->accessibleDescription());
-        return QAccessibleWidget::text(kind);
+        return TabFocusButtonAccessible::text(kind);
     }
     QAccessible::State state() const override
     {
-        QAccessible::State state = QAccessibleWidget::state();
+        QAccessible::State state = TabFocusButtonAccessible::state();
         state.selectable = true;
         state.selected = static_cast<SidebarRowButton*>(widget())->isOpen();
         return state;
-    }
-    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
-    void doAction(const QString& name) override
-    {
-        if (name == pressAction())
-            static_cast<SidebarRowButton*>(widget())->click();
-        else
-            QAccessibleWidget::doAction(name);
     }
 };
 
@@ -54,7 +44,7 @@ QAccessibleInterface* sidebarRowAccessible(const QString& className, QObject* ob
 
 SidebarRowButton::SidebarRowButton(QPixmap icon, const QString& title, const QFont& font, bool isOpen,
                                    QWidget* parent)
-    : QAbstractButton(parent)
+    : TabFocusButton(parent)
     , icon_(std::move(icon))
     , isOpen_(isOpen)
 {
@@ -65,7 +55,6 @@ SidebarRowButton::SidebarRowButton(QPixmap icon, const QString& title, const QFo
     Q_UNUSED(factoryInstalled);
     setText(title);
     setFont(font);
-    setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
@@ -93,21 +82,7 @@ void SidebarRowButton::paintEvent(QPaintEvent*)
     const QRect textRect(iconFrame.right() + 1 + 8, 0, width() - iconFrame.right() - 1 - 16, height());
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                      QFontMetrics(font()).elidedText(text(), Qt::ElideRight, textRect.width()));
-    if (hasFocus()) {
-        painter.setPen(QPen(paletteQColor(PaletteColor::accent), 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 7, 7);
-    }
-}
-
-void SidebarRowButton::keyPressEvent(QKeyEvent* event)
-{
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
-        click();
-        event->accept();
-        return;
-    }
-    QAbstractButton::keyPressEvent(event);
+    paintFocusRing(painter);
 }
 
 } // namespace zuvo

@@ -1,15 +1,16 @@
 #pragma once
 // One row of the board sidebar: a 20-pixel icon column, a one-line title and
 // a rounded background that is the selected colour for the open board's row
-// and clear otherwise; 36 pixels high, the whole row clickable. Tab reaches
-// it (an accent ring shows it has the keyboard), Space or Return presses it,
-// and screen readers read the open board's row as selected.
-#include <QAbstractButton>
+// and clear otherwise; 36 pixels high, the whole row clickable. Its keys and
+// focus ring are a TabFocusButton's, and screen readers read the open board's
+// row as selected.
+#include "ui/Style/TabFocusButton.h"
+
 #include <QPixmap>
 
 namespace zuvo {
 
-class SidebarRowButton final : public QAbstractButton {
+class SidebarRowButton final : public TabFocusButton {
     Q_OBJECT
 
 public:
@@ -20,7 +21,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QPixmap icon_;

@@ -1,20 +1,15 @@
 #include "ui/LibraryWindow/Sidebar/PaintedPartButton.h"
 
-#include "ui/LibraryWindow/Items/LibraryItemPainting.h"
-#include "ui/LibraryWindow/LibraryWindowPalette.h"
-
 #include <QAccessible>
-#include <QAccessibleWidget>
-#include <QKeyEvent>
 #include <QPainter>
 
 namespace zuvo {
 
 namespace {
 
-class PaintedPartButtonAccessible final : public QAccessibleWidget {
+class PaintedPartButtonAccessible final : public TabFocusButtonAccessible {
 public:
-    explicit PaintedPartButtonAccessible(PaintedPartButton* button) : QAccessibleWidget(button, QAccessible::Button) {}
+    explicit PaintedPartButtonAccessible(PaintedPartButton* button) : TabFocusButtonAccessible(button) {}
 
     QString text(QAccessible::Text kind) const override
     {
@@ -22,11 +17,11 @@ public:
             return button()->value();
         if (kind == QAccessible::Name)
             return button()->accessibleName();
-        return QAccessibleWidget::text(kind);
+        return TabFocusButtonAccessible::text(kind);
     }
     QAccessible::State state() const override
     {
-        QAccessible::State state = QAccessibleWidget::state();
+        QAccessible::State state = TabFocusButtonAccessible::state();
         if (const auto expanded = button()->expanded()) {
             state.expandable = true;
             state.expanded = *expanded;
@@ -34,15 +29,6 @@ public:
         }
         return state;
     }
-    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
-    void doAction(const QString& name) override
-    {
-        if (name == pressAction())
-            button()->click();
-        else
-            QAccessibleWidget::doAction(name);
-    }
-
 private:
     PaintedPartButton* button() const { return static_cast<PaintedPartButton*>(widget()); }
 };
@@ -57,14 +43,13 @@ QAccessibleInterface* paintedPartButtonAccessible(const QString& className, QObj
 } // namespace
 
 PaintedPartButton::PaintedPartButton(const QString& name, const QString& toolTip, QWidget* parent)
-    : QAbstractButton(parent)
+    : TabFocusButton(parent)
 {
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(&paintedPartButtonAccessible);
         return true;
     }();
     Q_UNUSED(factoryInstalled);
-    setFocusPolicy(Qt::TabFocus);
     setAccessibleName(name);
     setText(name);
     if (!toolTip.isEmpty())
@@ -101,18 +86,7 @@ void PaintedPartButton::paintEvent(QPaintEvent*)
     if (!hasFocus())
         return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    strokeRoundedRectInside(painter, rect(), 8, libraryAccentColor(), 2);
-}
-
-void PaintedPartButton::keyPressEvent(QKeyEvent* event)
-{
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
-        click();
-        event->accept();
-        return;
-    }
-    QAbstractButton::keyPressEvent(event);
+    paintFocusRing(painter);
 }
 
 } // namespace zuvo

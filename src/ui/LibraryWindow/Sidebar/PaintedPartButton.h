@@ -1,17 +1,16 @@
 #pragma once
 // A button laid over a part that its parent paints (the Spaces disclosure and
-// "New Space" in the sections list): it draws nothing but the accent ring
-// while it has the keyboard focus, takes the focus by Tab only (a click does
-// not move the focus), and presses on a click, Space, Return or Enter. For
-// screen readers it is a button with its name, help text and, when given, a
-// value and an expanded or collapsed state.
-#include <QAbstractButton>
+// "New Space" in the sections list): it draws nothing but the focus ring of
+// a TabFocusButton, whose keys and focus it has. For screen readers it is a
+// button with its name, help text and, when given, a value and an expanded or
+// collapsed state.
+#include "ui/Style/TabFocusButton.h"
 
 #include <optional>
 
 namespace zuvo {
 
-class PaintedPartButton final : public QAbstractButton {
+class PaintedPartButton final : public TabFocusButton {
     Q_OBJECT
 
 public:
@@ -26,7 +25,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QString value_;
