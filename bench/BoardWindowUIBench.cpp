@@ -12,6 +12,7 @@
 #include "core/Model/Files/BoardBundle.h"
 #include "core/Model/Files/FileBoardStore.h"
 #include "ui/BoardWindow/Editor/BoardEditorView.h"
+#include "ui/Canvas/CanvasRenderer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -62,7 +63,7 @@ void BM_OpenBoardWindow(benchmark::State& state)
 
         state.PauseTiming();
         if (editor->canvas())
-            state.counters["render_passes"] = static_cast<double>(editor->canvas()->renderPassCount());
+            state.counters["render_passes"] = static_cast<double>(editor->canvas()->renderer().renderPassCount());
         else
             state.SkipWithError("the board did not open");
         // Closing and tearing down are not part of opening.

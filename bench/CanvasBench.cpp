@@ -8,6 +8,7 @@
 #include "core/Document/BoardDocument.h"
 #include "core/Model/JSON/BoardCodec.h"
 #include "ui/Canvas/BoardCanvasView.h"
+#include "ui/Canvas/CanvasRenderer.h"
 
 #include <QImage>
 #include <QPainter>
@@ -46,7 +47,7 @@ void paint(BoardCanvasView& view, QImage& image)
 void addCounters(benchmark::State& state, const BoardCanvasView& view)
 {
     state.counters["visible"] = static_cast<double>(view.stats().visibleItems);
-    state.counters["layers"] = static_cast<double>(view.itemLayers().size() + view.connectorLayers().size());
+    state.counters["layers"] = static_cast<double>(view.renderer().itemLayers().size() + view.renderer().connectorLayers().size());
     state.counters["zoom"] = view.viewport().zoom;
 }
 
@@ -109,9 +110,9 @@ void BM_PaintFitDirect(benchmark::State& state)
 {
     auto document = generatedDocument(static_cast<int>(state.range(0)));
     auto view = fittedView(*document);
-    view->drawFrame(1, true);
+    view->renderer().drawFrame(1, true);
     for (auto _ : state)
-        benchmark::DoNotOptimize(view->drawFrame(1, true).constBits());
+        benchmark::DoNotOptimize(view->renderer().drawFrame(1, true).constBits());
     addCounters(state, *view);
 }
 BENCHMARK(BM_PaintFitDirect)->Arg(5000)->Unit(benchmark::kMillisecond);

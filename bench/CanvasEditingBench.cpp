@@ -9,6 +9,7 @@
 #include "core/Model/Items/ItemData.h"
 #include "ui/Canvas/BoardCanvasView.h"
 #include "ui/Canvas/Editing/DragSnapping.h"
+#include "ui/Canvas/CanvasPointerGestures.h"
 
 #include <QApplication>
 #include <QImage>
@@ -72,11 +73,11 @@ void BM_SnapStep(benchmark::State& state)
 {
     Canvas canvas(static_cast<int>(state.range(0)));
     const std::vector<std::int64_t> roots{canvas.note};
-    canvas.view.snappedDragDelta(roots, {0, 0});
+    canvas.view.gestures().snappedDragDelta(roots, {0, 0});
     double dx = 0;
     for (auto _ : state) {
         dx = dx > 400 ? 0 : dx + 3.7;
-        benchmark::DoNotOptimize(canvas.view.snappedDragDelta(roots, {dx, dx / 2}));
+        benchmark::DoNotOptimize(canvas.view.gestures().snappedDragDelta(roots, {dx, dx / 2}));
     }
 }
 BENCHMARK(BM_SnapStep)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -10,6 +10,7 @@
 #include "core/Model/JSON/BoardCodec.h"
 #include "ui/Canvas/BoardCanvasView.h"
 #include "ui/Canvas/Images/ImageDecodePool.h"
+#include "ui/Canvas/CanvasRenderer.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -140,7 +141,7 @@ void BM_ZoomStep(benchmark::State& state)
         view.render(&image);
         benchmark::DoNotOptimize(image.constBits());
     }
-    state.counters["previewing"] = view.isPreviewingZoom() ? 1 : 0;
+    state.counters["previewing"] = view.renderer().isPreviewingZoom() ? 1 : 0;
 }
 BENCHMARK(BM_ZoomStep)->Arg(20000)->Unit(benchmark::kMillisecond);
 
@@ -216,7 +217,7 @@ void BM_ZoomGesture(benchmark::State& state)
                 pacer.stop();
         });
         pacer.start();
-        while (sent < notches || view.isPreviewingZoom() || frames.lastFrameEnd < lastNotch
+        while (sent < notches || view.renderer().isPreviewingZoom() || frames.lastFrameEnd < lastNotch
                || frames.clock.nsecsElapsed() - lastNotch < 300'000'000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         state.SetIterationTime(double(frames.lastFrameEnd - lastNotch) / 1e9);
@@ -254,9 +255,9 @@ void BM_PilePaint(benchmark::State& state)
         view.render();
     }
     for (auto _ : state)
-        benchmark::DoNotOptimize(view.drawFrame(1, true).constBits());
-    state.counters["heldMB"] = double(view.heldPictureBytes()) / (1024 * 1024);
-    state.counters["budgetMB"] = double(view.imageCache().memoryBudget()) / (1024 * 1024);
+        benchmark::DoNotOptimize(view.renderer().drawFrame(1, true).constBits());
+    state.counters["heldMB"] = double(view.renderer().heldPictureBytes()) / (1024 * 1024);
+    state.counters["budgetMB"] = double(view.renderer().imageCache().memoryBudget()) / (1024 * 1024);
     state.counters["placeholders"] = static_cast<double>(view.stats().placeholderItems);
 }
 BENCHMARK(BM_PilePaint)->Arg(300)->Unit(benchmark::kMillisecond);

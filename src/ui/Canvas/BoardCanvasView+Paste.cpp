@@ -1,7 +1,7 @@
 // Pasting on the canvas: a fresh internal copy, else Miro content from the
 // clipboard at the centre of the view, else the internal copy anyway; and
 // the clipboard bookkeeping behind the choice.
-#include "ui/Canvas/BoardCanvasView.h"
+#include "ui/Canvas/BoardCanvasViewPrivate.h"
 
 #include "core/BoardWindow/Paste/MiroPasting.h"
 #include "core/Document/BoardDocument.h"
@@ -29,12 +29,12 @@ std::optional<QString> clipboardHTML()
 
 void BoardCanvasView::noteInternalCopy()
 {
-    pasteState_->copyChangeCount = ClipboardChangeCounter::changeCount();
+    d->pasteState->copyChangeCount = ClipboardChangeCounter::changeCount();
 }
 
 std::optional<QString> BoardCanvasView::miroClipboardHTML() const
 {
-    MiroPasting* miro = pasteState_->miro;
+    MiroPasting* miro = d->pasteState->miro;
     if (!miro || !miro->canPaste())
         return std::nullopt;
     std::optional<QString> html = clipboardHTML();
@@ -45,12 +45,12 @@ std::optional<QString> BoardCanvasView::miroClipboardHTML() const
 
 void BoardCanvasView::paste()
 {
-    if (!document_)
+    if (!d->document)
         return;
     CanvasPaste::Sources sources;
-    sources.hasInternalCopy = !document_->clipboard().empty();
-    sources.internalCopyIsFresh = ClipboardChangeCounter::changeCount() == pasteState_->copyChangeCount;
-    MiroPasting* miro = pasteState_->miro;
+    sources.hasInternalCopy = !d->document->clipboard().empty();
+    sources.internalCopyIsFresh = ClipboardChangeCounter::changeCount() == d->pasteState->copyChangeCount;
+    MiroPasting* miro = d->pasteState->miro;
     sources.canPasteMiro = miro && miro->canPaste();
     // The clipboard is read only when its content could be used.
     std::optional<QString> html;
@@ -62,7 +62,7 @@ void BoardCanvasView::paste()
     case CanvasPaste::Action::nothing:
         return;
     case CanvasPaste::Action::internalCopy:
-        document_->insertItems(document_->clipboard(), CanvasPaste::internalOffset);
+        d->document->insertItems(d->document->clipboard(), CanvasPaste::internalOffset);
         return;
     case CanvasPaste::Action::refuseMiro:
         if (onPasteRefused)
@@ -76,13 +76,13 @@ void BoardCanvasView::paste()
 
 void BoardCanvasView::pasteMiro(MiroPasting& miro, const QString& html)
 {
-    const std::size_t before = document_->board().items.size();
+    const std::size_t before = d->document->board().items.size();
     const Point target = CanvasPaste::target(mapping());
     // Failures are the paste model's to show; the board is then unchanged.
     miro.paste(html, target.x, target.y);
     // The first content pasted into an empty board is fitted into view.
-    if (before == 0 && document_ && !document_->board().items.empty()) {
-        needsFit_ = true;
+    if (before == 0 && d->document && !d->document->board().items.empty()) {
+        d->needsFit = true;
         fitIfNeeded();
         commitTextEditingIfViewportChanged();
         render();

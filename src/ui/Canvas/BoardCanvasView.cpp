@@ -1,14 +1,9 @@
 #include "ui/Canvas/BoardCanvasView.h"
 
-#include "core/BoardWindow/Canvas/CanvasController.h"
-#include "core/Document/BoardDocument.h"
-#include "ui/Canvas/CanvasColors.h"
-#include "ui/Canvas/CanvasStyleMap.h"
-#include "ui/Canvas/Layers/CanvasGridLayer.h"
-#include "ui/Canvas/Layers/ConnectorLayer.h"
-#include "ui/Canvas/Layers/LayerPainter.h"
-#include "ui/Canvas/Layers/ShapeLayer.h"
+#include "ui/Canvas/BoardCanvasViewPrivate.h"
+#include "ui/Canvas/Editing/CanvasNavigation.h"
 
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -19,179 +14,122 @@
 
 namespace zuvo {
 
-namespace {
-
-std::shared_ptr<ShapeLayer> decorationLayer(std::optional<QColor> fill, const QColor& stroke, double lineWidth)
+BoardCanvasViewPrivate::BoardCanvasViewPrivate(BoardCanvasView& view)
+    : view(view), renderer(*this), pointer(*this), keyboard(*this, &view), text(*this)
 {
-    auto layer = std::make_shared<ShapeLayer>();
-    layer->anchorPoint = QPointF(0, 0);
-    layer->fillColor = std::move(fill); // none is explicit: nothing is filled
-    layer->strokeColor = stroke;
-    layer->lineWidth = lineWidth;
-    layer->zPosition = BoardCanvasView::decorationZPosition;
-    return layer;
 }
 
-} // namespace
+void BoardCanvasViewPrivate::layoutPass()
+{
+    layoutPending = false;
+    view.fitIfNeeded();
+    renderer.render();
+}
+
+void BoardCanvasViewPrivate::requestLayoutPass()
+{
+    if (layoutPending)
+        return;
+    layoutPending = true;
+    QTimer::singleShot(0, &view, [this] {
+        if (layoutPending)
+            layoutPass();
+    });
+}
 
 BoardCanvasView::BoardCanvasView(QWidget* parent)
-    : QWidget(parent), gridLayer_(std::make_shared<CanvasGridLayer>()), root_(std::make_shared<CanvasLayer>())
+    : QWidget(parent), d(std::make_unique<BoardCanvasViewPrivate>(*this))
 {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent); // every pixel is painted by paintEvent
     // An empty frame until a layout or the caller gives it one, so that no fit
     // happens for Qt's provisional default size.
     resize(0, 0);
-
-    root_->anchorPoint = QPointF(0, 0);
-    root_->masksToBounds = true;
-    styleDecorationLayers();
-    root_->addSublayer(findLayer_);
-    root_->addSublayer(currentFindLayer_);
-    root_->addSublayer(gridLayer_);
-    root_->addSublayer(guideLayer_);
-    root_->addSublayer(attachLayer_);
-    root_->addSublayer(selectionLayer_);
-    root_->addSublayer(marqueeLayer_);
-    placeFixedLayers();
-
-    imageCache_.decodesImmediately = false;
-    // A finished decode asks for a layout pass, which renders.
-    imageCache_.onLoad = [view = QPointer<BoardCanvasView>(this)] {
-        if (view) {
-            ++view->pictureChanges_;
-            view->requestLayoutPass();
-        }
-    };
     registerSaveObservers();
 }
 
 BoardCanvasView::~BoardCanvasView()
 {
-    if (controller_ && controller_->view() == this)
-        controller_->setView(nullptr);
-    imageCache_.onLoad = nullptr; // no decode may reach a view being destroyed
+    if (d->controller && d->controller->view() == this)
+        d->controller->setView(nullptr);
+    d.reset(); // an open edit is written while the view is whole
 }
 
-void BoardCanvasView::styleDecorationLayers()
-{
-    selectionLayer_ = decorationLayer(std::nullopt, CanvasColors::blue(), 2);
-    marqueeLayer_ = decorationLayer(CanvasColors::withAlpha(CanvasColors::blue(), 0.08), CanvasColors::blue(), 1);
-    guideLayer_ = decorationLayer(std::nullopt, CanvasColors::pink(), 1);
-    attachLayer_ = decorationLayer(std::nullopt, CanvasColors::green(), 3);
-    findLayer_ = decorationLayer(CanvasColors::withAlpha(CanvasColors::yellow(), 0.18), CanvasColors::yellow(), 2);
-    currentFindLayer_ =
-        decorationLayer(CanvasColors::withAlpha(CanvasColors::orange(), 0.18), CanvasColors::orange(), 4);
-}
-
-// The root and the decoration layers cover the view.
-void BoardCanvasView::placeFixedLayers()
-{
-    const QRectF bounds(0, 0, width(), height());
-    root_->setFrame(bounds);
-    for (const auto& layer :
-         {findLayer_, currentFindLayer_, guideLayer_, attachLayer_, selectionLayer_, marqueeLayer_})
-        layer->setFrame(bounds);
-}
+CanvasRenderer& BoardCanvasView::renderer() const { return d->renderer; }
+CanvasPointerGestures& BoardCanvasView::gestures() const { return d->pointer; }
+CanvasKeyboard& BoardCanvasView::keyboard() const { return d->keyboard; }
+CanvasTextEditing& BoardCanvasView::textEditing() const { return d->text; }
 
 // MARK: Loading and fitting
 
 void BoardCanvasView::load(BoardDocument* document, AssetStore assets)
 {
     endTextEditing(true); // an open edit belongs to the document shown so far
-    document_ = document;
-    assets_ = std::move(assets);
-    find_ = FindState{};
-    styles_.clear();
-    runs_.clear();
-    stickyFits_.clear();
-
-    imageCache_.reset();
-    std::optional<QString> assetsFolder;
-    if (document && document->bundlePath())
-        assetsFolder = *document->bundlePath() + QStringLiteral("/assets");
-    imageCache_.setAssetsFolder(assetsFolder);
-
-    std::int64_t total = 0;
-    if (document) {
-        const std::vector<BoardItem>& items = document->board().items;
-        CanvasStyleMap map = itemStyles(items);
-        for (const BoardItem& item : items) {
-            if (const auto found = map.styles.find(item.id); found != map.styles.end())
-                styles_.insert_or_assign(item.id, CachedStyle{item.miroID, found->second});
-            else
-                styles_.erase(item.id);
-        }
-        // The texts read here are not read again by the first render pass.
-        textParses_ += map.runs.size();
-        runs_ = std::move(map.runs);
-        runSources_ = std::move(map.sources);
-        total = static_cast<std::int64_t>(items.size());
-    }
-
-    clearLayers();
-    needsFit_ = true;
-    stats_ = Stats{1, 0, total, 0, 0}; // stored without a report
+    d->document = document;
+    d->assets = std::move(assets);
+    d->find = FindState{};
+    d->renderer.reset(document);
+    d->needsFit = true;
+    const auto total = document ? static_cast<std::int64_t>(document->board().items.size()) : 0;
+    d->stats = Stats{1, 0, total, 0, 0}; // stored without a report
     fitIfNeeded();
     render();
 }
 
-void BoardCanvasView::clearLayers()
-{
-    std::vector<std::int64_t> all;
-    all.reserve(itemLayers_.size() + connectorLayers_.size());
-    for (const auto& entry : itemLayers_)
-        all.push_back(entry.first);
-    for (const auto& entry : connectorLayers_)
-        all.push_back(entry.first);
-    removeLayers(all);
-    connectorPlacements_.clear();
-    captionKeys_.clear();
-    lastVisible_.clear();
-    placedLayers_.clear();
-    lastPassKey_.reset();
-    traces_.clear();
-    invalidateCache();
-}
+void BoardCanvasView::render() { d->renderer.render(); }
 
 void BoardCanvasView::fitIfNeeded()
 {
-    if (!needsFit_ || !(width() > 0) || !(height() > 0))
+    if (!d->needsFit || !(width() > 0) || !(height() > 0))
         return;
-    const Rect content = document_ ? document_->layout().bounds() : Rect::null();
+    const Rect content = d->document ? d->document->layout().bounds() : Rect::null();
     if (content.isNull())
-        viewport_ = Viewport{};
+        d->viewport = Viewport{};
     else
-        viewport_ = Viewport::fit(content, Size{double(width()), double(height())}, fitPadding);
-    needsFit_ = false;
+        d->viewport = Viewport::fit(content, Size{double(width()), double(height())}, fitPadding);
+    d->needsFit = false;
+}
+
+void BoardCanvasView::zoom(double factor)
+{
+    d->pointer.changeViewport(zoomedAbout(d->viewport, {width() / 2.0, height() / 2.0}, factor));
+    render();
+}
+
+void BoardCanvasView::zoomToFit()
+{
+    d->needsFit = true;
+    fitIfNeeded();
+    commitTextEditingIfViewportChanged();
+    render();
 }
 
 // MARK: Host updates
 
 void BoardCanvasView::setAssets(const AssetStore& assets)
 {
-    if (assets == assets_)
+    if (assets == d->assets)
         return;
-    assets_ = assets;
-    ++pictureChanges_;
-    imageCache_.dropUnreadable();
+    d->assets = assets;
+    d->renderer.picturesChanged();
+    d->renderer.imageCache().dropUnreadable();
     render();
 }
 
 void BoardCanvasView::setImageProgress(const ImageProgress& progress)
 {
-    if (progress == imageProgress_)
+    if (progress == d->imageProgress)
         return;
-    imageProgress_ = progress;
-    ++pictureChanges_;
+    d->imageProgress = progress;
+    d->renderer.picturesChanged();
     render();
 }
 
 void BoardCanvasView::setActive(bool active)
 {
-    if (active == isActive_)
+    if (active == d->isActive)
         return;
-    isActive_ = active;
+    d->isActive = active;
     if (!active) {
         if (QWidget* focused = window()->focusWidget(); focused && (focused == this || isAncestorOf(focused)))
             focused->clearFocus();
@@ -199,40 +137,39 @@ void BoardCanvasView::setActive(bool active)
         return;
     }
     show();
-    layoutPass();
+    d->layoutPass();
     takeKeyboardFocus();
 }
 
-void BoardCanvasView::setDragPreview(ItemIDSet ids, Point delta)
+// MARK: State
+
+BoardDocument* BoardCanvasView::document() const { return d->document.data(); }
+const AssetStore& BoardCanvasView::assets() const { return d->assets; }
+const BoardCanvasView::ImageProgress& BoardCanvasView::imageProgress() const { return d->imageProgress; }
+const CanvasStats& BoardCanvasView::stats() const { return d->stats; }
+const Viewport& BoardCanvasView::viewport() const { return d->viewport; }
+void BoardCanvasView::setViewport(const Viewport& viewport) { d->viewport = viewport; }
+bool BoardCanvasView::needsFit() const { return d->needsFit; }
+void BoardCanvasView::setNeedsFit(bool needsFit) { d->needsFit = needsFit; }
+const BoardCanvasView::FindState& BoardCanvasView::find() const { return d->find; }
+const std::unordered_set<std::int64_t>& BoardCanvasView::dragIDs() const { return d->dragIDs; }
+Point BoardCanvasView::dragDelta() const { return d->dragDelta; }
+
+void BoardCanvasView::setDragPreview(std::unordered_set<std::int64_t> ids, Point delta)
 {
-    dragIDs_ = std::move(ids);
-    dragDelta_ = delta;
+    d->dragIDs = std::move(ids);
+    d->dragDelta = delta;
 }
 
-qint64 BoardCanvasView::heldPictureBytes() const
-{
-    std::unordered_map<qint64, qint64> bitmaps; // by cache key: a shared bitmap counts once
-    const auto hold = [&](const QImage& image) {
-        if (!image.isNull())
-            bitmaps.emplace(image.cacheKey(), image.sizeInBytes());
-    };
-    for (const QImage& picture : imageCache_.storedPictures())
-        hold(picture);
-    for (const auto& [id, layer] : itemLayers_) {
-        hold(layer->content.image);
-        hold(layer->contents);
-    }
-    qint64 bytes = imageCache_.reservedBytes();
-    for (const auto& [key, size] : bitmaps)
-        bytes += size;
-    return bytes;
-}
-
-// MARK: Geometry
+BoardCanvasView::PasteState& BoardCanvasView::pasteState() const { return *d->pasteState; }
+TextFormatState* BoardCanvasView::formatState() const { return d->formatState.data(); }
+void BoardCanvasView::setFormatState(TextFormatState* state) { d->formatState = state; }
+CanvasController* BoardCanvasView::controller() const { return d->controller.data(); }
+void BoardCanvasView::setController(CanvasController* controller) { d->controller = controller; }
 
 CanvasViewMapping BoardCanvasView::mapping() const
 {
-    return CanvasViewMapping{viewport_, Size{double(width()), double(height())}};
+    return CanvasViewMapping{d->viewport, Size{double(width()), double(height())}};
 }
 
 double BoardCanvasView::backingScale() const
@@ -243,11 +180,26 @@ double BoardCanvasView::backingScale() const
     return devicePixelRatioF();
 }
 
+// MARK: Text editing and the keyboard
+
+ItemTextEditor* BoardCanvasView::textEditor() const { return d->text.editor(); }
+bool BoardCanvasView::canEdit(std::int64_t id) const { return d->text.canEdit(id); }
+void BoardCanvasView::beginTextEditing(std::int64_t id) { d->text.begin(id); }
+void BoardCanvasView::endTextEditing(bool commit) { d->text.end(commit); }
+bool BoardCanvasView::commitTextEditingIfViewportChanged() { return d->text.commitIfViewportChanged(); }
+
+void BoardCanvasView::performMenuAction(const QString& action) { d->keyboard.performMenuAction(action); }
+bool BoardCanvasView::validateMenuAction(const QString& action) const
+{
+    return d->keyboard.validateMenuAction(action);
+}
+void BoardCanvasView::clipboardCommand(QChar character) { d->keyboard.clipboardCommand(character); }
+
 // MARK: Controller link
 
 CanvasTool BoardCanvasView::currentTool() const
 {
-    return controller_ ? controller_->tool() : CanvasTool::select;
+    return d->controller ? d->controller->tool() : CanvasTool::select;
 }
 
 void BoardCanvasView::refreshCursor()
@@ -281,63 +233,67 @@ bool BoardCanvasView::event(QEvent* event)
 
 void BoardCanvasView::paintEvent(QPaintEvent* event)
 {
-    if (std::exchange(renderBeforeNextFrame_, false)) {
-        painting_ = true; // the pass's own repaint request is this frame
-        render();
-        painting_ = false;
-    }
-    const double ratio = devicePixelRatioF();
-    if (zoomPreview_.isActive()) {
-        if (cache_.devicePixelRatio == ratio) {
-            QPainter painter(this);
-            paintZoomPreview(painter, event->region());
-            return;
-        }
-        painting_ = true; // a picture made for another screen: render for real now
-        render();
-        painting_ = false;
-    }
-    bringCacheUpToDate(ratio);
     QPainter painter(this);
-    // Only what Qt asks for: the cache holds the rest already on screen.
-    painter.setClipRegion(event->region());
-    // Device pixel for device pixel: the image is as many pixels as the view.
-    if (ratio == 1) {
-        drawCache(painter);
-    } else {
-        painter.save();
-        painter.scale(1 / ratio, 1 / ratio);
-        drawCache(painter);
-        painter.restore();
-    }
-    painter.setRenderHint(QPainter::Antialiasing);
-    paintDecorations(painter);
+    d->renderer.paint(painter, event->region());
 }
 
 void BoardCanvasView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    layoutPass();
+    d->layoutPass();
 }
 
-// The platform's layout pass: the view's size may have changed, a picture may
-// have arrived, or the view is shown again.
-void BoardCanvasView::layoutPass()
+void BoardCanvasView::mousePressEvent(QMouseEvent* event)
 {
-    layoutPending_ = false;
-    fitIfNeeded();
-    render();
+    if (!d->pointer.mousePress(*event, 1))
+        QWidget::mousePressEvent(event);
 }
 
-void BoardCanvasView::requestLayoutPass()
+void BoardCanvasView::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (layoutPending_)
+    if (!d->pointer.mousePress(*event, 2))
+        QWidget::mouseDoubleClickEvent(event);
+}
+
+void BoardCanvasView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!d->pointer.mouseMove(*event))
+        QWidget::mouseMoveEvent(event);
+}
+
+void BoardCanvasView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!d->pointer.mouseRelease(*event))
+        QWidget::mouseReleaseEvent(event);
+}
+
+void BoardCanvasView::wheelEvent(QWheelEvent* event) { d->pointer.wheel(*event); }
+
+void BoardCanvasView::keyPressEvent(QKeyEvent* event)
+{
+    if (d->keyboard.keyPress(*event)) {
+        event->accept();
         return;
-    layoutPending_ = true;
-    QTimer::singleShot(0, this, [this] {
-        if (layoutPending_)
-            layoutPass();
-    });
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void BoardCanvasView::keyReleaseEvent(QKeyEvent* event)
+{
+    if (d->keyboard.keyRelease(*event)) {
+        event->accept();
+        return;
+    }
+    QWidget::keyReleaseEvent(event);
+}
+
+void BoardCanvasView::focusOutEvent(QFocusEvent* event)
+{
+    // Keys and buttons released while another widget has the focus never reach
+    // this view: forget Space and finish the gesture in progress.
+    d->keyboard.focusLost();
+    d->pointer.endGestureBeforeEdit();
+    QWidget::focusOutEvent(event);
 }
 
 } // namespace zuvo

@@ -3,6 +3,7 @@
 #include "core/Document/BoardDocument.h"
 #include "core/Model/JSON/BoardCodec.h"
 #include "ui/Canvas/BoardCanvasView.h"
+#include "ui/Canvas/TextEditing/ItemTextEditor.h"
 
 #include <sys/inotify.h>
 #include <unistd.h>

@@ -13,6 +13,7 @@
 
 #include "core/Model/JSON/BoardCodec.h"
 #include "ui/Canvas/BoardCanvasView.h"
+#include "ui/Canvas/TextEditing/ItemTextEditor.h"
 #include <QApplication>
 #include <QDir>
 #include <QFile>

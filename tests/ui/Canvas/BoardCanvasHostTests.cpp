@@ -6,6 +6,7 @@
 #include "core/BoardWindow/Canvas/CanvasController.h"
 #include "core/BoardWindow/Paste/MiroPasting.h"
 #include "ui/Canvas/Layers/DownloadProgressLayer.h"
+#include "ui/Canvas/CanvasRenderer.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -59,7 +60,7 @@ TEST_F(BoardCanvasHostTest, MakingTheViewLinksItWithTheControllerAndLoadsTheDocu
     EXPECT_EQ(canvas.pasteState().miro, &paste);
     EXPECT_EQ(canvas.document(), fixture.document.get());
     EXPECT_EQ(host.coordinator->loadedDocument, fixture.document.get());
-    EXPECT_FALSE(canvas.itemLayers().empty());
+    EXPECT_FALSE(canvas.renderer().itemLayers().empty());
 
     view.reset();
     EXPECT_EQ(controller.view(), nullptr); // the links are weak both ways
@@ -105,28 +106,28 @@ TEST(BoardCanvasHost, StatisticsForAControllerThatIsGoneAreDropped)
 TEST_F(BoardCanvasHostTest, AnUnchangedHostDoesNotRender)
 {
     BoardCanvasView& canvas = makeView();
-    const auto passes = canvas.renderPassCount();
+    const auto passes = canvas.renderer().renderPassCount();
     const Viewport viewport = canvas.viewport();
     host.update(canvas);
     host.update(canvas);
-    EXPECT_EQ(canvas.renderPassCount(), passes);
+    EXPECT_EQ(canvas.renderer().renderPassCount(), passes);
     EXPECT_EQ(canvas.viewport(), viewport);
 }
 
 TEST_F(BoardCanvasHostTest, ProgressRendersOnceAndMovesTheBar)
 {
     BoardCanvasView& canvas = makeView();
-    const auto passes = canvas.renderPassCount();
+    const auto passes = canvas.renderer().renderPassCount();
     host.imageProgress = {{QStringLiteral("missing1"), 0.25}};
     host.update(canvas);
-    EXPECT_EQ(canvas.renderPassCount(), passes + 1);
-    const ItemLayer& layer = *canvas.itemLayers().at(ids::missingPhoto);
+    EXPECT_EQ(canvas.renderer().renderPassCount(), passes + 1);
+    const ItemLayer& layer = *canvas.renderer().itemLayers().at(ids::missingPhoto);
     ASSERT_NE(layer.progressBar, nullptr);
     const double quarter = layer.progressBar->fill->bounds.width();
 
     host.imageProgress = {{QStringLiteral("missing1"), 0.75}};
     host.update(canvas);
-    EXPECT_EQ(canvas.renderPassCount(), passes + 2);
+    EXPECT_EQ(canvas.renderer().renderPassCount(), passes + 2);
     EXPECT_DOUBLE_EQ(layer.progressBar->fill->bounds.width(), 3 * quarter);
     EXPECT_EQ(canvas.stats().missingImages, 1);
 }
@@ -146,7 +147,7 @@ TEST_F(BoardCanvasHostTest, NewAssetFilesShowDownloadedAndRetryUnreadablePicture
     host.update(canvas);
     ASSERT_TRUE(waitForDecodes(canvas));
     canvas.render();
-    EXPECT_EQ(canvas.imageCache().entry(QStringLiteral("missing1"))->state,
+    EXPECT_EQ(canvas.renderer().imageCache().entry(QStringLiteral("missing1"))->state,
               BoardImageCache::Entry::State::unreadable);
     EXPECT_EQ(canvas.stats().missingImages, 1);
 
@@ -157,8 +158,8 @@ TEST_F(BoardCanvasHostTest, NewAssetFilesShowDownloadedAndRetryUnreadablePicture
     host.update(canvas);
     ASSERT_TRUE(waitForDecodes(canvas));
     canvas.render();
-    EXPECT_TRUE(canvas.imageCache().entry(QStringLiteral("missing1"))->isReady());
-    EXPECT_FALSE(canvas.itemLayers().at(ids::missingPhoto)->content.isPlaceholder);
+    EXPECT_TRUE(canvas.renderer().imageCache().entry(QStringLiteral("missing1"))->isReady());
+    EXPECT_FALSE(canvas.renderer().itemLayers().at(ids::missingPhoto)->content.isPlaceholder);
     EXPECT_EQ(canvas.stats().missingImages, 0);
     EXPECT_EQ(canvas.viewport(), viewport); // no reload
 }
@@ -174,9 +175,9 @@ TEST_F(BoardCanvasHostTest, AnotherDocumentLoadsIntoTheSameView)
     EXPECT_EQ(view.get(), &canvas);
     EXPECT_EQ(canvas.document(), other.get());
     EXPECT_EQ(host.coordinator->loadedDocument, other.get());
-    EXPECT_EQ(canvas.itemLayers().size(), 1u);
+    EXPECT_EQ(canvas.renderer().itemLayers().size(), 1u);
     EXPECT_EQ(canvas.viewport(), Viewport::fit(Rect(-50, -50, 100, 100), Size{1400, 900}, 48));
-    EXPECT_EQ(canvas.imageCache().entryCount(), 0u);
+    EXPECT_EQ(canvas.renderer().imageCache().entryCount(), 0u);
     EXPECT_EQ(controller.view(), &canvas);
 }
 
@@ -196,11 +197,11 @@ TEST_F(BoardCanvasHostTest, AnInactiveHostHidesTheCanvasAndAnActiveOneShowsIt)
     EXPECT_TRUE(canvas.isHidden());
     EXPECT_NE(window.focusWidget(), &canvas);
 
-    const auto passes = canvas.renderPassCount();
+    const auto passes = canvas.renderer().renderPassCount();
     host.isActive = true;
     host.update(canvas);
     EXPECT_FALSE(canvas.isHidden());
-    EXPECT_GT(canvas.renderPassCount(), passes);
+    EXPECT_GT(canvas.renderer().renderPassCount(), passes);
     EXPECT_EQ(window.focusWidget(), &canvas);
     canvas.setParent(nullptr); // the fixture owns the view
 }

@@ -10,6 +10,7 @@
 #include "ui/Canvas/ShapePaths.h"
 #include "ui/Canvas/Text/TextLayer.h"
 #include "ui/Canvas/Text/TextLayoutStats.h"
+#include "ui/Canvas/CanvasRenderer.h"
 
 #include <QFile>
 
@@ -49,9 +50,9 @@ BoardItem connectorBetween(std::int64_t id, std::int64_t from, std::int64_t to)
 std::set<std::int64_t> layerIDs(const BoardCanvasView& view)
 {
     std::set<std::int64_t> ids;
-    for (const auto& [id, layer] : view.itemLayers())
+    for (const auto& [id, layer] : view.renderer().itemLayers())
         ids.insert(id);
-    for (const auto& [id, layer] : view.connectorLayers())
+    for (const auto& [id, layer] : view.renderer().connectorLayers())
         ids.insert(id);
     return ids;
 }
@@ -73,7 +74,7 @@ TEST(BoardCanvasView, WithoutADocumentNothingRenders)
     BoardCanvasView view;
     view.resize(800, 600);
     view.render();
-    EXPECT_EQ(view.renderPassCount(), 0u);
+    EXPECT_EQ(view.renderer().renderPassCount(), 0u);
     view.fitIfNeeded(); // an empty layout: the default viewport
     EXPECT_EQ(view.viewport(), Viewport{});
 }
@@ -103,7 +104,7 @@ TEST(BoardCanvasView, FramesLieBelowEveryOtherItemInTheirOwnOrder)
     BoardCanvasView view;
     view.resize(800, 600);
     view.load(document.get(), {});
-    const auto z = [&](std::int64_t id) { return view.itemLayers().at(id)->zPosition; };
+    const auto z = [&](std::int64_t id) { return view.renderer().itemLayers().at(id)->zPosition; };
     EXPECT_LT(z(2), z(3));
     EXPECT_LT(z(3), z(1));
     EXPECT_LT(z(1), z(4));
@@ -116,7 +117,7 @@ TEST(BoardCanvasView, AnUnknownKindIsAPlaceholderShowingItsKind)
     BoardCanvasView view;
     view.resize(800, 600);
     view.load(document.get(), {});
-    const ItemLayer& layer = *view.itemLayers().at(1);
+    const ItemLayer& layer = *view.renderer().itemLayers().at(1);
     EXPECT_EQ(layer.content.text, QStringLiteral("foo"));
     EXPECT_TRUE(layer.content.isPlaceholder);
     EXPECT_TRUE(layer.content.runs.empty());
@@ -140,12 +141,12 @@ TEST(BoardCanvasView, PicturesWithoutFilesArePlaceholdersCountedMissing)
     view.load(document.get(), {});
     view.setImageProgress({{QStringLiteral("r4"), 0.5}});
 
-    const auto text = [&](std::int64_t id) { return view.itemLayers().at(id)->content.text; };
+    const auto text = [&](std::int64_t id) { return view.renderer().itemLayers().at(id)->content.text; };
     EXPECT_EQ(text(1), QStringLiteral("image"));
     EXPECT_EQ(text(2), QStringLiteral("image"));
     EXPECT_EQ(text(3), QStringLiteral("Diagram"));
     EXPECT_EQ(text(4), QString());
-    const ItemLayer& bar = *view.itemLayers().at(4);
+    const ItemLayer& bar = *view.renderer().itemLayers().at(4);
     ASSERT_NE(bar.progressBar, nullptr);
     EXPECT_EQ(bar.content.loading, ItemLayer::Loading::downloading(0.5));
     EXPECT_DOUBLE_EQ(bar.progressBar->fill->bounds.width(), 0.5 * bar.progressBar->bounds.width());
@@ -185,8 +186,8 @@ TEST(BoardCanvasView, LayersArePlacedFromTheLayoutAndTheViewport)
     view.setViewport({{100, 50}, 2});
     view.render();
 
-    EXPECT_EQ(view.rootLayer().frame(), QRectF(0, 0, 800, 600)); // also while hidden
-    const ItemLayer& layer = *view.itemLayers().at(1);
+    EXPECT_EQ(view.renderer().rootLayer().frame(), QRectF(0, 0, 800, 600)); // also while hidden
+    const ItemLayer& layer = *view.renderer().itemLayers().at(1);
     EXPECT_EQ(layer.bounds, QRectF(0, 0, 200, 100));
     EXPECT_EQ(layer.position, QPointF(400, 300));
     EXPECT_EQ(layer.affineTransform, CanvasViewMapping::itemRotation(30));
@@ -206,16 +207,16 @@ TEST(BoardCanvasView, ADragPreviewDrawsDraggedItemsAndTheirConnectorsMoved)
     view.load(document.get(), {});
     view.setViewport({{0, 0}, 1});
     view.render();
-    ASSERT_FALSE(view.itemLayers().contains(2));
-    const ConnectorLayer& connector = *view.connectorLayers().at(3);
+    ASSERT_FALSE(view.renderer().itemLayers().contains(2));
+    const ConnectorLayer& connector = *view.renderer().connectorLayers().at(3);
     const QRectF before = connector.transformToSuperlayer().mapRect(connector.line->path.boundingRect());
 
     view.setDragPreview({2}, Point{-9600, 0});
     view.render();
-    ASSERT_TRUE(view.itemLayers().contains(2));
-    EXPECT_EQ(view.itemLayers().at(2)->position, QPointF(400, 100));
-    EXPECT_EQ(view.displayCenter(2, {10000, 100}), (Point{400, 100}));
-    EXPECT_EQ(view.displayCenter(1, {100, 100}), (Point{100, 100}));
+    ASSERT_TRUE(view.renderer().itemLayers().contains(2));
+    EXPECT_EQ(view.renderer().itemLayers().at(2)->position, QPointF(400, 100));
+    EXPECT_EQ(view.renderer().displayCenter(2, {10000, 100}), (Point{400, 100}));
+    EXPECT_EQ(view.renderer().displayCenter(1, {100, 100}), (Point{100, 100}));
     const QRectF after = connector.transformToSuperlayer().mapRect(connector.line->path.boundingRect());
     EXPECT_GT(before.right(), 5000);
     EXPECT_NEAR(after.right(), 350, 1); // it now ends at the dragged item's left edge
@@ -223,7 +224,7 @@ TEST(BoardCanvasView, ADragPreviewDrawsDraggedItemsAndTheirConnectorsMoved)
 
     view.setDragPreview({}, {});
     view.render();
-    EXPECT_FALSE(view.itemLayers().contains(2));
+    EXPECT_FALSE(view.renderer().itemLayers().contains(2));
 }
 
 TEST(BoardCanvasView, LiveLayersFollowTheCullingQueryAcrossAPan)
@@ -248,23 +249,23 @@ TEST(BoardCanvasView, LiveLayersFollowTheCullingQueryAcrossAPan)
     EXPECT_EQ(layerIDs(view), first);
     EXPECT_EQ(view.stats().visibleItems, static_cast<std::int64_t>(first.size()));
     EXPECT_EQ(view.stats().totalItems, 20000);
-    EXPECT_EQ(view.rootLayer().sublayers().size(), first.size() + 7); // grid and decorations
+    EXPECT_EQ(view.renderer().rootLayer().sublayers().size(), first.size() + 7); // grid and decorations
 
     view.setViewport({{4000, 2600}, 1});
     view.render();
     const std::set<std::int64_t> second = query();
     EXPECT_EQ(layerIDs(view), second);
-    EXPECT_EQ(view.rootLayer().sublayers().size(), second.size() + 7);
+    EXPECT_EQ(view.renderer().rootLayer().sublayers().size(), second.size() + 7);
     for (const std::int64_t gone : first) {
         if (!second.contains(gone)) {
-            EXPECT_FALSE(view.itemLayers().contains(gone)) << gone;
+            EXPECT_FALSE(view.renderer().itemLayers().contains(gone)) << gone;
         }
     }
 
     // Zooming far out draws everything, zooming back in drops all but the view.
     view.setViewport({{-100, -100}, 0.05});
     view.render();
-    EXPECT_EQ(view.itemLayers().size(), 20000u);
+    EXPECT_EQ(view.renderer().itemLayers().size(), 20000u);
     view.setViewport({{1000, 2000}, 1});
     view.render();
     EXPECT_EQ(layerIDs(view), first);
@@ -284,13 +285,13 @@ TEST(BoardCanvasView, ConnectorsAreCulledByTheirSegments)
     view.setViewport({{7000, 500}, 1}); // the line is thousands of points below
     view.render();
     ASSERT_EQ(document->cullingIndex().query(view.mapping().visibleWorldRect()), std::vector<std::int64_t>{1});
-    EXPECT_TRUE(view.connectorLayers().empty());
+    EXPECT_TRUE(view.renderer().connectorLayers().empty());
     EXPECT_EQ(view.stats().visibleItems, 0);
     EXPECT_FALSE(document->hitTest({8000, 1000}, 1));
 
     view.setViewport({{7000, 6500}, 1});
     view.render();
-    EXPECT_TRUE(view.connectorLayers().contains(1));
+    EXPECT_TRUE(view.renderer().connectorLayers().contains(1));
     EXPECT_EQ(view.stats().visibleItems, 1);
     EXPECT_EQ(document->hitTest({7500, 7500}, 1), 1);
 }
@@ -313,8 +314,8 @@ TEST(BoardCanvasView, PanningLaysOutNoTextAndBuildsNoPath)
 
     const auto layouts = TextLayoutStats::layoutCount();
     const auto paths = ItemLayer::pathBuildCount();
-    const auto connectors = view.connectorPathBuildCount();
-    const auto parses = view.textParseCount();
+    const auto connectors = view.renderer().connectorPathBuildCount();
+    const auto parses = view.renderer().textParseCount();
     for (int step = 0; step < 100; ++step) {
         const double dx = (step % 10) * 7.0 - 30;
         view.setViewport({{dx, -dx / 2}, 1});
@@ -323,11 +324,11 @@ TEST(BoardCanvasView, PanningLaysOutNoTextAndBuildsNoPath)
     EXPECT_EQ(layerIDs(view), visible);
     EXPECT_EQ(TextLayoutStats::layoutCount(), layouts);
     EXPECT_EQ(ItemLayer::pathBuildCount(), paths);
-    EXPECT_EQ(view.connectorPathBuildCount(), connectors);
-    EXPECT_EQ(view.textParseCount(), parses);
+    EXPECT_EQ(view.renderer().connectorPathBuildCount(), connectors);
+    EXPECT_EQ(view.renderer().textParseCount(), parses);
 
     // The connector layer only moved: its drawing is where the mapping puts it.
-    const ConnectorLayer& connector = *view.connectorLayers().at(100);
+    const ConnectorLayer& connector = *view.renderer().connectorLayers().at(100);
     const QRectF line = connector.transformToSuperlayer().mapRect(connector.line->path.boundingRect());
     const Point start = view.mapping().worldToView(document->layout().connectorPaths.at(100).front());
     EXPECT_NEAR(line.left(), start.x, 1.5);
@@ -348,7 +349,7 @@ TEST(BoardCanvasView, ZoomedOutConnectorsDropSubPixelSegments)
     const auto drawn = [&](double zoom) {
         view.setViewport({{-100, -100}, zoom});
         view.render();
-        const ConnectorLayer& layer = *view.connectorLayers().at(3);
+        const ConnectorLayer& layer = *view.renderer().connectorLayers().at(3);
         const QTransform toView = layer.transformToSuperlayer();
         const QPainterPath& path = layer.line->path;
         return std::pair{path.elementCount(),
@@ -379,14 +380,14 @@ TEST(BoardCanvasView, TheFirstPassAfterALoadParsesEachTextOnce)
     BoardCanvasView view;
     view.resize(1600, 800);
     view.load(document.get(), {});
-    EXPECT_EQ(view.textParseCount(), 30u);
+    EXPECT_EQ(view.renderer().textParseCount(), 30u);
     view.render();
-    EXPECT_EQ(view.textParseCount(), 30u);
+    EXPECT_EQ(view.renderer().textParseCount(), 30u);
 
     ASSERT_TRUE(document->setText(5, QStringLiteral("<p>Changed</p>")));
     view.render();
-    EXPECT_EQ(view.textParseCount(), 31u);
-    EXPECT_EQ(view.itemLayers().at(5)->content.text, QStringLiteral("Changed"));
+    EXPECT_EQ(view.renderer().textParseCount(), 31u);
+    EXPECT_EQ(view.renderer().itemLayers().at(5)->content.text, QStringLiteral("Changed"));
 }
 
 TEST(BoardCanvasView, TextRunsComeFromTheTextOrTheSourceHTML)
@@ -399,14 +400,14 @@ TEST(BoardCanvasView, TextRunsComeFromTheTextOrTheSourceHTML)
     BoardCanvasView view;
     view.resize(800, 400);
     view.load(document.get(), {});
-    EXPECT_EQ(view.textRuns(document->board().items[0]), RichText::runs(QStringLiteral("<p><b>Cell</b></p>")));
-    EXPECT_EQ(view.itemLayers().at(2)->content.text, QStringLiteral("Own"));
+    EXPECT_EQ(view.renderer().textRuns(document->board().items[0]), RichText::runs(QStringLiteral("<p><b>Cell</b></p>")));
+    EXPECT_EQ(view.renderer().itemLayers().at(2)->content.text, QStringLiteral("Own"));
 
     // A source that goes away forgets the runs parsed from it.
     BoardItem cleared = document->board().items[1];
     cleared.text.reset();
     cleared.source = JSONValue();
-    EXPECT_TRUE(view.textRuns(cleared).empty());
+    EXPECT_TRUE(view.renderer().textRuns(cleared).empty());
 }
 
 TEST(BoardCanvasView, StylesAreCachedByMiroIDAndTableCellsTakeTheirTable)
@@ -418,20 +419,20 @@ TEST(BoardCanvasView, StylesAreCachedByMiroIDAndTableCellsTakeTheirTable)
     view.load(document.get(), {});
 
     BoardItem rectangle = *document->item(ids::rectangle);
-    const ResolvedStyle first = view.resolvedStyle(rectangle);
+    const ResolvedStyle first = view.renderer().resolvedStyle(rectangle);
     EXPECT_EQ(first.fill, (RGBA{1, 0, 0, 1}));
     rectangle.style = JSONObject{{"bc", 255}};
-    EXPECT_EQ(view.resolvedStyle(rectangle), first); // same Miro id: the cached style
+    EXPECT_EQ(view.renderer().resolvedStyle(rectangle), first); // same Miro id: the cached style
     rectangle.miroID = QStringLiteral("other");
-    EXPECT_EQ(view.resolvedStyle(rectangle).fill, (RGBA{0, 0, 1, 1}));
+    EXPECT_EQ(view.renderer().resolvedStyle(rectangle).fill, (RGBA{0, 0, 1, 1}));
 
     for (const BoardItem& item : document->board().items) {
         if (item.kind != ItemKind::gridText)
             continue;
         const GridGeometry grid = *GridGeometry::fromItem(*document->item(*item.parent));
-        EXPECT_EQ(view.styleForItem(item.id), ResolvedStyle::resolve(item, &grid)) << item.id;
+        EXPECT_EQ(view.renderer().styleForItem(item.id), ResolvedStyle::resolve(item, &grid)) << item.id;
     }
-    EXPECT_EQ(view.styleForItem(12345), ResolvedStyle::base());
+    EXPECT_EQ(view.renderer().styleForItem(12345), ResolvedStyle::base());
 }
 
 TEST(BoardCanvasView, LoadingAnotherDocumentDropsTheFirstOnesLayersAndDecodes)
@@ -440,17 +441,17 @@ TEST(BoardCanvasView, LoadingAnotherDocumentDropsTheFirstOnesLayersAndDecodes)
     BoardCanvasView view;
     view.resize(1400, 900);
     view.load(fixture.document.get(), fixture.assets);
-    EXPECT_EQ(view.imageCache().pendingDecodes(), 1); // the photo is being decoded
-    EXPECT_TRUE(view.itemLayers().contains(ids::photo));
+    EXPECT_EQ(view.renderer().imageCache().pendingDecodes(), 1); // the photo is being decoded
+    EXPECT_TRUE(view.renderer().itemLayers().contains(ids::photo));
 
     auto other = documentOf({placedItem(500, QStringLiteral("shape"), 0, 0, 100, 100)});
     view.load(other.get(), {});
     EXPECT_EQ(layerIDs(view), (std::set<std::int64_t>{500}));
-    const auto passes = view.renderPassCount();
+    const auto passes = view.renderer().renderPassCount();
     ASSERT_TRUE(waitForDecodes(view));
-    EXPECT_FALSE(view.imageCache().entry(QStringLiteral("photo1")).has_value());
-    EXPECT_EQ(view.imageCache().entryCount(), 0u);
-    EXPECT_EQ(view.renderPassCount(), passes); // the stale decode asked for nothing
+    EXPECT_FALSE(view.renderer().imageCache().entry(QStringLiteral("photo1")).has_value());
+    EXPECT_EQ(view.renderer().imageCache().entryCount(), 0u);
+    EXPECT_EQ(view.renderer().renderPassCount(), passes); // the stale decode asked for nothing
     EXPECT_EQ(view.stats(), (BoardCanvasView::Stats{view.viewport().zoom, 1, 1, 0, 0}));
 }
 
@@ -486,14 +487,14 @@ TEST(BoardCanvasView, BadPictureFilesShowAsMissingAndTheCanvasGoesOn)
     ASSERT_TRUE(waitForDecodes(view));
     view.render();
     for (int i = 0; i < names.size(); ++i) {
-        const ItemLayer& layer = *view.itemLayers().at(i + 1);
+        const ItemLayer& layer = *view.renderer().itemLayers().at(i + 1);
         EXPECT_TRUE(layer.content.isPlaceholder) << names[i].toStdString();
         EXPECT_EQ(layer.content.text, names[i]);
         EXPECT_TRUE(layer.contents.isNull());
     }
     EXPECT_EQ(view.stats().missingImages, 4);
     EXPECT_EQ(view.stats().placeholderItems, 4);
-    EXPECT_TRUE(view.itemLayers().contains(9));
+    EXPECT_TRUE(view.renderer().itemLayers().contains(9));
 }
 
 TEST(BoardCanvasView, IrregularDataDrawsTheFallbacks)
@@ -511,14 +512,14 @@ TEST(BoardCanvasView, IrregularDataDrawsTheFallbacks)
     view.setViewport({{0, 0}, 1});
     view.render();
 
-    const ItemLayer& shape = *view.itemLayers().at(1);
+    const ItemLayer& shape = *view.renderer().itemLayers().at(1);
     EXPECT_EQ(shape.shape->path, shapePath(ShapeKind::rectangle, QRectF(0, 0, 100, 60), 0));
-    const ItemLayer& kanban = *view.itemLayers().at(2);
+    const ItemLayer& kanban = *view.renderer().itemLayers().at(2);
     EXPECT_EQ(kanban.kanbanLayer, nullptr);
     EXPECT_FALSE(kanban.shape->path.isEmpty());
     EXPECT_EQ(kanban.content.text, QStringLiteral("Board"));
     EXPECT_FALSE(kanban.content.isPlaceholder);
-    const ItemLayer& paint = *view.itemLayers().at(3);
+    const ItemLayer& paint = *view.renderer().itemLayers().at(3);
     EXPECT_EQ(paint.shape->path, shapePath(ShapeKind::rectangle, QRectF(0, 0, 100, 100), 0));
 }
 

@@ -5,6 +5,7 @@
 #include "ui/Canvas/CanvasTestSupport.h"
 
 #include "support/BoardBuilders.h"
+#include "ui/Canvas/CanvasRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +21,8 @@ namespace {
 void expectCacheMatches(BoardCanvasView& view, const char* step, double ratio)
 {
     SCOPED_TRACE(step);
-    const QImage cached = view.drawFrame(ratio, false);
-    const QImage direct = view.drawFrame(ratio, true);
+    const QImage cached = view.renderer().drawFrame(ratio, false);
+    const QImage direct = view.renderer().drawFrame(ratio, true);
     EXPECT_LE(mismatch(cached, direct), 0.001) << "at device ratio " << ratio;
 }
 
@@ -90,7 +91,7 @@ TEST_P(CanvasCacheAtRatio, CachedDrawingEqualsDirectDrawingThroughPansZoomsAndEd
         expectCacheMatches(h.view, "pan zoomed in");
     }
     h.view.zoomToFit();
-    h.view.drawFrame(ratio, false);
+    h.view.renderer().drawFrame(ratio, false);
 
     // A move, a text edit, undo of both, a delete: no stale pixel anywhere.
     const std::int64_t note = 40;
@@ -167,10 +168,10 @@ TEST_P(CanvasCacheAtRatio, PansWrappingAroundTheCacheEdgeEqualDirectDrawing)
     expectCacheMatches(h.view, "undo across the seam", ratio);
 
     // Still only the uncovered strips are drawn, in view pixels.
-    h.view.drawFrame(ratio, false);
+    h.view.renderer().drawFrame(ratio, false);
     pan(Point{-10, -6});
-    h.view.drawFrame(ratio, false);
-    const BoardCanvasView::CachePaint& painted = h.view.lastCachePaint();
+    h.view.renderer().drawFrame(ratio, false);
+    const CanvasRenderer::CachePaint& painted = h.view.renderer().lastCachePaint();
     EXPECT_FALSE(painted.whole);
     const QSize pixels(int(h.view.width() * ratio), int(h.view.height() * ratio));
     QRegion drawn;
@@ -196,7 +197,7 @@ TEST(CanvasCache, APannedViewDrawsWhatAFreshViewDrawsThere)
         viewport.origin = viewport.origin + step * (1 / viewport.zoom);
         panned.view.setViewport(viewport);
         panned.view.render();
-        panned.view.drawFrame(1, false);
+        panned.view.renderer().drawFrame(1, false);
     };
     for (int i = 0; i < 12; ++i)
         pan(Point{37, 19});
@@ -216,7 +217,7 @@ TEST(CanvasCache, APannedViewDrawsWhatAFreshViewDrawsThere)
     fresh.view.setViewport(viewport);
     fresh.view.render();
     EXPECT_EQ(panned.view.stats(), fresh.view.stats());
-    EXPECT_LE(mismatch(panned.view.drawFrame(1, false), fresh.view.drawFrame(1, true)), 0.001);
+    EXPECT_LE(mismatch(panned.view.renderer().drawFrame(1, false), fresh.view.renderer().drawFrame(1, true)), 0.001);
 }
 
 TEST(CanvasCache, TheFixtureBoardMatchesAsPicturesArrive)
@@ -246,16 +247,16 @@ TEST(CanvasCache, APanDrawsOnlyTheUncoveredStrips)
     CanvasHarness h(generatedItems());
     h.view.zoomToFit();
     const double ratio = 2;
-    h.view.drawFrame(ratio, false);
-    EXPECT_TRUE(h.view.lastCachePaint().whole);
+    h.view.renderer().drawFrame(ratio, false);
+    EXPECT_TRUE(h.view.renderer().lastCachePaint().whole);
 
     // 10 view points right and 6 down: a 20-pixel column and a 12-pixel row.
     Viewport viewport = h.view.viewport();
     viewport.origin = viewport.origin + Point{10, 6} * (1 / viewport.zoom);
     h.view.setViewport(viewport);
     h.view.render();
-    h.view.drawFrame(ratio, false);
-    const BoardCanvasView::CachePaint& painted = h.view.lastCachePaint();
+    h.view.renderer().drawFrame(ratio, false);
+    const CanvasRenderer::CachePaint& painted = h.view.renderer().lastCachePaint();
     EXPECT_FALSE(painted.whole);
     const QSize pixels(int(h.view.width() * ratio), int(h.view.height() * ratio));
     QRegion drawn;
@@ -267,28 +268,28 @@ TEST(CanvasCache, APanDrawsOnlyTheUncoveredStrips)
 
     // Nothing changed: nothing is drawn into the cache.
     h.view.render();
-    h.view.drawFrame(ratio, false);
-    EXPECT_TRUE(h.view.lastCachePaint().rects.empty());
-    EXPECT_EQ(h.view.lastCachePaint().layers, 0u);
+    h.view.renderer().drawFrame(ratio, false);
+    EXPECT_TRUE(h.view.renderer().lastCachePaint().rects.empty());
+    EXPECT_EQ(h.view.renderer().lastCachePaint().layers, 0u);
 
     // A selection change draws no board layer: the handles are drawn over the cache.
     h.doc().setSelection({40});
     h.view.render();
-    h.view.drawFrame(ratio, false);
-    EXPECT_TRUE(h.view.lastCachePaint().rects.empty());
+    h.view.renderer().drawFrame(ratio, false);
+    EXPECT_TRUE(h.view.renderer().lastCachePaint().rects.empty());
 
     // The cache holds at most two view-sized images.
-    EXPECT_LE(h.view.cacheBytes(), 2 * qint64(pixels.width()) * pixels.height() * 4);
+    EXPECT_LE(h.view.renderer().cacheBytes(), 2 * qint64(pixels.width()) * pixels.height() * 4);
 }
 
 TEST(CanvasCache, AMoveDrawsOnlyAroundWhatMoved)
 {
     CanvasHarness h({noteAt(1, 100, 100), noteAt(2, 600, 500), noteAt(3, 900, 100)});
-    h.view.drawFrame(1, false);
+    h.view.renderer().drawFrame(1, false);
     ASSERT_TRUE(h.doc().moveItems({1}, false, {50, 0}));
     h.view.render();
-    h.view.drawFrame(1, false);
-    const BoardCanvasView::CachePaint& painted = h.view.lastCachePaint();
+    h.view.renderer().drawFrame(1, false);
+    const CanvasRenderer::CachePaint& painted = h.view.renderer().lastCachePaint();
     EXPECT_FALSE(painted.whole);
     QRegion drawn;
     for (const QRect& rect : painted.rects)
@@ -306,12 +307,12 @@ TEST(CanvasCache, ADragRoutesOnlyTheConnectorsOfWhatMoves)
     // Two notes joined by a connector, and two other notes joined by another.
     CanvasHarness h({noteAt(1, 100, 100), noteAt(2, 400, 100), noteAt(3, 100, 500), noteAt(4, 400, 500),
                      connectorBetween(5, 1, 2), connectorBetween(6, 3, 4)});
-    const std::uint64_t before = h.view.connectorRouteCount();
+    const std::uint64_t before = h.view.renderer().connectorRouteCount();
     for (int step = 1; step <= 5; ++step) {
         h.view.setDragPreview(ItemIDSet{1}, Point{10.0 * step, 0});
         h.view.render();
     }
-    EXPECT_EQ(h.view.connectorRouteCount() - before, 5u); // connector 5 once a step; 6 never
+    EXPECT_EQ(h.view.renderer().connectorRouteCount() - before, 5u); // connector 5 once a step; 6 never
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "ui/Canvas/Layers/ConnectorLayer.h"
 #include "ui/Canvas/Text/StickyTextFit.h"
 #include "ui/Canvas/Text/TextLayer.h"
+#include "ui/Canvas/CanvasRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +75,7 @@ TEST_F(CanvasFixtureRender, DrawsTheNoteAboveTheFrameListedAfterIt)
     const QColor yellow = QColor::fromRgbF(1, 0.95f, 0.55f);
     EXPECT_TRUE(near(at(inBox(ids::note, 0.5, 0.85)), yellow)) << at(inBox(ids::note, 0.5, 0.85)).name().toStdString();
     EXPECT_TRUE(near(at(inBox(ids::frame, 0.9, 0.9)), QColor(255, 255, 255), 4));
-    EXPECT_LT(view.itemLayers().at(ids::frame)->zPosition, view.itemLayers().at(ids::note)->zPosition);
+    EXPECT_LT(view.renderer().itemLayers().at(ids::frame)->zPosition, view.renderer().itemLayers().at(ids::note)->zPosition);
 }
 
 TEST_F(CanvasFixtureRender, FillsTheCloudWhereItsLobesOverlap)
@@ -87,10 +88,10 @@ TEST_F(CanvasFixtureRender, FillsTheCloudWhereItsLobesOverlap)
 
 TEST_F(CanvasFixtureRender, ShowsThePhotoUprightFromItsCappedDecode)
 {
-    const auto entry = view.imageCache().entry(QStringLiteral("photo1"));
+    const auto entry = view.renderer().imageCache().entry(QStringLiteral("photo1"));
     ASSERT_TRUE(entry && entry->isReady());
     // Decoded upright (4 : 3, not 3 : 4) at the first level covering its box on screen.
-    const ItemLayer& layer = *view.itemLayers().at(ids::photo);
+    const ItemLayer& layer = *view.renderer().itemLayers().at(ids::photo);
     const double onScreen = std::max(layer.bounds.width(), layer.bounds.height()) * view.backingScale();
     const int level = BoardImageCache::levelFor(onScreen);
     EXPECT_EQ(entry->image.size(), QSize(level, level * 3 / 4));
@@ -102,14 +103,14 @@ TEST_F(CanvasFixtureRender, ShowsThePhotoUprightFromItsCappedDecode)
 
 TEST_F(CanvasFixtureRender, DrawsPlaceholdersForTheUnknownKindAndTheMissingPicture)
 {
-    const ItemLayer& unknown = *view.itemLayers().at(ids::unknown);
+    const ItemLayer& unknown = *view.renderer().itemLayers().at(ids::unknown);
     EXPECT_TRUE(unknown.content.isPlaceholder);
     EXPECT_EQ(unknown.content.text, QStringLiteral("widget_foo"));
     EXPECT_FALSE(unknown.label->hidden);
     EXPECT_EQ(unknown.shape->dashPattern, (QVector<double>{6, 4}));
     EXPECT_TRUE(near(at(inBox(ids::unknown, 0.1, 0.15)), QColor::fromRgbF(0.92f, 0.92f, 0.94f), 3));
 
-    const ItemLayer& missing = *view.itemLayers().at(ids::missingPhoto);
+    const ItemLayer& missing = *view.renderer().itemLayers().at(ids::missingPhoto);
     EXPECT_TRUE(missing.content.isPlaceholder);
     EXPECT_EQ(missing.content.text, QStringLiteral("Lost picture"));
     EXPECT_EQ(missing.progressBar, nullptr);
@@ -117,7 +118,7 @@ TEST_F(CanvasFixtureRender, DrawsPlaceholdersForTheUnknownKindAndTheMissingPictu
 
 TEST_F(CanvasFixtureRender, DrawsTheConnectorWithItsHeadAndTheTableAndKanban)
 {
-    const ConnectorLayer& connector = *view.connectorLayers().at(ids::connector);
+    const ConnectorLayer& connector = *view.renderer().connectorLayers().at(ids::connector);
     EXPECT_FALSE(connector.line->path.isEmpty());
     EXPECT_FALSE(connector.heads->path.isEmpty()); // the filled head at the end
     // The head sits at the ellipse's left edge, where the connector ends.
@@ -127,12 +128,12 @@ TEST_F(CanvasFixtureRender, DrawsTheConnectorWithItsHeadAndTheTableAndKanban)
 
     for (const BoardItem& item : fixture.document->board().items) {
         if (item.kind == ItemKind::gridText) {
-            EXPECT_TRUE(view.itemLayers().contains(item.id)) << item.id;
+            EXPECT_TRUE(view.renderer().itemLayers().contains(item.id)) << item.id;
         }
     }
-    EXPECT_TRUE(view.itemLayers().contains(ids::table));
+    EXPECT_TRUE(view.renderer().itemLayers().contains(ids::table));
 
-    const ItemLayer& kanban = *view.itemLayers().at(ids::kanban);
+    const ItemLayer& kanban = *view.renderer().itemLayers().at(ids::kanban);
     ASSERT_NE(kanban.kanbanLayer, nullptr);
     EXPECT_FALSE(kanban.kanbanLayer->hidden);
     EXPECT_TRUE(kanban.label->hidden);
@@ -141,7 +142,7 @@ TEST_F(CanvasFixtureRender, DrawsTheConnectorWithItsHeadAndTheTableAndKanban)
 
 TEST_F(CanvasFixtureRender, GivesTheNoteTheSizeTheFittingSearchChooses)
 {
-    const ItemLayer& note = *view.itemLayers().at(ids::note);
+    const ItemLayer& note = *view.renderer().itemLayers().at(ids::note);
     const ItemLayer::Content& content = note.content;
     const double fitted = StickyTextFit::fitFontSize({content.layout, content.style, content.text, content.runs});
     EXPECT_EQ(note.textPoints, fitted);

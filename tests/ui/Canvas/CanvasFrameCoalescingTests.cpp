@@ -6,6 +6,7 @@
 #include "CanvasHarness.h"
 
 #include "ui/Canvas/CanvasTestSupport.h"
+#include "ui/Canvas/CanvasRenderer.h"
 
 #include <QTest>
 
@@ -32,16 +33,16 @@ TEST(CanvasFrameCoalescing, PanMovesBetweenTwoFramesRenderOnce)
     paintView(h.view); // the first frame lays the view out
     keyPress(h.view, Qt::Key_Space);
     press(h.view, {500, 400});
-    const auto passes = h.view.renderPassCount();
+    const auto passes = h.view.renderer().renderPassCount();
     for (int step = 1; step <= 5; ++step)
         drag(h.view, {500.0 + 10 * step, 400.0 + 4 * step});
     EXPECT_EQ(h.view.viewport().origin, (Point{-50, -20})); // the viewport follows every move
-    EXPECT_EQ(h.view.renderPassCount(), passes);
+    EXPECT_EQ(h.view.renderer().renderPassCount(), passes);
     paintView(h.view); // the next frame renders first
-    EXPECT_EQ(h.view.renderPassCount(), passes + 1);
-    EXPECT_EQ(h.view.itemLayers().at(1)->position, QPointF(50, 20)); // the note's centre, moved
+    EXPECT_EQ(h.view.renderer().renderPassCount(), passes + 1);
+    EXPECT_EQ(h.view.renderer().itemLayers().at(1)->position, QPointF(50, 20)); // the note's centre, moved
     paintView(h.view);
-    EXPECT_EQ(h.view.renderPassCount(), passes + 1);
+    EXPECT_EQ(h.view.renderer().renderPassCount(), passes + 1);
     release(h.view, {550, 420});
     keyRelease(h.view, Qt::Key_Space);
 }
@@ -53,18 +54,18 @@ TEST(CanvasFrameCoalescing, ZoomStepsOnALargeBoardArePreviewedUntilTheZoomSettle
     h.view.zoomToFit();
     const QImage before = paintView(h.view);
     const Viewport fit = h.view.viewport();
-    const auto passes = h.view.renderPassCount();
+    const auto passes = h.view.renderer().renderPassCount();
 
     for (int notch = 0; notch < 3; ++notch)
         wheel(h.view, {500, 400}, {0, 120}, {}, Qt::ControlModifier);
     EXPECT_GT(h.view.viewport().zoom, fit.zoom); // every notch moves the viewport at once
-    EXPECT_TRUE(h.view.isPreviewingZoom());
-    EXPECT_EQ(h.view.renderPassCount(), passes);
+    EXPECT_TRUE(h.view.renderer().isPreviewingZoom());
+    EXPECT_EQ(h.view.renderer().renderPassCount(), passes);
 
     // The preview is the earlier picture scaled about the pointer: what showed
     // at a world point shows there again.
     const QImage preview = paintView(h.view);
-    EXPECT_EQ(h.view.renderPassCount(), passes);
+    EXPECT_EQ(h.view.renderer().renderPassCount(), passes);
     for (const Point world : {Point{2400, 2400}, Point{2280, 2520}, Point{2640, 2400}}) {
         const Point then = CanvasViewMapping{fit, Size{1000, 800}}.worldToView(world);
         const Point now = h.view.mapping().worldToView(world);
@@ -73,8 +74,8 @@ TEST(CanvasFrameCoalescing, ZoomStepsOnALargeBoardArePreviewedUntilTheZoomSettle
     }
 
     // No step for a while: one real pass at the final zoom.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.view.isPreviewingZoom(); }, 5000));
-    EXPECT_EQ(h.view.renderPassCount(), passes + 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.view.renderer().isPreviewingZoom(); }, 5000));
+    EXPECT_EQ(h.view.renderer().renderPassCount(), passes + 1);
     EXPECT_EQ(h.view.stats().zoom, h.view.viewport().zoom);
 }
 
@@ -82,11 +83,11 @@ TEST(CanvasFrameCoalescing, ZoomStepsOnASmallBoardRenderAtOnce)
 {
     CanvasHarness h(gridOfNotes(4, 4));
     paintView(h.view);
-    const auto passes = h.view.renderPassCount();
+    const auto passes = h.view.renderer().renderPassCount();
     wheel(h.view, {500, 400}, {0, 120}, {}, Qt::ControlModifier);
     pinch(h.view, {500, 400}, 0.1);
-    EXPECT_FALSE(h.view.isPreviewingZoom());
-    EXPECT_EQ(h.view.renderPassCount(), passes + 2);
+    EXPECT_FALSE(h.view.renderer().isPreviewingZoom());
+    EXPECT_EQ(h.view.renderer().renderPassCount(), passes + 2);
     EXPECT_EQ(h.view.stats().zoom, h.view.viewport().zoom);
 }
 

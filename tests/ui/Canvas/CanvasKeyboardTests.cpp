@@ -2,6 +2,7 @@
 
 #include "ui/Canvas/Editing/CanvasKeys.h"
 #include "ui/Canvas/ClipboardChangeCounter.h"
+#include "ui/Canvas/CanvasKeyboard.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -161,18 +162,18 @@ TEST(CanvasKeyboardTests, SpaceIsHeldUntilItsLastReleaseOrAFocusLoss)
 {
     CanvasHarness h({noteAt(1, 100, 100)});
     EXPECT_TRUE(keyPress(h.view, Qt::Key_Space));
-    EXPECT_TRUE(h.view.isSpaceDown());
+    EXPECT_TRUE(h.view.keyboard().isSpaceDown());
     // X11's auto-repeat: a release and a press for every repeat.
     keyRelease(h.view, Qt::Key_Space, Qt::NoModifier, true);
     keyPress(h.view, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
-    EXPECT_TRUE(h.view.isSpaceDown());
+    EXPECT_TRUE(h.view.keyboard().isSpaceDown());
     keyRelease(h.view, Qt::Key_Space);
-    EXPECT_FALSE(h.view.isSpaceDown());
+    EXPECT_FALSE(h.view.keyboard().isSpaceDown());
 
     keyPress(h.view, Qt::Key_Space);
     QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
     QApplication::sendEvent(&h.view, &out);
-    EXPECT_FALSE(h.view.isSpaceDown());
+    EXPECT_FALSE(h.view.keyboard().isSpaceDown());
     press(h.view, {100, 100}); // selects instead of panning
     EXPECT_EQ(h.doc().selection(), (IDSet{1}));
     release(h.view, {100, 100});
@@ -223,7 +224,7 @@ TEST(CanvasKeyboardTests, WithoutADocumentOnlyTheCtrlShortcutsAreHandled)
     EXPECT_FALSE(key(view, Qt::Key_Tab));
     EXPECT_FALSE(key(view, Qt::Key_Delete));
     EXPECT_FALSE(keyPress(view, Qt::Key_Space));
-    EXPECT_FALSE(view.isSpaceDown());
+    EXPECT_FALSE(view.keyboard().isSpaceDown());
     EXPECT_TRUE(key(view, Qt::Key_Z, Qt::ControlModifier));
     EXPECT_TRUE(key(view, Qt::Key_A, Qt::ControlModifier));
 }

@@ -10,6 +10,7 @@
 #include "core/Model/Error.h"
 #include "ui/Canvas/BoardCanvasView.h"
 #include "ui/Canvas/Layers/ItemLayer.h"
+#include "ui/Canvas/CanvasRenderer.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -274,9 +275,9 @@ TEST(CanvasAssetSwap, AnEqualIndexChangesNothingAndANewFileIsTriedAgain)
     view.render();
     EXPECT_EQ(view.stats().missingImages, 1); // unreadable
 
-    const std::uint64_t passes = view.renderPassCount();
+    const std::uint64_t passes = view.renderer().renderPassCount();
     view.setAssets(AssetStore(assets));
-    EXPECT_EQ(view.renderPassCount(), passes);
+    EXPECT_EQ(view.renderer().renderPassCount(), passes);
 
     // The download replaces the broken file with a picture of another type.
     QFile::remove(bundle.file(QStringLiteral("assets/r1.png")));
@@ -284,11 +285,11 @@ TEST(CanvasAssetSwap, AnEqualIndexChangesNothingAndANewFileIsTriedAgain)
     picture.fill(Qt::red);
     ASSERT_TRUE(picture.save(bundle.file(QStringLiteral("assets/r1.jpg"))));
     view.setAssets(AssetStore(assets));
-    EXPECT_GT(view.renderPassCount(), passes);
+    EXPECT_GT(view.renderer().renderPassCount(), passes);
     ASSERT_TRUE(canvastest::waitForDecodes(view));
     view.render();
     EXPECT_EQ(view.stats().missingImages, 0);
-    EXPECT_FALSE(view.itemLayers().at(1)->content.image.isNull());
+    EXPECT_FALSE(view.renderer().itemLayers().at(1)->content.image.isNull());
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "ui/Canvas/CanvasFixtureBoard.h"
 #include "ui/Canvas/CanvasTestSupport.h"
 #include "ui/Canvas/Images/ImageDecodePool.h"
+#include "ui/Canvas/CanvasRenderer.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -133,10 +134,10 @@ TEST(CanvasPictureDecoding, TheFirstFrameIsDrawnWhileEveryDecodeWaits)
         const QImage frame = canvastest::paintView(view);
         EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), 0);
         EXPECT_FALSE(gate.timedOut());
-        EXPECT_EQ(view.imageCache().decodeCount(), 0); // nothing decoded before the frame
+        EXPECT_EQ(view.renderer().imageCache().decodeCount(), 0); // nothing decoded before the frame
         EXPECT_EQ(view.stats().placeholderItems, 24);
         EXPECT_EQ(view.stats().missingImages, 0); // decoding, not missing
-        for (const auto& [id, layer] : view.itemLayers())
+        for (const auto& [id, layer] : view.renderer().itemLayers())
             EXPECT_EQ(layer->content.loading, ItemLayer::Loading::decoding()) << id;
         EXPECT_FALSE(frame.isNull());
     }
@@ -144,7 +145,7 @@ TEST(CanvasPictureDecoding, TheFirstFrameIsDrawnWhileEveryDecodeWaits)
     ASSERT_TRUE(waitForDecodes(view));
     view.render();
     EXPECT_EQ(view.stats().placeholderItems, 0);
-    for (const auto& [id, layer] : view.itemLayers())
+    for (const auto& [id, layer] : view.renderer().itemLayers())
         EXPECT_FALSE(layer->contents.isNull()) << id;
 }
 
@@ -152,15 +153,15 @@ TEST(CanvasPictureDecoding, TheFirstFrameIsDrawnWhileEveryDecodeWaits)
 // sampling what the canvas holds after every event; the most seen.
 qint64 settle(BoardCanvasView& view)
 {
-    qint64 most = view.heldPictureBytes();
+    qint64 most = view.renderer().heldPictureBytes();
     for (int round = 0; round < 20000; ++round) {
         QTest::qWait(1); // lets the decodes' results arrive
-        most = std::max(most, view.heldPictureBytes());
-        if (view.imageCache().pendingDecodes() == 0) {
+        most = std::max(most, view.renderer().heldPictureBytes());
+        if (view.renderer().imageCache().pendingDecodes() == 0) {
             QCoreApplication::processEvents();
             QCoreApplication::processEvents();
-            most = std::max(most, view.heldPictureBytes());
-            if (view.imageCache().pendingDecodes() == 0)
+            most = std::max(most, view.renderer().heldPictureBytes());
+            if (view.renderer().imageCache().pendingDecodes() == 0)
                 break;
         }
     }
@@ -174,7 +175,7 @@ TEST(CanvasPictureDecoding, APileOfLargePhotographsStaysWithinTheBudgetAtAnyZoom
     BoardCanvasView view;
     view.resize(1600, 1000);
     view.load(pile.document.get(), pile.assets);
-    const qint64 budget = view.imageCache().memoryBudget();
+    const qint64 budget = view.renderer().imageCache().memoryBudget();
     ASSERT_EQ(budget, BoardImageCache::defaultMemoryBudget);
 
     struct Step {
@@ -189,8 +190,8 @@ TEST(CanvasPictureDecoding, APileOfLargePhotographsStaysWithinTheBudgetAtAnyZoom
         const qint64 most = settle(view);
         view.render();
         EXPECT_LE(most, budget);
-        EXPECT_LE(view.heldPictureBytes(), budget);
-        EXPECT_LE(view.imageCache().peakMemoryUsed(), budget);
+        EXPECT_LE(view.renderer().heldPictureBytes(), budget);
+        EXPECT_LE(view.renderer().imageCache().peakMemoryUsed(), budget);
         // Every photograph in view is drawn, from whatever level fits.
         EXPECT_EQ(view.stats().visibleItems, 300);
         EXPECT_EQ(view.stats().placeholderItems, 0);
@@ -207,23 +208,23 @@ TEST(CanvasPictureDecoding, PicturesInViewAreDrawnSharperWhenTheBudgetAllows)
     view.load(row.document.get(), row.assets);
     settle(view);
     view.render();
-    const QImage soft = view.imageCache().entry(QStringLiteral("photo0"))->image;
+    const QImage soft = view.renderer().imageCache().entry(QStringLiteral("photo0"))->image;
     view.setViewport(Viewport{{0, 0}, 4});
     view.render();
     settle(view);
     view.render();
-    const QImage sharp = view.imageCache().entry(QStringLiteral("photo0"))->image;
+    const QImage sharp = view.renderer().imageCache().entry(QStringLiteral("photo0"))->image;
     EXPECT_GT(sharp.width(), soft.width());
     EXPECT_EQ(sharp.size(), QSize(1600, 1600));
 
     // With a budget of four soft pictures' room, the same view draws them from
     // smaller levels, all of them still shown.
-    view.imageCache().setMemoryBudget(4 * sharp.sizeInBytes());
+    view.renderer().imageCache().setMemoryBudget(4 * sharp.sizeInBytes());
     const qint64 most = settle(view);
     view.render();
     settle(view);
-    EXPECT_LE(most, view.imageCache().memoryBudget());
-    EXPECT_LE(view.heldPictureBytes(), view.imageCache().memoryBudget());
+    EXPECT_LE(most, view.renderer().imageCache().memoryBudget());
+    EXPECT_LE(view.renderer().heldPictureBytes(), view.renderer().imageCache().memoryBudget());
     EXPECT_EQ(view.stats().placeholderItems, 0);
 }
 

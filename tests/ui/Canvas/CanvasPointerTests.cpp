@@ -1,6 +1,8 @@
 #include "CanvasHarness.h"
 
 #include "ui/Canvas/Layers/ShapeLayer.h"
+#include "ui/Canvas/CanvasRenderer.h"
+#include "ui/Canvas/CanvasPointerGestures.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -14,7 +16,7 @@ using namespace canvastest;
 
 bool isNone(const BoardCanvasView& view)
 {
-    return std::holds_alternative<BoardCanvasView::Interaction::None>(view.interaction());
+    return std::holds_alternative<BoardCanvasView::Interaction::None>(view.gestures().interaction());
 }
 
 void loseFocus(QWidget& widget)
@@ -48,8 +50,8 @@ TEST(CanvasPointerTests, DragMoveTouchesTheDocumentOnlyAtReleaseAsOneEdit)
     EXPECT_EQ(h.view.dragDelta(), (Point{100, 35}));
     EXPECT_TRUE(h.view.dragIDs().contains(1));
     // The layer is drawn at the dragged place and the attached connector follows.
-    EXPECT_EQ(h.view.itemLayers().at(1)->position, QPointF(200, 135));
-    EXPECT_TRUE(h.view.connectorLayers().contains(3));
+    EXPECT_EQ(h.view.renderer().itemLayers().at(1)->position, QPointF(200, 135));
+    EXPECT_TRUE(h.view.renderer().connectorLayers().contains(3));
     release(h.view, {200, 135});
     EXPECT_EQ(h.doc().revision(), revision + 1);
     EXPECT_EQ(h.center(1), (Point{200, 135}));
@@ -95,11 +97,11 @@ TEST(CanvasPointerTests, MarqueeFollowsTheRectangleLive)
     EXPECT_TRUE(h.doc().selection().empty()); // cleared at once
     drag(h.view, {320, 120});
     EXPECT_EQ(h.doc().selection(), (IDSet{1, 2}));
-    EXPECT_EQ(h.view.marqueeLayer().path.boundingRect(), QRectF(20, 20, 300, 100));
+    EXPECT_EQ(h.view.renderer().marqueeLayer().path.boundingRect(), QRectF(20, 20, 300, 100));
     drag(h.view, {120, 120}); // shrinks back over the first note only
     EXPECT_EQ(h.doc().selection(), (IDSet{1}));
     release(h.view, {120, 120});
-    EXPECT_TRUE(h.view.marqueeLayer().path.isEmpty());
+    EXPECT_TRUE(h.view.renderer().marqueeLayer().path.isEmpty());
     EXPECT_EQ(h.undoCount(), 0u);
 
     // With Shift the earlier selection stays and the caught items join it.
@@ -128,7 +130,7 @@ TEST(CanvasPointerTests, SpaceHeldPansInsteadOfSelecting)
     CanvasHarness h({noteAt(1, 100, 100)}, Viewport{{0, 0}, 2});
     keyPress(h.view, Qt::Key_Space);
     press(h.view, {200, 200}); // over the note
-    EXPECT_TRUE(std::holds_alternative<BoardCanvasView::Interaction::Pan>(h.view.interaction()));
+    EXPECT_TRUE(std::holds_alternative<BoardCanvasView::Interaction::Pan>(h.view.gestures().interaction()));
     EXPECT_TRUE(h.doc().selection().empty());
     drag(h.view, {220, 180});
     keyRelease(h.view, Qt::Key_Space); // the pan lasts until the button is released
@@ -156,7 +158,7 @@ TEST(CanvasPointerTests, DoubleClickOnEmptyCanvasStartsAMarquee)
     press(h.view, {500, 500});
     release(h.view, {500, 500});
     doubleClick(h.view, {500, 500});
-    EXPECT_TRUE(std::holds_alternative<BoardCanvasView::Interaction::Marquee>(h.view.interaction()));
+    EXPECT_TRUE(std::holds_alternative<BoardCanvasView::Interaction::Marquee>(h.view.gestures().interaction()));
     release(h.view, {500, 500});
 }
 
@@ -183,7 +185,7 @@ TEST(CanvasPointerTests, ASecondPressEndsTheFirstGestureWithItsOneEdit)
     EXPECT_EQ(h.center(1), (Point{150, 130}));
     EXPECT_EQ(h.undoCount(), 1u);
     EXPECT_EQ(h.doc().selection(), (IDSet{2}));
-    EXPECT_TRUE(std::holds_alternative<BoardCanvasView::Interaction::Drag>(h.view.interaction()));
+    EXPECT_TRUE(std::holds_alternative<BoardCanvasView::Interaction::Drag>(h.view.gestures().interaction()));
     release(h.view, {600, 100});
     EXPECT_EQ(h.undoCount(), 1u);
     EXPECT_TRUE(h.view.dragIDs().empty());
@@ -198,7 +200,7 @@ TEST(CanvasPointerTests, AMoveWithoutTheButtonEndsAGestureWhoseReleaseWasLost)
     EXPECT_TRUE(isNone(h.view));
     EXPECT_EQ(h.center(1), (Point{140, 100}));
     EXPECT_EQ(h.undoCount(), 1u);
-    EXPECT_TRUE(h.view.guideLayer().path.isEmpty());
+    EXPECT_TRUE(h.view.renderer().guideLayer().path.isEmpty());
 }
 
 TEST(CanvasPointerTests, LosingTheFocusMidGestureEndsItCleanly)
@@ -238,7 +240,7 @@ TEST(CanvasPointerTests, LosingTheFocusMidGestureEndsItCleanly)
         drag(h.view, {500, 500});
         loseFocus(h.view);
         EXPECT_TRUE(isNone(h.view));
-        EXPECT_TRUE(h.view.marqueeLayer().path.isEmpty());
+        EXPECT_TRUE(h.view.renderer().marqueeLayer().path.isEmpty());
     }
 }
 

@@ -3,6 +3,8 @@
 // view into an image, reading the colour shown at a world point and comparing
 // two pictures.
 #include "ui/Canvas/BoardCanvasView.h"
+#include "ui/Canvas/CanvasRenderer.h"
+#include "ui/Canvas/TextEditing/ItemTextEditor.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -18,7 +20,7 @@ namespace zuvo::canvastest {
 // the layout pass they asked for has run.
 inline bool waitForDecodes(BoardCanvasView& view, int timeoutMs = 20000)
 {
-    const bool done = QTest::qWaitFor([&] { return view.imageCache().pendingDecodes() == 0; }, timeoutMs);
+    const bool done = QTest::qWaitFor([&] { return view.renderer().imageCache().pendingDecodes() == 0; }, timeoutMs);
     QCoreApplication::processEvents();
     return done;
 }

@@ -2,6 +2,8 @@
 
 #include "ui/Canvas/Editing/CreationPreview.h"
 #include "core/Document/Editing/ItemCreation.h"
+#include "ui/Canvas/CanvasRenderer.h"
+#include "ui/Canvas/CanvasPointerGestures.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +85,7 @@ TEST(CanvasToolsTests, AClickWithEachToolMakesADefaultItemAndReturnsToSelect)
         EXPECT_EQ(h.doc().selection(), (IDSet{made.id}));
         EXPECT_EQ(h.controller.tool(), CanvasTool::select);
         EXPECT_EQ(h.view.textEditor() != nullptr, c.made.opensEditor) << c.made.kind.toStdString();
-        EXPECT_TRUE(h.view.marqueeLayer().path.isEmpty());
+        EXPECT_TRUE(h.view.renderer().marqueeLayer().path.isEmpty());
         EXPECT_EQ(h.undoCount(), 1u);
     }
 }
@@ -93,9 +95,9 @@ TEST(CanvasToolsTests, ADragSizesTheItemAndShowsThePreview)
     CanvasHarness h({});
     h.controller.setTool(CanvasTool::sticker);
     press(h.view, {300, 100});
-    EXPECT_TRUE(h.view.marqueeLayer().path.isEmpty()); // nothing is drawn before the first drag
+    EXPECT_TRUE(h.view.renderer().marqueeLayer().path.isEmpty()); // nothing is drawn before the first drag
     drag(h.view, {0, 0});
-    EXPECT_EQ(h.view.marqueeLayer().path.boundingRect(), QRectF(0, 0, 300, 100));
+    EXPECT_EQ(h.view.renderer().marqueeLayer().path.boundingRect(), QRectF(0, 0, 300, 100));
     release(h.view, {0, 0});
     ASSERT_EQ(h.doc().board().items.size(), 1u);
     EXPECT_EQ(h.center(0), (Point{150, 150}));
@@ -108,7 +110,7 @@ TEST(CanvasToolsTests, APressWithACreationToolIgnoresTheItemUnderIt)
     h.doc().setSelection({});
     h.controller.setTool(CanvasTool::sticker);
     press(h.view, {100, 100});
-    EXPECT_TRUE(std::holds_alternative<BoardCanvasView::Interaction::Create>(h.view.interaction()));
+    EXPECT_TRUE(std::holds_alternative<BoardCanvasView::Interaction::Create>(h.view.gestures().interaction()));
     EXPECT_TRUE(h.doc().selection().empty());
     release(h.view, {100, 100});
     EXPECT_EQ(h.doc().board().items.size(), 2u);
@@ -120,12 +122,12 @@ TEST(CanvasToolsTests, AConnectorAttachesWhereItIsDroppedWithTheOutlineMeanwhile
     h.controller.setTool(CanvasTool::connector);
     press(h.view, {100, 100});
     drag(h.view, {300, 300});
-    EXPECT_TRUE(h.view.attachLayer().path.isEmpty());
+    EXPECT_TRUE(h.view.renderer().attachLayer().path.isEmpty());
     drag(h.view, {490, 310});
-    EXPECT_FALSE(h.view.attachLayer().path.isEmpty());
-    ASSERT_EQ(h.view.marqueeLayer().path.elementCount(), 2); // a straight line
+    EXPECT_FALSE(h.view.renderer().attachLayer().path.isEmpty());
+    ASSERT_EQ(h.view.renderer().marqueeLayer().path.elementCount(), 2); // a straight line
     release(h.view, {490, 310});
-    EXPECT_TRUE(h.view.attachLayer().path.isEmpty());
+    EXPECT_TRUE(h.view.renderer().attachLayer().path.isEmpty());
     ASSERT_EQ(h.doc().board().items.size(), 2u);
     const BoardItem& line = h.doc().board().items.back();
     ASSERT_TRUE(line.connector);
@@ -151,8 +153,8 @@ TEST(CanvasToolsTests, EscapeDropsTheRubberBand)
     press(h.view, {300, 300});
     drag(h.view, {500, 500});
     EXPECT_TRUE(key(h.view, Qt::Key_Escape));
-    EXPECT_FALSE(h.view.creation());
-    EXPECT_TRUE(h.view.marqueeLayer().path.isEmpty());
+    EXPECT_FALSE(h.view.gestures().creation());
+    EXPECT_TRUE(h.view.renderer().marqueeLayer().path.isEmpty());
     EXPECT_EQ(h.controller.tool(), CanvasTool::select);
     release(h.view, {500, 500});
     EXPECT_EQ(h.doc().board().items.size(), 1u);
@@ -170,8 +172,8 @@ TEST(CanvasToolsTests, ChoosingSelectDuringTheRubberBandMakesNothing)
     EXPECT_TRUE(key(h.view, Qt::Key_V));
     release(h.view, {300, 300});
     EXPECT_TRUE(h.doc().board().items.empty()); // neither a note nor a connector
-    EXPECT_FALSE(h.view.creation());
-    EXPECT_TRUE(h.view.marqueeLayer().path.isEmpty());
+    EXPECT_FALSE(h.view.gestures().creation());
+    EXPECT_TRUE(h.view.renderer().marqueeLayer().path.isEmpty());
 }
 
 TEST(CanvasToolsTests, TheSelectToolNeverStartsARubberBand)
@@ -179,7 +181,7 @@ TEST(CanvasToolsTests, TheSelectToolNeverStartsARubberBand)
     CanvasHarness h({});
     dragPath(h.view, {{100, 100}, {300, 300}});
     EXPECT_TRUE(h.doc().board().items.empty());
-    EXPECT_FALSE(h.view.creation());
+    EXPECT_FALSE(h.view.gestures().creation());
 }
 
 TEST(CanvasToolsTests, TheCursorFollowsTheTool)

@@ -7,6 +7,7 @@
 #include "ui/Canvas/Layers/ConnectorLayer.h"
 #include "ui/Canvas/Text/TextMeasurement.h"
 #include "ui/Canvas/TextEditing/ItemTextEditor.h"
+#include "ui/Canvas/CanvasRenderer.h"
 
 #include <QApplication>
 #include <QTest>
@@ -41,14 +42,14 @@ struct Canvas {
     }
     CaptionLayer* label(std::int64_t id = lineID)
     {
-        const auto found = view.connectorLayers().find(id);
-        return found == view.connectorLayers().end() ? nullptr : ConnectorCaptions::label(*found->second);
+        const auto found = view.renderer().connectorLayers().find(id);
+        return found == view.renderer().connectorLayers().end() ? nullptr : ConnectorCaptions::label(*found->second);
     }
     // The label's centre in the view's coordinates.
     QPointF labelCentre(std::int64_t id = lineID)
     {
         const CaptionLayer* caption = label(id);
-        return view.connectorLayers().at(id)->transformToSuperlayer().map(caption->position);
+        return view.renderer().connectorLayers().at(id)->transformToSuperlayer().map(caption->position);
     }
     ItemTextEditor* editor() const { return view.textEditor(); }
 

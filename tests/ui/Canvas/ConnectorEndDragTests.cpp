@@ -1,6 +1,8 @@
 #include "CanvasHarness.h"
 
 #include "ui/Canvas/Editing/ConnectorHandles.h"
+#include "ui/Canvas/CanvasRenderer.h"
+#include "ui/Canvas/CanvasPointerGestures.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +67,7 @@ using namespace canvastest;
 
 bool isEndpoint(const BoardCanvasView& view)
 {
-    return std::holds_alternative<BoardCanvasView::Interaction::Endpoint>(view.interaction());
+    return std::holds_alternative<BoardCanvasView::Interaction::Endpoint>(view.gestures().interaction());
 }
 
 TEST(ConnectorEndDragTests, AKnobIsTakenWithinNineViewPoints)
@@ -90,14 +92,14 @@ TEST(ConnectorEndDragTests, DraggingAnEndAttachesItLiveAndRecordsOneEdit)
     press(h.view, {450, 100}); // the end on the second note's left side
     ASSERT_TRUE(isEndpoint(h.view));
     drag(h.view, {700, 300});
-    EXPECT_TRUE(h.view.attachLayer().path.isEmpty());
+    EXPECT_TRUE(h.view.renderer().attachLayer().path.isEmpty());
     EXPECT_FALSE(h.item(4).connector->end.attachedItem);
     drag(h.view, {490, 480});
-    EXPECT_FALSE(h.view.attachLayer().path.isEmpty());
+    EXPECT_FALSE(h.view.renderer().attachLayer().path.isEmpty());
     EXPECT_EQ(h.item(4).connector->end.attachedItem, std::optional<std::int64_t>(3));
     EXPECT_EQ(h.undoCount(), 0u);
     release(h.view, {490, 480});
-    EXPECT_TRUE(h.view.attachLayer().path.isEmpty());
+    EXPECT_TRUE(h.view.renderer().attachLayer().path.isEmpty());
     EXPECT_EQ(h.undoCount(), 1u);
     EXPECT_EQ(h.item(4).connector->end.attachedItem, std::optional<std::int64_t>(3));
     h.doc().undo();
@@ -121,11 +123,11 @@ TEST(ConnectorEndDragTests, KnobsOnlyForOneSelectedConnectorAndNotWhileSpaceIsHe
     h.doc().setSelection({3});
     h.view.render();
     // The connector's line and one circle per end.
-    EXPECT_EQ(h.view.selectionLayer().path.toSubpathPolygons().size(), 3);
+    EXPECT_EQ(h.view.renderer().selectionLayer().path.toSubpathPolygons().size(), 3);
 
     keyPress(h.view, Qt::Key_Space);
     press(h.view, {150, 100});
-    EXPECT_TRUE(std::holds_alternative<BoardCanvasView::Interaction::Pan>(h.view.interaction()));
+    EXPECT_TRUE(std::holds_alternative<BoardCanvasView::Interaction::Pan>(h.view.gestures().interaction()));
     release(h.view, {150, 100});
     keyRelease(h.view, Qt::Key_Space);
 

@@ -6,6 +6,7 @@
 #include "core/Model/RichText/RichText.h"
 
 #include "CanvasEditingSupport.h"
+#include "ui/Canvas/CanvasRenderer.h"
 
 #include <QApplication>
 #include <QTest>
@@ -124,9 +125,9 @@ TEST(FindHighlighting, SteppingToAMatchCentresItAndOutlinesItInOrange)
     const Point centre = c.view.mapping().worldToView(Point{100, 100});
     EXPECT_NEAR(centre.x, 400, 1e-9);
     EXPECT_NEAR(centre.y, 300, 1e-9);
-    EXPECT_EQ(c.view.currentFindLayer().path.boundingRect(), QRectF(280 - 3, 180 - 3, 240 + 6, 240 + 6));
+    EXPECT_EQ(c.view.renderer().currentFindLayer().path.boundingRect(), QRectF(280 - 3, 180 - 3, 240 + 6, 240 + 6));
     // The connector is in view (yellow); the small text far away is not.
-    const QRectF others = c.view.findLayer().path.boundingRect();
+    const QRectF others = c.view.renderer().findLayer().path.boundingRect();
     const QPointF box = c.view.mapping().toQt(Point{100 - 40, 300 - 12});
     EXPECT_NEAR(others.left(), box.x() - 3, 1e-9);
     EXPECT_NEAR(others.width(), 80 * 1.2 + 6, 1e-9);
@@ -135,8 +136,8 @@ TEST(FindHighlighting, SteppingToAMatchCentresItAndOutlinesItInOrange)
     // A small item is not zoomed in beyond 4.
     c.view.setFind({1, 2, 3}, 2);
     EXPECT_EQ(c.view.viewport().zoom, 4);
-    EXPECT_TRUE(c.view.findLayer().path.isEmpty()); // nothing else is in view at that spot
-    EXPECT_FALSE(c.view.currentFindLayer().path.isEmpty());
+    EXPECT_TRUE(c.view.renderer().findLayer().path.isEmpty()); // nothing else is in view at that spot
+    EXPECT_FALSE(c.view.renderer().currentFindLayer().path.isEmpty());
 }
 
 TEST(FindHighlighting, AnEmptyResultClearsTheOutlinesAndTheCurrentMatch)
@@ -147,22 +148,22 @@ TEST(FindHighlighting, AnEmptyResultClearsTheOutlinesAndTheCurrentMatch)
     EXPECT_EQ(c.view.find().current, 1);
     c.view.setFind({}, std::nullopt);
     EXPECT_EQ(c.view.find(), BoardCanvasView::FindState{});
-    EXPECT_TRUE(c.view.findLayer().path.isEmpty());
-    EXPECT_TRUE(c.view.currentFindLayer().path.isEmpty());
+    EXPECT_TRUE(c.view.renderer().findLayer().path.isEmpty());
+    EXPECT_TRUE(c.view.renderer().currentFindLayer().path.isEmpty());
 }
 
 TEST(FindHighlighting, OutlinesFollowTheViewAndSkipDeletedMatches)
 {
     FindCanvas c(findItems());
     c.view.setFind({1, 99}, std::nullopt);
-    EXPECT_EQ(c.view.findLayer().path.boundingRect(), QRectF(-3, -3, 206, 206));
+    EXPECT_EQ(c.view.renderer().findLayer().path.boundingRect(), QRectF(-3, -3, 206, 206));
     c.view.setViewport(Viewport{{-100, 0}, 1});
     c.view.render();
-    EXPECT_EQ(c.view.findLayer().path.boundingRect(), QRectF(97, -3, 206, 206));
+    EXPECT_EQ(c.view.renderer().findLayer().path.boundingRect(), QRectF(97, -3, 206, 206));
     c.doc->setSelection({1});
     c.doc->deleteSelection();
     c.view.render();
-    EXPECT_TRUE(c.view.findLayer().path.isEmpty());
+    EXPECT_TRUE(c.view.renderer().findLayer().path.isEmpty());
 }
 
 TEST(FindHighlighting, FocusingAMatchCommitsAnOpenEdit)

@@ -9,6 +9,7 @@
 #include "ui/Canvas/Text/TextLayer.h"
 #include "ui/Canvas/TextEditing/ItemTextEditor.h"
 #include "ui/Canvas/TextEditing/TextFormatState.h"
+#include "ui/Canvas/CanvasRenderer.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -58,7 +59,7 @@ struct Canvas {
 
     ItemTextEditor* editor() const { return view.textEditor(); }
     const BoardItem& item(std::int64_t id) { return *doc->item(id); }
-    const ItemLayer& layer(std::int64_t id) { return *view.itemLayers().at(id); }
+    const ItemLayer& layer(std::int64_t id) { return *view.renderer().itemLayers().at(id); }
     std::size_t edits() { return doc->history().undoStack.size(); }
     void type(const QString& text) { QTest::keyClicks(editor(), text); }
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { QTest::keyClick(editor(), key, modifiers); }
@@ -338,7 +339,7 @@ TEST(InPlaceTextEditing, EditorFontsFollowTheItemAndStickyNotesShrinkWhileTyping
     c.view.render();
     c.view.beginTextEditing(textID);
     // A text item edits at its style's size times its scale and the zoom.
-    EXPECT_DOUBLE_EQ(c.editor()->fontSize(), c.view.styleForItem(textID).fontSize * 2);
+    EXPECT_DOUBLE_EQ(c.editor()->fontSize(), c.view.renderer().styleForItem(textID).fontSize * 2);
     c.view.endTextEditing(false);
 
     c.view.beginTextEditing(noteID);

@@ -1,6 +1,7 @@
 #include "CanvasHarness.h"
 
 #include "ui/Canvas/Editing/DragSnapping.h"
+#include "ui/Canvas/CanvasRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -78,10 +79,10 @@ TEST(SnappingGuidesTests, ANoteSnapsOntoAnotherNotesLeftEdgeWithAGuide)
     press(h.view, {100, 100});
     drag(h.view, {296, 130}); // its left edge comes within 4 points of the other note's
     EXPECT_EQ(h.view.dragDelta(), (Point{200, 30}));
-    const QRectF guide = h.view.guideLayer().path.boundingRect();
+    const QRectF guide = h.view.renderer().guideLayer().path.boundingRect();
     EXPECT_EQ(guide, QRectF(250, 80, 100, 370)); // the three vertical lines, spanning both notes
     release(h.view, {296, 130});
-    EXPECT_TRUE(h.view.guideLayer().path.isEmpty());
+    EXPECT_TRUE(h.view.renderer().guideLayer().path.isEmpty());
     EXPECT_EQ(h.center(1), (Point{300, 130}));
 }
 
@@ -105,7 +106,7 @@ TEST(SnappingGuidesTests, AFrameNeverSnapsToItsChildrenNorAnythingToAConnector)
     // 3 from the connector.
     drag(h.view, {318, 201});
     EXPECT_EQ(h.view.dragDelta(), (Point{18, 0}));
-    EXPECT_TRUE(h.view.guideLayer().path.isEmpty());
+    EXPECT_TRUE(h.view.renderer().guideLayer().path.isEmpty());
     release(h.view, {318, 201});
 }
 
@@ -114,7 +115,7 @@ TEST(SnappingGuidesTests, FarFromEverythingTheRawDeltaMovesWithoutGuides)
     CanvasHarness h({noteAt(1, 100, 100), noteAt(2, 700, 700)});
     dragPath(h.view, {{100, 100}, {133, 117}});
     EXPECT_EQ(h.center(1), (Point{133, 117}));
-    EXPECT_TRUE(h.view.guideLayer().path.isEmpty());
+    EXPECT_TRUE(h.view.renderer().guideLayer().path.isEmpty());
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "ui/Canvas/Editing/SelectionPath.h"
 #include "ui/Canvas/Editing/TransformHandle.h"
+#include "ui/Canvas/CanvasRenderer.h"
+#include "ui/Canvas/CanvasPointerGestures.h"
 
 #include <gtest/gtest.h>
 
@@ -156,7 +158,7 @@ TEST(TransformHandlesTests, TheViewDrawsHandlesOnDevicePixels)
     h.doc().setSelection({1});
     h.view.render();
     const double scale = h.view.backingScale();
-    const QList<QPolygonF> parts = h.view.selectionLayer().path.toSubpathPolygons();
+    const QList<QPolygonF> parts = h.view.renderer().selectionLayer().path.toSubpathPolygons();
     ASSERT_GE(parts.size(), 9);
     // After the outline come the eight squares; each has whole-pixel edges.
     for (int i = 1; i <= 8; ++i) {
@@ -173,7 +175,7 @@ using namespace canvastest;
 
 bool isNone(const BoardCanvasView& view)
 {
-    return std::holds_alternative<BoardCanvasView::Interaction::None>(view.interaction());
+    return std::holds_alternative<BoardCanvasView::Interaction::None>(view.gestures().interaction());
 }
 
 TEST(TransformHandlesTests, ResizeIsLiveAndRecordsOneEditAtTheEnd)
@@ -219,7 +221,7 @@ TEST(TransformHandlesTests, RotateTurnsTheTopTowardsThePointerAndSnapsWithShift)
     CanvasHarness h({noteAt(1, 300, 300)});
     h.doc().setSelection({1});
     press(h.view, {300, 222}); // the rotate knob, 28 points above the top edge
-    ASSERT_TRUE(std::holds_alternative<BoardCanvasView::Interaction::Transform>(h.view.interaction()));
+    ASSERT_TRUE(std::holds_alternative<BoardCanvasView::Interaction::Transform>(h.view.gestures().interaction()));
     drag(h.view, {400, 300});
     EXPECT_DOUBLE_EQ(h.item(1).rotation, 90);
     const double a = (52.0 - 90) * std::numbers::pi / 180;
@@ -236,7 +238,7 @@ TEST(TransformHandlesTests, GroupRotateAndResize)
         h.doc().setSelection({1, 2});
         // The group box is (50, 50)–(350, 150): its knob is 28 above the middle of its top.
         press(h.view, {200, 22});
-        ASSERT_TRUE(std::holds_alternative<BoardCanvasView::Interaction::GroupTransform>(h.view.interaction()));
+        ASSERT_TRUE(std::holds_alternative<BoardCanvasView::Interaction::GroupTransform>(h.view.gestures().interaction()));
         drag(h.view, {400, 100}); // a quarter turn clockwise
         release(h.view, {400, 100});
         EXPECT_DOUBLE_EQ(h.item(1).rotation, 90);
@@ -252,7 +254,7 @@ TEST(TransformHandlesTests, GroupRotateAndResize)
         EXPECT_EQ(h.doc().layout().layouts.at(1).size, (Size{200, 100}));
         EXPECT_EQ(h.center(2), (Point{550, 100}));
         EXPECT_EQ(h.undoCount(), 1u);
-        EXPECT_TRUE(h.view.guideLayer().path.isEmpty());
+        EXPECT_TRUE(h.view.renderer().guideLayer().path.isEmpty());
     }
 }
 
@@ -273,10 +275,10 @@ TEST(TransformHandlesTests, HandlePickRadiusOnTheView)
     h.doc().setSelection({1});
     // The top-left corner is at world (250, 250), view (500, 500).
     press(h.view, {492, 500});
-    EXPECT_TRUE(std::holds_alternative<BoardCanvasView::Interaction::Transform>(h.view.interaction()));
+    EXPECT_TRUE(std::holds_alternative<BoardCanvasView::Interaction::Transform>(h.view.gestures().interaction()));
     release(h.view, {492, 500});
     press(h.view, {491.5, 500}); // falls through to empty canvas
-    EXPECT_TRUE(std::holds_alternative<BoardCanvasView::Interaction::Marquee>(h.view.interaction()));
+    EXPECT_TRUE(std::holds_alternative<BoardCanvasView::Interaction::Marquee>(h.view.gestures().interaction()));
     release(h.view, {491.5, 500});
 }
 
@@ -288,9 +290,9 @@ TEST(TransformHandlesTests, ResizeSnapsOnlyWhileUnrotated)
         press(h.view, {150, 100});
         drag(h.view, {246, 100}); // 4 short of the other note's left edge at 250
         EXPECT_EQ(h.doc().layout().layouts.at(1).size.width, 200);
-        EXPECT_FALSE(h.view.guideLayer().path.isEmpty());
+        EXPECT_FALSE(h.view.renderer().guideLayer().path.isEmpty());
         release(h.view, {246, 100});
-        EXPECT_TRUE(h.view.guideLayer().path.isEmpty());
+        EXPECT_TRUE(h.view.renderer().guideLayer().path.isEmpty());
     }
     {
         BoardItem turned = noteAt(1, 100, 100);
@@ -300,7 +302,7 @@ TEST(TransformHandlesTests, ResizeSnapsOnlyWhileUnrotated)
         press(h.view, {100, 150}); // its right handle now faces down
         drag(h.view, {100, 246});
         EXPECT_EQ(h.doc().layout().layouts.at(1).size.width, 196);
-        EXPECT_TRUE(h.view.guideLayer().path.isEmpty());
+        EXPECT_TRUE(h.view.renderer().guideLayer().path.isEmpty());
         release(h.view, {100, 246});
     }
 }
@@ -311,22 +313,22 @@ TEST(TransformHandlesTests, SelectionDrawing)
     // One item: its outline, eight squares, the stem and the knob.
     h.doc().setSelection({3});
     h.view.render();
-    EXPECT_EQ(h.view.selectionLayer().path.toSubpathPolygons().size(), 11);
+    EXPECT_EQ(h.view.renderer().selectionLayer().path.toSubpathPolygons().size(), 11);
     // A frame with its own child: two outlines and no handles at all.
     h.doc().setSelection({1, 2});
     h.view.render();
-    EXPECT_EQ(h.view.selectionLayer().path.toSubpathPolygons().size(), 2);
+    EXPECT_EQ(h.view.renderer().selectionLayer().path.toSubpathPolygons().size(), 2);
     // Two movable items: two outlines and the group box with its handles.
     h.doc().setSelection({1, 3});
     h.view.render();
-    EXPECT_EQ(h.view.selectionLayer().path.toSubpathPolygons().size(), 2 + 11);
+    EXPECT_EQ(h.view.renderer().selectionLayer().path.toSubpathPolygons().size(), 2 + 11);
     // While dragged, the outline follows the pointer but the handles stay.
     h.doc().setSelection({3});
     press(h.view, {700, 300});
     drag(h.view, {800, 300});
-    const QRectF shown = h.view.selectionLayer().path.toSubpathPolygons().front().boundingRect();
+    const QRectF shown = h.view.renderer().selectionLayer().path.toSubpathPolygons().front().boundingRect();
     EXPECT_EQ(shown, QRectF(750, 250, 100, 100));
-    const QRectF square = h.view.selectionLayer().path.toSubpathPolygons()[1].boundingRect();
+    const QRectF square = h.view.renderer().selectionLayer().path.toSubpathPolygons()[1].boundingRect();
     EXPECT_EQ(square.center(), QPointF(650, 250));
     release(h.view, {800, 300});
 }
@@ -337,7 +339,7 @@ TEST(TransformHandlesTests, SpaceHeldPansFromAHandle)
     h.doc().setSelection({1});
     keyPress(h.view, Qt::Key_Space);
     press(h.view, {150, 100});
-    EXPECT_TRUE(std::holds_alternative<BoardCanvasView::Interaction::Pan>(h.view.interaction()));
+    EXPECT_TRUE(std::holds_alternative<BoardCanvasView::Interaction::Pan>(h.view.gestures().interaction()));
     release(h.view, {150, 100});
     keyRelease(h.view, Qt::Key_Space);
 }

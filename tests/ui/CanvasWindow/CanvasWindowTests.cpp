@@ -3,6 +3,7 @@
 #include "ui/Canvas/CanvasTestSupport.h"
 
 #include "ui/Canvas/CanvasColors.h"
+#include "ui/Canvas/CanvasRenderer.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -123,7 +124,7 @@ TEST(CanvasWindow, PansOnScreenShowWhatDirectDrawingShows)
 
     const double ratio = view->devicePixelRatio();
     const QImage shot = shown.window.screen()->grabWindow(view->winId()).toImage();
-    const QImage direct = view->drawFrame(ratio, true);
+    const QImage direct = view->renderer().drawFrame(ratio, true);
     shot.save(QDir(screenshotFolder()).filePath(QStringLiteral("canvas-fixture-panned.png")));
     EXPECT_LE(mismatch(shot, direct, true), 0.001);
 }

@@ -1,7 +1,7 @@
 // Plain keys (editing, Tab cycling, nudging, Space for panning, tool letters) and
 // the canvas's own Ctrl shortcuts. Keys an open text editor passes on, and keys
 // no table here handles, go on to the platform.
-#include "ui/Canvas/BoardCanvasView.h"
+#include "ui/Canvas/BoardCanvasViewPrivate.h"
 
 #include "core/BoardWindow/Canvas/CanvasController.h"
 #include "core/Document/BoardDocument.h"
@@ -25,55 +25,54 @@ constexpr Point duplicateOffset{24, 24};
 
 } // namespace
 
-bool BoardCanvasView::focusIsInChild() const
+CanvasKeyboard::CanvasKeyboard(BoardCanvasViewPrivate& d, QWidget* widget)
+    : d_(d), eventRouter_(widget, [this](QEvent* event) { return routeEditingEvent(event); })
+{
+}
+
+bool CanvasKeyboard::focusIsInChild() const
 {
     const QWidget* focused = QApplication::focusWidget();
-    return focused && focused != this && isAncestorOf(focused);
+    return focused && focused != &d_.view && d_.view.isAncestorOf(focused);
 }
 
-void BoardCanvasView::keyPressEvent(QKeyEvent* event)
+bool CanvasKeyboard::keyPress(const QKeyEvent& event)
 {
-    if (!focusIsInChild() && (performKeyEquivalent(*event) || keyDown(*event))) {
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    return !focusIsInChild() && (performKeyEquivalent(event) || keyDown(event));
 }
 
-void BoardCanvasView::keyReleaseEvent(QKeyEvent* event)
+bool CanvasKeyboard::keyRelease(const QKeyEvent& event)
 {
-    if (event->key() == Qt::Key_Space) {
-        // X11 sends a release before every repeated press: only the last release counts.
-        if (!event->isAutoRepeat())
-            isSpaceDown_ = false;
-        event->accept();
-        return;
-    }
-    QWidget::keyReleaseEvent(event);
+    if (event.key() != Qt::Key_Space)
+        return false;
+    // X11 sends a release before every repeated press: only the last release counts.
+    if (!event.isAutoRepeat())
+        isSpaceDown_ = false;
+    return true;
 }
 
-bool BoardCanvasView::keyDown(const QKeyEvent& event)
+bool CanvasKeyboard::keyDown(const QKeyEvent& event)
 {
-    if (!document_)
+    if (!d_.document)
         return false;
     const Qt::KeyboardModifiers modifiers = event.modifiers();
     const double step = hasShift(modifiers) ? shiftNudgeStep : nudgeStep;
     const auto nudge = [&](Point offset) {
-        endGestureBeforeEdit();
-        document_->moveItems(document_->selection(), false, offset);
+        d_.pointer.endGestureBeforeEdit();
+        d_.document->moveItems(d_.document->selection(), false, offset);
     };
     switch (canvasKey(event.key())) {
     case CanvasKey::returnKey: {
-        const IDSet& selection = document_->selection();
-        if (selection.size() != 1 || !canEdit(*selection.begin()))
+        const IDSet& selection = d_.document->selection();
+        if (selection.size() != 1 || !d_.view.canEdit(*selection.begin()))
             return false;
-        endGestureBeforeEdit();
-        beginTextEditing(*document_->selection().begin());
+        d_.pointer.endGestureBeforeEdit();
+        d_.view.beginTextEditing(*d_.document->selection().begin());
         break;
     }
     case CanvasKey::tab:
-        endGestureBeforeEdit();
-        document_->selectNext(hasShift(modifiers) || event.key() == Qt::Key_Backtab);
+        d_.pointer.endGestureBeforeEdit();
+        d_.document->selectNext(hasShift(modifiers) || event.key() == Qt::Key_Backtab);
         break;
     case CanvasKey::space:
         if (isSpaceDown_ && event.isAutoRepeat())
@@ -81,14 +80,14 @@ bool BoardCanvasView::keyDown(const QKeyEvent& event)
         isSpaceDown_ = true;
         break;
     case CanvasKey::deleteKey:
-        endGestureBeforeEdit();
-        document_->deleteSelection();
+        d_.pointer.endGestureBeforeEdit();
+        d_.document->deleteSelection();
         break;
     case CanvasKey::escape:
-        if (!creation_ && controller_ && controller_->tool() == CanvasTool::select)
-            document_->setSelection({});
+        if (!d_.pointer.creation() && d_.controller && d_.controller->tool() == CanvasTool::select)
+            d_.document->setSelection({});
         else
-            cancelCreation();
+            d_.pointer.cancelCreation();
         break;
     case CanvasKey::left:
         nudge({-step, 0});
@@ -105,13 +104,13 @@ bool BoardCanvasView::keyDown(const QKeyEvent& event)
     case CanvasKey::other:
         if (hasControl(modifiers) || hasOption(modifiers) || hasCommand(modifiers))
             return false;
-        return toolShortcut(keyCharacters(event.key(), modifiers).toLower());
+        return d_.pointer.toolShortcut(keyCharacters(event.key(), modifiers).toLower());
     }
-    render();
+    d_.renderer.render();
     return true;
 }
 
-bool BoardCanvasView::performKeyEquivalent(const QKeyEvent& event)
+bool CanvasKeyboard::performKeyEquivalent(const QKeyEvent& event)
 {
     const std::optional<KeyEquivalent> shortcut = keyEquivalent(event.key(), event.modifiers());
     if (!shortcut)
@@ -119,14 +118,14 @@ bool BoardCanvasView::performKeyEquivalent(const QKeyEvent& event)
     switch (*shortcut) {
     case KeyEquivalent::undo:
     case KeyEquivalent::redo:
-        if (document_) {
-            endGestureBeforeEdit();
-            *shortcut == KeyEquivalent::undo ? document_->undo() : document_->redo();
+        if (d_.document) {
+            d_.pointer.endGestureBeforeEdit();
+            *shortcut == KeyEquivalent::undo ? d_.document->undo() : d_.document->redo();
         }
         break;
     case KeyEquivalent::selectAll:
-        if (document_) {
-            endGestureBeforeEdit();
+        if (d_.document) {
+            d_.pointer.endGestureBeforeEdit();
             selectAllItems();
         }
         break;
@@ -134,64 +133,66 @@ bool BoardCanvasView::performKeyEquivalent(const QKeyEvent& event)
         clipboardCommand(QLatin1Char('c'));
         break;
     case KeyEquivalent::paste:
-        endGestureBeforeEdit();
+        d_.pointer.endGestureBeforeEdit();
         clipboardCommand(QLatin1Char('v'));
         break;
     case KeyEquivalent::duplicate:
-        endGestureBeforeEdit();
+        d_.pointer.endGestureBeforeEdit();
         clipboardCommand(QLatin1Char('d'));
         break;
     case KeyEquivalent::zoomToFit:
-        needsFit_ = true;
-        fitIfNeeded();
-        commitTextEditingIfViewportChanged();
+        d_.needsFit = true;
+        d_.view.fitIfNeeded();
+        d_.text.commitIfViewportChanged();
         break;
     case KeyEquivalent::zoomIn:
-        changeViewport(zoomedAbout(viewport_, {width() / 2.0, height() / 2.0}, zoomInFactor));
+        d_.pointer.changeViewport(
+            zoomedAbout(d_.viewport, {d_.view.width() / 2.0, d_.view.height() / 2.0}, zoomInFactor));
         break;
     case KeyEquivalent::zoomOut:
-        changeViewport(zoomedAbout(viewport_, {width() / 2.0, height() / 2.0}, zoomOutFactor));
+        d_.pointer.changeViewport(
+            zoomedAbout(d_.viewport, {d_.view.width() / 2.0, d_.view.height() / 2.0}, zoomOutFactor));
         break;
     }
-    render();
+    d_.renderer.render();
     return true;
 }
 
-void BoardCanvasView::clipboardCommand(QChar character)
+void CanvasKeyboard::clipboardCommand(QChar character)
 {
     if (character == QLatin1Char('c')) {
-        if (document_)
-            document_->copySelection();
-        noteInternalCopy();
+        if (d_.document)
+            d_.document->copySelection();
+        d_.view.noteInternalCopy();
     } else if (character == QLatin1Char('v')) {
-        paste();
-    } else if (character == QLatin1Char('d') && document_) {
+        d_.view.paste();
+    } else if (character == QLatin1Char('d') && d_.document) {
         // Copying copies nothing when no movable item is selected, and would leave
         // an older copy in the clipboard: never insert that one again.
-        if (document_->movableRoots(document_->selection()).empty())
+        if (d_.document->movableRoots(d_.document->selection()).empty())
             return;
-        document_->copySelection();
-        if (!document_->clipboard().empty())
-            document_->insertItems(document_->clipboard(), duplicateOffset);
+        d_.document->copySelection();
+        if (!d_.document->clipboard().empty())
+            d_.document->insertItems(d_.document->clipboard(), duplicateOffset);
     }
 }
 
-bool BoardCanvasView::handlesShortcut(const QKeyEvent& event) const
+bool CanvasKeyboard::handlesShortcut(const QKeyEvent& event) const
 {
     if (focusIsInChild())
         return false;
     if (keyEquivalent(event.key(), event.modifiers()))
         return true;
-    if (!document_)
+    if (!d_.document)
         return false;
     if (canvasKey(event.key()) != CanvasKey::other)
         return true;
     const Qt::KeyboardModifiers m = event.modifiers();
-    return controller_ && !hasControl(m) && !hasOption(m) && !hasCommand(m) &&
+    return d_.controller && !hasControl(m) && !hasOption(m) && !hasCommand(m) &&
            toolForShortcut(keyCharacters(event.key(), m).toLower());
 }
 
-bool BoardCanvasView::routeEditingEvent(QEvent* event)
+bool CanvasKeyboard::routeEditingEvent(QEvent* event)
 {
     switch (event->type()) {
     case QEvent::ShortcutOverride: {
@@ -211,7 +212,7 @@ bool BoardCanvasView::routeEditingEvent(QEvent* event)
         return true;
     }
     case QEvent::NativeGesture:
-        return pinchEvent(static_cast<QNativeGestureEvent*>(event));
+        return d_.pointer.pinch(*static_cast<QNativeGestureEvent*>(event));
     default:
         return false;
     }

@@ -1,13 +1,11 @@
-// Connector captions on the canvas: the label drawn at the middle of each
-// visible connector's path, and the plain-text editor that replaces it while
-// the caption is edited in place.
-#include "ui/Canvas/BoardCanvasView.h"
+// Editing a connector's caption in place: the plain-text editor that replaces
+// the caption's label at the middle of the connector's path.
+#include "ui/Canvas/BoardCanvasViewPrivate.h"
 
 #include "core/Document/BoardDocument.h"
 #include "core/Document/Connectors/ConnectorEditing.h"
 #include "core/Model/RichText/RichText.h"
 #include "ui/Canvas/ConnectorCaptions.h"
-#include "ui/Canvas/Layers/ConnectorLayer.h"
 #include "ui/Canvas/TextEditing/ItemTextEditor.h"
 
 #include <QGraphicsTextItem>
@@ -32,31 +30,9 @@ ResolvedStyle captionEditorStyle()
 
 } // namespace
 
-bool BoardCanvasView::updateCaptions(ConnectorLayer& layer, std::int64_t id, const std::vector<Point>& path)
+void CanvasTextEditing::beginCaptionEditing(std::int64_t id)
 {
-    QString text;
-    if (document_)
-        if (const BoardItem* item = document_->item(id); item && item->connector)
-            text = captionText(*item->connector);
-    const std::optional<Point> middle = polylineMidpoint(path);
-    // While the caption is edited only the editor shows it.
-    const bool hidden = text.isEmpty() || (textEditor_ && textEditor_->itemID() == id) || !middle
-                     || !ConnectorCaptions::isLegible(viewport_.zoom, backingScale());
-    CaptionKey key{hidden ? QString() : text, hidden ? std::nullopt : middle, viewport_.zoom * backingScale()};
-    auto [known, isNew] = captionKeys_.try_emplace(id, key);
-    const bool changed = isNew || !(known->second == key);
-    known->second = std::move(key);
-    if (hidden) {
-        ConnectorCaptions::removeLabel(layer);
-        return changed;
-    }
-    ConnectorCaptions::showLabel(layer, text, mapping().toQt(*middle), viewport_.zoom, backingScale());
-    return changed;
-}
-
-void BoardCanvasView::beginCaptionEditing(std::int64_t id)
-{
-    const BoardItem* item = document_ ? document_->item(id) : nullptr;
+    const BoardItem* item = d_.document ? d_.document->item(id) : nullptr;
     if (!item || !item->connector)
         return;
     QString text;
@@ -65,7 +41,7 @@ void BoardCanvasView::beginCaptionEditing(std::int64_t id)
             if (const QString* string = html->asString())
                 text = RichText::plainText(*string);
 
-    ItemTextEditor* editor = makeTextEditor(id);
+    ItemTextEditor* editor = makeEditor(id);
     // Plain, centred black text in the caption font on a white ground; what
     // is written back is the editor's plain text alone.
     std::vector<TextRun> runs;
@@ -74,26 +50,26 @@ void BoardCanvasView::beginCaptionEditing(std::int64_t id)
         run.text = text;
         runs.push_back(std::move(run));
     }
-    editor->loadText(runs, captionEditorStyle(), ConnectorCaptions::fontPoints * viewport_.zoom);
+    editor->loadText(runs, captionEditorStyle(), ConnectorCaptions::fontPoints * d_.viewport.zoom);
     editor->setBackgroundBrush(QColor::fromRgbF(1, 1, 1, float(ConnectorCaptions::editorBackgroundAlpha)));
     placeCaptionEditor(*editor);
-    attachTextEditor(editor);
+    attach(editor);
 }
 
-void BoardCanvasView::placeCaptionEditor(ItemTextEditor& editor)
+void CanvasTextEditing::placeCaptionEditor(ItemTextEditor& editor)
 {
-    if (!document_)
+    if (!d_.document)
         return;
-    const CanvasLayout& layout = document_->layout();
+    const CanvasLayout& layout = d_.document->layout();
     const auto path = layout.connectorPaths.find(editor.itemID());
     if (path == layout.connectorPaths.end())
         return;
     const std::optional<Point> middle = polylineMidpoint(path->second);
     if (!middle)
         return;
-    const double zoom = viewport_.zoom;
+    const double zoom = d_.viewport.zoom;
     TextEditorPlacement placement;
-    placement.center = mapping().worldToView(*middle);
+    placement.center = d_.view.mapping().worldToView(*middle);
     placement.size = Size{ConnectorCaptions::editorWidth(zoom), 0};
     placement.inset = ConnectorCaptions::editorInsetX;
     placement.alignsVertically = false;

@@ -1,7 +1,7 @@
 // The selection outline with its handles, and the resize and rotate gestures
 // that start on a handle: each drag step writes the transformed items live
 // through the document, whose end of the gesture records one edit.
-#include "ui/Canvas/BoardCanvasView.h"
+#include "ui/Canvas/BoardCanvasViewPrivate.h"
 
 #include "core/Document/BoardDocument.h"
 #include "core/Document/Gestures/ResizeMaths.h"
@@ -22,41 +22,41 @@ ResizeOptions resizeOptions(Qt::KeyboardModifiers modifiers)
 
 } // namespace
 
-std::optional<std::pair<std::int64_t, ItemLayout>> BoardCanvasView::transformTarget() const
+std::optional<std::pair<std::int64_t, ItemLayout>> CanvasPointerGestures::transformTarget() const
 {
-    if (!document_)
+    if (!d_.document)
         return std::nullopt;
-    const IDSet& selection = document_->selection();
+    const IDSet& selection = d_.document->selection();
     if (selection.size() != 1)
         return std::nullopt;
     const std::int64_t id = *selection.begin();
-    if (!document_->canTransform(id))
+    if (!d_.document->canTransform(id))
         return std::nullopt;
-    const ItemLayout* layout = document_->state().layoutOf(id);
+    const ItemLayout* layout = d_.document->state().layoutOf(id);
     if (!layout)
         return std::nullopt;
     return std::pair{id, *layout};
 }
 
-std::optional<TransformHandle> BoardCanvasView::handleAt(const ItemLayout& rect, Point world) const
+std::optional<TransformHandle> CanvasPointerGestures::handleAt(const ItemLayout& rect, Point world) const
 {
-    return transformHandleAt(rect, world, viewport_.zoom);
+    return transformHandleAt(rect, world, d_.viewport.zoom);
 }
 
-bool BoardCanvasView::beginTransform(Point world)
+bool CanvasPointerGestures::beginTransform(Point world)
 {
-    if (!document_ || isSpaceDown_)
+    if (!d_.document || d_.keyboard.isSpaceDown())
         return false;
-    if (const std::optional<Rect> box = document_->groupBounds()) {
+    if (const std::optional<Rect> box = d_.document->groupBounds()) {
         if (const std::optional<TransformHandle> handle = handleAt(boxLayout(*box), world)) {
-            document_->beginGroupTransform();
+            d_.document->beginGroupTransform();
             interaction_ = Interaction::GroupTransform{*handle};
             return true;
         }
     }
     if (const auto target = transformTarget()) {
         if (const std::optional<TransformHandle> handle = handleAt(target->second, world)) {
-            document_->beginTransform(target->first);
+            d_.document->beginTransform(target->first);
             interaction_ = Interaction::Transform{target->first, *handle};
             resizeCandidates_.reset(); // gathered on the first resize step
             return true;
@@ -65,18 +65,18 @@ bool BoardCanvasView::beginTransform(Point world)
     return false;
 }
 
-void BoardCanvasView::dragTransform(std::int64_t id, TransformHandle handle, Point world,
+void CanvasPointerGestures::dragTransform(std::int64_t id, TransformHandle handle, Point world,
                                     Qt::KeyboardModifiers modifiers)
 {
-    if (!document_)
+    if (!d_.document)
         return;
-    const std::optional<TransformBase>& base = document_->transformBase();
+    const std::optional<TransformBase>& base = d_.document->transformBase();
     if (!base || base->item.id != id)
         return;
     const ItemLayout start = base->layout;
-    const double zoom = viewport_.zoom;
+    const double zoom = d_.viewport.zoom;
     if (handle.kind == TransformHandle::Kind::rotate) {
-        document_->rotateItem(id, pointerAngle(start.center, world, hasShift(modifiers)));
+        d_.document->rotateItem(id, pointerAngle(start.center, world, hasShift(modifiers)));
         return;
     }
     Point pointer = world;
@@ -93,52 +93,52 @@ void BoardCanvasView::dragTransform(std::int64_t id, TransformHandle handle, Poi
     }
     const ResizeResult result =
         resizeRotated(start, handle.resize, resizeOptions(modifiers), pointer, minimumResizeSide / zoom);
-    document_->resizeItem(id, result.center, result.size);
+    d_.document->resizeItem(id, result.center, result.size);
 }
 
-void BoardCanvasView::dragGroupTransform(TransformHandle handle, Point world, Qt::KeyboardModifiers modifiers)
+void CanvasPointerGestures::dragGroupTransform(TransformHandle handle, Point world, Qt::KeyboardModifiers modifiers)
 {
-    if (!document_ || !document_->groupBase())
+    if (!d_.document || !d_.document->groupBase())
         return;
-    const Rect box = document_->groupBase()->box;
+    const Rect box = d_.document->groupBase()->box;
     if (handle.kind == TransformHandle::Kind::rotate) {
         const Point pivot = box.center();
-        document_->rotateGroup(pivot, pointerAngle(pivot, world, hasShift(modifiers)));
+        d_.document->rotateGroup(pivot, pointerAngle(pivot, world, hasShift(modifiers)));
         return;
     }
     const ResizeResult result = resizeRotated(boxLayout(box), handle.resize, resizeOptions(modifiers), world,
-                                              minimumResizeSide / viewport_.zoom);
+                                              minimumResizeSide / d_.viewport.zoom);
     const Rect next(result.center.x - result.size.width / 2, result.center.y - result.size.height / 2,
                     result.size.width, result.size.height);
-    document_->resizeGroup(box, next);
+    d_.document->resizeGroup(box, next);
 }
 
-void BoardCanvasView::drawSelection()
+void CanvasPointerGestures::drawSelection()
 {
-    if (!document_)
+    if (!d_.document)
         return;
-    const CanvasViewMapping map = mapping();
-    const double scale = backingScale(); // handles sit on whole device pixels
-    const BoardState state = document_->state();
+    const CanvasViewMapping map = d_.view.mapping();
+    const double scale = d_.view.backingScale(); // handles sit on whole device pixels
+    const BoardState state = d_.document->state();
     QPainterPath path;
-    for (const std::int64_t id : document_->selection()) {
+    for (const std::int64_t id : d_.document->selection()) {
         if (const std::vector<Point>* line = state.pathOf(id)) {
             addPolyline(path, *line, map);
         } else if (const ItemLayout* layout = state.layoutOf(id)) {
             ItemLayout shown = *layout;
-            shown.center = displayCenter(id, layout->center);
+            shown.center = d_.renderer.displayCenter(id, layout->center);
             addLayoutOutline(path, shown, map);
         }
     }
     if (const auto target = transformTarget())
         addTransformHandles(path, target->second, map, scale);
     drawEndpointHandles(path);
-    if (const std::optional<Rect> box = document_->groupBounds()) {
+    if (const std::optional<Rect> box = d_.document->groupBounds()) {
         const ItemLayout boxRect = boxLayout(*box);
         addLayoutOutline(path, boxRect, map);
         addTransformHandles(path, boxRect, map, scale);
     }
-    selectionLayer_->path = path;
+    d_.renderer.selectionLayer().path = path;
 }
 
 } // namespace zuvo

@@ -1,6 +1,6 @@
 // Snapping on the canvas: the rectangles other items offer, the snapped offset
 // of a drag-move and the pink guide lines.
-#include "ui/Canvas/BoardCanvasView.h"
+#include "ui/Canvas/BoardCanvasViewPrivate.h"
 
 #include "core/Document/BoardDocument.h"
 #include "ui/Canvas/Editing/DragSnapping.h"
@@ -8,27 +8,27 @@
 
 namespace zuvo {
 
-std::vector<Rect> BoardCanvasView::snapCandidates(const IDSet& excluded, const Rect& moving) const
+std::vector<Rect> CanvasPointerGestures::snapCandidates(const IDSet& excluded, const Rect& moving) const
 {
-    if (!document_)
+    if (!d_.document)
         return {};
-    return zuvo::snapCandidates(document_->state(), excluded, moving);
+    return zuvo::snapCandidates(d_.document->state(), excluded, moving);
 }
 
-Point BoardCanvasView::snappedDragDelta(const std::vector<std::int64_t>& roots, Point rawDelta)
+Point CanvasPointerGestures::snappedDragDelta(const std::vector<std::int64_t>& roots, Point rawDelta)
 {
-    if (!document_)
+    if (!d_.document)
         return rawDelta;
     // The document does not change during a drag-move: what the roots move with
     // and what they can snap to is gathered once per gesture.
-    if (dragCache_.revision != document_->revision() || dragCache_.roots != roots) {
+    if (dragCache_.revision != d_.document->revision() || dragCache_.roots != roots) {
         DragCache cache;
-        cache.revision = document_->revision();
+        cache.revision = d_.document->revision();
         cache.roots = roots;
-        const BoardState state = document_->state();
+        const BoardState state = d_.document->state();
         cache.moving = movingBounds(state, roots);
         IDSet excluded(roots.begin(), roots.end());
-        excluded.merge(document_->descendants(excluded));
+        excluded.merge(d_.document->descendants(excluded));
         cache.movingIDs = ItemIDSet(excluded.begin(), excluded.end());
         if (!cache.moving.isNull())
             cache.candidates = snapCandidates(excluded, cache.moving);
@@ -36,14 +36,14 @@ Point BoardCanvasView::snappedDragDelta(const std::vector<std::int64_t>& roots, 
     }
     if (dragCache_.moving.isNull())
         return rawDelta; // nothing to snap and no guides to draw
-    const SnappedDrag snapped = snapDrag(dragCache_.candidates, dragCache_.moving, rawDelta, viewport_.zoom);
+    const SnappedDrag snapped = snapDrag(dragCache_.candidates, dragCache_.moving, rawDelta, d_.viewport.zoom);
     drawGuides(snapped.guides);
     return snapped.delta;
 }
 
-void BoardCanvasView::drawGuides(const std::vector<SnapGuide>& guides)
+void CanvasPointerGestures::drawGuides(const std::vector<SnapGuide>& guides)
 {
-    guideLayer_->path = guidePath(guides, mapping());
+    d_.renderer.guideLayer().path = guidePath(guides, d_.view.mapping());
 }
 
 } // namespace zuvo

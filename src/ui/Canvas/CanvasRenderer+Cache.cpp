@@ -8,7 +8,7 @@
 // whose place or drawing changed, appeared or left marks what it covered
 // before and after as dirty; the next paint draws the layers that meet the
 // dirty area, clipped to it, over the background.
-#include "ui/Canvas/BoardCanvasView.h"
+#include "ui/Canvas/BoardCanvasViewPrivate.h"
 
 #include "ui/Canvas/CanvasColors.h"
 #include "ui/Canvas/Layers/CanvasGridLayer.h"
@@ -19,7 +19,6 @@
 #include <QRegion>
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 #include <cmath>
 
@@ -41,50 +40,51 @@ bool nearWhole(double value) { return std::abs(value - std::round(value)) < whol
 
 } // namespace
 
-// The buffer holds the view's run with half a view's pixels free on either
-// side: most pans move the start within it, and the run is copied back to the
-// middle only once a pan would carry it past an end.
-void BoardCanvasView::BoardCache::reset(QSize viewSize)
+void CanvasRenderer::paint(QPainter& painter, const QRegion& region)
 {
-    size = viewSize;
-    const qsizetype run = qsizetype(size.width()) * size.height();
-    pixels.assign(std::size_t(run * 2), 0);
-    start = run / 2;
-    whole = true;
-}
-
-QImage BoardCanvasView::BoardCache::view() const
-{
-    return QImage(reinterpret_cast<const uchar*>(pixels.data() + start), size.width(), size.height(),
-                  qsizetype(size.width()) * 4, QImage::Format_ARGB32_Premultiplied);
-}
-
-QImage BoardCanvasView::BoardCache::view()
-{
-    return QImage(reinterpret_cast<uchar*>(pixels.data() + start), size.width(), size.height(),
-                  qsizetype(size.width()) * 4, QImage::Format_ARGB32_Premultiplied);
-}
-
-bool BoardCanvasView::BoardCache::pan(QPoint shift)
-{
-    // View pixel (x, y) shows what (x - dx, y - dy) showed.
-    const qsizetype run = qsizetype(size.width()) * size.height();
-    const qsizetype step = qsizetype(shift.y()) * size.width() + shift.x();
-    const qsizetype limit = qsizetype(pixels.size()) - run;
-    if (start - step >= 0 && start - step <= limit) {
-        start -= step;
-        return true;
+    if (std::exchange(renderBeforeNextFrame_, false)) {
+        painting_ = true; // the pass's own repaint request is this frame
+        render();
+        painting_ = false;
     }
-    // Back to where the moved run lands in the middle, if it can.
-    const qsizetype middle = limit / 2 + step;
-    if (middle < 0 || middle > limit)
-        return false;
-    std::memmove(pixels.data() + middle, pixels.data() + start, std::size_t(run) * sizeof(quint32));
-    start = middle - step;
-    return true;
+    const double ratio = d_.view.devicePixelRatioF();
+    if (zoomPreview_.isActive()) {
+        if (cache_.devicePixelRatio == ratio) {
+            paintZoomPreview(painter, region);
+            return;
+        }
+        painting_ = true; // a picture made for another screen: render for real now
+        render();
+        painting_ = false;
+    }
+    bringCacheUpToDate(ratio);
+    // Only what Qt asks for: the cache holds the rest already on screen.
+    painter.setClipRegion(region);
+    // Device pixel for device pixel: the image is as many pixels as the view.
+    if (ratio == 1) {
+        drawCache(painter);
+    } else {
+        painter.save();
+        painter.scale(1 / ratio, 1 / ratio);
+        drawCache(painter);
+        painter.restore();
+    }
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintDecorations(painter);
 }
 
-void BoardCanvasView::traceLayer(std::int64_t id, const CanvasLayer& layer, bool drawingChanged, Point anchor)
+void CanvasRenderer::zoomStep()
+{
+    // Until the view has drawn a frame there is nothing to scale.
+    if (!d_.document || !ZoomPreview::previews(placedLayers_.size()) || cache_.zoom <= 0 || d_.text.editor()) {
+        render();
+        return;
+    }
+    zoomPreview_.step();
+    d_.view.update();
+}
+
+void CanvasRenderer::traceLayer(std::int64_t id, const CanvasLayer& layer, bool drawingChanged, Point anchor)
 {
     const QPointF shift(anchor.x, anchor.y);
     const LayerPlace place{layer.position + shift, layer.bounds, layer.zPosition, layer.affineTransform,
@@ -99,14 +99,14 @@ void BoardCanvasView::traceLayer(std::int64_t id, const CanvasLayer& layer, bool
     traces_.put(LayerTrace{id, place, extent, &layer});
 }
 
-void BoardCanvasView::endTrace(const std::vector<std::int64_t>& gone)
+void CanvasRenderer::endTrace(const std::vector<std::int64_t>& gone)
 {
     for (const std::int64_t id : gone)
         if (const std::optional<QRectF> extent = traces_.erase(id))
             markDirty(*extent);
 }
 
-void BoardCanvasView::markDirty(const QRectF& anchored)
+void CanvasRenderer::markDirty(const QRectF& anchored)
 {
     if (cache_.whole || anchored.isEmpty())
         return;
@@ -117,30 +117,31 @@ void BoardCanvasView::markDirty(const QRectF& anchored)
     cache_.dirty.push_back(anchored);
 }
 
-void BoardCanvasView::invalidateCache()
+void CanvasRenderer::invalidateCache()
 {
     cache_.whole = true;
     cache_.dirty.clear();
 }
 
-qint64 BoardCanvasView::cacheBytes() const { return qint64(cache_.pixels.size() * sizeof(quint32)); }
+qint64 CanvasRenderer::cacheBytes() const { return qint64(cache_.pixels.size() * sizeof(quint32)); }
 
-void BoardCanvasView::bringCacheUpToDate(double devicePixelRatio)
+void CanvasRenderer::bringCacheUpToDate(double devicePixelRatio)
 {
     lastCachePaint_ = CachePaint{};
-    const QSize pixels(int(std::ceil(width() * devicePixelRatio)), int(std::ceil(height() * devicePixelRatio)));
+    const QSize pixels(int(std::ceil(d_.view.width() * devicePixelRatio)),
+                       int(std::ceil(d_.view.height() * devicePixelRatio)));
     if (cache_.size != pixels)
         cache_.reset(pixels);
-    const double zoom = viewport_.zoom;
+    const double zoom = d_.viewport.zoom;
     if (cache_.devicePixelRatio != devicePixelRatio || cache_.zoom != zoom)
         cache_.whole = true;
 
     QRegion region;
     const QRect all(QPoint(0, 0), pixels);
 
-    if (!cache_.whole && !(cache_.origin == viewport_.origin)) {
-        const double dx = (cache_.origin.x - viewport_.origin.x) * zoom * devicePixelRatio;
-        const double dy = (cache_.origin.y - viewport_.origin.y) * zoom * devicePixelRatio;
+    if (!cache_.whole && !(cache_.origin == d_.viewport.origin)) {
+        const double dx = (cache_.origin.x - d_.viewport.origin.x) * zoom * devicePixelRatio;
+        const double dy = (cache_.origin.y - d_.viewport.origin.y) * zoom * devicePixelRatio;
         const int sx = int(std::lround(dx));
         const int sy = int(std::lround(dy));
         if (nearWhole(dx) && nearWhole(dy) && std::abs(sx) < pixels.width() && std::abs(sy) < pixels.height()
@@ -161,18 +162,18 @@ void BoardCanvasView::bringCacheUpToDate(double devicePixelRatio)
     lastCachePaint_.whole = cache_.whole;
     cache_.devicePixelRatio = devicePixelRatio;
     cache_.zoom = zoom;
-    cache_.origin = viewport_.origin;
+    cache_.origin = d_.viewport.origin;
     cache_.whole = false;
     cache_.dirty.clear();
 }
 
-QRegion BoardCanvasView::dirtyTiles(QSize pixels, double devicePixelRatio) const
+QRegion CanvasRenderer::dirtyTiles(QSize pixels, double devicePixelRatio) const
 {
     const int columns = (pixels.width() + dirtyTile - 1) / dirtyTile;
     const int rows = (pixels.height() + dirtyTile - 1) / dirtyTile;
     std::vector<bool> tiles(std::size_t(columns) * std::size_t(rows), false);
-    const double zoom = viewport_.zoom;
-    const QPointF anchor(viewport_.origin.x * zoom, viewport_.origin.y * zoom);
+    const double zoom = d_.viewport.zoom;
+    const QPointF anchor(d_.viewport.origin.x * zoom, d_.viewport.origin.y * zoom);
     const QRect all(QPoint(0, 0), pixels);
     for (const QRectF& dirty : cache_.dirty) {
         const QRectF view = dirty.translated(-anchor);
@@ -204,7 +205,7 @@ QRegion BoardCanvasView::dirtyTiles(QSize pixels, double devicePixelRatio) const
     return region;
 }
 
-void BoardCanvasView::paintIntoCache(const QRegion& deviceRegion, double devicePixelRatio)
+void CanvasRenderer::paintIntoCache(const QRegion& deviceRegion, double devicePixelRatio)
 {
     lastCachePaint_.rects.assign(deviceRegion.begin(), deviceRegion.end());
     const std::vector<QRect>& rects = lastCachePaint_.rects;
@@ -217,8 +218,8 @@ void BoardCanvasView::paintIntoCache(const QRegion& deviceRegion, double deviceP
     painter.setRenderHint(QPainter::Antialiasing);
 
     // The area in view points measured from the world's origin, like the traces.
-    const double zoom = viewport_.zoom;
-    const QPointF anchor(viewport_.origin.x * zoom, viewport_.origin.y * zoom);
+    const double zoom = d_.viewport.zoom;
+    const QPointF anchor(d_.viewport.origin.x * zoom, d_.viewport.origin.y * zoom);
     std::vector<QRectF> area;
     area.reserve(rects.size());
     for (const QRect& rect : rects)
@@ -255,7 +256,7 @@ void BoardCanvasView::paintIntoCache(const QRegion& deviceRegion, double deviceP
 }
 
 std::vector<std::pair<const CanvasLayer*, QRectF>>
-BoardCanvasView::cacheLayersMeeting(const std::vector<QRectF>& area) const
+CanvasRenderer::cacheLayersMeeting(const std::vector<QRectF>& area) const
 {
     // The traced layers (every item's and connector's) that meet the area,
     // then the grid, which is drawn wherever the view is; few of the board's
@@ -272,27 +273,27 @@ BoardCanvasView::cacheLayersMeeting(const std::vector<QRectF>& area) const
     return layers;
 }
 
-void BoardCanvasView::drawCache(QPainter& painter) const { painter.drawImage(QPoint(0, 0), cache_.view()); }
+void CanvasRenderer::drawCache(QPainter& painter) const { painter.drawImage(QPoint(0, 0), cache_.view()); }
 
-void BoardCanvasView::paintZoomPreview(QPainter& painter, const QRegion& region) const
+void CanvasRenderer::paintZoomPreview(QPainter& painter, const QRegion& region) const
 {
     painter.setClipRegion(region);
-    painter.fillRect(rect(), CanvasColors::background()); // where the scaled board does not reach
+    painter.fillRect(d_.view.rect(), CanvasColors::background()); // where the scaled board does not reach
     const Viewport cached{cache_.origin, cache_.zoom};
     painter.save();
-    painter.setTransform(ZoomPreview::transform(cached, viewport_));
+    painter.setTransform(ZoomPreview::transform(cached, d_.viewport));
     painter.scale(1 / cache_.devicePixelRatio, 1 / cache_.devicePixelRatio);
     // Zooming out, the picture shrinks and needs no filtering to look right;
     // zooming in, it is smoothed until the real pass draws it sharp.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, viewport_.zoom > cache_.zoom);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, d_.viewport.zoom > cache_.zoom);
     drawCache(painter);
     painter.restore();
-    painter.setTransform(ZoomPreview::transform(renderedViewport_, viewport_));
+    painter.setTransform(ZoomPreview::transform(renderedViewport_, d_.viewport));
     painter.setRenderHint(QPainter::Antialiasing);
     paintDecorations(painter);
 }
 
-void BoardCanvasView::paintDecorations(QPainter& painter) const
+void CanvasRenderer::paintDecorations(QPainter& painter) const
 {
     painter.save();
     painter.setTransform(root_->transformToSuperlayer(), true);
@@ -305,7 +306,7 @@ void BoardCanvasView::paintDecorations(QPainter& painter) const
     painter.restore();
 }
 
-QImage BoardCanvasView::drawFrame(double devicePixelRatio, bool direct)
+QImage CanvasRenderer::drawFrame(double devicePixelRatio, bool direct)
 {
     if (!direct) {
         bringCacheUpToDate(devicePixelRatio);
@@ -316,7 +317,8 @@ QImage BoardCanvasView::drawFrame(double devicePixelRatio, bool direct)
         paintDecorations(painter);
         return frame;
     }
-    const QSize pixels(int(std::ceil(width() * devicePixelRatio)), int(std::ceil(height() * devicePixelRatio)));
+    const QSize pixels(int(std::ceil(d_.view.width() * devicePixelRatio)),
+                       int(std::ceil(d_.view.height() * devicePixelRatio)));
     QImage frame(pixels, QImage::Format_ARGB32_Premultiplied);
     frame.fill(CanvasColors::background());
     QPainter painter(&frame);

@@ -2,7 +2,7 @@
 // Space, and the start, steps and end of the gestures of the tools, the
 // transform handles and the connector ends. A drag-move changes nothing in the
 // document until the release; every gesture ends with at most one edit.
-#include "ui/Canvas/BoardCanvasView.h"
+#include "ui/Canvas/BoardCanvasViewPrivate.h"
 
 #include "core/Document/BoardDocument.h"
 #include "ui/Canvas/Editing/CanvasKeys.h"
@@ -24,120 +24,112 @@ template <class... Handlers> struct Overloaded : Handlers... {
 
 } // namespace
 
-Point BoardCanvasView::worldPoint(QPointF at) const { return mapping().viewToWorld(Point{at.x(), at.y()}); }
-
-bool BoardCanvasView::hasGesture() const { return !std::holds_alternative<Interaction::None>(interaction_); }
-
-void BoardCanvasView::mousePressEvent(QMouseEvent* event)
+Point CanvasPointerGestures::worldPoint(QPointF at) const
 {
-    if (event->button() != Qt::LeftButton) {
-        QWidget::mousePressEvent(event);
-        return;
-    }
-    event->accept();
-    pointerPressed(event->position(), event->modifiers(), 1);
+    return d_.view.mapping().viewToWorld(Point{at.x(), at.y()});
 }
 
-void BoardCanvasView::mouseDoubleClickEvent(QMouseEvent* event)
+bool CanvasPointerGestures::hasGesture() const { return !std::holds_alternative<Interaction::None>(interaction_); }
+
+CanvasPointerGestures::CanvasPointerGestures(BoardCanvasViewPrivate& d) : d_(d) {}
+
+bool CanvasPointerGestures::mousePress(QMouseEvent& event, int clickCount)
 {
-    if (event->button() != Qt::LeftButton) {
-        QWidget::mouseDoubleClickEvent(event);
-        return;
-    }
-    event->accept();
-    pointerPressed(event->position(), event->modifiers(), 2);
+    if (event.button() != Qt::LeftButton)
+        return false;
+    event.accept();
+    pointerPressed(event.position(), event.modifiers(), clickCount);
+    return true;
 }
 
-void BoardCanvasView::mouseMoveEvent(QMouseEvent* event)
+bool CanvasPointerGestures::mouseMove(QMouseEvent& event)
 {
-    if (!hasGesture()) {
-        QWidget::mouseMoveEvent(event);
-        return;
-    }
-    event->accept();
-    if (!event->buttons().testFlag(Qt::LeftButton)) {
+    if (!hasGesture())
+        return false;
+    event.accept();
+    if (!event.buttons().testFlag(Qt::LeftButton)) {
         // The release never arrived (it went to another window): end the gesture now.
         pointerReleased();
-        return;
+        return true;
     }
-    pointerDragged(event->position(), event->modifiers());
+    pointerDragged(event.position(), event.modifiers());
+    return true;
 }
 
-void BoardCanvasView::mouseReleaseEvent(QMouseEvent* event)
+bool CanvasPointerGestures::mouseRelease(QMouseEvent& event)
 {
-    if (event->button() != Qt::LeftButton) {
-        QWidget::mouseReleaseEvent(event);
-        return;
-    }
-    event->accept();
+    if (event.button() != Qt::LeftButton)
+        return false;
+    event.accept();
     pointerReleased();
+    return true;
 }
 
-void BoardCanvasView::pointerPressed(QPointF at, Qt::KeyboardModifiers modifiers, int clickCount)
+void CanvasPointerGestures::pointerPressed(QPointF at, Qt::KeyboardModifiers modifiers, int clickCount)
 {
     pointerPress(at, modifiers, clickCount);
-    gestureDocument_ = document_.data();
+    gestureDocument_ = d_.document.data();
     // Moves without a button reach the view only while it tracks the mouse: they
     // tell that a gesture's release was lost.
-    setMouseTracking(hasGesture());
+    d_.view.setMouseTracking(hasGesture());
 }
 
-void BoardCanvasView::pointerPress(QPointF at, Qt::KeyboardModifiers modifiers, int clickCount)
+void CanvasPointerGestures::pointerPress(QPointF at, Qt::KeyboardModifiers modifiers, int clickCount)
 {
-    setFocus(Qt::MouseFocusReason);
+    d_.view.setFocus(Qt::MouseFocusReason);
     // A press while a gesture runs means its release was lost: finish it first,
     // so it records at most its one edit and nothing stays half-applied.
     if (hasGesture())
         pointerReleased();
     lastPointer_ = at;
-    if (!document_)
+    if (!d_.document)
         return;
-    if (isSpaceDown_) {
+    if (d_.keyboard.isSpaceDown()) {
         interaction_ = Interaction::Pan{};
         return;
     }
     const Point p = worldPoint(at);
     if (beginCreation(p) || beginEndpointDrag(p) || beginTransform(p))
         return;
-    const double zoom = viewport_.zoom;
+    const double zoom = d_.viewport.zoom;
     if (clickCount == 2) {
-        if (const auto hit = document_->hitTest(p, zoom); hit && canEdit(*hit)) {
-            beginTextEditing(*hit);
+        if (const auto hit = d_.document->hitTest(p, zoom); hit && d_.view.canEdit(*hit)) {
+            d_.view.beginTextEditing(*hit);
             return;
         }
     }
     const bool shift = hasShift(modifiers);
-    const auto hit = document_->hitTest(p, zoom);
+    const auto hit = d_.document->hitTest(p, zoom);
     if (!hit) {
-        IDSet base = shift ? document_->selection() : IDSet{};
+        IDSet base = shift ? d_.document->selection() : IDSet{};
         if (!shift)
-            document_->setSelection({});
+            d_.document->setSelection({});
         interaction_ = Interaction::Marquee{p, std::move(base)};
     } else {
-        IDSet selection = document_->selection();
+        IDSet selection = d_.document->selection();
         if (shift) {
             if (!selection.erase(*hit))
                 selection.insert(*hit);
         } else if (!selection.contains(*hit)) {
             selection = {*hit};
         }
-        document_->setSelection(std::move(selection));
-        std::vector<std::int64_t> roots = document_->movableRoots(document_->selection());
+        d_.document->setSelection(std::move(selection));
+        std::vector<std::int64_t> roots = d_.document->movableRoots(d_.document->selection());
         if (roots.empty())
             interaction_ = Interaction::None{};
         else
             interaction_ = Interaction::Drag{std::move(roots), p};
     }
-    render();
+    d_.renderer.render();
 }
 
-void BoardCanvasView::pointerDragged(QPointF at, Qt::KeyboardModifiers modifiers)
+void CanvasPointerGestures::pointerDragged(QPointF at, Qt::KeyboardModifiers modifiers)
 {
     const QPointF moved = at - lastPointer_;
     lastPointer_ = at;
-    if (!document_)
+    if (!d_.document)
         return;
-    if (gestureDocument_ != document_) {
+    if (gestureDocument_ != d_.document) {
         pointerReleased(); // another board was loaded under the gesture
         return;
     }
@@ -149,50 +141,49 @@ void BoardCanvasView::pointerDragged(QPointF at, Qt::KeyboardModifiers modifiers
                    [&](const Interaction::Endpoint&) { dragEndpoint(p); },
                    [&](const Interaction::Drag& d) { dragMoveStep(d, p); },
                    [&](const Interaction::Marquee& m) { marqueeStep(m, p); },
-                   [&](const Interaction::Pan&) { changeViewport(panned(viewport_, {moved.x(), moved.y()})); },
+                   [&](const Interaction::Pan&) { changeViewport(panned(d_.viewport, {moved.x(), moved.y()})); },
                    [&](const Interaction::Create&) { updateCreation(p); },
                    [](const Interaction::None&) {},
                },
                state);
     // Moves come faster than frames: a pan renders once, before the next frame.
     if (std::holds_alternative<Interaction::Pan>(state)) {
-        renderBeforeNextFrame_ = true;
-        update();
+        d_.renderer.renderBeforeNextFrame();
         return;
     }
-    render();
+    d_.renderer.render();
 }
 
-void BoardCanvasView::dragMoveStep(const Interaction::Drag& drag, Point p)
+void CanvasPointerGestures::dragMoveStep(const Interaction::Drag& drag, Point p)
 {
     const Point delta = snappedDragDelta(drag.roots, p - drag.start);
-    setDragPreview(dragCache_.movingIDs, delta);
+    d_.view.setDragPreview(dragCache_.movingIDs, delta);
 }
 
-void BoardCanvasView::marqueeStep(const Interaction::Marquee& marquee, Point p)
+void CanvasPointerGestures::marqueeStep(const Interaction::Marquee& marquee, Point p)
 {
     const Rect rect(std::min(p.x, marquee.start.x), std::min(p.y, marquee.start.y), std::abs(p.x - marquee.start.x),
                     std::abs(p.y - marquee.start.y));
     IDSet selection = marquee.base;
-    selection.merge(document_->itemsInRect(rect));
-    document_->setSelection(std::move(selection));
-    const double zoom = viewport_.zoom;
+    selection.merge(d_.document->itemsInRect(rect));
+    d_.document->setSelection(std::move(selection));
+    const double zoom = d_.viewport.zoom;
     QPainterPath path;
-    path.addRect(QRectF((rect.minX() - viewport_.origin.x) * zoom, (rect.minY() - viewport_.origin.y) * zoom,
+    path.addRect(QRectF((rect.minX() - d_.viewport.origin.x) * zoom, (rect.minY() - d_.viewport.origin.y) * zoom,
                         rect.width() * zoom, rect.height() * zoom));
-    marqueeLayer_->path = path;
+    d_.renderer.marqueeLayer().path = path;
 }
 
-void BoardCanvasView::pointerReleased()
+void CanvasPointerGestures::pointerReleased()
 {
     const Interaction::State ended = std::exchange(interaction_, Interaction::None{});
     resizeCandidates_.reset();
     // The document the gesture began on; a board loaded since then is not touched.
     BoardDocument* const started = std::exchange(gestureDocument_, nullptr).data();
-    const bool sameDocument = started && started == document_;
+    const bool sameDocument = started && started == d_.document;
     // The preview ends before the move is recorded, so nothing is drawn moved twice.
-    const Point delta = dragDelta_;
-    setDragPreview({}, Point{});
+    const Point delta = d_.dragDelta;
+    d_.view.setDragPreview({}, Point{});
     dragCache_ = DragCache{};
     std::visit(Overloaded{
                    [&](const Interaction::Create&) {
@@ -213,35 +204,25 @@ void BoardCanvasView::pointerReleased()
                    [&](const Interaction::Endpoint&) {
                        if (started)
                            started->endEndpointDrag();
-                       attachLayer_->path = QPainterPath();
+                       d_.renderer.attachLayer().path = QPainterPath();
                    },
                    [&](const Interaction::Drag& d) {
                        if (sameDocument && !(delta == Point{}))
-                           document_->moveItems(IDSet(d.roots.begin(), d.roots.end()), true, delta);
+                           d_.document->moveItems(IDSet(d.roots.begin(), d.roots.end()), true, delta);
                    },
                    [](const auto&) {},
                },
                ended);
-    marqueeLayer_->path = QPainterPath();
-    guideLayer_->path = QPainterPath();
-    setMouseTracking(false);
-    render();
+    d_.renderer.marqueeLayer().path = QPainterPath();
+    d_.renderer.guideLayer().path = QPainterPath();
+    d_.view.setMouseTracking(false);
+    d_.renderer.render();
 }
 
-void BoardCanvasView::endGestureBeforeEdit()
+void CanvasPointerGestures::endGestureBeforeEdit()
 {
     if (hasGesture())
         pointerReleased();
-}
-
-void BoardCanvasView::focusOutEvent(QFocusEvent* event)
-{
-    // Keys and buttons released while another widget has the focus never reach
-    // this view: forget Space and finish the gesture in progress.
-    isSpaceDown_ = false;
-    if (hasGesture())
-        pointerReleased();
-    QWidget::focusOutEvent(event);
 }
 
 } // namespace zuvo

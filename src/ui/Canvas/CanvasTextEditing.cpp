@@ -2,7 +2,7 @@
 // an item with its text styled as the item draws it, following the text as it
 // is typed (sticky notes re-fit their font), and closing the editor with or
 // without writing the text into the document as one edit.
-#include "ui/Canvas/BoardCanvasView.h"
+#include "ui/Canvas/BoardCanvasViewPrivate.h"
 
 #include "core/Document/BoardDocument.h"
 #include "core/Document/Connectors/ConnectorEditing.h"
@@ -45,122 +45,124 @@ QString joinedText(const std::vector<TextRun>& runs)
 
 } // namespace
 
-bool BoardCanvasView::canEdit(std::int64_t id) const
+CanvasTextEditing::CanvasTextEditing(BoardCanvasViewPrivate& d) : d_(d) {}
+
+CanvasTextEditing::~CanvasTextEditing()
 {
-    if (!document_)
+    isClosing_ = true;
+    end(true);
+}
+
+bool CanvasTextEditing::canEdit(std::int64_t id) const
+{
+    if (!d_.document)
         return false;
-    const CanvasLayout& layout = document_->layout();
-    if (document_->isConnector(id))
+    const CanvasLayout& layout = d_.document->layout();
+    if (d_.document->isConnector(id))
         return layout.connectorPaths.find(id) != layout.connectorPaths.end();
-    const BoardItem* item = document_->item(id);
+    const BoardItem* item = d_.document->item(id);
     return item && isEditableKind(item->kind) && layout.layouts.find(id) != layout.layouts.end();
 }
 
-void BoardCanvasView::beginTextEditing(std::int64_t id)
+void CanvasTextEditing::begin(std::int64_t id)
 {
-    endTextEditing(true); // an open edit is committed even when no new one starts
-    if (!document_ || !canEdit(id))
+    end(true); // an open edit is committed even when no new one starts
+    if (!d_.document || !canEdit(id))
         return;
-    if (document_->isConnector(id)) {
+    if (d_.document->isConnector(id)) {
         beginCaptionEditing(id);
         return;
     }
-    const BoardItem* found = document_->item(id);
-    const auto placed = document_->layout().layouts.find(id);
-    if (!found || placed == document_->layout().layouts.end())
+    const BoardItem* found = d_.document->item(id);
+    const auto placed = d_.document->layout().layouts.find(id);
+    if (!found || placed == d_.document->layout().layouts.end())
         return;
     const BoardItem item = *found;
     const ItemLayout layout = placed->second;
-    const ResolvedStyle style = styleForItem(id);
-    const std::vector<TextRun> runs = textRuns(item);
+    const ResolvedStyle style = d_.renderer.styleForItem(id);
+    const std::vector<TextRun> runs = d_.renderer.textRuns(item);
 
     const double size = editorFontSize(item, layout, style, runs);
-    ItemTextEditor* editor = makeTextEditor(id);
+    ItemTextEditor* editor = makeEditor(id);
     // The editor shows the text as the layer draws it; an empty item types in
     // its base font, colour and alignment.
     editor->loadText(runs, style, size);
-    placeTextEditor(*editor, item, layout, size);
-    attachTextEditor(editor);
+    placeEditor(*editor, item, layout, size);
+    attach(editor);
 }
 
-void BoardCanvasView::endTextEditing(bool commit)
+void CanvasTextEditing::end(bool commit)
 {
-    if (!textEditor_)
+    if (!editor_)
         return;
     // Cleared first: taking the editor away makes it lose the focus, which
     // commits through its callback; that nested call finds no editor, so a
     // cancelled edit is never written and no edit is written twice.
-    ItemTextEditor* editor = textEditor_.data();
-    textEditor_ = nullptr;
+    ItemTextEditor* editor = editor_.data();
+    editor_ = nullptr;
     const bool hadFocus = [&] {
         const QWidget* focused = QApplication::focusWidget();
         return !focused || focused == editor || editor->isAncestorOf(focused);
     }();
 
-    if (commit && document_)
+    if (commit && d_.document)
         writeEditedText(*editor);
     // After the commit: a draft that was saved is then saved as the board has it.
-    if (document_)
-        document_->endDraft();
+    if (d_.document)
+        d_.document->endDraft();
 
     editor->setOnCommit({});
     editor->setOnCancel({});
     editor->setOnFormatChange({});
-    editor->disconnect(this);
+    editor->disconnect(&d_.view);
     editor->hide();
     // The editor may be the one running this (from one of its key or focus
     // handlers), so it goes once control is back in the event loop.
     editor->deleteLater();
 
-    if (formatState_)
-        formatState_->setToggle({});
+    if (d_.formatState)
+        d_.formatState->setToggle({});
     syncFormatState();
     if (isClosing_)
         return;
     // The keyboard comes back to the canvas unless the user gave it elsewhere.
     if (hadFocus)
-        takeKeyboardFocus();
-    render();
+        d_.view.takeKeyboardFocus();
+    d_.renderer.render();
 }
 
-BoardCanvasView::EditorRelease::~EditorRelease()
+bool CanvasTextEditing::commitIfViewportChanged()
 {
-    view->isClosing_ = true;
-    view->endTextEditing(true);
-}
-
-bool BoardCanvasView::commitTextEditingIfViewportChanged()
-{
-    if (!textEditor_ || textEditor_->canvasViewport() == viewport_)
+    if (!editor_ || editor_->canvasViewport() == d_.viewport)
         return false;
-    endTextEditing(true);
+    end(true);
     return true;
 }
 
 // An editor that was opened and closed without a change writes nothing: the
 // editor's text does not carry everything the stored HTML can (links,
 // translucent colours), so writing it back unchanged could still change it.
-void BoardCanvasView::writeEditedText(const ItemTextEditor& editor)
+void CanvasTextEditing::writeEditedText(const ItemTextEditor& editor)
 {
     const std::int64_t id = editor.itemID();
     if (!editor.isModified())
         return;
-    if (document_->isConnector(id)) {
-        document_->setCaptionText(id, editor.plainText());
+    if (d_.document->isConnector(id)) {
+        d_.document->setCaptionText(id, editor.plainText());
         return;
     }
-    if (!document_->item(id))
+    if (!d_.document->item(id))
         return; // removed while it was being edited
-    if (const std::optional<QString> html = editor.changedHTML(styleForItem(id)))
-        document_->setText(id, *html);
+    if (const std::optional<QString> html = editor.changedHTML(d_.renderer.styleForItem(id)))
+        d_.document->setText(id, *html);
 }
 
-ItemTextEditor* BoardCanvasView::makeTextEditor(std::int64_t id)
+ItemTextEditor* CanvasTextEditing::makeEditor(std::int64_t id)
 {
-    auto* editor = new ItemTextEditor(this);
+    auto* editor = new ItemTextEditor(&d_.view);
     editor->setItemID(id);
-    editor->setCanvasViewport(viewport_); // before loading: the text is laid out at zoom 1
-    const QPointer<BoardCanvasView> canvas(this);
+    editor->setCanvasViewport(d_.viewport); // before loading: the text is laid out at zoom 1
+    const QPointer<BoardCanvasView> canvas(&d_.view);
     editor->setOnCancel([canvas] {
         if (canvas)
             canvas->endTextEditing(false);
@@ -171,32 +173,33 @@ ItemTextEditor* BoardCanvasView::makeTextEditor(std::int64_t id)
     });
     editor->setOnFormatChange([canvas] {
         if (canvas)
-            canvas->syncFormatState();
+            canvas->textEditing().syncFormatState();
     });
-    connect(editor, &ItemTextEditor::textChanged, this, &BoardCanvasView::textDidChange);
-    connect(editor, &ItemTextEditor::selectionChanged, this, &BoardCanvasView::syncFormatState);
+    // The view is the context: the connections end with it, and `end` drops them.
+    QObject::connect(editor, &ItemTextEditor::textChanged, &d_.view, [this] { textDidChange(); });
+    QObject::connect(editor, &ItemTextEditor::selectionChanged, &d_.view, [this] { syncFormatState(); });
     return editor;
 }
 
-void BoardCanvasView::attachTextEditor(ItemTextEditor* editor)
+void CanvasTextEditing::attach(ItemTextEditor* editor)
 {
-    textEditor_ = editor;
+    editor_ = editor;
     editor->show();
     editor->raise();
     editor->setFocus(Qt::OtherFocusReason);
-    if (formatState_)
-        formatState_->setToggle([editor = QPointer<ItemTextEditor>(editor)](TextFormat format) {
+    if (d_.formatState)
+        d_.formatState->setToggle([editor = QPointer<ItemTextEditor>(editor)](TextFormat format) {
             if (editor)
                 editor->toggle(format);
         });
     syncFormatState();
-    render(); // the item's own text leaves its layer
+    d_.renderer.render(); // the item's own text leaves its layer
 }
 
-double BoardCanvasView::editorFontSize(const BoardItem& item, const ItemLayout& layout, const ResolvedStyle& style,
-                                       const std::vector<TextRun>& runs) const
+double CanvasTextEditing::editorFontSize(const BoardItem& item, const ItemLayout& layout,
+                                         const ResolvedStyle& style, const std::vector<TextRun>& runs) const
 {
-    const double zoom = viewport_.zoom;
+    const double zoom = d_.viewport.zoom;
     if (item.kind == ItemKind::frame)
         return frameTitlePoints * std::min(1.0, layout.size.width * zoom / frameTitleFullWidth);
     if (item.kind == ItemKind::sticker) {
@@ -206,64 +209,64 @@ double BoardCanvasView::editorFontSize(const BoardItem& item, const ItemLayout& 
     return style.fontSize * layout.scale * zoom;
 }
 
-void BoardCanvasView::placeTextEditor(ItemTextEditor& editor, const BoardItem& item, const ItemLayout& layout,
-                                      double fontSize)
+void CanvasTextEditing::placeEditor(ItemTextEditor& editor, const BoardItem& item, const ItemLayout& layout,
+                                    double fontSize)
 {
-    const ResolvedStyle style = styleForItem(item.id);
-    editor.place(textEditorPlacement(item.kind, layout, viewport_, fontSize, &style), style.vertical);
+    const ResolvedStyle style = d_.renderer.styleForItem(item.id);
+    editor.place(textEditorPlacement(item.kind, layout, d_.viewport, fontSize, &style), style.vertical);
 }
 
-BoardDocument::Draft BoardCanvasView::textDraft(const ItemTextEditor& editor)
+BoardDocument::Draft CanvasTextEditing::textDraft(const ItemTextEditor& editor)
 {
     // Asked only when a save begins; by then the editor may have closed.
-    const QPointer<BoardCanvasView> canvas(this);
+    const QPointer<BoardCanvasView> canvas(&d_.view);
     const QPointer<const ItemTextEditor> source(&editor);
     const std::int64_t id = editor.itemID();
     return [canvas, source, id](const BoardState& state) -> std::optional<BoardEdit> {
-        if (!canvas || !source || !canvas->document_ || !source->isModified())
+        if (!canvas || !source || !canvas->document() || !source->isModified())
             return std::nullopt;
-        if (canvas->document_->isConnector(id))
+        if (canvas->document()->isConnector(id))
             return planSetCaptionText(state, id, source->plainText());
         if (!state.item(id))
             return std::nullopt;
-        const std::optional<QString> html = source->changedHTML(canvas->styleForItem(id));
+        const std::optional<QString> html = source->changedHTML(canvas->renderer().styleForItem(id));
         return html ? planSetText(state, id, *html) : std::nullopt;
     };
 }
 
-void BoardCanvasView::textDidChange()
+void CanvasTextEditing::textDidChange()
 {
-    if (!textEditor_ || !document_)
+    if (!editor_ || !d_.document)
         return;
     // What is typed is a change of the board: saved with it, undone with the edit.
-    if (textEditor_->isModified())
-        document_->setDraft(textDraft(*textEditor_));
-    const std::int64_t id = textEditor_->itemID();
-    if (document_->isConnector(id)) {
-        placeCaptionEditor(*textEditor_);
+    if (editor_->isModified())
+        d_.document->setDraft(textDraft(*editor_));
+    const std::int64_t id = editor_->itemID();
+    if (d_.document->isConnector(id)) {
+        placeCaptionEditor(*editor_);
         return;
     }
-    const BoardItem* item = document_->item(id);
-    const auto placed = document_->layout().layouts.find(id);
-    if (!item || placed == document_->layout().layouts.end())
+    const BoardItem* item = d_.document->item(id);
+    const auto placed = d_.document->layout().layouts.find(id);
+    if (!item || placed == d_.document->layout().layouts.end())
         return;
-    const ResolvedStyle style = styleForItem(id);
+    const ResolvedStyle style = d_.renderer.styleForItem(id);
     const BoardItem edited = *item;
     const ItemLayout layout = placed->second;
     const bool isSticker = edited.kind == ItemKind::sticker;
-    const std::vector<TextRun> runs = isSticker ? textEditor_->textRuns(style) : std::vector<TextRun>{};
+    const std::vector<TextRun> runs = isSticker ? editor_->textRuns(style) : std::vector<TextRun>{};
     const double size = editorFontSize(edited, layout, style, runs);
     if (isSticker)
-        textEditor_->applyFontSize(size); // the note's text shrinks or grows to fit as it is typed
-    placeTextEditor(*textEditor_, edited, layout, size);
+        editor_->applyFontSize(size); // the note's text shrinks or grows to fit as it is typed
+    placeEditor(*editor_, edited, layout, size);
 }
 
-void BoardCanvasView::syncFormatState()
+void CanvasTextEditing::syncFormatState()
 {
-    if (!formatState_)
+    if (!d_.formatState)
         return;
-    formatState_->setEditing(textEditor_ != nullptr);
-    formatState_->setActive(textEditor_ ? textEditor_->activeFormats() : TextFormatSet{});
+    d_.formatState->setEditing(editor_ != nullptr);
+    d_.formatState->setActive(editor_ ? editor_->activeFormats() : TextFormatSet{});
 }
 
 } // namespace zuvo

@@ -1,7 +1,7 @@
 // The render pass: brings the layer tree in line with the document, the
 // viewport and the drag preview, with one layer per visible item or connector,
 // then asks for one repaint.
-#include "ui/Canvas/BoardCanvasView.h"
+#include "ui/Canvas/BoardCanvasViewPrivate.h"
 
 #include "core/Document/BoardDocument.h"
 #include "core/Document/Layout/DocumentGeometry.h"
@@ -83,18 +83,18 @@ double picturePixels(const BoardItem& item, const ItemLayout& layout, double dev
 
 } // namespace
 
-void BoardCanvasView::render()
+void CanvasRenderer::render()
 {
-    if (!document_)
+    if (!d_.document)
         return;
     ++renderPasses_;
     zoomPreview_.end();
-    renderedViewport_ = viewport_;
+    renderedViewport_ = d_.viewport;
     // The view's size, also of a hidden view, which hears of no resize until shown.
     placeFixedLayers();
-    const CanvasViewMapping map = mapping();
-    const double zoom = viewport_.zoom;
-    gridLayer_->update(viewport_.origin, zoom, width(), height());
+    const CanvasViewMapping map = d_.view.mapping();
+    const double zoom = d_.viewport.zoom;
+    gridLayer_->update(d_.viewport.origin, zoom, d_.view.width(), d_.view.height());
 
     VisibleIDs ids = idsToDraw(map.visibleWorldRect());
     // Layers and traces exist only for ids of the last pass: those it had and
@@ -102,29 +102,29 @@ void BoardCanvasView::render()
     std::vector<std::int64_t> gone;
     std::set_difference(lastVisible_.begin(), lastVisible_.end(), ids.begin(), ids.end(), std::back_inserter(gone));
     removeLayers(gone);
-    const double scale = backingScale();
+    const double scale = d_.view.backingScale();
 
-    const std::vector<BoardItem>& items = document_->board().items;
-    const ItemIndex& index = document_->indexByID();
-    const CanvasLayout& layout = document_->layout();
+    const std::vector<BoardItem>& items = d_.document->board().items;
+    const ItemIndex& index = d_.document->indexByID();
+    const CanvasLayout& layout = d_.document->layout();
     const auto count = static_cast<std::int64_t>(items.size());
     Stats next{zoom, static_cast<std::int64_t>(ids.size()), count, 0, 0};
 
     // Traces are kept in view points from the world's origin at one zoom.
-    const Point anchor{viewport_.origin.x * zoom, viewport_.origin.y * zoom};
+    const Point anchor{d_.viewport.origin.x * zoom, d_.viewport.origin.y * zoom};
     if (zoom != traceZoom_) {
         invalidateCache();
         traces_.clear();
         traceZoom_ = zoom;
     }
-    const std::vector<std::int64_t> following = dragIDs_.empty() ? std::vector<std::int64_t>{}
+    const std::vector<std::int64_t> following = d_.dragIDs.empty() ? std::vector<std::int64_t>{}
                                                                   : connectorsFollowingDrag();
 
     // Where nothing but the origin changed since the last pass, a layer that
     // stays in view only moves, and its trace (measured from the world's
     // origin) still stands; the layers entering the view are drawn in full.
     const PassKey key = passKey();
-    const bool panOnly = dragIDs_.empty() && lastPassKey_ && *lastPassKey_ == key;
+    const bool panOnly = d_.dragIDs.empty() && lastPassKey_ && *lastPassKey_ == key;
     std::vector<PlacedLayer> placedLayers;
     placedLayers.reserve(ids.size());
     auto previous = placedLayers_.cbegin();
@@ -170,31 +170,30 @@ void BoardCanvasView::render()
     placedLayers_ = std::move(placedLayers);
     // A pass during a drag places the dragged layers by more than the origin,
     // and so does the pass after it.
-    lastPassKey_ = dragIDs_.empty() ? std::optional(key) : std::nullopt;
+    lastPassKey_ = d_.dragIDs.empty() ? std::optional(key) : std::nullopt;
     endTrace(gone);
     lastVisible_ = std::move(ids);
     applyStats(next);
-    drawSelection(); // outlines and handles follow every change
+    d_.pointer.drawSelection(); // outlines and handles follow every change
     drawFindHighlights();
     // An open text edit is committed where the viewport changes, never here:
     // ending it renders, and a pass must not run inside another.
     if (!painting_)
-        update();
+        d_.view.update();
 }
 
-BoardCanvasView::PassKey BoardCanvasView::passKey() const
+CanvasRenderer::PassKey CanvasRenderer::passKey() const
 {
-    return PassKey{document_.data(), document_->revision(), viewport_.zoom, backingScale(),
-                   textEditor_ ? std::optional(textEditor_->itemID()) : std::nullopt, width(), height(),
-                   pictureChanges_};
+    return PassKey{d_.document.data(), d_.document->revision(), d_.viewport.zoom, d_.view.backingScale(),
+                   editedID(), d_.view.width(), d_.view.height(), pictureChanges_};
 }
 
-void BoardCanvasView::movePlacedLayer(const PlacedLayer& placed, const CanvasViewMapping& map, Stats& counts) const
+void CanvasRenderer::movePlacedLayer(const PlacedLayer& placed, const CanvasViewMapping& map, Stats& counts) const
 {
     // The same positions as a full pass gives: connectors from their anchor,
     // items from their centre.
     if (placed.isConnector) {
-        const Point offset = (placed.world - viewport_.origin) * viewport_.zoom;
+        const Point offset = (placed.world - d_.viewport.origin) * d_.viewport.zoom;
         placed.layer->position = QPointF(offset.x, offset.y);
         return;
     }
@@ -206,21 +205,21 @@ void BoardCanvasView::movePlacedLayer(const PlacedLayer& placed, const CanvasVie
         ++counts.missingImages;
 }
 
-BoardCanvasView::VisibleIDs BoardCanvasView::idsToDraw(const Rect& visible) const
+CanvasRenderer::VisibleIDs CanvasRenderer::idsToDraw(const Rect& visible) const
 {
-    VisibleIDs ids = document_->cullingIndex().query(visible);
+    VisibleIDs ids = d_.document->cullingIndex().query(visible);
     // A connector's box may meet the view where its path does not (a long
     // diagonal past a corner): it is drawn only when a segment comes near.
-    const auto& paths = document_->layout().connectorPaths;
+    const auto& paths = d_.document->layout().connectorPaths;
     std::erase_if(ids, [&](std::int64_t id) {
         const auto path = paths.find(id);
         return path != paths.end() && !connectorMeetsRect(path->second, visible);
     });
-    if (dragIDs_.empty())
+    if (d_.dragIDs.empty())
         return ids;
     // Dragged items and their connectors follow the pointer even from outside the view.
-    const auto& byItem = document_->layout().connectorsByItem;
-    for (const std::int64_t id : dragIDs_) {
+    const auto& byItem = d_.document->layout().connectorsByItem;
+    for (const std::int64_t id : d_.dragIDs) {
         ids.push_back(id);
         if (const auto attached = byItem.find(id); attached != byItem.end())
             ids.insert(ids.end(), attached->second.begin(), attached->second.end());
@@ -230,7 +229,7 @@ BoardCanvasView::VisibleIDs BoardCanvasView::idsToDraw(const Rect& visible) cons
     return ids;
 }
 
-bool BoardCanvasView::renderItem(const BoardItem& item, const ItemLayout& layout, double z,
+bool CanvasRenderer::renderItem(const BoardItem& item, const ItemLayout& layout, double z,
                                  const CanvasViewMapping& map, double scale, Stats& counts)
 {
     std::shared_ptr<ItemLayer>& layer = itemLayers_[item.id];
@@ -244,12 +243,12 @@ bool BoardCanvasView::renderItem(const BoardItem& item, const ItemLayout& layout
 
     // The item, its layout, style and text only change with the document's
     // revision (or the in-place editor); a picture's state may change any pass.
-    const std::int64_t revision = document_->revision();
-    const bool textHidden = textEditor_ && textEditor_->itemID() == item.id;
+    const std::int64_t revision = d_.document->revision();
+    const bool textHidden = editedID() == item.id;
     const bool stale = rendered.revision != revision || rendered.textHidden != textHidden;
     bool changed = false;
     if (stale || item.kind == ItemKind::image) {
-        RenderState state = renderState(item, picturePixels(item, layout, viewport_.zoom * scale));
+        RenderState state = renderState(item, picturePixels(item, layout, d_.viewport.zoom * scale));
         if (stale) {
             // Another revision changes only some items: the others keep their look.
             const ResolvedStyle& style = resolvedStyle(item);
@@ -280,7 +279,7 @@ bool BoardCanvasView::renderItem(const BoardItem& item, const ItemLayout& layout
     if (rendered.countsAsMissing)
         ++counts.missingImages;
 
-    const double zoom = viewport_.zoom;
+    const double zoom = d_.viewport.zoom;
     const double width = layout.size.width * zoom;
     const double height = layout.size.height * zoom;
     layer->bounds = QRectF(0, 0, width, height);
@@ -309,30 +308,30 @@ bool BoardCanvasView::renderItem(const BoardItem& item, const ItemLayout& layout
     return true;
 }
 
-bool BoardCanvasView::renderConnector(std::int64_t id, const std::vector<Point>& storedPath, double z,
+bool CanvasRenderer::renderConnector(std::int64_t id, const std::vector<Point>& storedPath, double z,
                                       const std::vector<std::int64_t>& following)
 {
     const std::vector<Point>* path = &storedPath;
     std::optional<std::vector<Point>> routed;
     if (std::binary_search(following.begin(), following.end(), id)) {
         // Connectors attached to dragged items follow the drag before the document changes.
-        const CanvasLayout& layout = document_->layout();
+        const CanvasLayout& layout = d_.document->layout();
         if (const auto source = layout.connectorSources.find(id); source != layout.connectorSources.end()) {
             ++connectorRoutes_;
-            routed = CanvasLayout::connectorPath(source->second.connector, source->second.kind, dragIDs_,
-                                                 layout.layouts, dragDelta_);
+            routed = CanvasLayout::connectorPath(source->second.connector, source->second.kind, d_.dragIDs,
+                                                 layout.layouts, d_.dragDelta);
             if (routed)
                 path = &*routed;
         }
     }
-    return updateConnectorLayer(document_->item(id), *path, z, path == &storedPath);
+    return updateConnectorLayer(d_.document->item(id), *path, z, path == &storedPath);
 }
 
-std::vector<std::int64_t> BoardCanvasView::connectorsFollowingDrag() const
+std::vector<std::int64_t> CanvasRenderer::connectorsFollowingDrag() const
 {
     std::vector<std::int64_t> ids;
-    const auto& byItem = document_->layout().connectorsByItem;
-    for (const std::int64_t id : dragIDs_)
+    const auto& byItem = d_.document->layout().connectorsByItem;
+    for (const std::int64_t id : d_.dragIDs)
         if (const auto attached = byItem.find(id); attached != byItem.end())
             ids.insert(ids.end(), attached->second.begin(), attached->second.end());
     std::sort(ids.begin(), ids.end());
@@ -340,7 +339,7 @@ std::vector<std::int64_t> BoardCanvasView::connectorsFollowingDrag() const
     return ids;
 }
 
-bool BoardCanvasView::updateConnectorLayer(const BoardItem* item, const std::vector<Point>& path, double z,
+bool CanvasRenderer::updateConnectorLayer(const BoardItem* item, const std::vector<Point>& path, double z,
                                            bool storedPath)
 {
     if (!item)
@@ -352,19 +351,18 @@ bool BoardCanvasView::updateConnectorLayer(const BoardItem* item, const std::vec
         layer->anchorPoint = QPointF(0, 0);
         root_->addSublayer(layer);
     }
-    layer->bounds = QRectF(0, 0, width(), height());
+    layer->bounds = QRectF(0, 0, d_.view.width(), d_.view.height());
     layer->zPosition = z;
 
     // The path is drawn relative to an anchor world point fixed when it was
     // built, so a pan only moves the layer; the result is the view mapping.
-    const double zoom = viewport_.zoom;
+    const double zoom = d_.viewport.zoom;
     ConnectorPlacement& placed = connectorPlacements_[item->id];
     const auto moveLayer = [&] {
-        const Point offset = (placed.anchor - viewport_.origin) * zoom;
+        const Point offset = (placed.anchor - d_.viewport.origin) * zoom;
         layer->position = QPointF(offset.x, offset.y);
     };
-    const ConnectorPlacement::Inputs inputs{document_->revision(), backingScale(),
-                                            textEditor_ ? std::optional(textEditor_->itemID()) : std::nullopt,
+    const ConnectorPlacement::Inputs inputs{d_.document->revision(), d_.view.backingScale(), editedID(),
                                             storedPath};
     // The caption's label sits in the layer's own coordinates, so it moves along.
     if (!made && storedPath && placed.zoom == zoom && placed.inputs == inputs) {
@@ -374,7 +372,7 @@ bool BoardCanvasView::updateConnectorLayer(const BoardItem* item, const std::vec
     const ResolvedStyle& style = resolvedStyle(*item);
     bool changed = false;
     if (made || placed.zoom != zoom || placed.path != path || !(placed.style == style)) {
-        placed = ConnectorPlacement{path, style, zoom, viewport_.origin, {}};
+        placed = ConnectorPlacement{path, style, zoom, d_.viewport.origin, {}};
         layer->update(viewPolyline(path, placed.anchor, zoom), style, zoom);
         ++connectorPathBuilds_;
         changed = true;
@@ -385,7 +383,7 @@ bool BoardCanvasView::updateConnectorLayer(const BoardItem* item, const std::vec
     return changed || captionChanged;
 }
 
-void BoardCanvasView::removeLayers(const std::vector<std::int64_t>& gone)
+void CanvasRenderer::removeLayers(const std::vector<std::int64_t>& gone)
 {
     // The maps hold the only owners besides the tree; collect the leaving
     // layers first so that they can leave the tree together.
@@ -423,21 +421,21 @@ void BoardCanvasView::removeLayers(const std::vector<std::int64_t>& gone)
         root_->addSublayer(std::move(layer));
 }
 
-void BoardCanvasView::applyStats(const Stats& next)
+void CanvasRenderer::applyStats(const Stats& next)
 {
-    if (next == stats_)
+    if (next == d_.stats)
         return;
-    stats_ = next;
-    if (onStatsChange)
-        onStatsChange(stats_);
+    d_.stats = next;
+    if (d_.view.onStatsChange)
+        d_.view.onStatsChange(d_.stats);
 }
 
 // MARK: Per-item state
 
-BoardCanvasView::RenderState BoardCanvasView::renderState(const BoardItem& item, double pixelsOnScreen)
+CanvasRenderer::RenderState CanvasRenderer::renderState(const BoardItem& item, double pixelsOnScreen)
 {
     // The layer of an item under the in-place editor shows no text.
-    const bool edited = textEditor_ && textEditor_->itemID() == item.id;
+    const bool edited = editedID() == item.id;
     const std::vector<TextRun>& runs = edited ? noRuns() : textRuns(item);
     if (item.kind == ItemKind::image)
         return imageRenderState(item, pixelsOnScreen);
@@ -452,7 +450,7 @@ BoardCanvasView::RenderState BoardCanvasView::renderState(const BoardItem& item,
     return state;
 }
 
-BoardCanvasView::RenderState BoardCanvasView::imageRenderState(const BoardItem& item, double pixelsOnScreen)
+CanvasRenderer::RenderState CanvasRenderer::imageRenderState(const BoardItem& item, double pixelsOnScreen)
 {
     RenderState state;
     state.isPlaceholder = true;
@@ -463,10 +461,10 @@ BoardCanvasView::RenderState BoardCanvasView::imageRenderState(const BoardItem& 
     }
     const ImageResource& resource = *item.image;
     const QString label = resource.name ? *resource.name : QStringLiteral("image");
-    const std::optional<QString> file = assets_.file(resource.resourceID);
+    const std::optional<QString> file = d_.assets.file(resource.resourceID);
     if (!file) {
         state.isMissingImage = true;
-        if (const auto progress = imageProgress_.find(resource.resourceID); progress != imageProgress_.end())
+        if (const auto progress = d_.imageProgress.find(resource.resourceID); progress != d_.imageProgress.end())
             state.loading = ItemLayer::Loading::downloading(progress->second);
         else
             state.text = label;
@@ -489,7 +487,7 @@ BoardCanvasView::RenderState BoardCanvasView::imageRenderState(const BoardItem& 
     return state;
 }
 
-const std::vector<TextRun>& BoardCanvasView::textRuns(const BoardItem& item)
+const std::vector<TextRun>& CanvasRenderer::textRuns(const BoardItem& item)
 {
     const QString* source = textSource(item);
     const auto cachedRuns = [&]() -> const std::vector<TextRun>& {
@@ -515,31 +513,31 @@ const std::vector<TextRun>& BoardCanvasView::textRuns(const BoardItem& item)
     return slot;
 }
 
-const ResolvedStyle& BoardCanvasView::resolvedStyle(const BoardItem& item)
+const ResolvedStyle& CanvasRenderer::resolvedStyle(const BoardItem& item)
 {
     if (const auto found = styles_.find(item.id); found != styles_.end() && found->second.miroID == item.miroID)
         return found->second.style;
     // A table cell takes its table's styling.
     std::optional<GridGeometry> grid;
-    if (item.kind == ItemKind::gridText && item.parent && document_)
-        if (const BoardItem* table = document_->item(*item.parent))
+    if (item.kind == ItemKind::gridText && item.parent && d_.document)
+        if (const BoardItem* table = d_.document->item(*item.parent))
             grid = GridGeometry::fromItem(*table);
     CachedStyle& slot = styles_[item.id];
     slot = CachedStyle{item.miroID, ResolvedStyle::resolve(item, grid ? &*grid : nullptr)};
     return slot.style;
 }
 
-ResolvedStyle BoardCanvasView::styleForItem(std::int64_t id)
+ResolvedStyle CanvasRenderer::styleForItem(std::int64_t id)
 {
-    if (document_)
-        if (const BoardItem* item = document_->item(id))
+    if (d_.document)
+        if (const BoardItem* item = d_.document->item(id))
             return resolvedStyle(*item);
     return ResolvedStyle::base();
 }
 
-Point BoardCanvasView::displayCenter(std::int64_t id, Point center) const
+Point CanvasRenderer::displayCenter(std::int64_t id, Point center) const
 {
-    return dragIDs_.contains(id) ? center + dragDelta_ : center;
+    return d_.dragIDs.contains(id) ? center + d_.dragDelta : center;
 }
 
 } // namespace zuvo

@@ -1,6 +1,6 @@
 // The menu actions that reach the canvas while it has the keyboard focus, and
 // their enabled state.
-#include "ui/Canvas/BoardCanvasView.h"
+#include "ui/Canvas/BoardCanvasViewPrivate.h"
 
 #include "core/Document/BoardDocument.h"
 #include "ui/Canvas/Editing/CanvasMenuActions.h"
@@ -10,71 +10,71 @@ namespace zuvo {
 
 namespace action = CanvasMenuAction;
 
-void BoardCanvasView::performMenuAction(const QString& name)
+void CanvasKeyboard::performMenuAction(const QString& name)
 {
     if (name == action::copy) {
         // Records the clipboard's change count even without a document.
         clipboardCommand(QLatin1Char('c'));
-        if (document_)
-            render();
+        if (d_.document)
+            d_.renderer.render();
         return;
     }
     if (name == action::zoomToFitCanvas) {
-        zoomToFit();
+        d_.view.zoomToFit();
         return;
     }
     if (name == action::zoomInCanvas) {
-        zoom(zoomInFactor);
+        d_.view.zoom(zoomInFactor);
         return;
     }
     if (name == action::zoomOutCanvas) {
-        zoom(zoomOutFactor);
+        d_.view.zoom(zoomOutFactor);
         return;
     }
-    if (!document_)
+    if (!d_.document)
         return;
     if (name == action::undo || name == action::redo) {
-        endGestureBeforeEdit();
-        name == action::undo ? document_->undo() : document_->redo();
+        d_.pointer.endGestureBeforeEdit();
+        name == action::undo ? d_.document->undo() : d_.document->redo();
     } else if (name == action::paste) {
-        endGestureBeforeEdit();
+        d_.pointer.endGestureBeforeEdit();
         clipboardCommand(QLatin1Char('v'));
     } else if (name == action::deleteSelection) {
-        endGestureBeforeEdit();
-        document_->deleteSelection();
+        d_.pointer.endGestureBeforeEdit();
+        d_.document->deleteSelection();
     } else if (name == action::duplicate) {
-        endGestureBeforeEdit();
+        d_.pointer.endGestureBeforeEdit();
         clipboardCommand(QLatin1Char('d'));
     } else if (name == action::selectAll) {
-        endGestureBeforeEdit();
+        d_.pointer.endGestureBeforeEdit();
         selectAllItems();
     } else {
         return; // not an action of the canvas
     }
-    render();
+    d_.renderer.render();
 }
 
-bool BoardCanvasView::validateMenuAction(const QString& name) const
+bool CanvasKeyboard::validateMenuAction(const QString& name) const
 {
-    if (!document_)
+    if (!d_.document)
         return false;
     if (name == action::undo)
-        return document_->history().canUndo();
+        return d_.document->history().canUndo();
     if (name == action::redo)
-        return document_->history().canRedo();
+        return d_.document->history().canRedo();
     if (name == action::copy || name == action::deleteSelection || name == action::duplicate)
-        return !document_->selection().empty();
+        return !d_.document->selection().empty();
     if (name == action::paste)
-        return !document_->clipboard().empty() || miroClipboardHTML().has_value();
+        return !d_.document->clipboard().empty() || d_.view.miroClipboardHTML().has_value();
     return true; // select all, the zoom actions, and actions the canvas does not know
 }
 
-void BoardCanvasView::selectAllItems()
+void CanvasKeyboard::selectAllItems()
 {
     IDSet all;
-    for (const auto& entry : document_->layout().layouts)
+    for (const auto& entry : d_.document->layout().layouts)
         all.insert(entry.first);
-    document_->setSelection(std::move(all));
+    d_.document->setSelection(std::move(all));
 }
 
 } // namespace zuvo

@@ -1,0 +1,62 @@
+#pragma once
+// What the canvas view's parts share: the document shown, the viewport, the
+// host's inputs and the drag preview, and the parts themselves, each of which
+// reaches the others and the view through this. Declared after the state they
+// read, the parts are destroyed first; the text editing goes first of all, so
+// that an edit still open is written while everything it needs is there.
+#include "ui/Canvas/BoardCanvasView.h"
+#include "ui/Canvas/CanvasKeyboard.h"
+#include "ui/Canvas/CanvasPointerGestures.h"
+#include "ui/Canvas/CanvasRenderer.h"
+#include "ui/Canvas/CanvasTextEditing.h"
+
+#include "core/BoardWindow/Canvas/CanvasController.h"
+#include "core/Document/BoardDocument.h"
+#include "core/Document/Layout/CanvasLayout.h"
+#include "ui/Canvas/TextEditing/TextFormatState.h"
+
+#include <QMetaObject>
+#include <QPointer>
+
+#include <memory>
+
+namespace zuvo {
+
+class BoardCanvasViewPrivate {
+public:
+    explicit BoardCanvasViewPrivate(BoardCanvasView& view);
+
+    BoardCanvasView& view;
+
+    QPointer<BoardDocument> document;
+    AssetStore assets;
+    Viewport viewport;
+    bool needsFit = true;
+    BoardCanvasView::ImageProgress imageProgress;
+    CanvasStats stats;
+    BoardCanvasView::FindState find;
+    std::shared_ptr<BoardCanvasView::PasteState> pasteState = std::make_shared<BoardCanvasView::PasteState>();
+    QPointer<CanvasController> controller;
+    QPointer<TextFormatState> formatState;
+    // The drag preview (see BoardCanvasView::dragIDs).
+    ItemIDSet dragIDs;
+    Point dragDelta;
+
+    // The widget's own bookkeeping.
+    QPointer<QWidget> observedWindow;
+    QMetaObject::Connection quitObserver;
+    bool layoutPending = false;
+    bool isActive = true; // hidden by setActive(false) until shown again
+
+    CanvasRenderer renderer;
+    CanvasPointerGestures pointer;
+    CanvasKeyboard keyboard;
+    CanvasTextEditing text; // last: destroyed first
+
+    // The platform's layout pass: the view's size may have changed, a picture
+    // may have arrived, or the view is shown again.
+    void layoutPass();
+    void requestLayoutPass();
+};
+
+} // namespace zuvo

@@ -1,0 +1,206 @@
+// The layers the renderer keeps besides those of the items: the root, the
+// grid and the decorations, their set-up for a document, the caption labels
+// of the connectors and the find outlines.
+#include "ui/Canvas/BoardCanvasViewPrivate.h"
+
+#include "core/Document/BoardDocument.h"
+#include "ui/Canvas/CanvasColors.h"
+#include "ui/Canvas/CanvasStyleMap.h"
+#include "core/Document/Connectors/ConnectorEditing.h"
+#include "ui/Canvas/ConnectorCaptions.h"
+#include "ui/Canvas/FindHighlights.h"
+#include "ui/Canvas/Layers/CanvasGridLayer.h"
+#include "ui/Canvas/Layers/ConnectorLayer.h"
+#include "ui/Canvas/Layers/ShapeLayer.h"
+#include "ui/Canvas/TextEditing/ItemTextEditor.h"
+
+#include <QPointer>
+
+#include <utility>
+
+namespace zuvo {
+
+namespace {
+
+std::shared_ptr<ShapeLayer> decorationLayer(std::optional<QColor> fill, const QColor& stroke, double lineWidth)
+{
+    auto layer = std::make_shared<ShapeLayer>();
+    layer->anchorPoint = QPointF(0, 0);
+    layer->fillColor = std::move(fill); // none is explicit: nothing is filled
+    layer->strokeColor = stroke;
+    layer->lineWidth = lineWidth;
+    layer->zPosition = CanvasRenderer::decorationZPosition;
+    return layer;
+}
+
+} // namespace
+
+CanvasRenderer::CanvasRenderer(BoardCanvasViewPrivate& d)
+    : d_(d), gridLayer_(std::make_shared<CanvasGridLayer>()), root_(std::make_shared<CanvasLayer>())
+{
+    root_->anchorPoint = QPointF(0, 0);
+    root_->masksToBounds = true;
+    styleDecorationLayers();
+    root_->addSublayer(findLayer_);
+    root_->addSublayer(currentFindLayer_);
+    root_->addSublayer(gridLayer_);
+    root_->addSublayer(guideLayer_);
+    root_->addSublayer(attachLayer_);
+    root_->addSublayer(selectionLayer_);
+    root_->addSublayer(marqueeLayer_);
+    placeFixedLayers();
+
+    imageCache_.decodesImmediately = false;
+    // A finished decode asks for a layout pass, which renders.
+    imageCache_.onLoad = [this, view = QPointer<BoardCanvasView>(&d.view)] {
+        if (view) {
+            ++pictureChanges_;
+            d_.requestLayoutPass();
+        }
+    };
+}
+
+CanvasRenderer::~CanvasRenderer()
+{
+    imageCache_.onLoad = nullptr; // no decode may reach a view being destroyed
+}
+
+void CanvasRenderer::styleDecorationLayers()
+{
+    selectionLayer_ = decorationLayer(std::nullopt, CanvasColors::blue(), 2);
+    marqueeLayer_ = decorationLayer(CanvasColors::withAlpha(CanvasColors::blue(), 0.08), CanvasColors::blue(), 1);
+    guideLayer_ = decorationLayer(std::nullopt, CanvasColors::pink(), 1);
+    attachLayer_ = decorationLayer(std::nullopt, CanvasColors::green(), 3);
+    findLayer_ = decorationLayer(CanvasColors::withAlpha(CanvasColors::yellow(), 0.18), CanvasColors::yellow(), 2);
+    currentFindLayer_ =
+        decorationLayer(CanvasColors::withAlpha(CanvasColors::orange(), 0.18), CanvasColors::orange(), 4);
+}
+
+// The root and the decoration layers cover the view.
+void CanvasRenderer::placeFixedLayers()
+{
+    const QRectF bounds(0, 0, d_.view.width(), d_.view.height());
+    root_->setFrame(bounds);
+    for (const auto& layer :
+         {findLayer_, currentFindLayer_, guideLayer_, attachLayer_, selectionLayer_, marqueeLayer_})
+        layer->setFrame(bounds);
+}
+
+void CanvasRenderer::reset(const BoardDocument* document)
+{
+    styles_.clear();
+    runs_.clear();
+    runSources_.clear();
+    stickyFits_.clear();
+
+    imageCache_.reset();
+    std::optional<QString> assetsFolder;
+    if (document && document->bundlePath())
+        assetsFolder = *document->bundlePath() + QStringLiteral("/assets");
+    imageCache_.setAssetsFolder(assetsFolder);
+
+    if (document) {
+        const std::vector<BoardItem>& items = document->board().items;
+        CanvasStyleMap map = itemStyles(items);
+        for (const BoardItem& item : items) {
+            if (const auto found = map.styles.find(item.id); found != map.styles.end())
+                styles_.insert_or_assign(item.id, CachedStyle{item.miroID, found->second});
+            else
+                styles_.erase(item.id);
+        }
+        // The texts read here are not read again by the first render pass.
+        textParses_ += map.runs.size();
+        runs_ = std::move(map.runs);
+        runSources_ = std::move(map.sources);
+    }
+    clearLayers();
+}
+
+void CanvasRenderer::clearLayers()
+{
+    std::vector<std::int64_t> all;
+    all.reserve(itemLayers_.size() + connectorLayers_.size());
+    for (const auto& entry : itemLayers_)
+        all.push_back(entry.first);
+    for (const auto& entry : connectorLayers_)
+        all.push_back(entry.first);
+    removeLayers(all);
+    connectorPlacements_.clear();
+    captionKeys_.clear();
+    lastVisible_.clear();
+    placedLayers_.clear();
+    lastPassKey_.reset();
+    traces_.clear();
+    invalidateCache();
+}
+
+void CanvasRenderer::picturesChanged() { ++pictureChanges_; }
+
+void CanvasRenderer::renderBeforeNextFrame()
+{
+    renderBeforeNextFrame_ = true;
+    d_.view.update();
+}
+
+qint64 CanvasRenderer::heldPictureBytes() const
+{
+    std::unordered_map<qint64, qint64> bitmaps; // by cache key: a shared bitmap counts once
+    const auto hold = [&](const QImage& image) {
+        if (!image.isNull())
+            bitmaps.emplace(image.cacheKey(), image.sizeInBytes());
+    };
+    for (const QImage& picture : imageCache_.storedPictures())
+        hold(picture);
+    for (const auto& [id, layer] : itemLayers_) {
+        hold(layer->content.image);
+        hold(layer->contents);
+    }
+    qint64 bytes = imageCache_.reservedBytes();
+    for (const auto& [key, size] : bitmaps)
+        bytes += size;
+    return bytes;
+}
+
+std::optional<std::int64_t> CanvasRenderer::editedID() const
+{
+    const ItemTextEditor* editor = d_.text.editor();
+    return editor ? std::optional(editor->itemID()) : std::nullopt;
+}
+
+bool CanvasRenderer::updateCaptions(ConnectorLayer& layer, std::int64_t id, const std::vector<Point>& path)
+{
+    QString text;
+    if (d_.document)
+        if (const BoardItem* item = d_.document->item(id); item && item->connector)
+            text = captionText(*item->connector);
+    const std::optional<Point> middle = polylineMidpoint(path);
+    const double zoom = d_.viewport.zoom;
+    const double scale = d_.view.backingScale();
+    // While the caption is edited only the editor shows it.
+    const bool hidden =
+        text.isEmpty() || editedID() == id || !middle || !ConnectorCaptions::isLegible(zoom, scale);
+    CaptionKey key{hidden ? QString() : text, hidden ? std::nullopt : middle, zoom * scale};
+    auto [known, isNew] = captionKeys_.try_emplace(id, key);
+    const bool changed = isNew || !(known->second == key);
+    known->second = std::move(key);
+    if (hidden) {
+        ConnectorCaptions::removeLabel(layer);
+        return changed;
+    }
+    ConnectorCaptions::showLabel(layer, text, d_.view.mapping().toQt(*middle), zoom, scale);
+    return changed;
+}
+
+void CanvasRenderer::drawFindHighlights()
+{
+    FindHighlights::Paths paths;
+    if (d_.document)
+        paths = FindHighlights::paths(d_.document->layout(), d_.find.matches, d_.find.current, d_.view.mapping());
+    const QRectF bounds(0, 0, d_.view.width(), d_.view.height());
+    findLayer_->setFrame(bounds);
+    currentFindLayer_->setFrame(bounds);
+    findLayer_->path = std::move(paths.others);
+    currentFindLayer_->path = std::move(paths.current);
+}
+
+} // namespace zuvo

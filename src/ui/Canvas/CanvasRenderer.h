@@ -1,0 +1,289 @@
+#pragma once
+// The canvas view's drawing: a tree of retained layers (one ItemLayer per
+// visible item, one ConnectorLayer per visible connector, the grid behind
+// them and six decoration layers in front) and the board cache they are drawn
+// into. The render pass (`render`) brings the layers in line with the
+// document, the viewport and the view's transient state and asks for one
+// repaint; painting only paints the cache and the decorations.
+#include "core/BoardWindow/Canvas/CanvasStats.h"
+#include "core/Document/Layout/CanvasLayout.h"
+#include "core/Document/Layout/Viewport.h"
+#include "core/Model/BoardItem.h"
+#include "core/Model/RichText/TextRun.h"
+#include "core/Model/Style/ResolvedStyle.h"
+#include "ui/Canvas/CanvasBoardCache.h"
+#include "ui/Canvas/CanvasViewMapping.h"
+#include "ui/Canvas/Images/BoardImageCache.h"
+#include "ui/Canvas/LayerTraces.h"
+#include "ui/Canvas/Layers/ItemLayer.h"
+#include "ui/Canvas/Text/StickyFitCache.h"
+#include "ui/Canvas/ZoomPreview.h"
+
+#include <QImage>
+#include <QRect>
+#include <QRegion>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+class QPainter;
+
+namespace zuvo {
+
+class BoardCanvasViewPrivate;
+class BoardDocument;
+class CanvasGridLayer;
+class CanvasLayer;
+class ConnectorLayer;
+class ShapeLayer;
+
+class CanvasRenderer {
+public:
+    using Stats = CanvasStats;
+    // Ids to draw in one pass, ascending and unique.
+    using VisibleIDs = std::vector<std::int64_t>;
+
+    static constexpr double decorationZPosition = 1'000'000'000;
+
+    explicit CanvasRenderer(BoardCanvasViewPrivate& d);
+    ~CanvasRenderer();
+    CanvasRenderer(const CanvasRenderer&) = delete;
+    CanvasRenderer& operator=(const CanvasRenderer&) = delete;
+
+    // The render pass; nothing without a document.
+    void render();
+    // Fresh caches and layers for the document being loaded; the texts and
+    // styles of its items are read at once.
+    void reset(const BoardDocument* document);
+    // Paints a frame of the view (its paint event).
+    void paint(QPainter& painter, const QRegion& region);
+    // The view's size changed, or it was shown: the fixed layers cover it.
+    void placeFixedLayers();
+    // Something that changes a picture's look between passes at one zoom: a
+    // finished decode, new asset files, new download progress.
+    void picturesChanged();
+    // A pan moved the viewport: the pass runs once, before the next frame.
+    void renderBeforeNextFrame();
+
+    // The item's text runs, cached by id and parsed again only when its
+    // rich-text source changes.
+    const std::vector<TextRun>& textRuns(const BoardItem& item);
+    // The item's resolved style, cached by id while its Miro id is unchanged.
+    const ResolvedStyle& resolvedStyle(const BoardItem& item);
+    // The resolved style of the document's item with the id; the base style
+    // without a document or such an item.
+    ResolvedStyle styleForItem(std::int64_t id);
+    // The centre moved by the drag offset when the id is being dragged.
+    Point displayCenter(std::int64_t id, Point center) const;
+    // Drops the layers of the ids.
+    void removeLayers(const std::vector<std::int64_t>& ids);
+    // Creates or updates the layer of one connector from its world path; nothing
+    // without an item. True when its drawing changed (not only its place).
+    bool updateConnectorLayer(const BoardItem* item, const std::vector<Point>& path, double z, bool storedPath);
+
+    const std::unordered_map<std::int64_t, std::shared_ptr<ItemLayer>>& itemLayers() const { return itemLayers_; }
+    const std::unordered_map<std::int64_t, std::shared_ptr<ConnectorLayer>>& connectorLayers() const
+    {
+        return connectorLayers_;
+    }
+    const CanvasLayer& rootLayer() const { return *root_; }
+    const CanvasGridLayer& gridLayer() const { return *gridLayer_; }
+    ShapeLayer& selectionLayer() const { return *selectionLayer_; }
+    ShapeLayer& marqueeLayer() const { return *marqueeLayer_; }
+    ShapeLayer& guideLayer() const { return *guideLayer_; }
+    ShapeLayer& attachLayer() const { return *attachLayer_; }
+    const ShapeLayer& findLayer() const { return *findLayer_; }
+    const ShapeLayer& currentFindLayer() const { return *currentFindLayer_; }
+    BoardImageCache& imageCache() { return imageCache_; }
+    // The decoded pictures the canvas holds in its cache and its layers (each
+    // bitmap once) plus the room reserved for decodes on their way, in bytes.
+    qint64 heldPictureBytes() const;
+
+    // Whether the frames show a zoom in progress from the board cache, scaled.
+    bool isPreviewingZoom() const { return zoomPreview_.isActive(); }
+    // A wheel or pinch zoom step to the current viewport: rendered at once, or
+    // previewed until the zoom settles on a board whose pass would not fit a frame.
+    void zoomStep();
+    // Render passes run so far (passes without a document do not count).
+    std::uint64_t renderPassCount() const { return renderPasses_; }
+    const StickyFitCache& stickyFits() const { return stickyFits_; }
+    // Rich-text sources parsed by `textRuns` so far.
+    std::uint64_t textParseCount() const { return textParses_; }
+    // Connector paths rebuilt by render passes so far (panning rebuilds none).
+    std::uint64_t connectorPathBuildCount() const { return connectorPathBuilds_; }
+    // Connectors routed again by render passes to follow a drag preview.
+    std::uint64_t connectorRouteCount() const { return connectorRoutes_; }
+
+    // What the latest paint drew into the board cache: device-pixel
+    // rectangles, and how many layers were painted.
+    struct CachePaint {
+        bool whole = false;
+        std::vector<QRect> rects;
+        std::size_t layers = 0;
+        bool operator==(const CachePaint&) const = default;
+    };
+    const CachePaint& lastCachePaint() const { return lastCachePaint_; }
+    // Draws the board as the cache holds it (decorations included) into an
+    // image of the view's size in device pixels at `devicePixelRatio`; the
+    // same as painting. With `direct`, draws every layer afresh instead, for comparison.
+    QImage drawFrame(double devicePixelRatio, bool direct);
+    // The bytes the cache holds.
+    qint64 cacheBytes() const;
+
+private:
+    struct CachedStyle {
+        QString miroID;
+        ResolvedStyle style;
+    };
+
+    // What one item looks like in the current pass.
+    struct RenderState {
+        QString text;
+        std::vector<TextRun> runs;
+        QImage image;
+        bool isPlaceholder = false;
+        bool isMissingImage = false;
+        std::optional<ItemLayer::Loading> loading;
+    };
+
+    // Where a connector layer's path was built: its world path and style at a
+    // zoom, drawn relative to `anchor` (a world point) so that a pan only moves
+    // the layer.
+    struct ConnectorPlacement {
+        std::vector<Point> path;
+        ResolvedStyle style;
+        double zoom = 0;
+        Point anchor;
+        // What else the path, its style and the caption were made from: while
+        // these and the zoom stay, a pan only moves the layer.
+        struct Inputs {
+            std::int64_t revision = -1;
+            double backingScale = 0;
+            std::optional<std::int64_t> editedID; // the in-place editor's item
+            bool storedPath = false; // the document's path, not a drag preview
+            bool operator==(const Inputs&) const = default;
+        } inputs;
+    };
+
+    // What a pass depends on besides the origin and the drag preview: while
+    // it stays, a pan only moves the layers that stay in view.
+    struct PassKey {
+        const BoardDocument* document = nullptr;
+        std::int64_t revision = 0;
+        double zoom = 0;
+        double backingScale = 0;
+        std::optional<std::int64_t> editedID;
+        int width = 0;
+        int height = 0;
+        std::uint64_t pictureChanges = 0;
+        bool operator==(const PassKey&) const = default;
+    };
+    // A layer of the last pass and the world point its position follows (a
+    // connector's anchor, an item's centre).
+    struct PlacedLayer {
+        std::int64_t id = 0;
+        CanvasLayer* layer = nullptr;
+        Point world;
+        bool isConnector = false;
+        QString pictureKey; // the image resource id of an image item, if any
+    };
+
+    struct CaptionKey {
+        QString text;
+        std::optional<Point> middle;
+        double zoom = 0;
+        bool operator==(const CaptionKey&) const = default;
+    };
+
+    // `pixelsOnScreen` is the longer side of the item's box in device pixels:
+    // a picture is decoded at the resolution that needs.
+    RenderState renderState(const BoardItem& item, double pixelsOnScreen = BoardImageCache::maxPixelSize);
+    RenderState imageRenderState(const BoardItem& item, double pixelsOnScreen);
+    VisibleIDs idsToDraw(const Rect& visible) const;
+    // Both return whether the layer's drawing changed (not only its place).
+    bool renderItem(const BoardItem& item, const ItemLayout& layout, double z, const CanvasViewMapping& map,
+                    double scale, Stats& counts);
+    bool renderConnector(std::int64_t id, const std::vector<Point>& storedPath, double z,
+                         const std::vector<std::int64_t>& following);
+    // The connectors attached to dragged items, ascending: only they are routed
+    // again while the drag preview moves.
+    std::vector<std::int64_t> connectorsFollowingDrag() const;
+    // Brings the caption label of one connector's layer up to date; true when
+    // what it shows changed.
+    bool updateCaptions(ConnectorLayer& layer, std::int64_t id, const std::vector<Point>& path);
+    // Outlines the find matches in view.
+    void drawFindHighlights();
+    std::optional<std::int64_t> editedID() const;
+    PassKey passKey() const;
+    void movePlacedLayer(const PlacedLayer& placed, const CanvasViewMapping& map, Stats& counts) const;
+    void clearLayers();
+    void applyStats(const Stats& next);
+    void styleDecorationLayers();
+
+    // The board cache (CanvasRenderer+Cache.cpp).
+    // Records where each drawn layer stands and marks what changed as dirty.
+    void traceLayer(std::int64_t id, const CanvasLayer& layer, bool drawingChanged, Point anchor);
+    // Drops the traces of the ids that left the view.
+    void endTrace(const std::vector<std::int64_t>& gone);
+    void markDirty(const QRectF& anchored);
+    void invalidateCache();
+    void bringCacheUpToDate(double devicePixelRatio);
+    QRegion dirtyTiles(QSize pixels, double devicePixelRatio) const;
+    void paintIntoCache(const QRegion& deviceRegion, double devicePixelRatio);
+    // The board's layers that may draw into `area` (view points from the
+    // world's origin), in drawing order, each with what it covers, unbounded
+    // for a layer drawn wherever the view is.
+    std::vector<std::pair<const CanvasLayer*, QRectF>> cacheLayersMeeting(const std::vector<QRectF>& area) const;
+    // Draws the cache with its view pixel (0, 0) at the painter's device origin.
+    void drawCache(QPainter& painter) const;
+    // A frame of a zoom in progress: the cache and the decorations of the last
+    // pass, scaled and moved to the current viewport.
+    void paintZoomPreview(QPainter& painter, const QRegion& region) const;
+    void paintDecorations(QPainter& painter) const;
+
+    BoardCanvasViewPrivate& d_;
+    std::unordered_map<std::int64_t, CachedStyle> styles_;
+    std::unordered_map<std::int64_t, std::vector<TextRun>> runs_;
+    StickyFitCache stickyFits_; // the sticky notes' fitted text sizes
+    std::unordered_map<std::int64_t, QString> runSources_;
+    std::unordered_map<std::int64_t, std::shared_ptr<ItemLayer>> itemLayers_;
+    std::unordered_map<std::int64_t, std::shared_ptr<ConnectorLayer>> connectorLayers_;
+    std::unordered_map<std::int64_t, ConnectorPlacement> connectorPlacements_;
+    std::unordered_map<std::int64_t, CaptionKey> captionKeys_;
+    VisibleIDs lastVisible_; // the ids of the last render pass
+    std::vector<PlacedLayer> placedLayers_; // of the last pass, ascending ids
+    std::optional<PassKey> lastPassKey_;    // none after a pass during a drag
+    // Counts decodes finished, asset and download changes: what may change a
+    // picture's look between passes at one zoom.
+    std::uint64_t pictureChanges_ = 0;
+    BoardImageCache imageCache_;
+
+    std::shared_ptr<CanvasGridLayer> gridLayer_;
+    std::shared_ptr<CanvasLayer> root_;
+    std::shared_ptr<ShapeLayer> findLayer_;
+    std::shared_ptr<ShapeLayer> currentFindLayer_;
+    std::shared_ptr<ShapeLayer> selectionLayer_;
+    std::shared_ptr<ShapeLayer> guideLayer_;
+    std::shared_ptr<ShapeLayer> attachLayer_;
+    std::shared_ptr<ShapeLayer> marqueeLayer_;
+
+    bool renderBeforeNextFrame_ = false; // a pan moved the viewport since the last pass
+    bool painting_ = false;
+    std::uint64_t renderPasses_ = 0;
+    std::uint64_t textParses_ = 0;
+    std::uint64_t connectorPathBuilds_ = 0;
+    std::uint64_t connectorRoutes_ = 0;
+
+    LayerTraces traces_;
+    CanvasBoardCache cache_;
+    Viewport renderedViewport_; // of the last render pass
+    ZoomPreview zoomPreview_{[this] { render(); }};
+    CachePaint lastCachePaint_;
+    double traceZoom_ = 0;
+};
+
+} // namespace zuvo
