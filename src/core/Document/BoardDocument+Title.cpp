@@ -7,9 +7,9 @@ void BoardDocument::retitle(const QString& title)
     if (board_.title == title)
         return;
     board_.title = title;
-    emit boardChanged();
     bumpRevision();
     markDirty();
+    emit boardChanged(BoardChange::ofTitle());
 }
 
 } // namespace zuvo

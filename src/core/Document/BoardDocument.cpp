@@ -75,7 +75,6 @@ bool BoardDocument::apply(const BoardEdit& edit, bool forward)
                 return false;
     }
     edit.apply(board_.items, forward);
-    emit boardChanged();
     indexByID_ = buildItemIndex(board_.items);
 
     IDSet kept;
@@ -87,6 +86,7 @@ bool BoardDocument::apply(const BoardEdit& edit, bool forward)
     rebuildGeometry();
     bumpRevision();
     markDirty();
+    emit boardChanged(BoardChange::ofEdit(edit, forward));
     return true;
 }
 
@@ -239,9 +239,9 @@ bool BoardDocument::updateItem(const BoardItem& item)
     if (found == indexByID_.end() || !isFiniteItem(item, false))
         return false;
     board_.items[found->second] = item;
-    emit boardChanged();
     refreshGeometry({item.id});
     bumpRevision();
+    emit boardChanged(BoardChange::ofLive({item.id}));
     return true;
 }
 
@@ -258,10 +258,11 @@ bool BoardDocument::updateItems(const std::vector<BoardItem>& items)
         }
         board_.items[found->second] = item;
         replaced.push_back(item.id);
-        emit boardChanged();
     }
     refreshGeometry(replaced);
     bumpRevision();
+    if (!replaced.empty())
+        emit boardChanged(BoardChange::ofLive(std::move(replaced)));
     return all;
 }
 

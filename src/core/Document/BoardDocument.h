@@ -9,6 +9,7 @@
 #include "core/Document/Autosave/AutosaveTimer.h"
 #include "core/Document/Autosave/SaveQueue.h"
 #include "core/Document/History/BoardEdit.h"
+#include "core/Document/BoardChange.h"
 #include "core/Document/Layout/BoardState.h"
 #include "core/Document/Layout/CanvasLayout.h"
 #include "core/Document/Layout/ConnectorGeometry.h"
@@ -207,7 +208,9 @@ public:
     std::vector<ImageResource> pasteMiro(const QString& html, double x, double y);
 
 signals:
-    void boardChanged();
+    // Once per change of the board, after its derived state and revision
+    // follow it: an edit applied (made, undone, redone), a live update, a title.
+    void boardChanged(const zuvo::BoardChange& change);
     void selectionChanged();
     void saveErrorChanged();
     void hasUnsavedChangesChanged();

@@ -37,6 +37,39 @@ void BoardCanvasViewPrivate::requestLayoutPass()
     });
 }
 
+void BoardCanvasViewPrivate::follow(BoardDocument* shown)
+{
+    QObject::disconnect(boardChange);
+    QObject::disconnect(selectionChange);
+    if (!shown)
+        return;
+    boardChange = QObject::connect(shown, &BoardDocument::boardChanged, &view, [this](const BoardChange& change) {
+        if (change.kind != BoardChange::Kind::title) // the canvas shows no title
+            documentChanged();
+    });
+    // The selection outline and handles follow the selection.
+    selectionChange =
+        QObject::connect(shown, &BoardDocument::selectionChanged, &view, [this] { documentChanged(); });
+}
+
+void BoardCanvasViewPrivate::documentChanged()
+{
+    // A hidden canvas catches up when it is shown (setActive renders).
+    if (renderBatches > 0 || !isActive) {
+        renderPending = true;
+        return;
+    }
+    renderer.render();
+}
+
+CanvasRenderBatch::CanvasRenderBatch(BoardCanvasViewPrivate& d) : d_(d) { ++d_.renderBatches; }
+
+CanvasRenderBatch::~CanvasRenderBatch()
+{
+    if (--d_.renderBatches == 0 && std::exchange(d_.renderPending, false))
+        d_.renderer.render();
+}
+
 BoardCanvasView::BoardCanvasView(QWidget* parent)
     : QWidget(parent), d(std::make_unique<BoardCanvasViewPrivate>(*this))
 {
@@ -52,7 +85,8 @@ BoardCanvasView::~BoardCanvasView()
 {
     if (d->controller && d->controller->view() == this)
         d->controller->setView(nullptr);
-    d.reset(); // an open edit is written while the view is whole
+    d->follow(nullptr); // writing an open edit below redraws nothing
+    d.reset();          // an open edit is written while the view is whole
 }
 
 CanvasRenderer& BoardCanvasView::renderer() const { return d->renderer; }
@@ -66,6 +100,7 @@ void BoardCanvasView::load(BoardDocument* document, AssetStore assets)
 {
     endTextEditing(true); // an open edit belongs to the document shown so far
     d->document = document;
+    d->follow(document);
     d->assets = std::move(assets);
     d->find = FindState{};
     d->renderer.reset(document);
@@ -184,16 +219,32 @@ double BoardCanvasView::backingScale() const
 
 ItemTextEditor* BoardCanvasView::textEditor() const { return d->text.editor(); }
 bool BoardCanvasView::canEdit(std::int64_t id) const { return d->text.canEdit(id); }
-void BoardCanvasView::beginTextEditing(std::int64_t id) { d->text.begin(id); }
-void BoardCanvasView::endTextEditing(bool commit) { d->text.end(commit); }
+void BoardCanvasView::beginTextEditing(std::int64_t id)
+{
+    const CanvasRenderBatch batch(*d);
+    d->text.begin(id);
+}
+void BoardCanvasView::endTextEditing(bool commit)
+{
+    const CanvasRenderBatch batch(*d);
+    d->text.end(commit);
+}
 bool BoardCanvasView::commitTextEditingIfViewportChanged() { return d->text.commitIfViewportChanged(); }
 
-void BoardCanvasView::performMenuAction(const QString& action) { d->keyboard.performMenuAction(action); }
+void BoardCanvasView::performMenuAction(const QString& action)
+{
+    const CanvasRenderBatch batch(*d);
+    d->keyboard.performMenuAction(action);
+}
 bool BoardCanvasView::validateMenuAction(const QString& action) const
 {
     return d->keyboard.validateMenuAction(action);
 }
-void BoardCanvasView::clipboardCommand(QChar character) { d->keyboard.clipboardCommand(character); }
+void BoardCanvasView::clipboardCommand(QChar character)
+{
+    const CanvasRenderBatch batch(*d);
+    d->keyboard.clipboardCommand(character);
+}
 
 // MARK: Controller link
 
@@ -245,24 +296,28 @@ void BoardCanvasView::resizeEvent(QResizeEvent* event)
 
 void BoardCanvasView::mousePressEvent(QMouseEvent* event)
 {
+    const CanvasRenderBatch batch(*d);
     if (!d->pointer.mousePress(*event, 1))
         QWidget::mousePressEvent(event);
 }
 
 void BoardCanvasView::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    const CanvasRenderBatch batch(*d);
     if (!d->pointer.mousePress(*event, 2))
         QWidget::mouseDoubleClickEvent(event);
 }
 
 void BoardCanvasView::mouseMoveEvent(QMouseEvent* event)
 {
+    const CanvasRenderBatch batch(*d);
     if (!d->pointer.mouseMove(*event))
         QWidget::mouseMoveEvent(event);
 }
 
 void BoardCanvasView::mouseReleaseEvent(QMouseEvent* event)
 {
+    const CanvasRenderBatch batch(*d);
     if (!d->pointer.mouseRelease(*event))
         QWidget::mouseReleaseEvent(event);
 }
@@ -271,6 +326,7 @@ void BoardCanvasView::wheelEvent(QWheelEvent* event) { d->pointer.wheel(*event);
 
 void BoardCanvasView::keyPressEvent(QKeyEvent* event)
 {
+    const CanvasRenderBatch batch(*d);
     if (d->keyboard.keyPress(*event)) {
         event->accept();
         return;
@@ -291,6 +347,7 @@ void BoardCanvasView::focusOutEvent(QFocusEvent* event)
 {
     // Keys and buttons released while another widget has the focus never reach
     // this view: forget Space and finish the gesture in progress.
+    const CanvasRenderBatch batch(*d);
     d->keyboard.focusLost();
     d->pointer.endGestureBeforeEdit();
     QWidget::focusOutEvent(event);

@@ -7,6 +7,7 @@
 #include "ui/Canvas/BoardCanvasView.h"
 #include "ui/Canvas/CanvasKeyboard.h"
 #include "ui/Canvas/CanvasPointerGestures.h"
+#include "ui/Canvas/CanvasRenderBatch.h"
 #include "ui/Canvas/CanvasRenderer.h"
 #include "ui/Canvas/CanvasTextEditing.h"
 
@@ -48,6 +49,13 @@ public:
     bool layoutPending = false;
     bool isActive = true; // hidden by setActive(false) until shown again
 
+    // The view follows the document shown: each change of its board or of its
+    // selection renders, at once or when the input being handled is through.
+    QMetaObject::Connection boardChange;
+    QMetaObject::Connection selectionChange;
+    int renderBatches = 0;     // open CanvasRenderBatch scopes
+    bool renderPending = false; // a change came in since the last pass
+
     CanvasRenderer renderer;
     CanvasPointerGestures pointer;
     CanvasKeyboard keyboard;
@@ -57,6 +65,9 @@ public:
     // may have arrived, or the view is shown again.
     void layoutPass();
     void requestLayoutPass();
+    // Listens to the document's change signals, and no longer to the last one's.
+    void follow(BoardDocument* shown);
+    void documentChanged();
 };
 
 } // namespace zuvo

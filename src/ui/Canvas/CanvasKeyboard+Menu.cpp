@@ -15,8 +15,6 @@ void CanvasKeyboard::performMenuAction(const QString& name)
     if (name == action::copy) {
         // Records the clipboard's change count even without a document.
         clipboardCommand(QLatin1Char('c'));
-        if (d_.document)
-            d_.renderer.render();
         return;
     }
     if (name == action::zoomToFitCanvas) {
@@ -48,10 +46,9 @@ void CanvasKeyboard::performMenuAction(const QString& name)
     } else if (name == action::selectAll) {
         d_.pointer.endGestureBeforeEdit();
         selectAllItems();
-    } else {
-        return; // not an action of the canvas
     }
-    d_.renderer.render();
+    // What the actions change in the document redraws the view; other
+    // actions are not the canvas's.
 }
 
 bool CanvasKeyboard::validateMenuAction(const QString& name) const

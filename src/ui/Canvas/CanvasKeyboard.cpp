@@ -84,10 +84,12 @@ bool CanvasKeyboard::keyDown(const QKeyEvent& event)
         d_.document->deleteSelection();
         break;
     case CanvasKey::escape:
-        if (!d_.pointer.creation() && d_.controller && d_.controller->tool() == CanvasTool::select)
+        if (!d_.pointer.creation() && d_.controller && d_.controller->tool() == CanvasTool::select) {
             d_.document->setSelection({});
-        else
+        } else {
             d_.pointer.cancelCreation();
+            d_.renderer.render(); // the rubber band goes
+        }
         break;
     case CanvasKey::left:
         nudge({-step, 0});
@@ -106,8 +108,7 @@ bool CanvasKeyboard::keyDown(const QKeyEvent& event)
             return false;
         return d_.pointer.toolShortcut(keyCharacters(event.key(), modifiers).toLower());
     }
-    d_.renderer.render();
-    return true;
+    return true; // what the keys change in the document redraws the view
 }
 
 bool CanvasKeyboard::performKeyEquivalent(const QKeyEvent& event)
@@ -141,20 +142,15 @@ bool CanvasKeyboard::performKeyEquivalent(const QKeyEvent& event)
         clipboardCommand(QLatin1Char('d'));
         break;
     case KeyEquivalent::zoomToFit:
-        d_.needsFit = true;
-        d_.view.fitIfNeeded();
-        d_.text.commitIfViewportChanged();
+        d_.view.zoomToFit();
         break;
     case KeyEquivalent::zoomIn:
-        d_.pointer.changeViewport(
-            zoomedAbout(d_.viewport, {d_.view.width() / 2.0, d_.view.height() / 2.0}, zoomInFactor));
+        d_.view.zoom(zoomInFactor);
         break;
     case KeyEquivalent::zoomOut:
-        d_.pointer.changeViewport(
-            zoomedAbout(d_.viewport, {d_.view.width() / 2.0, d_.view.height() / 2.0}, zoomOutFactor));
+        d_.view.zoom(zoomOutFactor);
         break;
     }
-    d_.renderer.render();
     return true;
 }
 
@@ -206,6 +202,7 @@ bool CanvasKeyboard::routeEditingEvent(QEvent* event)
     case QEvent::KeyPress: {
         // QWidget moves the focus on Tab before the key handler runs.
         auto* key = static_cast<QKeyEvent*>(event);
+        const CanvasRenderBatch batch(d_);
         if (canvasKey(key->key()) != CanvasKey::tab || focusIsInChild() || !keyDown(*key))
             return false;
         key->accept();

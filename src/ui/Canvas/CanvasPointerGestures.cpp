@@ -120,7 +120,7 @@ void CanvasPointerGestures::pointerPress(QPointF at, Qt::KeyboardModifiers modif
         else
             interaction_ = Interaction::Drag{std::move(roots), p};
     }
-    d_.renderer.render();
+    // A changed selection redraws the view; the gesture shows nothing yet.
 }
 
 void CanvasPointerGestures::pointerDragged(QPointF at, Qt::KeyboardModifiers modifiers)

@@ -87,6 +87,7 @@ void CanvasRenderer::render()
 {
     if (!d_.document)
         return;
+    d_.renderPending = false; // this pass draws every change so far
     ++renderPasses_;
     zoomPreview_.end();
     renderedViewport_ = d_.viewport;

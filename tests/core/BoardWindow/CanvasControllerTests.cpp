@@ -189,7 +189,8 @@ TEST(CanvasControllerTests, TheViewLinkIsWeak)
     EXPECT_EQ(controller.tool(), CanvasTool::text);
 }
 
-TEST(CanvasControllerTests, UndoAndRedoActOnTheViewsDocumentAndRedraw)
+// The view redraws from the document's change signal: the controller asks for no pass.
+TEST(CanvasControllerTests, UndoAndRedoActOnTheViewsDocumentAndLeaveTheRedrawToIt)
 {
     Board board;
     BoardDocument document(board, std::nullopt, {});
@@ -207,10 +208,9 @@ TEST(CanvasControllerTests, UndoAndRedoActOnTheViewsDocumentAndRedraw)
     view.document = &document;
     controller.undo();
     EXPECT_TRUE(document.board().items.empty());
-    EXPECT_EQ(view.renders, 1);
     controller.redo();
     EXPECT_EQ(document.board().items.size(), 1u);
-    EXPECT_EQ(view.renders, 2);
+    EXPECT_EQ(view.renders, 0);
 }
 
 TEST(CanvasControllerTests, FindAndOverviewAreMadeOnceWithTheController)

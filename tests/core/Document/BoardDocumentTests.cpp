@@ -105,7 +105,7 @@ TEST(BoardDocument, LiveUpdatesRaiseTheRevisionWithoutHistoryOrDirt)
     moved.position = ItemPosition::canvas(40, 0);
     BoardItem unknown = noteAt(99, 0, 0);
     doc->updateItems({moved, unknown, noteAt(2, 333, 0)});
-    EXPECT_EQ(board.count(), 2); // one per replaced item
+    EXPECT_EQ(board.count(), 1); // once for the whole update
     EXPECT_EQ(doc->revision(), 2);
     EXPECT_EQ(doc->layout().layouts.at(1).center, (Point{40, 0}));
     EXPECT_EQ(doc->hitTest({333, 0}, 1), 2);

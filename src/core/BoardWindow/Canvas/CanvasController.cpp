@@ -75,9 +75,7 @@ void CanvasController::performOnDocument(const std::function<void(BoardDocument&
     BoardDocument* document = link->shownDocument();
     if (!document)
         return;
-    operation(*document);
-    if (CanvasViewLink* still = view())
-        still->render();
+    operation(*document); // the view redraws from the document's change signal
 }
 
 void CanvasController::undo()
