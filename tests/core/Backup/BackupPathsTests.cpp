@@ -26,6 +26,11 @@ TEST(BackupPaths, ComponentsReplaceSeparatorsCutAndTrim)
         {sixtyFive, QString(58, QLatin1Char('x'))}, // cut to 60, then trimmed
         {QString(70, QChar(0x00e9)), QString(60, QChar(0x00e9))},
         {QString::fromUtf8("e\u0301") .repeated(61), QString::fromUtf8("e\u0301").repeated(60)},
+        // A zero-width no-break space is a character of the name, also where a
+        // byte order mark would stand.
+        {QString::fromUtf8("\uFEFFPlan"), QString::fromUtf8("\uFEFFPlan")},
+        {QString::fromUtf8("Q\uFEFF3/\uFEFF"), QString::fromUtf8("Q\uFEFF3-\uFEFF")},
+        {QString::fromUtf8("\U0001F600/x"), QString::fromUtf8("\U0001F600-x")},
     };
     for (const Case& c : cases)
         EXPECT_EQ(backupPathComponent(c.name), c.component) << c.name.toStdString();

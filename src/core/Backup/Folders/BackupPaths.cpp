@@ -62,8 +62,8 @@ QString backupPathComponent(const QString& name)
         const char32_t c = static_cast<char32_t>(scalar);
         if (isSeparator(c))
             joined += QLatin1Char('-');
-        else
-            joined += QString::fromUcs4(&c, 1);
+        else // QString::fromUcs4 would drop a U+FEFF as a byte order mark
+            joined += QStringView(QChar::fromUcs4(c)).toString();
     }
     const QString component
         = trimmedPathText(fitUTF8Bytes(trimmedPathText(firstCharacters(joined, backupNameLength)), maxFileNameBytes));
