@@ -4,6 +4,7 @@
 // first painted frame. The floor is drawing one window-sized image into
 // another; the worst-case variants use a board whose connectors all cross it.
 #include "BoardGenerator.h"
+#include "PanSteps.h"
 
 #include "core/Document/BoardDocument.h"
 #include "core/Model/JSON/BoardCodec.h"
@@ -125,15 +126,9 @@ void BM_PanFrame(benchmark::State& state)
     auto view = fittedView(*document);
     QImage image(viewWidth, viewHeight, QImage::Format_ARGB32_Premultiplied);
     paint(*view, image);
-    Viewport viewport = view->viewport();
-    double step = 12 / viewport.zoom;
-    int frame = 0;
+    PanSteps pan(view->viewport());
     for (auto _ : state) {
-        if (++frame % 40 == 0)
-            step = -step; // back and forth across the board
-        viewport.origin.x += step;
-        viewport.origin.y += step / 2;
-        view->setViewport(viewport);
+        view->setViewport(pan.next());
         view->render();
         paint(*view, image);
     }

@@ -3,7 +3,7 @@
 // BM_OpenFirstFrame, the same board without picture files); one Ctrl+wheel
 // notch at fit with the frame it shows, and the real pass once the zoom has
 // settled; a gesture of 40 notches in 1.25 s, timed from its last notch to its
-// last frame; and a frame of 300 large photographs in view at the memory budget.
+// last frame, back to its first zoom and away from it; and a frame of 300 large photographs in view at the memory budget.
 #include "BoardGenerator.h"
 
 #include "core/Document/BoardDocument.h"
@@ -173,6 +173,9 @@ public:
     QElapsedTimer clock;
     qint64 lastFrameEnd = -1;
     int frames = 0;
+    // The view's render passes when its last frame ended: a pass after it is
+    // still to be shown.
+    std::uint64_t passesShown = 0;
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() != QEvent::Paint || inside_)
@@ -181,6 +184,7 @@ public:
         watched->event(event); // the paint itself, so that its end is seen
         inside_ = false;
         lastFrameEnd = clock.nsecsElapsed();
+        passesShown = static_cast<BoardCanvasView*>(watched)->renderPassCount();
         ++frames;
         return true;
     }
@@ -189,9 +193,10 @@ private:
     bool inside_ = false;
 };
 
-// 40 notches in 1.25 s on a shown view, zooming in and back out; the time is
-// from the last notch to the end of the last frame (the real pass included).
-void BM_ZoomGesture(benchmark::State& state)
+// 40 notches in 1.25 s on a shown view, `inward` of them zooming in and the
+// rest out; the time is from the last notch to the end of the last frame (the
+// real pass included).
+void zoomGesture(benchmark::State& state, int inward)
 {
     auto document = generatedDocument(static_cast<int>(state.range(0)));
     BoardCanvasView view;
@@ -203,21 +208,26 @@ void BM_ZoomGesture(benchmark::State& state)
     view.installEventFilter(&frames);
     constexpr int notches = 40;
     for (auto _ : state) {
+        view.zoomToFit(); // each gesture starts from fit (not timed: the time is set by hand)
+        QCoreApplication::processEvents();
         frames.clock.start();
         frames.frames = 0;
+        frames.lastFrameEnd = -1;
         qint64 lastNotch = 0;
         int sent = 0;
         QTimer pacer;
         pacer.setTimerType(Qt::PreciseTimer);
         pacer.setInterval(1250 / notches);
         QObject::connect(&pacer, &QTimer::timeout, [&] {
-            sendNotch(view, sent < notches / 2 ? 1 : -1);
+            sendNotch(view, sent < inward ? 1 : -1);
             lastNotch = frames.clock.nsecsElapsed();
             if (++sent == notches)
                 pacer.stop();
         });
         pacer.start();
+        // Until the settled pass has been shown, however long it takes.
         while (sent < notches || view.renderer().isPreviewingZoom() || frames.lastFrameEnd < lastNotch
+               || frames.passesShown != view.renderer().renderPassCount()
                || frames.clock.nsecsElapsed() - lastNotch < 300'000'000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         state.SetIterationTime(double(frames.lastFrameEnd - lastNotch) / 1e9);
@@ -225,7 +235,15 @@ void BM_ZoomGesture(benchmark::State& state)
     }
     view.removeEventFilter(&frames);
 }
+// Back to the zoom it started at (fit): the settled pass finds the picture
+// of that zoom and moves it.
+void BM_ZoomGesture(benchmark::State& state) { zoomGesture(state, 20); }
 BENCHMARK(BM_ZoomGesture)->Arg(20000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Ending two notches in from fit, where every item in view is laid out and
+// drawn afresh at a zoom no pass has drawn.
+void BM_ZoomGestureAway(benchmark::State& state) { zoomGesture(state, 21); }
+BENCHMARK(BM_ZoomGestureAway)->Arg(20000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // A frame of 300 photographs of 2000 × 2000 pixels piled in view, zoomed in
 // so that the pictures in view want more than the memory budget: every

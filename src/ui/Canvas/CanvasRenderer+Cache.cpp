@@ -262,9 +262,10 @@ CanvasRenderer::cacheLayersMeeting(const std::vector<QRectF>& area) const
     // then the grid, which is drawn wherever the view is; few of the board's
     // layers meet a pan's strips, and only those are sorted into drawing order.
     std::vector<std::pair<const CanvasLayer*, QRectF>> layers;
-    for (const LayerTrace& trace : traces_.all())
-        if (std::any_of(area.begin(), area.end(), [&](const QRectF& r) { return r.intersects(trace.extent); }))
-            layers.emplace_back(trace.layer, trace.extent);
+    const std::vector<QRectF>& extents = traces_.extents();
+    for (std::size_t i = 0; i < extents.size(); ++i)
+        if (std::any_of(area.begin(), area.end(), [&](const QRectF& r) { return r.intersects(extents[i]); }))
+            layers.emplace_back(traces_.all()[i].layer, extents[i]);
     constexpr double far = 1e300;
     layers.emplace_back(gridLayer_.get(), QRectF(-far, -far, 2 * far, 2 * far));
     // Board layers have distinct z positions (their places in the board).

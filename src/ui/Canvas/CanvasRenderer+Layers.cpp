@@ -125,6 +125,8 @@ void CanvasRenderer::clearLayers()
     for (const auto& entry : connectorLayers_)
         all.push_back(entry.first);
     removeLayers(all);
+    parkedLayers_.clear();
+    cullingWindow_.clear();
     connectorPlacements_.clear();
     captionKeys_.clear();
     lastVisible_.clear();

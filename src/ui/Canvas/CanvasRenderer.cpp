@@ -20,10 +20,6 @@ namespace zuvo {
 
 namespace {
 
-// Above this many layers leaving at once, the root's sublayer list is rebuilt
-// instead of searched once per layer.
-constexpr std::size_t bulkRemoval = 32;
-
 const std::vector<TextRun>& noRuns()
 {
     static const std::vector<TextRun> empty;
@@ -102,7 +98,15 @@ void CanvasRenderer::render()
     // this one lacks leave.
     std::vector<std::int64_t> gone;
     std::set_difference(lastVisible_.begin(), lastVisible_.end(), ids.begin(), ids.end(), std::back_inserter(gone));
-    removeLayers(gone);
+    // Where nothing but the origin changed since the last pass, a layer that
+    // stays in view only moves, and its trace (measured from the world's
+    // origin) still stands; the layers entering the view are drawn in full,
+    // and those leaving are parked for their items' return.
+    const PassKey key = passKey();
+    const bool panOnly = d_.dragIDs.empty() && lastPassKey_ && *lastPassKey_ == key;
+    if (!panOnly)
+        parkedLayers_.clear();
+    removeLayers(gone, panOnly ? &parkedLayers_ : nullptr);
     const double scale = d_.view.backingScale();
 
     const std::vector<BoardItem>& items = d_.document->board().items;
@@ -121,11 +125,6 @@ void CanvasRenderer::render()
     const std::vector<std::int64_t> following = d_.dragIDs.empty() ? std::vector<std::int64_t>{}
                                                                   : connectorsFollowingDrag();
 
-    // Where nothing but the origin changed since the last pass, a layer that
-    // stays in view only moves, and its trace (measured from the world's
-    // origin) still stands; the layers entering the view are drawn in full.
-    const PassKey key = passKey();
-    const bool panOnly = d_.dragIDs.empty() && lastPassKey_ && *lastPassKey_ == key;
     std::vector<PlacedLayer> placedLayers;
     placedLayers.reserve(ids.size());
     auto previous = placedLayers_.cbegin();
@@ -154,7 +153,8 @@ void CanvasRenderer::render()
             const bool changed = renderConnector(id, path->second, z, following);
             if (const auto layer = connectorLayers_.find(id); layer != connectorLayers_.end()) {
                 traceLayer(id, *layer->second, changed, anchor);
-                placedLayers.push_back({id, layer->second.get(), connectorPlacements_.at(id).anchor, true, {}});
+                placedLayers.push_back(
+                    {id, layer->second.get(), connectorPlacements_.at(id).anchor, true, {}, false, false});
             }
             continue;
         }
@@ -165,7 +165,8 @@ void CanvasRenderer::render()
             QString pictureKey;
             if (item->image)
                 pictureKey = item->image->resourceID;
-            placedLayers.push_back({id, &layer, placed->second.center, false, std::move(pictureKey)});
+            placedLayers.push_back({id, &layer, placed->second.center, false, std::move(pictureKey),
+                                    layer.content.isPlaceholder, layer.rendered.countsAsMissing});
         }
     }
     placedLayers_ = std::move(placedLayers);
@@ -199,16 +200,21 @@ void CanvasRenderer::movePlacedLayer(const PlacedLayer& placed, const CanvasView
         return;
     }
     placed.layer->position = map.toQt(placed.world);
-    const auto& item = static_cast<const ItemLayer&>(*placed.layer);
-    if (item.content.isPlaceholder)
+    if (placed.isPlaceholder)
         ++counts.placeholderItems;
-    if (item.rendered.countsAsMissing)
+    if (placed.countsAsMissing)
         ++counts.missingImages;
+}
+
+void CanvasRenderer::settleZoom()
+{
+    d_.viewport = ZoomPreview::settledViewport(d_.viewport, {cache_.origin, cache_.zoom}, cache_.devicePixelRatio);
+    render();
 }
 
 CanvasRenderer::VisibleIDs CanvasRenderer::idsToDraw(const Rect& visible) const
 {
-    VisibleIDs ids = d_.document->cullingIndex().query(visible);
+    VisibleIDs ids = cullingWindow_.query(d_.document->cullingIndex(), d_.document->revision(), visible);
     // A connector's box may meet the view where its path does not (a long
     // diagonal past a corner): it is drawn only when a segment comes near.
     const auto& paths = d_.document->layout().connectorPaths;
@@ -235,8 +241,11 @@ bool CanvasRenderer::renderItem(const BoardItem& item, const ItemLayout& layout,
 {
     std::shared_ptr<ItemLayer>& layer = itemLayers_[item.id];
     if (!layer) {
-        layer = std::make_shared<ItemLayer>();
-        layer->stickyFits = &stickyFits_;
+        layer = parkedLayers_.take(item.id);
+        if (!layer) {
+            layer = std::make_shared<ItemLayer>();
+            layer->stickyFits = &stickyFits_;
+        }
         root_->addSublayer(layer);
     }
     ItemLayer::Content& content = layer->content;
@@ -384,14 +393,16 @@ bool CanvasRenderer::updateConnectorLayer(const BoardItem* item, const std::vect
     return changed || captionChanged;
 }
 
-void CanvasRenderer::removeLayers(const std::vector<std::int64_t>& gone)
+void CanvasRenderer::removeLayers(const std::vector<std::int64_t>& gone, ParkedItemLayers* park)
 {
-    // The maps hold the only owners besides the tree; collect the leaving
-    // layers first so that they can leave the tree together.
+    // The maps hold the only owners besides the tree (and the park); collect
+    // the leaving layers first so that they leave the tree in one sweep.
     std::vector<std::shared_ptr<CanvasLayer>> leaving;
     for (const std::int64_t id : gone) {
         if (const auto layer = itemLayers_.find(id); layer != itemLayers_.end()) {
-            leaving.push_back(std::move(layer->second));
+            leaving.push_back(layer->second);
+            if (park)
+                park->park(id, std::move(layer->second));
             itemLayers_.erase(layer);
         }
         if (const auto layer = connectorLayers_.find(id); layer != connectorLayers_.end()) {
@@ -401,25 +412,7 @@ void CanvasRenderer::removeLayers(const std::vector<std::int64_t>& gone)
         connectorPlacements_.erase(id);
         captionKeys_.erase(id);
     }
-    if (leaving.empty())
-        return;
-
-    if (leaving.size() <= bulkRemoval) {
-        for (const auto& layer : leaving)
-            layer->removeFromSuperlayer();
-        return;
-    }
-    // Many at once (a long pan, a zoom in): rebuild the root's list in one go,
-    // keeping the order of the layers that stay.
-    std::sort(leaving.begin(), leaving.end());
-    std::vector<std::shared_ptr<CanvasLayer>> kept;
-    kept.reserve(root_->sublayers().size());
-    for (const auto& layer : root_->sublayers())
-        if (!std::binary_search(leaving.begin(), leaving.end(), layer))
-            kept.push_back(layer);
-    root_->removeAllSublayers();
-    for (auto& layer : kept)
-        root_->addSublayer(std::move(layer));
+    root_->removeSublayers(leaving);
 }
 
 void CanvasRenderer::applyStats(const Stats& next)

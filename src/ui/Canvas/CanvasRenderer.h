@@ -13,9 +13,11 @@
 #include "core/Model/Style/ResolvedStyle.h"
 #include "ui/Canvas/CanvasBoardCache.h"
 #include "ui/Canvas/CanvasViewMapping.h"
+#include "ui/Canvas/CullingWindow.h"
 #include "ui/Canvas/Images/BoardImageCache.h"
 #include "ui/Canvas/LayerTraces.h"
 #include "ui/Canvas/Layers/ItemLayer.h"
+#include "ui/Canvas/Layers/ParkedItemLayers.h"
 #include "ui/Canvas/Text/StickyFitCache.h"
 #include "ui/Canvas/ZoomPreview.h"
 
@@ -79,8 +81,9 @@ public:
     ResolvedStyle styleForItem(std::int64_t id);
     // The centre moved by the drag offset when the id is being dragged.
     Point displayCenter(std::int64_t id, Point center) const;
-    // Drops the layers of the ids.
-    void removeLayers(const std::vector<std::int64_t>& ids);
+    // Drops the layers of the ids; item layers go to `park`, when given, to be
+    // taken back by an item that comes back into view.
+    void removeLayers(const std::vector<std::int64_t>& ids, ParkedItemLayers* park = nullptr);
     // Creates or updates the layer of one connector from its world path; nothing
     // without an item. True when its drawing changed (not only its place).
     bool updateConnectorLayer(const BoardItem* item, const std::vector<Point>& path, double z, bool storedPath);
@@ -190,6 +193,10 @@ private:
         Point world;
         bool isConnector = false;
         QString pictureKey; // the image resource id of an image item, if any
+        // What the item's layer counts in the statistics, kept here so that a
+        // pan moving thousands of layers reads no more of each than it writes.
+        bool isPlaceholder = false;
+        bool countsAsMissing = false;
     };
 
     struct CaptionKey {
@@ -243,6 +250,9 @@ private:
     // A frame of a zoom in progress: the cache and the decorations of the last
     // pass, scaled and moved to the current viewport.
     void paintZoomPreview(QPainter& painter, const QRegion& region) const;
+    // The pass that ends a zoom gesture, on whole pixels where it settles at
+    // the zoom the cache was drawn at.
+    void settleZoom();
     void paintDecorations(QPainter& painter) const;
 
     BoardCanvasViewPrivate& d_;
@@ -255,6 +265,8 @@ private:
     std::unordered_map<std::int64_t, ConnectorPlacement> connectorPlacements_;
     std::unordered_map<std::int64_t, CaptionKey> captionKeys_;
     VisibleIDs lastVisible_; // the ids of the last render pass
+    mutable CullingWindow cullingWindow_; // the culling index's answers for a pan (a cache)
+    ParkedItemLayers parkedLayers_; // item layers that left the view in a pan
     std::vector<PlacedLayer> placedLayers_; // of the last pass, ascending ids
     std::optional<PassKey> lastPassKey_;    // none after a pass during a drag
     // Counts decodes finished, asset and download changes: what may change a
@@ -281,7 +293,7 @@ private:
     LayerTraces traces_;
     CanvasBoardCache cache_;
     Viewport renderedViewport_; // of the last render pass
-    ZoomPreview zoomPreview_{[this] { render(); }};
+    ZoomPreview zoomPreview_{[this] { settleZoom(); }};
     CachePaint lastCachePaint_;
     double traceZoom_ = 0;
 };

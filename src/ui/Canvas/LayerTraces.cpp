@@ -21,10 +21,13 @@ const LayerTrace* LayerTraces::find(std::int64_t id) const
 void LayerTraces::put(const LayerTrace& trace)
 {
     const auto [slot, added] = slots_.try_emplace(trace.id, traces_.size());
-    if (added)
+    if (added) {
         traces_.push_back(trace);
-    else
+        extents_.push_back(trace.extent);
+    } else {
         traces_[slot->second] = trace;
+        extents_[slot->second] = trace.extent;
+    }
 }
 
 std::optional<QRectF> LayerTraces::erase(std::int64_t id)
@@ -38,15 +41,18 @@ std::optional<QRectF> LayerTraces::erase(std::int64_t id)
     // The last trace fills the gap.
     if (index + 1 != traces_.size()) {
         traces_[index] = traces_.back();
+        extents_[index] = extents_.back();
         slots_[traces_[index].id] = index;
     }
     traces_.pop_back();
+    extents_.pop_back();
     return extent;
 }
 
 void LayerTraces::clear()
 {
     traces_.clear();
+    extents_.clear();
     slots_.clear();
 }
 

@@ -44,9 +44,13 @@ public:
     void clear();
     std::size_t size() const { return traces_.size(); }
     const std::vector<LayerTrace>& all() const { return traces_; }
+    // The extents of `all()`, in the same order: a scan for what meets an
+    // area reads these alone, a few cache lines for many traces.
+    const std::vector<QRectF>& extents() const { return extents_; }
 
 private:
     std::vector<LayerTrace> traces_;
+    std::vector<QRectF> extents_;
     std::unordered_map<std::int64_t, std::size_t> slots_; // id → index in traces_
 };
 

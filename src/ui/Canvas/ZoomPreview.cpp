@@ -1,5 +1,7 @@
 #include "ui/Canvas/ZoomPreview.h"
 
+#include <cmath>
+
 namespace zuvo {
 
 ZoomPreview::ZoomPreview(std::function<void()> settled)
@@ -34,6 +36,24 @@ QTransform ZoomPreview::transform(const Viewport& drawn, const Viewport& shown)
     return QTransform::fromScale(scale, scale)
         * QTransform::fromTranslate((drawn.origin.x - shown.origin.x) * shown.zoom,
                                     (drawn.origin.y - shown.origin.y) * shown.zoom);
+}
+
+Viewport ZoomPreview::settledViewport(const Viewport& shown, const Viewport& drawn, double devicePixelRatio)
+{
+    // Steps in and back out multiply to the drawn zoom up to rounding.
+    constexpr double rounding = 1e-9;
+    const double scale = drawn.zoom * devicePixelRatio;
+    if (!(scale > 0) || !std::isfinite(scale) || !(std::abs(shown.zoom / drawn.zoom - 1) < rounding))
+        return shown;
+    // The picture's pixel (0, 0) lands at (drawn.origin - shown.origin) × scale.
+    const double dx = (drawn.origin.x - shown.origin.x) * scale;
+    const double dy = (drawn.origin.y - shown.origin.y) * scale;
+    if (!std::isfinite(dx) || !std::isfinite(dy))
+        return shown;
+    Viewport snapped = shown;
+    snapped.zoom = drawn.zoom;
+    snapped.origin = {drawn.origin.x - std::round(dx) / scale, drawn.origin.y - std::round(dy) / scale};
+    return snapped;
 }
 
 } // namespace zuvo

@@ -37,6 +37,11 @@ public:
     // The transform from view points of `drawn` (where a picture of the board
     // was made) to view points of `shown`.
     static QTransform transform(const Viewport& drawn, const Viewport& shown);
+    // The viewport a settled zoom renders at. Back at the zoom of the picture
+    // drawn before the gesture (up to rounding), the origin moves by under half a device pixel
+    // so that the picture stands on whole pixels and is moved, not drawn
+    // again; at any other zoom, or without a picture, `shown` as it is.
+    static Viewport settledViewport(const Viewport& shown, const Viewport& drawn, double devicePixelRatio);
 
 private:
     QTimer settle_;

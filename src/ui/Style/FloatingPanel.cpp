@@ -2,7 +2,9 @@
 
 #include "ui/Style/PaletteQColor.h"
 
+#include <QEvent>
 #include <QPainter>
+#include <QtMath>
 
 namespace zuvo {
 
@@ -64,6 +66,8 @@ void FloatingPanel::paintPanel(QPainter& painter, const QRectF& panel)
 
 bool FloatingPanel::event(QEvent* event)
 {
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        look_ = QPixmap();
     if (passThrough_.handle(*this, event, [this](QPoint point) { return panelRect().contains(point); }))
         return true;
     return QWidget::event(event);
@@ -71,8 +75,19 @@ bool FloatingPanel::event(QEvent* event)
 
 void FloatingPanel::paintEvent(QPaintEvent*)
 {
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels(qCeil(width() * ratio), qCeil(height() * ratio));
+    if (pixels.isEmpty())
+        return;
+    if (look_.size() != pixels || look_.devicePixelRatio() != ratio) {
+        look_ = QPixmap(pixels);
+        look_.setDevicePixelRatio(ratio);
+        look_.fill(Qt::transparent);
+        QPainter painter(&look_);
+        paintPanel(painter, QRectF(panelRect()));
+    }
     QPainter painter(this);
-    paintPanel(painter, QRectF(panelRect()));
+    painter.drawPixmap(0, 0, look_);
 }
 
 } // namespace zuvo

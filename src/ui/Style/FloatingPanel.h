@@ -8,6 +8,7 @@
 #include "ui/Style/MousePassThrough.h"
 
 #include <QMargins>
+#include <QPixmap>
 #include <QWidget>
 
 class QPainter;
@@ -49,6 +50,9 @@ protected:
 
 private:
     QMargins padding_;
+    // The panel's look at its size: the canvas under a panel changes on every
+    // frame of a pan or zoom, and each time Qt paints the panel again over it.
+    QPixmap look_;
     MousePassThrough passThrough_;
 };
 

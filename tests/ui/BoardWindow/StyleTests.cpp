@@ -13,6 +13,7 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPainter>
 #include <QPushButton>
 #include <QRawFont>
 #include <QToolButton>
@@ -211,6 +212,26 @@ TEST(FloatingPanelTest, PaintsTheSurfaceInsideAShadowMargin)
     EXPECT_LT(above, 30);
     EXPECT_GT(below, above);
     EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);
+}
+
+TEST(FloatingPanelTest, RepaintsShowItsLookAtTheCurrentSize)
+{
+    // Repainted often over a moving canvas, the panel draws a kept picture of
+    // its look; a new size draws the look anew.
+    FloatingPanel panel;
+    const auto drawnAt = [](QSize size) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        const int m = FloatingPanel::shadowMargin;
+        FloatingPanel::paintPanel(painter, QRectF(QRect(QPoint(0, 0), size).adjusted(m, m, -m, -m)));
+        return image;
+    };
+    for (const QSize size : {QSize(116, 56), QSize(116, 56), QSize(216, 96), QSize(60, 300)}) {
+        panel.resize(size);
+        const QImage shown = panel.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        EXPECT_EQ(shown, drawnAt(size)) << size.width() << " × " << size.height();
+    }
 }
 
 TEST(BoardWindowStyleTest, LightPaletteWhileShownAndThePreviousOneAfter)

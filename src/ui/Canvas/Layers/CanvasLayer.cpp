@@ -61,6 +61,20 @@ void CanvasLayer::removeAllSublayers()
         sub->superlayer_ = nullptr;
 }
 
+void CanvasLayer::removeSublayers(const std::vector<std::shared_ptr<CanvasLayer>>& leaving)
+{
+    // Leaving layers are marked by their cleared superlayer, then dropped in
+    // one sweep: a removal per layer would scan the list once each.
+    bool any = false;
+    for (const auto& layer : leaving)
+        if (layer && layer->superlayer_ == this) {
+            layer->superlayer_ = nullptr;
+            any = true;
+        }
+    if (any)
+        std::erase_if(sublayers_, [this](const auto& sub) { return sub->superlayer_ != this; });
+}
+
 void CanvasLayer::drawContent(QPainter&) const {}
 
 } // namespace zuvo

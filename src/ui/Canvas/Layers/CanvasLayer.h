@@ -75,6 +75,9 @@ public:
     void addSublayer(std::shared_ptr<CanvasLayer> layer);
     void removeFromSuperlayer();
     void removeAllSublayers();
+    // Removes the given sublayers (others are ignored) in one pass over the
+    // list, keeping the order of those that stay.
+    void removeSublayers(const std::vector<std::shared_ptr<CanvasLayer>>& leaving);
 
     // Draws this layer's own content (after background and contents image,
     // before sublayers), in local coordinates.
