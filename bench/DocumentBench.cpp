@@ -158,7 +158,8 @@ void BM_AutosaveMainThread(benchmark::State& state)
 {
     autosaveMainThread(state, [] { return std::make_unique<BackgroundSaveQueue>(); });
 }
-BENCHMARK(BM_AutosaveMainThread)->Arg(10000)->Unit(benchmark::kMillisecond);
+// A fixed count: the timed part is short beside the untimed write each round waits for.
+BENCHMARK(BM_AutosaveMainThread)->Arg(10000)->Iterations(100)->Unit(benchmark::kMillisecond);
 
 // The same autosave written on the main thread, as a document with the
 // immediate queue does it.

@@ -4,9 +4,9 @@ namespace zuvo {
 
 void BoardDocument::retitle(const QString& title)
 {
-    if (board_.title == title)
+    if (board_.get().title == title)
         return;
-    board_.title = title;
+    board_.edit().title = title;
     bumpRevision();
     markDirty();
     emit boardChanged(BoardChange::ofTitle());

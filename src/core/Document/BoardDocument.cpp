@@ -17,10 +17,18 @@ namespace zuvo {
 namespace {
 
 // Runs on whatever thread the save queue chooses: touches only its arguments.
-std::optional<QString> write(const BoardDocument::Writer& writer, const Board& board)
+// The draft is applied here, to a copy, so that the main thread never copies
+// the board for a save.
+std::optional<QString> write(const BoardDocument::Writer& writer, const BoardDocument::Snapshot& snapshot)
 {
     try {
-        writer(board);
+        if (snapshot.draft) {
+            Board board = *snapshot.board;
+            snapshot.draft->apply(board.items, true);
+            writer(board);
+        } else {
+            writer(*snapshot.board);
+        }
         return std::nullopt;
     } catch (const Error& error) {
         return error.description();
@@ -39,7 +47,7 @@ BoardDocument::BoardDocument(Board board, std::optional<QString> bundlePath, Wri
       autosave_(timer ? std::move(timer) : std::make_unique<QtAutosaveTimer>()),
       saves_(saves ? std::move(saves) : std::make_unique<ImmediateSaveQueue>())
 {
-    indexByID_ = buildItemIndex(board_.items);
+    indexByID_ = buildItemIndex(board_.get().items);
     rebuildGeometry();
 }
 
@@ -74,8 +82,8 @@ bool BoardDocument::apply(const BoardEdit& edit, bool forward)
             if (!isFiniteItem(added, true))
                 return false;
     }
-    edit.apply(board_.items, forward);
-    indexByID_ = buildItemIndex(board_.items);
+    edit.apply(board_.edit().items, forward);
+    indexByID_ = buildItemIndex(board_.get().items);
 
     IDSet kept;
     for (const std::int64_t id : selection_)
@@ -119,12 +127,12 @@ void BoardDocument::autosave()
     if (!bundlePath_ || !writer_)
         return;
     bool hadDraft = false;
-    const auto board = std::make_shared<const Board>(snapshot(hadDraft));
+    Snapshot board = snapshot(hadDraft);
     const std::uint64_t covered = changes_;
     unsavedSince_.reset();
     lastSaveAt_ = autosave_->now();
     QPointer<BoardDocument> self(this);
-    saves_->post([writer = writer_, board] { return write(writer, *board); },
+    saves_->post([writer = writer_, board = std::move(board)] { return write(writer, board); },
                  [self, covered, hadDraft](const std::optional<QString>& error) {
                      if (self)
                          self->finishSave(covered, hadDraft, error);
@@ -139,7 +147,7 @@ void BoardDocument::save()
     // Earlier saves land first, so this one is the last word on disk.
     saves_->waitForAll();
     bool hadDraft = false;
-    const Board board = snapshot(hadDraft);
+    const Snapshot board = snapshot(hadDraft);
     const std::uint64_t covered = changes_;
     unsavedSince_.reset();
     lastSaveAt_ = autosave_->now();
@@ -153,21 +161,21 @@ void BoardDocument::saveIfNeeded()
         save();
 }
 
-Board BoardDocument::snapshot(bool& hadDraft) const
+BoardDocument::Snapshot BoardDocument::snapshot(bool& hadDraft) const
 {
-    Board board = board_; // the items share their data: a cheap copy
+    Snapshot taken{board_.snapshot(), std::nullopt};
     hadDraft = false;
     if (!draft_)
-        return board;
-    if (const std::optional<BoardEdit> edit = draft_(state())) {
+        return taken;
+    if (std::optional<BoardEdit> edit = draft_(state())) {
         const ChangeSet& changed = edit->changed();
         for (std::size_t i = 0; i < changed.size(); ++i)
             if (!isFiniteItem(changed.afterAt(i), false))
-                return board;
-        edit->apply(board.items, true);
+                return taken;
+        taken.draft = std::move(edit);
         hadDraft = true;
     }
-    return board;
+    return taken;
 }
 
 void BoardDocument::finishSave(std::uint64_t covered, bool hadDraft, const std::optional<QString>& error)
@@ -233,15 +241,17 @@ void BoardDocument::redo()
     apply(history_.undoStack.back(), true);
 }
 
-bool BoardDocument::updateItem(const BoardItem& item)
+bool BoardDocument::updateItem(const BoardItem& given)
 {
-    const auto found = indexByID_.find(item.id);
-    if (found == indexByID_.end() || !isFiniteItem(item, false))
+    const auto found = indexByID_.find(given.id);
+    if (found == indexByID_.end() || !isFiniteItem(given, false))
         return false;
-    board_.items[found->second] = item;
-    refreshGeometry({item.id});
+    const std::int64_t id = given.id;
+    BoardItem item = given; // `given` may lie in the board, which the edit may copy away
+    board_.edit().items[found->second] = std::move(item);
+    refreshGeometry({id});
     bumpRevision();
-    emit boardChanged(BoardChange::ofLive({item.id}));
+    emit boardChanged(BoardChange::ofLive({id}));
     return true;
 }
 
@@ -250,13 +260,14 @@ bool BoardDocument::updateItems(const std::vector<BoardItem>& items)
     bool all = true;
     std::vector<std::int64_t> replaced;
     replaced.reserve(items.size());
+    std::vector<BoardItem>& stored = board_.edit().items;
     for (const BoardItem& item : items) {
         const auto found = indexByID_.find(item.id);
         if (found == indexByID_.end() || !isFiniteItem(item, false)) {
             all = false;
             continue;
         }
-        board_.items[found->second] = item;
+        stored[found->second] = item;
         replaced.push_back(item.id);
     }
     refreshGeometry(replaced);
@@ -266,18 +277,18 @@ bool BoardDocument::updateItems(const std::vector<BoardItem>& items)
     return all;
 }
 
-std::optional<std::int64_t> BoardDocument::nextItemID() const { return zuvo::nextItemID(board_.items); }
+std::optional<std::int64_t> BoardDocument::nextItemID() const { return zuvo::nextItemID(board_.get().items); }
 
 void BoardDocument::rebuildGeometry()
 {
-    layout_ = CanvasLayout(board_);
+    layout_ = CanvasLayout(board_.get());
     cullingIndex_ = buildCullingIndex(layout_);
     liveGeometry_.reset();
 }
 
 void BoardDocument::refreshGeometry(const std::vector<std::int64_t>& replaced)
 {
-    if (!liveGeometry_.update(board_, indexByID_, replaced, layout_, cullingIndex_))
+    if (!liveGeometry_.update(board_.get(), indexByID_, replaced, layout_, cullingIndex_))
         rebuildGeometry();
 }
 

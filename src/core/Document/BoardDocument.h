@@ -8,6 +8,7 @@
 // runs wherever the save queue sends it, on a snapshot of the board.
 #include "core/Document/Autosave/AutosaveTimer.h"
 #include "core/Document/Autosave/SaveQueue.h"
+#include "core/Document/Autosave/SharedBoard.h"
 #include "core/Document/History/BoardEdit.h"
 #include "core/Document/BoardChange.h"
 #include "core/Document/Layout/BoardState.h"
@@ -59,6 +60,13 @@ public:
     // given the board, the edit that would write it; none when there is none.
     using Draft = std::function<std::optional<BoardEdit>(const BoardState& state)>;
 
+    // What a save writes: the board as it stood, and the draft's edit to apply
+    // to a copy of it.
+    struct Snapshot {
+        std::shared_ptr<const Board> board;
+        std::optional<BoardEdit> draft;
+    };
+
     // A document without a bundle is never saved and never becomes dirty. The
     // timer defaults to a QTimer on this thread, the save queue to writing at
     // once on the calling thread.
@@ -69,7 +77,7 @@ public:
 
     // Observed state (each has a change signal)
 
-    const Board& board() const { return board_; }
+    const Board& board() const { return board_.get(); }
     const IDSet& selection() const { return selection_; }
     // Notifies only when the set differs.
     void setSelection(IDSet selection);
@@ -91,7 +99,7 @@ public:
     const std::optional<GroupBase>& groupBase() const { return groupBase_; }
     const std::optional<QString>& bundlePath() const { return bundlePath_; }
     // The view of the current state that the pure kernels read.
-    BoardState state() const { return {board_.items, indexByID_, layout_, cullingIndex_}; }
+    BoardState state() const { return {board_.get().items, indexByID_, layout_, cullingIndex_}; }
 
     // Core operations
 
@@ -226,9 +234,9 @@ private:
     void setHasUnsavedChanges(bool value);
     // The autosave: the write goes to the save queue.
     void autosave();
-    // The board as it is to be written: `board` with the draft's edit
-    // applied; `hadDraft` tells whether there was one.
-    Board snapshot(bool& hadDraft) const;
+    // The board as it is to be written, with the draft's edit when there is
+    // one (`hadDraft` tells). Copies nothing of the board.
+    Snapshot snapshot(bool& hadDraft) const;
     // A save of the changes up to `covered` ended with `error` (none: written).
     void finishSave(std::uint64_t covered, bool hadDraft, const std::optional<QString>& error);
     // Ends a live gesture: records one edit from the snapshots taken when it
@@ -236,7 +244,7 @@ private:
     // gone; nothing when none changed.
     void recordLive(const std::vector<const BoardItem*>& snapshots);
 
-    Board board_;
+    SharedBoard board_;
     IDSet selection_;
     std::optional<QString> saveError_;
     bool hasUnsavedChanges_ = false;

@@ -16,6 +16,13 @@
 
 #include <gtest/gtest.h>
 
+#include <linux/capability.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <csignal>
+
 namespace zuvo {
 namespace {
 
@@ -370,6 +377,111 @@ TEST(BoardViewerViewModelTests, AnAutosaveIntoAFolderThatWentAwayFailsVisiblyAnd
         EXPECT_FALSE(document->saveError());
         EXPECT_FALSE(document->hasUnsavedChanges());
         EXPECT_EQ(storedBoard(bundle).items[0].text, "<p>b</p>");
+    }
+}
+
+// Takes from this thread, and the threads it starts, the power to write where
+// a folder's permissions forbid it, which a test run as root otherwise has.
+class WithoutPermissionOverride {
+public:
+    WithoutPermissionOverride()
+    {
+        if (::syscall(SYS_capget, &header_, saved_) != 0)
+            return;
+        __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
+        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
+        dropped_ = ::syscall(SYS_capset, &header_, reduced) == 0;
+    }
+    ~WithoutPermissionOverride()
+    {
+        if (dropped_)
+            ::syscall(SYS_capset, &header_, saved_);
+    }
+    WithoutPermissionOverride(const WithoutPermissionOverride&) = delete;
+    WithoutPermissionOverride& operator=(const WithoutPermissionOverride&) = delete;
+
+private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2]{};
+    bool dropped_ = false;
+};
+
+// Lets no file of the process grow past a few bytes, as a full disk would:
+// a write goes part of the way and then fails.
+class FullDisk {
+public:
+    FullDisk()
+    {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN); // the failed write reports it instead
+        rlimit tiny = saved_;
+        tiny.rlim_cur = 16;
+        ::setrlimit(RLIMIT_FSIZE, &tiny);
+    }
+    ~FullDisk()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*previous_)(int) = SIG_DFL;
+};
+
+// The bundle folder turns read-only, or the disk fills up, while the autosave
+// runs: the save error shows, the folder holds what it held (no file of the
+// failed write stays behind), the last save is intact, nothing is written
+// beside the bundle, and Retry writes the change once the disk takes it again.
+TEST(BoardViewerViewModelTests, AnAutosaveThatTheDiskRefusesFailsVisiblyAndKeepsTheLastSave)
+{
+    const auto entries = [](const QString& folder) {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    };
+    const auto storedText = [](const QString& folder) {
+        return decodeBoard(readWholeFile(QDir(folder).filePath("board.json"))).items.at(0).text;
+    };
+    enum class Refusal { readOnly, full };
+    for (const Refusal refusal : {Refusal::readOnly, Refusal::full}) {
+        SCOPED_TRACE(refusal == Refusal::readOnly ? "read-only" : "full");
+        TempDir dir;
+        const QString bundle = dir.file("Plan.zuvo");
+        writeBoardBundle(boardOf({withText(noteAt(1, 0, 0), "<p>a</p>")}), {}, {}, bundle);
+        const QStringList held = entries(bundle);
+        const QFileDevice::Permissions writable = QFile::permissions(bundle);
+
+        // The save thread starts with the document, and keeps the rights of
+        // the thread that opened it.
+        std::optional<WithoutPermissionOverride> unprivileged;
+        if (refusal == Refusal::readOnly) {
+            unprivileged.emplace();
+            ASSERT_TRUE(QFile::setPermissions(bundle, QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                                          QFileDevice::ReadGroup | QFileDevice::ExeGroup));
+        }
+        BoardViewerViewModel viewer(offlinePasteModelFactory()); // writes board.json for real
+        ASSERT_TRUE(viewer.open(bundle));
+        BoardDocument* document = viewer.state().document;
+        std::optional<FullDisk> full;
+        if (refusal == Refusal::full)
+            full.emplace();
+        ASSERT_TRUE(document->setText(1, "<p>b</p>"));
+
+        ASSERT_TRUE(QTest::qWaitFor([&] { return document->saveError().has_value(); }, 5000));
+        full.reset();
+        EXPECT_TRUE(document->hasUnsavedChanges());
+        EXPECT_EQ(entries(bundle), held);
+        EXPECT_EQ(entries(dir.path()), QStringList{"Plan.zuvo"});
+        EXPECT_EQ(storedText(bundle), "<p>a</p>");
+
+        ASSERT_TRUE(QFile::setPermissions(bundle, writable));
+        unprivileged.reset();
+        document->save();
+        EXPECT_FALSE(document->saveError());
+        EXPECT_FALSE(document->hasUnsavedChanges());
+        EXPECT_EQ(storedText(bundle), "<p>b</p>");
+        EXPECT_EQ(entries(bundle), held);
     }
 }
 

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 
 using namespace zuvo;
@@ -25,6 +27,7 @@ struct GatedWriter {
     bool open = true;
     bool fail = false;
     std::vector<double> written; // x of item 1 in each write, in order
+    std::vector<Board> boards;   // each board written, in order
 
     void setOpen(bool value)
     {
@@ -47,6 +50,7 @@ struct GatedWriter {
             if (fail)
                 throw FileError("/gone/board.json", "Could not write the file (No such file or directory)");
             written.push_back(std::get<ItemPosition::Canvas>(board.items[0].position.value).x);
+            boards.push_back(board);
         };
     }
 };
@@ -139,4 +143,51 @@ TEST(BackgroundSave, ReleasingTheDocumentLetsAQueuedWriteFinish)
     doc->document.reset();
     opener.join();
     EXPECT_EQ(doc->gate.writes(), std::vector<double>{1});
+}
+
+// A save writes the board as it stood when the save began, the editor's text
+// in it, whatever the document does to the board while the write waits.
+TEST(BackgroundSave, AWriteHoldsTheBoardAsItStoodWhenTheSaveBegan)
+{
+    struct Change {
+        const char* name;
+        std::function<void(BoardDocument&)> make;
+    };
+    const std::vector<Change> changes{
+        {"edit", [](BoardDocument& d) { ASSERT_TRUE(d.moveItems({1}, false, {5, 0})); }},
+        {"live update",
+         [](BoardDocument& d) {
+             BoardItem moved = *d.item(1);
+             moved.position.value = ItemPosition::Canvas{9, 9};
+             ASSERT_TRUE(d.updateItem(moved));
+         }},
+        {"retitle", [](BoardDocument& d) { d.retitle(QStringLiteral("Renamed")); }},
+        {"undo", [](BoardDocument& d) { d.undo(); }},
+    };
+    for (const bool typing : {false, true}) {
+        for (const Change& change : changes) {
+            SCOPED_TRACE(std::string(change.name) + (typing ? ", editor open" : ""));
+            BackgroundDocument doc;
+            doc.nudge();
+            if (typing)
+                doc.document->setDraft([](const BoardState& state) { return planSetText(state, 1, "<p>Typed</p>"); });
+            const Board before = doc.document->board();
+            doc.gate.setOpen(false);
+            doc.timer->advance(1s);
+            change.make(*doc.document);
+            ASSERT_NE(doc.document->board(), before);
+            doc.gate.setOpen(true);
+            doc.document->save(); // after the autosave's write, the board as it is now
+
+            const auto typed = [typing](Board board) {
+                if (typing)
+                    board.items[0].text = QStringLiteral("<p>Typed</p>");
+                return board;
+            };
+            const std::vector<Board> written = doc.gate.boards;
+            ASSERT_EQ(written.size(), 2u);
+            EXPECT_EQ(written[0], typed(before));
+            EXPECT_EQ(written[1], typed(doc.document->board()));
+        }
+    }
 }

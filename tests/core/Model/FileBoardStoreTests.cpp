@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 
 using namespace zuvo;
 
@@ -323,4 +325,47 @@ TEST_F(FileBoardStoreTest, ASharedListingEndsWithItsScope)
         EXPECT_EQ(store.bundleIDs().size(), 1u);
     }
     EXPECT_EQ(store.bundleIDs().size(), 2u);
+}
+
+// Each bundle folder is listed once for both questions the repair asks of it:
+// whether it holds a board file (a link to one counts, a dangling link or a
+// missing file does not) and which temporaries of interrupted writes lie in
+// it, whether or not it is a whole bundle.
+TEST_F(FileBoardStoreTest, BundleFoldersTellTheirBoardFileAndTheirTemporaries)
+{
+    const QUuid third = QUuid::fromString(QStringLiteral("6ba7b810-9dad-11d1-80b4-00c04fd430c8"));
+    const QUuid fourth = QUuid::fromString(QStringLiteral("9b2c1e40-5f3a-4d2b-8c7e-1a2b3c4d5e6f"));
+    const QString boards = "Library/Boards/";
+    const auto folder = [&](const QUuid& id) { return boards + uuidText(id) + ".zuvo/"; };
+    tmp.write(folder(kFirst) + "board.json", "{}");
+    tmp.write(folder(kFirst) + ".board.json.3kq0z8m1", "half");
+    tmp.write(folder(kSecond) + ".board.json.z0o1", "half"); // no board file
+    tmp.write(boards + "elsewhere.json", "{}");
+    tmp.write(folder(fourth) + "notes.txt", "");
+    ASSERT_TRUE(QDir().mkpath(tmp.file(folder(third))));
+    ASSERT_TRUE(QFile::link(tmp.file(boards + "elsewhere.json"), tmp.file(folder(third) + "board.json")));
+    ASSERT_TRUE(QFile::link(tmp.file(boards + "gone.json"), tmp.file(folder(fourth) + "board.json")));
+    tmp.write(boards + "." + uuidText(kFirst) + ".zuvo.retitle.1x9kq", "");
+
+    const std::vector<QString> temporaries{tmp.file(boards + "." + uuidText(kFirst) + ".zuvo.retitle.1x9kq"),
+                                           tmp.file(folder(kFirst) + ".board.json.3kq0z8m1"),
+                                           tmp.file(folder(kSecond) + ".board.json.z0o1")};
+    std::vector<QUuid> whole{kFirst, third};
+    std::sort(whole.begin(), whole.end());
+    for (const bool shared : {false, true}) {
+        SCOPED_TRACE(shared ? "shared reading" : "own readings");
+        std::optional<FileBoardStore::SharedListing> listing;
+        if (shared)
+            listing.emplace(store);
+        EXPECT_EQ(store.bundleIDs(), whole);
+        std::vector<QString> found = store.writeTemporaries();
+        EXPECT_EQ(found, temporaries);
+        // The shared reading is read again after each removal.
+        if (shared) {
+            for (const QString& path : found)
+                store.removeWriteTemporary(path);
+            EXPECT_TRUE(store.writeTemporaries().empty());
+            EXPECT_EQ(store.bundleIDs(), whole);
+        }
+    }
 }

@@ -218,7 +218,7 @@ FileBoardStore::SharedListing::SharedListing(const FileBoardStore& store) : stor
 FileBoardStore::SharedListing::~SharedListing()
 {
     if (--store_.listingShares_ == 0)
-        store_.rootNames_.reset();
+        store_.rootChanged();
 }
 
 std::vector<std::string> FileBoardStore::rootNames() const
@@ -230,7 +230,11 @@ std::vector<std::string> FileBoardStore::rootNames() const
     return *rootNames_;
 }
 
-void FileBoardStore::rootChanged() { rootNames_.reset(); }
+void FileBoardStore::rootChanged() const
+{
+    rootNames_.reset();
+    bundleFolders_.reset();
+}
 
 std::vector<QUuid> FileBoardStore::idsWithSuffix(const QString& suffix) const
 {
@@ -248,16 +252,6 @@ std::vector<QUuid> FileBoardStore::idsWithSuffix(const QString& suffix) const
             ids.push_back(*id);
     }
     std::sort(ids.begin(), ids.end());
-    return ids;
-}
-
-std::vector<QUuid> FileBoardStore::bundleIDs() const
-{
-    std::vector<QUuid> ids;
-    const std::string root = native::bytes(root_);
-    for (const QUuid& id : idsWithSuffix(kBundleSuffix))
-        if (native::exists(native::join(root, (uuidText(id) + kBundleSuffix + QLatin1Char('/') + kBoardFileName).toStdString())))
-            ids.push_back(id);
     return ids;
 }
 
@@ -284,26 +278,6 @@ void FileBoardStore::settleTitle(const QUuid& id)
 }
 
 QString FileBoardStore::bundleTitle(const QUuid& id) const { return readBoard(bundlePath(id)).title; }
-
-std::vector<QString> FileBoardStore::writeTemporaries() const
-{
-    std::vector<QString> found;
-    const auto collect = [&](const std::string& folder) {
-        for (const std::string& name : native::folderNames(folder))
-            if (isWriteTemporaryName(name))
-                found.push_back(native::shown(native::join(folder, name)));
-    };
-    const std::string root = native::bytes(root_);
-    collect(root);
-    // Board files are written in the bundle folder itself (a folder being
-    // built is removed whole elsewhere). One listing per bundle, at every
-    // start: the assets folders, where only a backup's image copy can leave
-    // one, are not searched.
-    for (const QUuid& id : idsWithSuffix(kBundleSuffix))
-        collect(native::join(root, (uuidText(id) + kBundleSuffix).toStdString()));
-    std::sort(found.begin(), found.end());
-    return found;
-}
 
 void FileBoardStore::removeWriteTemporary(const QString& path)
 {

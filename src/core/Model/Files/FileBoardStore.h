@@ -16,9 +16,10 @@ class FileBoardStore final : public BoardStore {
 public:
     explicit FileBoardStore(QString root) : root_(std::move(root)) {}
 
-    // While one lives, every question about the root's entries is answered
-    // from one reading of the root, read again after any change this store
-    // makes there: the start-up repair asks several such questions in a row.
+    // While one lives, every question about the root's entries (and the
+    // bundle folders' own) is answered from one reading of the root and one of
+    // each bundle folder, read again after any change this store makes there:
+    // the start-up repair asks several such questions in a row.
     // Changes made by others meanwhile are not seen.
     class SharedListing {
     public:
@@ -61,6 +62,13 @@ public:
     std::vector<QString> writeTemporaries() const override;
     void removeWriteTemporary(const QString& path) override;
 
+    // What one listing of a bundle folder "<UUID>.zuvo" tells.
+    struct BundleFolder {
+        QUuid id;
+        bool hasBoardFile = false;
+        std::vector<std::string> temporaries; // names of interrupted writes' files in it
+    };
+
 private:
     QString partialURL(const QUuid& id) const;
     QString retitleMarkerURL(const QUuid& id) const;
@@ -68,12 +76,16 @@ private:
     std::vector<QUuid> idsWithSuffix(const QString& suffix) const;
     // The names in the root, from the shared reading while there is one.
     std::vector<std::string> rootNames() const;
+    // Every bundle folder of the root, in the order of their ids, from the
+    // shared reading while there is one (FileBoardStore+Bundles.cpp).
+    const std::vector<BundleFolder>& bundleFolders() const;
     // Drops the shared reading; every operation that changes the root calls it first.
-    void rootChanged();
+    void rootChanged() const;
 
     QString root_;
     mutable int listingShares_ = 0;
     mutable std::optional<std::vector<std::string>> rootNames_;
+    mutable std::optional<std::vector<BundleFolder>> bundleFolders_;
 };
 
 } // namespace zuvo
