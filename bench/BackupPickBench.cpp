@@ -59,4 +59,18 @@ void BM_PickSearchKeystroke(benchmark::State& state)
 }
 BENCHMARK(BM_PickSearchKeystroke)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The floor of a keystroke: the model's filtering and grouping alone, no view.
+void BM_PickVisibleGroups(benchmark::State& state)
+{
+    BackupWizardViewModel model(false, std::make_shared<ManyBoards>(int(state.range(0))), MiroBackupRunner{}, [] {});
+    QCoro::waitFor(model.loadBoards());
+    const QString texts[] = {QStringLiteral("Board 1"), QStringLiteral("Board ")};
+    int n = 0;
+    for (auto _ : state) {
+        model.setSearch(texts[n++ % 2]);
+        benchmark::DoNotOptimize(model.visibleSpaces());
+    }
+}
+BENCHMARK(BM_PickVisibleGroups)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace

@@ -51,6 +51,11 @@ document.addEventListener("paste", function () { zuvoFake.keys++; }, true);
 function zuvoBlock(count, broken) {
   const objects = [];
   for (let i = 0; i < count; i++) objects.push({id: i + 1, type: "sticker", data: {text: "n" + i}});
+  zuvoImages.forEach(function (resource, i) {
+    objects.push({id: count + i + 1, widgetData: {type: "image", json: {
+      _position: {schema: "canvasOffsetPx", offsetPx: {x: 150 * i, y: 300}},
+      size: {width: 100, height: 100}, resource: {id: resource}}}});
+  });
   const text = JSON.stringify({version: 2, boardId: "fake=", data: {objects: objects}});
   const bytes = new TextEncoder().encode(text);
   let raw = "";
@@ -92,6 +97,8 @@ std::optional<FakeAnswer> FakeMiroPages::answer(const FakeRequest& request) cons
 {
     const QString& path = request.path;
     if (path == QLatin1String("/login/")) {
+        if (loginSeesSession && signedIn(request))
+            return redirectTo("/app/dashboard/");
         if (loginStalls) {
             FakeAnswer stalled = html("<html><body>Log in</body></html>");
             stalled.delayMs = 120000;
@@ -100,7 +107,9 @@ std::optional<FakeAnswer> FakeMiroPages::answer(const FakeRequest& request) cons
         if (loginShowsForm && !request.query.contains(QLatin1String("submit")))
             return html("<html><head><title>Log in</title></head><body><h1>Log in to Miro</h1>"
                         "<a id=\"go\" href=\"/login/?submit=1\">Sign in</a></body></html>");
-        return redirectTo("/app/dashboard/", {{"Set-Cookie", "session=s3cr3t; Path=/; Secure; HttpOnly"},
+        const QByteArray session = QByteArray("session=s3cr3t; Path=/; Secure; HttpOnly")
+            + (lastingSession ? "; Max-Age=86400" : "");
+        return redirectTo("/app/dashboard/", {{"Set-Cookie", session},
                                                {"Set-Cookie", "wide=w1de; Domain=localhost; Path=/; Secure"},
                                                {"Set-Cookie", "old=gone; Path=/; Expires=Thu, 01 Jan 1970 00:00:00 GMT"}});
     }
@@ -127,7 +136,34 @@ std::optional<FakeAnswer> FakeMiroPages::answer(const FakeRequest& request) cons
         }
         return boardPage(id, request.query);
     }
+    if (std::optional<FakeAnswer> image = imageService(request))
+        return image;
     return api(request);
+}
+
+std::optional<FakeAnswer> FakeMiroPages::imageService(const FakeRequest& request) const
+{
+    const QString& path = request.path;
+    if (path.startsWith(QLatin1String("/api/v1/boards/")) && path.endsWith(QLatin1String("/resources/batch/meta"))) {
+        if (!signedIn(request))
+            return FakeAnswer::withStatus(401, "sign in");
+        QByteArray records;
+        for (const auto& [key, id] : QUrlQuery(request.query).queryItems(QUrl::FullyDecoded)) {
+            records += QByteArray(records.isEmpty() ? "" : ",") + R"({"id":")" + id.toUtf8()
+                + R"(","files":{"original":")" + server_.url(QStringLiteral("localhost"), "/img/" + id).toEncoded()
+                + R"("},"meta":{"extension":"png"}})";
+        }
+        return json(R"({"data":[)" + records + "]}");
+    }
+    if (path.startsWith(QLatin1String("/img/"))) {
+        if (!signedIn(request))
+            return FakeAnswer::withStatus(403, "sign in");
+        // A 1 x 1 PNG.
+        return FakeAnswer::ok(QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhf"
+                                                     "DwAChwGA60e6kgAAAABJRU5ErkJggg=="),
+                              "image/png");
+    }
+    return std::nullopt;
 }
 
 FakeAnswer FakeMiroPages::boardPage(const QString& id, const QString& query) const
@@ -144,7 +180,12 @@ FakeAnswer FakeMiroPages::boardPage(const QString& id, const QString& query) con
     QByteArray list;
     for (int n : board)
         list += (list.isEmpty() ? "" : ",") + QByteArray::number(n);
-    return html("<html><head><title>Board</title><script>const zuvoCounts = [" + list + "];" + boardScript
+    QByteArray imageList;
+    if (const auto found = images.find(id); found != images.end())
+        for (const QString& resource : found->second)
+            imageList += (imageList.isEmpty() ? "\"" : ",\"") + resource.toUtf8() + "\"";
+    return html("<html><head><title>Board</title><script>const zuvoCounts = [" + list + "];"
+                + "const zuvoImages = [" + imageList + "];" + boardScript
                 + "</script></head><body data-state=\"idle\"><h1>Board</h1><iframe id=\"frame\" src=\"/frame/\">"
                   "</iframe></body></html>");
 }

@@ -187,8 +187,11 @@ private:
         static constexpr qint64 limitMs = 30000;
         if (!endlessClock_.isValid()) {
             endlessClock_.start();
-            if (answer.pieceIntervalMs <= 0)
+            if (answer.pieceIntervalMs <= 0) {
                 connect(socket_, &QIODevice::bytesWritten, this, [this, answer] { writeEndless(answer); });
+                if (auto* tls = qobject_cast<QSslSocket*>(socket_))
+                    connect(tls, &QSslSocket::encryptedBytesWritten, this, [this, answer] { writeEndless(answer); });
+            }
         }
         if (socket_->state() != QAbstractSocket::ConnectedState || endlessWritten_ > limitBytes
             || endlessClock_.elapsed() > limitMs) {
@@ -208,10 +211,18 @@ private:
             });
             return;
         }
-        while (socket_->bytesToWrite() < (qint64(1) << 20)) {
+        // Written as fast as the client reads, never faster: what waits to be
+        // sent, encrypted or not, stays under a MiB.
+        while (pendingBytes() < (qint64(1) << 20)) {
             socket_->write(piece);
             endlessWritten_ += piece.size();
         }
+    }
+
+    qint64 pendingBytes() const
+    {
+        const auto* tls = qobject_cast<const QSslSocket*>(socket_);
+        return socket_->bytesToWrite() + (tls ? tls->encryptedBytesToWrite() : 0);
     }
 
     void writeParts(const FakeAnswer& answer, std::vector<QByteArray> parts, std::size_t next)

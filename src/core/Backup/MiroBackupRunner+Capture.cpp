@@ -57,6 +57,8 @@ void carryOverAssets(const QString& fromBundle, const QString& toBundle)
 {
     const QString from = fromBundle + QStringLiteral("/assets");
     const QString to = toBundle + QStringLiteral("/assets");
+    if (QFileInfo(from).isSymLink())
+        return; // images elsewhere are not this bundle's
     const QFileInfoList files = QDir(from).entryInfoList(QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden);
     if (files.isEmpty())
         return;

@@ -3,9 +3,25 @@
 #include "core/Miro/Assets/MiroCancellation.h"
 #include "core/Miro/Assets/MiroImageFiles.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <set>
 
 namespace zuvo {
+
+namespace {
+
+// The images go into the bundle's own folder: a link (or a file) found in its
+// place is taken away, the entry alone, so nothing is written where it points.
+void keepOwnAssetsFolder(const QString& assets)
+{
+    const QFileInfo info(assets);
+    if (info.isSymLink() || (info.exists() && !info.isDir()))
+        QFile::remove(assets);
+}
+
+} // namespace
 
 QCoro::Task<void> MiroBackupRunner::imagePass(std::shared_ptr<BackupLedger> ledger, std::shared_ptr<ImageJobQueue> queue,
                                               MiroBackupCallbacks callbacks,
@@ -31,6 +47,7 @@ QCoro::Task<void> MiroBackupRunner::completeImages(ImageJob job, std::shared_ptr
                                                    std::shared_ptr<MiroCancellation> cancellation) const
 {
     const QString assets = job.bundle + QStringLiteral("/assets");
+    keepOwnAssetsFolder(assets);
     std::set<QString> wanted;
     for (const ImageResource& image : job.images)
         wanted.insert(image.resourceID);

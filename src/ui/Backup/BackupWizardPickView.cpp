@@ -1,6 +1,7 @@
 #include "ui/Backup/BackupWizardPickView.h"
 
 #include "ui/Backup/BackupLabels.h"
+#include "ui/Backup/BoardPickDelegate.h"
 #include "ui/Backup/BoardPickModel.h"
 #include "ui/Style/FilledButtonStyle.h"
 #include "ui/Style/OutlinedButtonStyle.h"
@@ -76,8 +77,7 @@ BackupWizardPickView::BackupWizardPickView(BackupWizardViewModel* viewModel, std
     tree_->header()->setSectionResizeMode(1, QHeaderView::Fixed);
     tree_->header()->resizeSection(
         1, QFontMetrics(Typography::caption().font).horizontalAdvance(QStringLiteral("0000-00-00")) + 24);
-    tree_->expandAll();
-    connect(pickModel_, &QAbstractItemModel::modelReset, tree_, &QTreeView::expandAll);
+    tree_->setItemDelegate(new BoardPickDelegate(pickModel_, tree_));
     area_->addWidget(tree_);
     area_->addWidget(makePlaceholder(QStringLiteral("square.dashed"), QStringLiteral("No boards found in this Miro account")));
     area_->addWidget(makePlaceholder(QStringLiteral("magnifyingglass"), QStringLiteral("No matching boards")));
@@ -129,7 +129,7 @@ QString BackupWizardPickView::boardAreaState() const
 void BackupWizardPickView::refresh()
 {
     const bool none = viewModel_->boards().empty();
-    area_->setCurrentIndex(none ? 1 : pickModel_->groups().empty() ? 2 : 0);
+    area_->setCurrentIndex(none ? 1 : pickModel_->spaceCount() == 0 ? 2 : 0);
     const bool anyTicked = !viewModel_->ticked().empty();
     footer_->setText(QString::number(viewModel_->ticked().size()) + QStringLiteral(" of ")
                      + QString::number(viewModel_->boards().size()) + QStringLiteral(" boards ticked"));

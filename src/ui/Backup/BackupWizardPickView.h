@@ -1,6 +1,6 @@
 #pragma once
-// The wizard's picking step: the account's boards by team and space in a tree
-// with tri-state space rows, the scope picker and search field, the tick count
+// The wizard's picking step: the account's boards by team and space in a list
+// with a tri-state header row per space, the scope picker and search field, the tick count
 // with "Untick All", and "Back Up…", which asks the window for a folder. All
 // state is the wizard model's.
 #include "core/Backup/Wizard/BackupWizardViewModel.h"

@@ -139,6 +139,7 @@ TEST_F(WizardModelTest, FiltersHideBoardsButKeepTheirTicks)
     const Case cases[] = {
         {"  \n ", {"b1", "b2", "b3", "b4"}}, // white space only is no search
         {"product", {"b1", "b2", "b4"}},     // space name or title, any case
+        {" PrODuCT ", {"b1", "b2", "b4"}},
         {"ops", {"b4"}},
         {"acme", {}},                        // team names are not searched
         {"ideas", {"b3"}},
@@ -153,6 +154,17 @@ TEST_F(WizardModelTest, FiltersHideBoardsButKeepTheirTicks)
     model->setSearch("zzz");
     EXPECT_TRUE(model->visibleGroups().empty());
     EXPECT_EQ(model->ticked(), (std::set<QString>{"b1", "b2", "b3"}));
+
+    // A new listing is searched by its own titles.
+    MiroBoardSummary renamed = b1;
+    renamed.title = QString::fromUtf8("Été zzz");
+    listing->boards = {renamed, b3};
+    list();
+    EXPECT_EQ(shown(), (std::vector<QString>{"b1"}));
+    model->setSearch(QString::fromUtf8("éTÉ"));
+    EXPECT_EQ(shown(), (std::vector<QString>{"b1"}));
+    model->setSearch("ideas");
+    EXPECT_EQ(shown(), (std::vector<QString>{"b3"}));
 }
 
 TEST_F(WizardModelTest, ASpaceTogglesOnlyItsVisibleBoards)

@@ -197,6 +197,51 @@ TEST_F(BackupRunnerTest, AnIncompleteBoardIsReusedAndItsMissingImagesFetched)
     EXPECT_TRUE(QFile::exists(copy + "/assets/bad.png"));
 }
 
+TEST_F(BackupRunnerTest, LinksInAReusedBundlesAssetsNeverTakeTheImagesOutside)
+{
+    // Bravo's bundle is reused on the second run, which fetches its missing
+    // image "bad"; a link planted in its assets points outside the backup.
+    struct Case {
+        const char* name;
+        std::function<void(const QString& assets, const QString& outside)> plant;
+    };
+    const Case cases[] = {
+        {"a link where the download's part file goes",
+         [](const QString& assets, const QString& outside) {
+             QFile::link(outside + "/victim", assets + "/bad.part");
+         }},
+        {"the assets folder itself a link",
+         [](const QString& assets, const QString& outside) {
+             QDir(assets).removeRecursively();
+             QFile::link(outside, assets);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(root()).removeRecursively();
+        QDir(dir.path() + "/outside").removeRecursively();
+        serveImages(server, statuses);
+        run({bravo});
+        ASSERT_EQ(status(bravo), Status::incomplete);
+        const QString bundle = root() + "/" + manifest().record(bravo.id)->path.value_or("");
+        const QString outside = dir.path() + "/outside";
+        QDir().mkpath(outside);
+        writeFileAtomically(outside + "/victim", "precious");
+        c.plant(bundle + "/assets", outside);
+
+        serveImages(server);
+        capturer->captured.clear();
+        run({bravo});
+        EXPECT_TRUE(capturer->captured.empty()); // the bundle was reused
+        EXPECT_EQ(status(bravo), Status::done);
+        EXPECT_EQ(readWholeFile(outside + "/victim"), QByteArray("precious"));
+        EXPECT_EQ(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"victim"});
+        const QFileInfo saved(bundle + "/assets/bad.png");
+        EXPECT_TRUE(saved.isFile() && !saved.isSymLink());
+        EXPECT_FALSE(QFileInfo(bundle + "/assets").isSymLink());
+    }
+}
+
 TEST_F(BackupRunnerTest, AnImageRefusedForTheSessionStopsFurtherCaptures)
 {
     statuses[QStringLiteral("a2")] = 401;

@@ -248,6 +248,14 @@ TEST_F(DownloaderTest, BadMetadataAndBadBodiesFailTheirImages)
                                                                {"b", "No original file in Miro metadata"}}));
     EXPECT_EQ(bad.eventIDs(Kind::failed), (std::vector<QString>{"a", "b"}));
 
+    // A metadata answer that never ends is cut at its cap instead of being held.
+    FakeAnswer endless = FakeAnswer::ok(QByteArray(64 * 1024, ' '), "application/json");
+    endless.endless = true;
+    endless.chunked = true;
+    server.answer(metadataPath("board1"), {endless});
+    const DownloadRun flood = downloadNow(*downloader, imagesOf({"a"}), assets());
+    EXPECT_EQ(flood.result.failures.at("a").toStdString(), "The file is too large");
+
     dir.write("assets/kept.png", "old");
     serveMetadataAndImages(server, 0, pngBytes(64));
     server.answer(metadataPath("board1"), {});

@@ -175,25 +175,63 @@ TEST_F(BackupWizardViewTest, ThePickingStepTicksBoardsAndSpacesAndCountsHiddenTi
     EXPECT_FALSE(view->showsWebView());
     shoot("4-pick");
 
-    BoardPickModel* tree = pick->pickModel();
-    ASSERT_EQ(tree->rowCount(), 3); // My boards: Acme / Product, Acme / No space, Beta / Ops
-    EXPECT_EQ(tree->index(0, 0).data().toString(), "Acme / Product");
-    EXPECT_EQ(tree->index(1, 0).data().toString(), "Acme / No space");
-    EXPECT_EQ(tree->index(0, 1, tree->index(0, 0)).data().toString(), "2026-04-01");
-    EXPECT_EQ(tree->index(0, 0).data(Qt::AccessibleDescriptionRole).toString(), "All ticked");
+    BoardPickModel* rows = pick->pickModel();
+    // My boards: Acme / Product (b1), Acme / No space (b3), Beta / Ops (b4).
+    ASSERT_EQ(rows->spaceCount(), 3);
+    ASSERT_EQ(rows->rowCount(), 6);
+    const QStringList shown = [&] {
+        QStringList texts;
+        for (int row = 0; row < rows->rowCount(); ++row)
+            texts << rows->index(row, 0).data().toString() + (rows->isHeaderRow(row) ? " [header]" : "");
+        return texts;
+    }();
+    EXPECT_EQ(shown, (QStringList{"Acme / Product [header]", "Roadmap 2026", "Acme / No space [header]", "Ideas",
+                                  "Beta / Ops [header]", "Launch plan"}));
+    EXPECT_EQ(rows->index(rows->boardRow(0, 0), 1).data().toString(), "2026-04-01");
+    EXPECT_EQ(rows->index(rows->boardRow(1, 0), 1).data().toString(), "2026-02-01");
+    EXPECT_FALSE(rows->index(rows->headerRow(0), 1).data().isValid());
+    EXPECT_EQ(rows->index(0, 0).data(Qt::AccessibleDescriptionRole).toString(), "All ticked");
+    EXPECT_EQ(rows->index(0, 0).data(Qt::ToolTipRole).toString(), "Ticks or unticks every board in this space");
 
     // Under all boards the Product space is partly ticked; its header ticks the rest.
     pick->findChildren<QPushButton*>().at(1)->click(); // "All boards"
     ASSERT_EQ(model->scope(), BoardScope::all);
-    const QModelIndex product = tree->index(0, 0);
+    ASSERT_EQ(rows->rowCount(), 7);
+    const QModelIndex product = rows->index(rows->headerRow(0), 0);
     EXPECT_EQ(product.data(Qt::CheckStateRole).toInt(), Qt::PartiallyChecked);
     EXPECT_EQ(product.data(Qt::AccessibleDescriptionRole).toString(), "Some ticked");
-    tree->setData(product, Qt::Unchecked, Qt::CheckStateRole);
+    rows->setData(product, Qt::Unchecked, Qt::CheckStateRole);
     EXPECT_EQ(product.data(Qt::CheckStateRole).toInt(), Qt::Checked);
-    tree->setData(product, Qt::Checked, Qt::CheckStateRole);
+    rows->setData(product, Qt::Checked, Qt::CheckStateRole);
     EXPECT_EQ(model->ticked(), (std::set<QString>{"b3", "b4"}));
-    tree->setData(tree->index(1, 0, product), Qt::Checked, Qt::CheckStateRole);
+    const QModelIndex retro = rows->index(rows->boardRow(0, 1), 0);
+    EXPECT_EQ(retro.data().toString(), "Sprint retro");
+    rows->setData(retro, Qt::Checked, Qt::CheckStateRole);
     EXPECT_EQ(model->ticked(), (std::set<QString>{"b2", "b3", "b4"}));
+    EXPECT_EQ(retro.data(Qt::CheckStateRole).toInt(), Qt::Checked);
+
+    // Space in the list toggles the current row, a header row its whole space.
+    QTreeView* list = pick->tree();
+    list->setFocus();
+    list->setCurrentIndex(retro);
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_EQ(model->ticked(), (std::set<QString>{"b3", "b4"}));
+    QTest::keyClick(list, Qt::Key_Up);
+    QTest::keyClick(list, Qt::Key_Up);
+    ASSERT_EQ(list->currentIndex().row(), rows->headerRow(0));
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_EQ(model->ticked(), (std::set<QString>{"b1", "b2", "b3", "b4"}));
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Space); // Roadmap 2026 unticked again
+    EXPECT_EQ(model->ticked(), (std::set<QString>{"b2", "b3", "b4"}));
+
+    // A search narrows the rows to matching boards under their headers.
+    QTest::keyClicks(pick->searchField(), "plan");
+    ASSERT_EQ(rows->rowCount(), 2);
+    EXPECT_TRUE(rows->isHeaderRow(0));
+    EXPECT_EQ(rows->index(1, 0).data().toString(), "Launch plan");
+    pick->searchField()->clear();
+    emit pick->searchField()->textEdited(QString());
 
     // A search that hides everything keeps counting the ticks.
     QTest::keyClicks(pick->searchField(), "zzz");

@@ -20,6 +20,32 @@ void assign(BackupWizardViewModel* model, T& field, T value, Signal changed)
     emit(model->*changed)();
 }
 
+const QString& idOfSummary(const MiroBoardSummary& board) { return board.id; }
+
+// Ticked when every board is, none when no board is.
+template <typename Boards, typename IDOf>
+TickState tickStateIn(const std::set<QString>& ticked, const Boards& boards, IDOf idOf)
+{
+    const auto count = std::count_if(boards.begin(), boards.end(),
+                                     [&](const auto& board) { return ticked.count(idOf(board)) > 0; });
+    if (count == 0)
+        return TickState::none;
+    return count == static_cast<std::ptrdiff_t>(boards.size()) ? TickState::all : TickState::some;
+}
+
+// Unticks every board when all are ticked, else ticks them all.
+template <typename Boards, typename IDOf>
+void toggleIn(std::set<QString>& ticked, const Boards& boards, IDOf idOf)
+{
+    const bool untick = tickStateIn(ticked, boards, idOf) == TickState::all;
+    for (const auto& board : boards) {
+        if (untick)
+            ticked.erase(idOf(board));
+        else
+            ticked.insert(idOf(board));
+    }
+}
+
 std::vector<MiroBoardSummary> newestFirst(std::vector<MiroBoardSummary> boards)
 {
     std::stable_sort(boards.begin(), boards.end(), &MiroBoardSummary::newestFirst);
@@ -90,7 +116,18 @@ QCoro::Task<void> BackupWizardViewModel::loadBoards()
         setErrorMessage(failure);
         co_return;
     }
-    assign(this, boards_, newestFirst(std::move(listed)), &BackupWizardViewModel::boardsChanged);
+    std::vector<MiroBoardSummary> sorted = newestFirst(std::move(listed));
+    if (sorted != boards_) {
+        boards_ = std::move(sorted);
+        grouping_ = MiroSpaceGrouping::of(boards_);
+        foldedTitles_.clear();
+        foldedSpaces_.clear();
+        for (const MiroBoardSummary& board : boards_) {
+            foldedTitles_.push_back(board.title.toCaseFolded());
+            foldedSpaces_.push_back(board.spaceName.value_or(QString()).toCaseFolded());
+        }
+        emit boardsChanged();
+    }
     std::set<QString> mine;
     for (const MiroBoardSummary& board : boards_)
         if (board.isMine)
@@ -99,39 +136,46 @@ QCoro::Task<void> BackupWizardViewModel::loadBoards()
     setStep(BackupWizardStep::pick);
 }
 
+std::vector<MiroSpaceGrouping::Selection> BackupWizardViewModel::visibleSpaces() const
+{
+    // Matched against texts folded once per listing: a plain search per
+    // board, no case folding on each keystroke.
+    const QString text = search_.trimmed().toCaseFolded();
+    std::vector<std::size_t> shown;
+    for (std::size_t at = 0; at < boards_.size(); ++at) {
+        if (scope_ == BoardScope::mine && !boards_[at].isMine)
+            continue;
+        if (!text.isEmpty() && !foldedTitles_[at].contains(text) && !foldedSpaces_[at].contains(text))
+            continue;
+        shown.push_back(at);
+    }
+    return grouping_.select(shown); // boards_ is newest first
+}
+
 std::vector<MiroSpaceGroup> BackupWizardViewModel::visibleGroups() const
 {
-    const QString text = search_.trimmed();
-    std::vector<MiroBoardSummary> shown;
-    for (const MiroBoardSummary& board : boards_) {
-        if (scope_ == BoardScope::mine && !board.isMine)
-            continue;
-        if (!text.isEmpty() && !board.title.contains(text, Qt::CaseInsensitive)
-            && !board.spaceName.value_or(QString()).contains(text, Qt::CaseInsensitive))
-            continue;
-        shown.push_back(board);
-    }
-    return MiroSpaceGroup::groupsOfSorted(std::move(shown)); // boards_ is newest first
+    return grouping_.groupsOf(boards_, visibleSpaces());
 }
 
 TickState BackupWizardViewModel::tickState(const MiroSpaceGroup& group) const
 {
-    const auto count = std::count_if(group.boards.begin(), group.boards.end(),
-                                     [this](const MiroBoardSummary& b) { return ticked_.count(b.id) > 0; });
-    if (count == 0)
-        return TickState::none;
-    return count == static_cast<std::ptrdiff_t>(group.boards.size()) ? TickState::all : TickState::some;
+    return tickStateIn(ticked_, group.boards, idOfSummary);
+}
+
+TickState BackupWizardViewModel::tickState(const MiroSpaceGrouping::Selection& space) const
+{
+    return tickStateIn(ticked_, space.boards, [this](std::size_t at) -> const QString& { return boards_[at].id; });
 }
 
 void BackupWizardViewModel::toggleSpace(const MiroSpaceGroup& group)
 {
-    const bool untick = tickState(group) == TickState::all;
-    for (const MiroBoardSummary& board : group.boards) {
-        if (untick)
-            ticked_.erase(board.id);
-        else
-            ticked_.insert(board.id);
-    }
+    toggleIn(ticked_, group.boards, idOfSummary);
+    emit tickedChanged();
+}
+
+void BackupWizardViewModel::toggleSpace(const MiroSpaceGrouping::Selection& space)
+{
+    toggleIn(ticked_, space.boards, [this](std::size_t at) -> const QString& { return boards_[at].id; });
     emit tickedChanged();
 }
 

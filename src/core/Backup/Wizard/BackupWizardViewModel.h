@@ -9,6 +9,7 @@
 #include "core/Backup/ProcessActivity.h"
 #include "core/Miro/Listing/MiroBoardListing.h"
 #include "core/Miro/Listing/MiroSpaceGroup.h"
+#include "core/Miro/Listing/MiroSpaceGrouping.h"
 
 #include <QObject>
 #include <QString>
@@ -62,9 +63,15 @@ public:
     void setScope(BoardScope scope);
 
     QCoro::Task<void> loadBoards();
+    // The boards the scope and search show, by space, as positions in
+    // boards() and in grouping().groups; visibleGroups() as copies.
+    std::vector<MiroSpaceGrouping::Selection> visibleSpaces() const;
     std::vector<MiroSpaceGroup> visibleGroups() const;
+    const MiroSpaceGrouping& grouping() const { return grouping_; }
     TickState tickState(const MiroSpaceGroup& group) const;
+    TickState tickState(const MiroSpaceGrouping::Selection& space) const;
     void toggleSpace(const MiroSpaceGroup& group);
+    void toggleSpace(const MiroSpaceGrouping::Selection& space);
     void toggleBoard(const QString& boardID);
     void chooseFolderAndBackUp(const QString& folder);
     void startBackup(const std::vector<MiroBoardSummary>& boards);
@@ -100,6 +107,9 @@ private:
 
     BackupWizardStep step_ = BackupWizardStep::welcome;
     std::vector<MiroBoardSummary> boards_;
+    MiroSpaceGrouping grouping_; // of boards_
+    std::vector<QString> foldedTitles_; // case-folded, by position in boards_
+    std::vector<QString> foldedSpaces_;
     Records records_;
     std::vector<MiroBoardSummary> queue_;
     std::vector<MiroBoardSummary> picked_;

@@ -8,12 +8,6 @@
 
 namespace zuvo {
 
-namespace {
-
-constexpr qint64 maxMetadataBytes = qint64(32) * 1024 * 1024;
-
-} // namespace
-
 // Finished image downloads waiting for the chunk loop, and the signal that wakes it.
 struct MiroAssetDownloader::ImageGroup {
     std::deque<ImageOutcome> finished;

@@ -22,6 +22,10 @@ public:
     static constexpr std::size_t chunkSize = 20;
     static constexpr std::size_t maxConcurrentImages = 4;
 
+    // A chunk's metadata answer is kept in memory up to this size; real ones
+    // for 20 images take a few kilobytes.
+    static constexpr qint64 maxMetadataBytes = qint64(4) * 1024 * 1024;
+
     using Delays = std::vector<std::chrono::milliseconds>;
     static Delays standardRetryDelays() { return {std::chrono::seconds(1), std::chrono::seconds(4)}; }
 

@@ -1,7 +1,8 @@
 #include "core/Miro/Listing/MiroSpaceGroup.h"
 
+#include "core/Miro/Listing/MiroSpaceGrouping.h"
+
 #include <algorithm>
-#include <map>
 
 namespace zuvo {
 
@@ -23,16 +24,11 @@ std::vector<MiroSpaceGroup> MiroSpaceGroup::groups(std::vector<MiroBoardSummary>
 
 std::vector<MiroSpaceGroup> MiroSpaceGroup::groupsOfSorted(std::vector<MiroBoardSummary> boards)
 {
-    std::vector<MiroSpaceGroup> result;
-    std::map<QString, std::size_t> indexOfKey;
-    for (MiroBoardSummary& board : boards) {
-        const QString key = board.teamName + QLatin1Char('/') + board.spaceID.value_or(QString());
-        auto [found, isNew] = indexOfKey.try_emplace(key, result.size());
-        if (isNew)
-            result.push_back(MiroSpaceGroup{key, board.teamName, board.spaceName, {}});
-        result[found->second].boards.push_back(std::move(board));
-    }
-    return result;
+    std::vector<std::size_t> all(boards.size());
+    for (std::size_t i = 0; i < all.size(); ++i)
+        all[i] = i;
+    const MiroSpaceGrouping grouping = MiroSpaceGrouping::of(boards);
+    return grouping.groupsOf(boards, grouping.select(all));
 }
 
 } // namespace zuvo

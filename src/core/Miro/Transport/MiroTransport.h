@@ -24,8 +24,9 @@ struct MiroRequest {
     std::optional<QString> cookie;
     // Fractions of a 200 body of known length, rising in steps of at least 0.02.
     std::function<void(double)> onProgress;
-    // When set, the final body is streamed into this file (truncated first)
-    // instead of being kept in the response.
+    // When set, the final body is streamed into this file instead of being
+    // kept in the response; the file is made anew, never written through a
+    // link at the path.
     std::optional<QString> bodyFile;
     // A body beyond this size ends the request with MiroTransportError::tooLarge.
     qint64 maxBodyBytes = defaultMaxBodyBytes;

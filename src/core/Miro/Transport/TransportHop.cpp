@@ -86,8 +86,11 @@ void TransportHop::onHeaders()
     if (known && announced > request_.maxBodyBytes)
         return fail(MiroTransportError(MiroTransportError::Kind::tooLarge));
     if (request_.bodyFile) {
+        // Made anew, never opened through whatever is at the path: a link
+        // left there would have the body written wherever it points.
         file_.setFileName(*request_.bodyFile);
-        if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        QFile::remove(*request_.bodyFile);
+        if (!file_.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             fail(MiroTransportError(MiroTransportError::Kind::file, file_.errorString()));
     }
 }

@@ -1,0 +1,199 @@
+// The backup window with the application's own session: the downloader reads
+// the cookies of a persistent web profile kept in the test's folder, and the
+// fake service hands image metadata and files to a signed-in session only. A
+// user signed in once backs up images in a later window of the same run and
+// after the profile started again, without signing in anew.
+#include "core/Backup/BackupTestSupport.h"
+#include "core/Backup/Manifest/MiroBackupManifest.h"
+#include "core/Miro/Session/StoredCookies.h"
+#include "core/Miro/Transport/QtNetworkMiroTransport.h"
+#include "core/Model/Files/AtomicFile.h"
+#include "ui/Backup/BackupWizardPickView.h"
+#include "ui/Backup/BackupWizardView.h"
+#include "ui/Miro/MiroWebProfile.h"
+#include "ui/Miro/WebEngineMiroSession.h"
+#include "ui/MiroWindow/MiroWebTestSupport.h"
+#include "support/TempDir.h"
+
+#include <QFileInfo>
+#include <QPushButton>
+#include <QSettings>
+#include <QWebEngineProfile>
+#include <gtest/gtest.h>
+
+using namespace zuvo;
+using namespace zuvo::test;
+using Step = BackupWizardStep;
+
+namespace {
+
+const QString profileName = QStringLiteral("WizardSessionTest");
+
+class BackupWizardSessionTest : public MiroWebTest {
+protected:
+    void SetUp() override
+    {
+        QSettings::setDefaultFormat(QSettings::IniFormat);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+        pages->counts = {{"b1", {2, 2}}, {"b2", {1, 1}}};
+        pages->images = {{"b1", {"i1", "i2"}}, {"b2", {"i3"}}};
+        web = makeMiroWebProfile(profileName, storage.path(), nullptr);
+    }
+
+    void TearDown() override
+    {
+        closeWizard();
+        delete web;
+    }
+
+    // A window as the application builds one, over the test's profile.
+    void openWizard(const QString& folder)
+    {
+        webDriver = std::shared_ptr<MiroWebDriver>(new MiroWebDriver(service, hosts, web),
+                                                   [](MiroWebDriver* d) { d->deleteLater(); });
+        webDriver->setTiming(fastDriverTiming());
+        BackupWizardServices parts;
+        parts.driver = webDriver;
+        parts.listing = webDriver;
+        parts.capturer = webDriver;
+        parts.downloader = std::make_shared<MiroAssetDownloader>(
+            std::make_shared<QtNetworkMiroTransport>(service, FakeMiroServer::trustedCertificates()),
+            std::make_shared<WebEngineMiroSession>(web, service), MiroAssetDownloader::Delays{}, service);
+        parts.library = environment.libraryService();
+        parts.now = [] { return QDateTime::currentDateTimeUtc(); };
+        parts.isMiroInstalled = true;
+        parts.chooseFolder = [folder](QWidget*) { return std::optional(folder); };
+        view = std::make_unique<BackupWizardView>(std::move(parts));
+        view->resize(1000, 900);
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    }
+
+    void closeWizard()
+    {
+        view.reset();
+        webDriver.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+
+    // "Continue" on the welcome step, then on to the picking step.
+    void toPick()
+    {
+        view->continueToSignIn();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->viewModel()->step() == Step::pick; }, 60000))
+            << "step " << int(view->viewModel()->step()) << " at " << webDriver->page()->url().toString().toStdString()
+            << ": " << view->viewModel()->errorMessage().value_or("").toStdString() << requestLog().toStdString();
+    }
+
+    // Backs up the boards ticked at first (b1 and b2) into the window's folder.
+    void backUpTicked()
+    {
+        BackupWizardViewModel* model = view->viewModel();
+        ASSERT_EQ(model->ticked(), (std::set<QString>{"b1", "b2"}));
+        view->pickView()->backUpButton()->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model->step() == Step::done; }, 120000));
+        EXPECT_FALSE(model->errorMessage()) << model->errorMessage()->toStdString();
+        EXPECT_FALSE(model->notice()) << model->notice()->toStdString();
+    }
+
+    // Each board is done in the folder's manifest with its images on disk.
+    void expectImagesSaved(const QString& folder)
+    {
+        const QString root = folder + "/Zuvo Backup";
+        const MiroBackupManifest manifest = MiroBackupManifest::decode(readWholeFile(root + "/manifest.json"));
+        const std::map<QString, QStringList> expected = {{"b1", {"i1", "i2"}}, {"b2", {"i3"}}};
+        for (const auto& [board, images] : expected) {
+            const MiroBackupRecord* record = manifest.record(board);
+            ASSERT_TRUE(record) << board.toStdString();
+            EXPECT_EQ(record->status, MiroBackupStatus::done)
+                << board.toStdString() << ": " << record->error.value_or("").toStdString();
+            for (const QString& image : images)
+                EXPECT_TRUE(QFileInfo(root + "/" + record->path.value_or("") + "/assets/" + image + ".png").isFile())
+                    << image.toStdString();
+        }
+    }
+
+    QString requestLog() const
+    {
+        QString log;
+        for (const FakeRequest& request : server.requests())
+            log += "\n  " + request.path + "?" + request.query + " cookies " + request.cookieNames.join(",");
+        return log;
+    }
+
+    int signInsSubmitted() const
+    {
+        int submitted = 0;
+        for (const FakeRequest& request : server.requestsTo("/login/"))
+            submitted += request.query.contains("submit") ? 1 : 0;
+        return submitted;
+    }
+
+    // From here on a new sign-in would stop at the form: only a session
+    // already held reaches the boards.
+    void requireTheHeldSession()
+    {
+        pages->loginSeesSession = true;
+        pages->loginShowsForm = true;
+        server.clearLog();
+    }
+
+    TempDir settingsDir;
+    TempDir storage;
+    TempDir firstFolder;
+    TempDir secondFolder;
+    AppEnvironment environment{true};
+    QWebEngineProfile* web = nullptr;
+    std::shared_ptr<MiroWebDriver> webDriver;
+    std::unique_ptr<BackupWizardView> view;
+};
+
+TEST_F(BackupWizardSessionTest, ASecondWindowOfTheSameRunBacksUpImagesWithTheHeldSession)
+{
+    openWizard(firstFolder.path());
+    toPick();
+    backUpTicked();
+    expectImagesSaved(firstFolder.path());
+    closeWizard();
+
+    requireTheHeldSession();
+    openWizard(secondFolder.path());
+    toPick();
+    backUpTicked();
+    expectImagesSaved(secondFolder.path());
+    EXPECT_EQ(signInsSubmitted(), 0);
+    EXPECT_FALSE(server.requestsTo("/img/i1").empty());
+    for (const FakeRequest& request : server.requestsTo("/img/i1"))
+        EXPECT_TRUE(request.cookieNames.contains("session"));
+}
+
+TEST_F(BackupWizardSessionTest, AfterTheProfileStartsAgainTheStoredSessionBacksUpImages)
+{
+    pages->lastingSession = true;
+    openWizard(firstFolder.path());
+    toPick(); // signed in; nothing backed up yet
+    closeWizard();
+
+    // The profile closes (the engine writes its cookies out) and starts again.
+    delete web;
+    web = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (const MiroCookie& cookie : readStoredCookies(storedCookieFile(storage.path()), false))
+                if (cookie.name == "session")
+                    return true;
+            return false;
+        },
+        20000));
+    web = makeMiroWebProfile(profileName, storage.path(), nullptr);
+
+    requireTheHeldSession();
+    openWizard(secondFolder.path());
+    toPick();
+    backUpTicked();
+    expectImagesSaved(secondFolder.path());
+    EXPECT_EQ(signInsSubmitted(), 0);
+}
+
+} // namespace
