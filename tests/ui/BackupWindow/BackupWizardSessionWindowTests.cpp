@@ -27,7 +27,21 @@ using Step = BackupWizardStep;
 
 namespace {
 
-const QString profileName = QStringLiteral("WizardSessionTest");
+// Named per test: test programs run side by side, and a profile's cache
+// lives beside the program's data under its name.
+QString profileName()
+{
+    return QStringLiteral("WizardSessionTest-") + QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
+}
+
+// The test's profile: its cookies in the test's folder, no disk cache to
+// carry pages from one run to the next.
+QWebEngineProfile* testProfile(const QString& storage)
+{
+    QWebEngineProfile* profile = makeMiroWebProfile(profileName(), storage, nullptr);
+    profile->setHttpCacheType(QWebEngineProfile::NoCache);
+    return profile;
+}
 
 class BackupWizardSessionTest : public MiroWebTest {
 protected:
@@ -37,7 +51,7 @@ protected:
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
         pages->counts = {{"b1", {2, 2}}, {"b2", {1, 1}}};
         pages->images = {{"b1", {"i1", "i2"}}, {"b2", {"i3"}}};
-        web = makeMiroWebProfile(profileName, storage.path(), nullptr);
+        web = testProfile(storage.path());
     }
 
     void TearDown() override
@@ -186,7 +200,7 @@ TEST_F(BackupWizardSessionTest, AfterTheProfileStartsAgainTheStoredSessionBacksU
             return false;
         },
         20000));
-    web = makeMiroWebProfile(profileName, storage.path(), nullptr);
+    web = testProfile(storage.path());
 
     requireTheHeldSession();
     openWizard(secondFolder.path());
