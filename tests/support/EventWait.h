@@ -14,11 +14,22 @@ namespace zuvo::test {
 // A timeout no healthy wait comes near, even on a busy machine.
 inline constexpr int generousTimeoutMs = 20000;
 
+// How many times slower than usual the program under test runs: a test run
+// under a memory checker sets ZUVO_TEST_SLOWDOWN.
+inline int slowdown()
+{
+    bool ok = false;
+    const int factor = qEnvironmentVariableIntValue("ZUVO_TEST_SLOWDOWN", &ok);
+    return ok && factor > 1 ? factor : 1;
+}
+
+inline int stretched(int milliseconds) { return milliseconds * slowdown(); }
+
 // Runs the event loop until `condition` holds; false when it still does not
-// after `timeoutMs`.
+// after `timeoutMs` (stretched by the slowdown).
 inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = generousTimeoutMs)
 {
-    return QTest::qWaitFor(condition, timeoutMs);
+    return QTest::qWaitFor(condition, stretched(timeoutMs));
 }
 
 // Runs the event loop (posted events, timers, deferred deletions) for `ms`.

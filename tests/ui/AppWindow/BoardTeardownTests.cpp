@@ -1,12 +1,9 @@
 // Menu items and buttons that leave the open board or remove the row their
 // menu was opened from, chosen with real X input: each lands where the user
 // expects while the menu or button that asked is still handling its event.
-// Run under a memory checker (the "valgrind" test), a view deleted under its
+// Run under a memory checker (the "memcheck" label), a view deleted under its
 // own running menu shows as an invalid read or write.
-#include "XTestDriver.h"
-
-#include "support/EventWait.h"
-#include "ui/App/AppTestFixture.h"
+#include "RealInputAppTest.h"
 
 #include "core/BoardWindow/BoardViewerViewModel.h"
 #include "core/BoardWindow/Canvas/CanvasController.h"
@@ -40,32 +37,8 @@ QString plainMenuText(QString text)
     return text.remove(u'&');
 }
 
-class BoardTeardownTest : public AppTest {
+class BoardTeardownTest : public RealInputAppTest {
 public:
-    // The cases' checks reach these.
-    using AppTest::library;
-    XTestDriver x;
-
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        ASSERT_TRUE(x.isReady()) << "needs an X display with XTest";
-        main->setGeometry(40, 40, 1200, 800);
-        main->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
-        main->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
-    }
-
-    RootView& root() { return main->rootView(); }
-
-    QPoint centre(const QWidget& widget, QRect area = {}) const
-    {
-        if (area.isNull())
-            area = widget.rect();
-        return widget.mapToGlobal(area.center());
-    }
-
     // Chooses the items of `path` from the menus that pop up next (a
     // submenu's title, then its item). The menu may run its own event loop,
     // so the choice is made from a timer inside it.
@@ -128,29 +101,8 @@ public:
         x.click(centre(*chosen));
     }
 
-    bool inLibrary()
-    {
-        auto* boards = qobject_cast<LibraryBoardsView*>(root().detail());
-        return !library().openBoardID() && boards && boards->isVisible();
-    }
-
     // The board's views have really gone, not only been hidden.
     bool boardViewsGone() { return main->findChildren<BoardEditorView*>().isEmpty(); }
-
-    QUuid newBoardFromTheKeyboard()
-    {
-        x.click(centre(*root().detail()) + QPoint(0, 200));
-        x.key('n', {"ctrl"});
-        EXPECT_TRUE(waitUntil([&] { return library().viewer().state().isLoaded(); })) << "no new board opened";
-        EXPECT_TRUE(waitUntil([&] {
-            for (const BoardEditorView* editor : main->findChildren<BoardEditorView*>())
-                if (editor->isVisible())
-                    return main->isActiveWindow();
-            return false;
-        })) << "the board's editor did not show";
-        drainEvents(); // its layout is done before anything is clicked in it
-        return library().openBoardID().value_or(QUuid());
-    }
 
     QToolButton& boardMenuButton()
     {
@@ -159,18 +111,6 @@ public:
             if (button->accessibleName() == QStringLiteral("Board menu") && button->isVisible())
                 found = button;
         EXPECT_NE(found, nullptr);
-        return *found;
-    }
-
-    LibraryItemsView& libraryItems()
-    {
-        LibraryItemsView* found = nullptr;
-        EXPECT_TRUE(waitUntil([&] {
-            for (auto* items : root().detail()->findChildren<LibraryItemsView*>())
-                if (items->isVisible() && items->model().rowCount() > 0)
-                    found = items;
-            return found != nullptr;
-        })) << "no library rows";
         return *found;
     }
 

@@ -257,6 +257,11 @@ void BoardEditorView::makeCanvasWhenSized()
     canvas_->setAccessibleName(document_->board().title);
     canvas_->lower();
     canvas_->show();
+    // The keyboard goes to the new canvas, so that its keys work at once: the
+    // library's views, hidden as the board opens, hand the focus on to the
+    // first control of the board's views (the view switcher, the sidebar).
+    if (host_->isActive)
+        canvas_->setFocus(Qt::OtherFocusReason);
 }
 
 void BoardEditorView::tearDownLoaded()
