@@ -1,6 +1,9 @@
 #pragma once
 // Starts the application program on the test's X display with its data and
 // settings in a temporary folder, as a user's first start would find them.
+// ZUVO_APP_WRAPPER names a command to run the program under (a memory checker
+// for one, tests/support/memcheck); the program's path is its last argument.
+#include "support/WaitUntil.h"
 #include "support/TempDir.h"
 
 #include <QCoreApplication>
@@ -21,9 +24,13 @@ inline std::unique_ptr<QProcess> launchApplication(const TempDir& dir)
     env.insert("XDG_DATA_HOME", dir.file("data"));
     env.insert("XDG_CONFIG_HOME", dir.file("config"));
     process->setProcessEnvironment(env);
-    process->setProcessChannelMode(QProcess::ForwardedOutputChannel);
-    process->start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../src/app/zuvo")), {});
-    EXPECT_TRUE(process->waitForStarted(10000));
+    const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../src/app/zuvo"));
+    QStringList command = QProcess::splitCommand(qEnvironmentVariable("ZUVO_APP_WRAPPER"));
+    // The wrapper's report (on the error output) shows in the test's log.
+    process->setProcessChannelMode(command.isEmpty() ? QProcess::ForwardedOutputChannel : QProcess::ForwardedChannels);
+    command << program;
+    process->start(command.takeFirst(), command);
+    EXPECT_TRUE(process->waitForStarted(10000)) << command.join(' ').toStdString();
     return process;
 }
 

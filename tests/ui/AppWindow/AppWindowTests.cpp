@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -35,6 +36,8 @@ namespace {
 const QString kBackupTitle = QStringLiteral("Back Up from Miro");
 // The main window is named after the library section it shows: Home is "Boards".
 const QString kMainTitle = QStringLiteral("Boards");
+// A board's window is named after the board.
+const QString kNewBoardTitle = QStringLiteral("Untitled board");
 
 constexpr unsigned long kKeyReturn = 0xff0d;
 constexpr unsigned long kKeyBracketLeft = 0x5b;
@@ -46,7 +49,14 @@ QString screenshotFolder()
     return folder;
 }
 
-const QString kNewBoardTitle = QStringLiteral("Untitled board");
+QString notesText(const std::vector<BoardItem>& items)
+{
+    QString text;
+    for (const auto& item : items)
+        if (item.text)
+            text += RichText::plainText(*item.text);
+    return text;
+}
 
 class AppWindowTest : public ::testing::Test {
 protected:
@@ -74,11 +84,12 @@ protected:
         return found;
     }
 
-    // Clicks into a window's blank top-right area, so its keys reach it.
+    // Clicks into a window's blank bottom-right area, so that its keys reach
+    // it once the application has taken the keyboard focus for it.
     void focus(const XTestDriver::TopLevel& window)
     {
         x.click(window.frame.topLeft() + QPoint(window.frame.width() - 40, window.frame.height() - 30));
-        pace(200);
+        EXPECT_TRUE(waitUntil([&] { return x.hasInputFocus(window); })) << window.title.toStdString();
     }
 
     // Gives the other process time to act on the last input where it shows
@@ -115,13 +126,25 @@ protected:
         return orange >= 4;
     }
 
-    QString storedText(const QUuid& id)
+    QString storedText(const QUuid& id) { return notesText(storedBoard(id).items); }
+
+    // The items of every board on disk, read while the application runs
+    // (so no store is opened); a file in the middle of a write counts as none.
+    std::vector<BoardItem> itemsOnDisk()
     {
-        QString text;
-        for (const auto& item : storedBoard(id).items)
-            if (item.text)
-                text += RichText::plainText(*item.text);
-        return text;
+        std::vector<BoardItem> items;
+        QDirIterator bundles(QDir(dataFolder()).filePath("Boards"), {"board.json"}, QDir::Files,
+                             QDirIterator::Subdirectories);
+        while (bundles.hasNext()) {
+            QFile file(bundles.next());
+            try {
+                if (file.open(QIODevice::ReadOnly))
+                    for (BoardItem& item : decodeBoard(file.readAll()).items)
+                        items.push_back(std::move(item));
+            } catch (const std::exception&) {
+            }
+        }
+        return items;
     }
 
     Board storedBoard(const QUuid& id)
@@ -157,18 +180,18 @@ TEST_F(AppWindowTest, FirstLaunchNewBoardEditAndRestart)
     ASSERT_TRUE(waitForWindow(kNewBoardTitle)) << "no new board opened";
     screenshot("3-new-board");
 
-    // A sticky note: the note tool, a click on the canvas, then text.
+    // A sticky note: the note tool, a click on the canvas, then text once
+    // the note (saved a moment later) is there with its editor open.
     const QPoint canvas = main.frame.topLeft() + QPoint(main.frame.width() * 3 / 5, main.frame.height() / 2);
     x.click(canvas + QPoint(0, -150));
     x.key('n');
-    pace(100);
     x.click(canvas);
-    pace(400);
+    ASSERT_TRUE(waitUntil([&] { return !itemsOnDisk().empty(); })) << "no note was made";
     x.type("Hello");
-    pace(300);
-    screenshot("4-typed-on-canvas");
     x.click(canvas + QPoint(-200, 200)); // a click beside the note ends the text edit, keeping it
-    pace(300);
+    EXPECT_TRUE(waitUntil([&] { return notesText(itemsOnDisk()) == "Hello"; }))
+        << notesText(itemsOnDisk()).toStdString();
+    screenshot("4-typed-on-canvas");
 
     x.key(kKeyBracketLeft, {"ctrl"});
     ASSERT_TRUE(waitUntil([&] { return x.window(kMainTitle) && !x.window(kNewBoardTitle); }))
@@ -177,18 +200,14 @@ TEST_F(AppWindowTest, FirstLaunchNewBoardEditAndRestart)
 
     x.key('q', {"ctrl"});
     ASSERT_TRUE(exits(*app)) << "the application did not quit";
-    EXPECT_EQ(app->exitCode(), 0);
+    EXPECT_EQ(app->exitCode(), 0) << "(97: the memory checker reported errors, above)";
 
     const auto boards = storedBoards();
     ASSERT_EQ(boards.size(), 1u);
     EXPECT_EQ(boards[0].title, "Untitled board");
     const Board board = storedBoard(boards[0].id);
     ASSERT_GE(board.items.size(), 1u);
-    QString text;
-    for (const auto& item : board.items)
-        if (item.text)
-            text += RichText::plainText(*item.text);
-    EXPECT_EQ(text, "Hello");
+    EXPECT_EQ(notesText(board.items), "Hello");
     EXPECT_GT(boards[0].modifiedAt, boards[0].createdAt);
 
     // The next start shows the board and asks for no backup.
@@ -200,6 +219,7 @@ TEST_F(AppWindowTest, FirstLaunchNewBoardEditAndRestart)
     focus(*x.window(kMainTitle));
     x.key('q', {"ctrl"});
     ASSERT_TRUE(exits(*again));
+    EXPECT_EQ(again->exitCode(), 0) << "(97: the memory checker reported errors, above)";
     EXPECT_EQ(storedBoards().size(), 1u);
 }
 

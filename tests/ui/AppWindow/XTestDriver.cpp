@@ -58,6 +58,7 @@ struct X11 {
     int (*fakeKey)(Display*, unsigned int, int, unsigned long);
     int (*fakeButton)(Display*, unsigned int, int, unsigned long);
     int (*fakeMotion)(Display*, int, int, int, unsigned long);
+    int (*getInputFocus)(Display*, Window*, int*);
 };
 
 X11& x11()
@@ -96,9 +97,10 @@ XTestDriver::XTestDriver()
     f.fakeKey = symbol<decltype(f.fakeKey)>(xtst_, "XTestFakeKeyEvent");
     f.fakeButton = symbol<decltype(f.fakeButton)>(xtst_, "XTestFakeButtonEvent");
     f.fakeMotion = symbol<decltype(f.fakeMotion)>(xtst_, "XTestFakeMotionEvent");
+    f.getInputFocus = symbol<decltype(f.getInputFocus)>(x11_, "XGetInputFocus");
     const bool complete = f.openDisplay && f.closeDisplay && f.defaultRootWindow && f.queryTree && f.fetchName &&
                           f.free && f.getWindowAttributes && f.translateCoordinates && f.keysymToKeycode &&
-                          f.flush && f.sync && f.fakeKey && f.fakeButton && f.fakeMotion;
+                          f.flush && f.sync && f.fakeKey && f.fakeButton && f.fakeMotion && f.getInputFocus;
     if (complete)
         display_ = f.openDisplay(nullptr);
 }
@@ -156,6 +158,32 @@ std::optional<XTestDriver::TopLevel> XTestDriver::window(const QString& title) c
         if (top.viewable && top.title == title)
             return top;
     return std::nullopt;
+}
+
+bool XTestDriver::hasInputFocus(const TopLevel& window) const
+{
+    if (!display_)
+        return false;
+    X11& f = x11();
+    Window focus = 0;
+    int revert = 0;
+    f.getInputFocus(display_, &focus, &revert);
+    // The focus may be on a window inside the top level (a window manager's
+    // frame holds the application's window).
+    const Window root = f.defaultRootWindow(display_);
+    while (focus > 1 && focus != root) { // 0 is None, 1 PointerRoot
+        if (focus == window.id)
+            return true;
+        Window rootReturn = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (!f.queryTree(display_, focus, &rootReturn, &parent, &children, &count))
+            return false;
+        if (children)
+            f.free(children);
+        focus = parent;
+    }
+    return false;
 }
 
 void XTestDriver::key(unsigned long keysym, const std::vector<QString>& modifiers)

@@ -30,6 +30,9 @@ public:
     std::vector<TopLevel> topLevels() const;
     // The first viewable top-level window with that title.
     std::optional<TopLevel> window(const QString& title) const;
+    // Whether the X keyboard focus is in that top-level window: keys sent
+    // before it is are lost, or reach another window.
+    bool hasInputFocus(const TopLevel& window) const;
 
     // Presses and releases the keys of an X key symbol with modifiers held
     // ("ctrl", "shift", "alt").
