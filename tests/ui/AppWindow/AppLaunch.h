@@ -3,7 +3,7 @@
 // settings in a temporary folder, as a user's first start would find them.
 // ZUVO_APP_WRAPPER names a command to run the program under (a memory checker
 // for one, tests/support/memcheck); the program's path is its last argument.
-#include "support/WaitUntil.h"
+#include "support/EventWait.h"
 #include "support/TempDir.h"
 
 #include <QCoreApplication>
