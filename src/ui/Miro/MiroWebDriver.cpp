@@ -118,6 +118,9 @@ void MiroWebDriver::load(const QUrl& url)
 {
     if (!webView_)
         return;
+    // Loading from the request on: until the engine reports the start, the
+    // view still shows the page before.
+    loading_ = true;
     page()->load(url);
     const quint64 number = ++loadNumber_;
     QTimer::singleShot(timing_.loadTimeout, this, [this, number] {

@@ -132,6 +132,42 @@ TEST(MiroBoardCapture, EndsWithTheRightErrorAndUnlocked)
     }
 }
 
+// The page before may still be on screen while the board's page loads: its
+// copies agree with each other but must not be taken for the board.
+TEST(MiroBoardCapture, CopiesTakenWhileThePageLoadsDoNotCount)
+{
+    class LoadingPage : public ScriptedPage {
+    public:
+        int loadingCopies = 0; // the first copies happen while loading
+        QCoro::Task<std::optional<MiroCopyResult>> copy() override
+        {
+            auto result = co_await ScriptedPage::copy();
+            if (copies >= loadingCopies)
+                loading = false;
+            co_return result;
+        }
+    };
+    struct Case {
+        int loadingCopies;
+        std::vector<int> counts;
+        QString html;
+    };
+    const Case cases[] = {
+        {2, {7, 7, 9, 9}, "html 9 #4"},  // the old board's two agreeing copies are passed over
+        {1, {7, 9, 9}, "html 9 #3"},
+        {0, {9, 9}, "html 9 #2"},
+    };
+    for (const Case& c : cases) {
+        LoadingPage page;
+        page.counts = c.counts;
+        page.loading = c.loadingCopies > 0;
+        page.loadingCopies = c.loadingCopies;
+        const Outcome outcome = capture(page, QStringLiteral("b1"));
+        ASSERT_TRUE(std::holds_alternative<QString>(outcome)) << c.loadingCopies;
+        EXPECT_EQ(std::get<QString>(outcome), c.html);
+    }
+}
+
 TEST(MiroBoardCapture, AnIdThatFormsNoURLLoadsAndLocksNothing)
 {
     ScriptedPage page;

@@ -83,6 +83,9 @@ QCoro::Task<QString> captureMiroBoard(MiroCapturePage& page, MiroService service
     for (int attempt = 0; attempt < timing.attempts; ++attempt) {
         co_await waitCancellably(timing.settle, cancellation);
         checkMiroBoardPage(service, page.isLoading(), page.url(), boardID);
+        // While a page loads, the view may still show the board before: a
+        // copy taken then could be that board's, so it does not count.
+        const bool loadingBefore = page.isLoading();
         page.selectAll();
         co_await waitCancellably(timing.afterSelect, cancellation);
         std::optional<MiroCopyResult> result;
@@ -97,6 +100,8 @@ QCoro::Task<QString> captureMiroBoard(MiroCapturePage& page, MiroService service
         if (cancellation)
             cancellation->check();
         page.resignFocus();
+        if (loadingBefore || page.isLoading())
+            result.reset();
         if (result) {
             if (result->count == lastCount)
                 co_return result->html;
