@@ -184,7 +184,7 @@ public:
         watched->event(event); // the paint itself, so that its end is seen
         inside_ = false;
         lastFrameEnd = clock.nsecsElapsed();
-        passesShown = static_cast<BoardCanvasView*>(watched)->renderPassCount();
+        passesShown = static_cast<BoardCanvasView*>(watched)->renderer().renderPassCount();
         ++frames;
         return true;
     }

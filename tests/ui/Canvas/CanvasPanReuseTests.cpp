@@ -93,20 +93,20 @@ TEST(CanvasPanReuse, AnItemBackInViewTakesBackItsLayer)
 {
     CanvasHarness h(rowOfNotes(12));
     paintView(h.view);
-    const ItemLayer* first = h.view.itemLayers().at(1).get();
+    const ItemLayer* first = h.view.renderer().itemLayers().at(1).get();
     h.view.setViewport({{600, 0}, 1}); // note 1 leaves the view
     h.view.render();
     paintView(h.view);
-    ASSERT_FALSE(h.view.itemLayers().contains(1));
+    ASSERT_FALSE(h.view.renderer().itemLayers().contains(1));
     const auto paths = ItemLayer::pathBuildCount();
     h.view.setViewport({{0, 0}, 1});
     h.view.render();
-    ASSERT_TRUE(h.view.itemLayers().contains(1));
-    EXPECT_EQ(h.view.itemLayers().at(1).get(), first);
+    ASSERT_TRUE(h.view.renderer().itemLayers().contains(1));
+    EXPECT_EQ(h.view.renderer().itemLayers().at(1).get(), first);
     EXPECT_EQ(ItemLayer::pathBuildCount(), paths); // nothing built again
     // It is drawn where it stands now.
     const QImage shown = paintView(h.view);
-    EXPECT_LT(mismatch(shown, h.view.drawFrame(1, true), true), 0.001);
+    EXPECT_LT(mismatch(shown, h.view.renderer().drawFrame(1, true), true), 0.001);
 }
 
 TEST(CanvasPanReuse, AChangeWhileAwayIsShownOnReturn)
@@ -129,13 +129,13 @@ TEST(CanvasPanReuse, AChangeWhileAwayIsShownOnReturn)
             h.view.setViewport({{0, 0}, 0.5});
         }
         h.view.render();
-        ASSERT_TRUE(h.view.itemLayers().contains(1)) << change;
-        const ItemLayer& layer = *h.view.itemLayers().at(1);
+        ASSERT_TRUE(h.view.renderer().itemLayers().contains(1)) << change;
+        const ItemLayer& layer = *h.view.renderer().itemLayers().at(1);
         if (change == 0)
             EXPECT_EQ(layer.content.text, QStringLiteral("Changed"));
         else
             EXPECT_EQ(layer.bounds.width(), h.doc().layout().layouts.at(1).size.width * 0.5);
-        EXPECT_LT(mismatch(paintView(h.view), h.view.drawFrame(1, true), true), 0.001) << change;
+        EXPECT_LT(mismatch(paintView(h.view), h.view.renderer().drawFrame(1, true), true), 0.001) << change;
     }
 }
 
@@ -183,12 +183,12 @@ TEST(ZoomPreview, AGestureBackToTheDrawnZoomMovesThePicture)
         wheel(h.view, at, {0, 120}, {}, Qt::ControlModifier);
     for (const QPointF at : {QPointF(511, 402), QPointF(490, 420)})
         wheel(h.view, at, {0, -120}, {}, Qt::ControlModifier);
-    ASSERT_TRUE(h.view.isPreviewingZoom());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.view.isPreviewingZoom(); }, 5000));
+    ASSERT_TRUE(h.view.renderer().isPreviewingZoom());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.view.renderer().isPreviewingZoom(); }, 5000));
     EXPECT_EQ(h.view.viewport().zoom, fit.zoom);
     const QImage shown = paintView(h.view);
-    EXPECT_FALSE(h.view.lastCachePaint().whole); // moved, with strips drawn
-    EXPECT_LT(mismatch(shown, h.view.drawFrame(1, true), true), 0.001);
+    EXPECT_FALSE(h.view.renderer().lastCachePaint().whole); // moved, with strips drawn
+    EXPECT_LT(mismatch(shown, h.view.renderer().drawFrame(1, true), true), 0.001);
 }
 
 } // namespace
