@@ -111,23 +111,29 @@ void BoardImageCache::evictOverBudget(const QString& justStored)
 {
     // Pictures the latest render pass asked for are not evicted: that would
     // only make the next pass decode them again, endlessly. They are planned
-    // smaller instead, once the pass is over.
-    for (auto it = lru_.begin(); it != lru_.end() && memoryUsed_ > memoryBudget_;) {
+    // smaller instead, once the pass is over. No layer shows a picture that
+    // the latest pass did not draw.
+    evictUntilFits(0, [&](const QString& key, const Slot& slot) { return key == justStored || slot.pass == pass_; });
+}
+
+bool BoardImageCache::evictUntilFits(qint64 bytes, const std::function<bool(const QString&, const Slot&)>& keep)
+{
+    for (auto it = lru_.begin(); it != lru_.end() && memoryUsed_ + bytes > memoryBudget_;) {
         const auto slot = slots_.find(it->second);
         if (slot == slots_.end()) { // not expected; keep the index consistent
             it = lru_.erase(it);
             continue;
         }
-        if (slot->first == justStored || slot->second.pass == pass_) {
+        if (keep(slot->first, slot->second)) {
             ++it;
             continue;
         }
-        // No layer shows a picture that the latest pass did not draw.
         memoryUsed_ -= slot->second.bytes;
         storedBytes_ -= slot->second.bytes;
         slots_.erase(slot);
         it = lru_.erase(it);
     }
+    return memoryUsed_ + bytes <= memoryBudget_;
 }
 
 bool BoardImageCache::shrinkOverBudget()
@@ -268,18 +274,9 @@ bool BoardImageCache::startPlannedDecodes()
 bool BoardImageCache::makeRoom(qint64 bytes)
 {
     // Pictures the latest pass did not draw leave, least recently used first.
-    for (auto it = lru_.begin(); it != lru_.end() && memoryUsed_ + bytes > memoryBudget_;) {
-        const auto slot = slots_.find(it->second);
-        if (slot == slots_.end() || slot->second.pass == pass_ || slot->second.pendingLevel != 0) {
-            ++it;
-            continue;
-        }
-        memoryUsed_ -= slot->second.bytes;
-        storedBytes_ -= slot->second.bytes;
-        slots_.erase(slot);
-        it = lru_.erase(it);
-    }
-    return memoryUsed_ + bytes <= memoryBudget_;
+    return evictUntilFits(bytes, [&](const QString&, const Slot& slot) {
+        return slot.pass == pass_ || slot.pendingLevel != 0;
+    });
 }
 
 } // namespace zuvo

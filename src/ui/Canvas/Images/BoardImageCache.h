@@ -180,6 +180,9 @@ private:
     bool startPlannedDecodes();
     // Evicts pictures the latest pass did not draw until `bytes` more fit; true when they do.
     bool makeRoom(qint64 bytes);
+    // Evicts ready pictures, least recently used first, until `bytes` more fit,
+    // passing over those `keep` names; true when they fit.
+    bool evictUntilFits(qint64 bytes, const std::function<bool(const QString&, const Slot&)>& keep);
     void releaseRetired();
     void retire(qint64 bytes);
     void addUsed(qint64 bytes);
