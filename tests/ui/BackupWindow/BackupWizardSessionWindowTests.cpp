@@ -10,6 +10,7 @@
 #include "core/Model/Files/AtomicFile.h"
 #include "ui/Backup/BackupWizardPickView.h"
 #include "ui/Backup/BackupWizardView.h"
+#include "WizardTestServices.h"
 #include "ui/Miro/MiroWebProfile.h"
 #include "ui/Miro/WebEngineMiroSession.h"
 #include "ui/MiroWindow/MiroWebTestSupport.h"
@@ -66,18 +67,11 @@ protected:
         webDriver = std::shared_ptr<MiroWebDriver>(new MiroWebDriver(service, hosts, web),
                                                    [](MiroWebDriver* d) { d->deleteLater(); });
         webDriver->setTiming(fastDriverTiming());
-        BackupWizardServices parts;
-        parts.driver = webDriver;
-        parts.listing = webDriver;
-        parts.capturer = webDriver;
-        parts.downloader = std::make_shared<MiroAssetDownloader>(
+        auto downloader = std::make_shared<MiroAssetDownloader>(
             std::make_shared<QtNetworkMiroTransport>(service, FakeMiroServer::trustedCertificates()),
             std::make_shared<WebEngineMiroSession>(web, service), MiroAssetDownloader::Delays{}, service);
-        parts.library = environment.libraryService();
-        parts.now = [] { return QDateTime::currentDateTimeUtc(); };
-        parts.isMiroInstalled = true;
-        parts.chooseFolder = [folder](QWidget*) { return std::optional(folder); };
-        view = std::make_unique<BackupWizardView>(std::move(parts));
+        view = std::make_unique<BackupWizardView>(
+            wizardServices(webDriver, std::move(downloader), environment.libraryService(), folder));
         view->resize(1000, 900);
         view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));

@@ -4,6 +4,7 @@
 #include "core/Backup/BackupTestSupport.h"
 #include "ui/Backup/BackupWizardPickView.h"
 #include "ui/Backup/BackupWizardView.h"
+#include "WizardTestServices.h"
 #include "ui/MiroWindow/MiroWebTestSupport.h"
 #include "support/EventWait.h"
 #include "support/TempDir.h"
@@ -28,18 +29,11 @@ protected:
         webDriver = std::shared_ptr<MiroWebDriver>(new MiroWebDriver(service, hosts, profile.get()),
                                                    [](MiroWebDriver* d) { d->deleteLater(); });
         webDriver->setTiming(fastDriverTiming());
-        BackupWizardServices parts;
-        parts.driver = webDriver;
-        parts.listing = webDriver;
-        parts.capturer = webDriver;
-        parts.downloader = std::make_shared<MiroAssetDownloader>(
+        auto downloader = std::make_shared<MiroAssetDownloader>(
             fakeTransport(server), std::make_shared<FixedSession>(QStringLiteral("sid=1")),
             MiroAssetDownloader::Delays{}, service);
-        parts.library = environment.libraryService();
-        parts.now = [] { return QDateTime::currentDateTimeUtc(); };
-        parts.isMiroInstalled = true;
-        parts.chooseFolder = [this](QWidget*) { return std::optional(backupDir.path()); };
-        view = std::make_unique<BackupWizardView>(std::move(parts));
+        view = std::make_unique<BackupWizardView>(
+            wizardServices(webDriver, std::move(downloader), environment.libraryService(), backupDir.path()));
         view->resize(1000, 900);
         view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
