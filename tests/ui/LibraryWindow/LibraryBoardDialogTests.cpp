@@ -3,6 +3,7 @@
 #include "LibraryBoardsViewFixture.h"
 
 #include "support/EventWait.h"
+#include "ui/Style/DialogSizing.h"
 
 using namespace zuvo;
 using namespace zuvo::test;
@@ -80,4 +81,28 @@ TEST_F(LibraryBoardsViewTest, ReturnInAPermanentDeleteQuestionDeletesNothing)
         EXPECT_TRUE(vm().pendingDeletion().empty());
         EXPECT_EQ(vm().trashCount(), 2);
     }
+}
+
+// Shown dialogs are wide enough for their whole title beside the title bar's
+// buttons, not the small box their bare layout would give.
+TEST_F(LibraryBoardsViewTest, TheDialogsShowTheirWholeTitles)
+{
+    makeBoards(2);
+    show(ViewMode::list);
+    vm().beginRename(boards[0].id);
+    LibraryNameDialog* rename = pane->renameDialog();
+    ASSERT_NE(rename, nullptr);
+    rename->show();
+    EXPECT_GE(rename->width(), titleBarWidth(rename->windowTitle()));
+    EXPECT_GE(rename->width(), 360);
+    rename->cancelButton().click();
+
+    vm().moveToTrash(rows({0}));
+    vm().setSection(LibrarySection::trash());
+    vm().requestPermanentDelete(rows({0}));
+    QMessageBox* question = pane->deleteDialog();
+    ASSERT_NE(question, nullptr);
+    question->show();
+    EXPECT_GE(question->width(), titleBarWidth(question->windowTitle()));
+    question->reject();
 }

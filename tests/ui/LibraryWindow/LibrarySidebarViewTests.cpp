@@ -2,6 +2,7 @@
 
 #include "core/LibraryWindow/BoardIDPayload.h"
 #include "ui/LibraryWindow/Sidebar/LibrarySectionsList.h"
+#include "ui/Style/DialogSizing.h"
 
 #include "LibraryWindowFixture.h"
 
@@ -215,6 +216,8 @@ TEST_F(LibrarySidebarViewTest, NewSpaceDialog)
     sidebar->beginNewSpace();
     ASSERT_NE(sidebar->spaceDialog(), nullptr);
     EXPECT_EQ(sidebar->spaceDialog()->windowTitle(), "New Space");
+    sidebar->spaceDialog()->show();
+    EXPECT_GE(sidebar->spaceDialog()->width(), titleBarWidth("New Space")) << "the title bar cuts the title";
     QTest::keyClicks(&sidebar->spaceDialog()->field(), QStringLiteral("  <b>Plans</b>  "));
     sidebar->spaceDialog()->confirmButton().click();
     ASSERT_EQ(vm().spaces().size(), 3u);
