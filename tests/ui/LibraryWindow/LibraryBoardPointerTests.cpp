@@ -124,6 +124,18 @@ TEST_F(LibraryBoardsViewTest, TheDragImageIsASmallPlateWithTheBoard)
     EXPECT_GT(one.toImage().pixelColor(one.width() / 2, one.height() / 2).alpha(), 200);
 }
 
+// A title that fits the plate shows whole, whatever fraction of a pixel its
+// letters add up to; a longer one is cut with an ellipsis; several boards show their count.
+TEST_F(LibraryBoardsViewTest, TheDragImageShowsAShortTitleWhole)
+{
+    for (const char* title : {"Groceries plan", "Board 1", "Kitchen", "W", "ill", "Sprint 12 retro", "Ärger & Straße"})
+        EXPECT_EQ(LibraryDragImage::shownText(QString::fromUtf8(title), 1).toStdString(), title);
+    const QString cut = LibraryDragImage::shownText(QString(200, 'W'), 1);
+    EXPECT_TRUE(cut.endsWith(QChar(0x2026))) << cut.toStdString();
+    EXPECT_LT(cut.size(), 200);
+    EXPECT_EQ(LibraryDragImage::shownText(QStringLiteral("Board 1"), 3), QStringLiteral("3 boards"));
+}
+
 TEST_F(LibraryBoardsViewTest, TheHitShapeIsTheRoundedCard)
 {
     makeBoards(2);

@@ -13,6 +13,9 @@ struct LibraryDragImage {
 
     // The picture for a drag of `count` boards, the board under the pointer first.
     static QPixmap make(const QUuid& id, const QString& title, int count, qreal devicePixelRatio);
+    // The text the plate shows: the whole title where it fits the widest
+    // plate, else cut with an ellipsis; for several boards their count.
+    static QString shownText(const QString& title, int count);
     // Where the pointer holds it: just above its leading end, so the pointer's
     // tip, not the picture, is over the row that takes the drop.
     static QPoint hotSpot() { return {-12, -12}; }
