@@ -213,6 +213,23 @@ TEST(LibraryRowColumnsTest, ColumnsKeepTheirWidthsOnVeryWidePanes)
     EXPECT_EQ(wide.text.width(), 640);
 }
 
+// The header has no icon column; its Space and Last opened titles still stand
+// over the rows' cells at every width, the capped ones included.
+TEST(LibraryRowColumnsTest, TheHeaderColumnsStandOverTheRowColumns)
+{
+    for (const LibraryColumns columns : {LibraryColumns{true, true}, LibraryColumns{false, true}, LibraryColumns{true, false}}) {
+        for (const int width : {700, 900, 1400, 3000}) {
+            SCOPED_TRACE(width);
+            const auto header = LibraryRowDelegate::rowColumns(QRect(0, 0, width, 32), columns, 0);
+            const auto row = LibraryRowDelegate::rowColumns(QRect(0, 0, width, 32), columns, 32);
+            EXPECT_EQ(header.space, row.space);
+            EXPECT_EQ(header.lastOpened, row.lastOpened);
+            EXPECT_EQ(header.text.left(), row.icon.left()); // Name stands over the icons
+            EXPECT_EQ(header.text.right(), row.text.right());
+        }
+    }
+}
+
 TEST_F(LibraryBoardsViewTest, SpaceAndLastOpenedCells)
 {
     const QUuid work = space(QStringLiteral("Work"));

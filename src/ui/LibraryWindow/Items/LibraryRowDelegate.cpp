@@ -21,9 +21,10 @@ constexpr int gap = 16;
 constexpr int rightPartWidth = 64;
 constexpr int spaceWidth = 140;
 constexpr int lastOpenedWidth = 120;
-// On very wide panes the name column stops growing and the Space and Last
-// opened columns stay beside it; only the row's buttons keep to the far edge.
-constexpr int nameMaximumWidth = 640;
+// On very wide panes the leading part (a row's icon and name, the header's
+// Name) stops growing and the Space and Last opened columns stay beside it;
+// only the row's buttons keep to the far edge. A row's name is at most 640 wide.
+constexpr int leadingMaximumWidth = 32 + gap + 640;
 
 } // namespace
 
@@ -47,9 +48,12 @@ LibraryRowDelegate::RowColumns LibraryRowDelegate::rowColumns(const QRect& row, 
         c.icon = QRect(left, inner.top(), iconWidth, inner.height());
         left = c.icon.right() + 1 + gap;
     }
-    c.text = QRect(left, inner.top(), std::clamp(right - left, 0, nameMaximumWidth), inner.height());
+    // Capped from the row's leading edge, not from the name, so the header,
+    // which has no icon, puts Space and Last opened where its rows do.
+    const int leadingRight = std::min(right, inner.left() + leadingMaximumWidth);
+    c.text = QRect(left, inner.top(), std::max(0, leadingRight - left), inner.height());
     // The optional columns follow the name column directly.
-    const int shift = (right - left) - c.text.width();
+    const int shift = right - leadingRight;
     if (shift > 0) {
         c.space.translate(-shift, 0);
         c.lastOpened.translate(-shift, 0);
