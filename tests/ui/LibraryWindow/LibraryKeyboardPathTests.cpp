@@ -11,6 +11,7 @@
 #include "ui/LibraryWindow/Items/LibraryItemsView.h"
 #include "ui/LibraryWindow/Pane/LibraryControls.h"
 
+#include "AccentRing.h"
 #include "LibraryWindowFixture.h"
 
 #include <QAccessible>
@@ -197,6 +198,34 @@ TEST_F(LibraryKeyboardPathTest, TabGoesFromTheCursorsBoardToItsStarAndMoreAction
         after->setFocus(Qt::OtherFocusReason);
         items().setFocus(Qt::BacktabFocusReason);
         EXPECT_EQ(items().focusedPart(), c.path.back());
+        pane.reset();
+    }
+}
+
+// The button of the cursor's board that has the keyboard shows the accent
+// ring around itself; the others, and the buttons while the board itself has
+// the keyboard, show none.
+TEST_F(LibraryKeyboardPathTest, TheFocusedButtonShowsTheAccentRing)
+{
+    makeBoards(2);
+    for (const ViewMode mode : {ViewMode::list, ViewMode::grid}) {
+        SCOPED_TRACE(mode == ViewMode::list ? "list" : "grid");
+        show(mode);
+        items().setFocus(Qt::TabFocusReason);
+        key(Qt::Key_Down);
+        const int row = pane->model().rowOf(*vm().selectionState().cursor);
+        std::vector<Part> parts{Part::star};
+        if (mode == ViewMode::list)
+            parts.push_back(Part::more);
+        for (const Part part : parts)
+            EXPECT_FALSE(showsAccentRing(items().grab().toImage(), items().partRect(row, part))) << "no ring on the board's buttons";
+        for (const Part focused : parts) {
+            QTest::keyClick(&items(), Qt::Key_Tab);
+            ASSERT_EQ(items().focusedPart(), focused);
+            const QImage picture = items().grab().toImage();
+            for (const Part part : parts)
+                EXPECT_EQ(showsAccentRing(picture, items().partRect(row, part)), part == focused);
+        }
         pane.reset();
     }
 }

@@ -4,6 +4,7 @@
 #include "ui/LibraryWindow/Sidebar/LibrarySectionsList.h"
 #include "ui/Style/DialogSizing.h"
 
+#include "AccentRing.h"
 #include "LibraryWindowFixture.h"
 
 #include <QAccessible>
@@ -330,10 +331,16 @@ TEST_F(LibrarySidebarViewTest, TheSpacesDisclosureAndNewSpaceAreButtonsForTheKey
     EXPECT_FALSE(disclosure->state().expanded);
     EXPECT_EQ(sections->childCount(), 6); // the spaces folded away
 
-    // By keys: Tab goes from the list to the disclosure, then to New Space.
+    // By keys: Tab goes from the list to the disclosure, then to New Space;
+    // the one with the keyboard shows the accent ring.
+    const auto ringed = [&](const QWidget* button) { return showsAccentRing(list().grab().toImage(), button->geometry()); };
     list().setFocus(Qt::TabFocusReason);
+    EXPECT_FALSE(ringed(list().disclosureButton()));
+    EXPECT_FALSE(ringed(list().newSpaceButton()));
     QTest::keyClick(&list(), Qt::Key_Tab);
     ASSERT_TRUE(list().disclosureButton()->hasFocus());
+    EXPECT_TRUE(ringed(list().disclosureButton()));
+    EXPECT_FALSE(ringed(list().newSpaceButton()));
     EXPECT_EQ(sidebar->focus(), std::nullopt);
     QTest::keyClick(list().disclosureButton(), Qt::Key_Return);
     EXPECT_TRUE(sidebar->spacesExpanded());
@@ -341,6 +348,8 @@ TEST_F(LibrarySidebarViewTest, TheSpacesDisclosureAndNewSpaceAreButtonsForTheKey
     EXPECT_FALSE(sidebar->spacesExpanded());
     QTest::keyClick(list().disclosureButton(), Qt::Key_Tab);
     ASSERT_TRUE(list().newSpaceButton()->hasFocus());
+    EXPECT_TRUE(ringed(list().newSpaceButton()));
+    EXPECT_FALSE(ringed(list().disclosureButton()));
     QTest::keyClick(list().newSpaceButton(), Qt::Key_Return);
     EXPECT_TRUE(vm().isCreatingSpace());
     vm().setIsCreatingSpace(false);
