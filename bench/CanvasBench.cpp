@@ -127,12 +127,16 @@ void BM_PanFrame(benchmark::State& state)
     QImage image(viewWidth, viewHeight, QImage::Format_ARGB32_Premultiplied);
     paint(*view, image);
     PanSteps pan(view->viewport());
+    double drawnLayers = 0;
     for (auto _ : state) {
         view->setViewport(pan.next());
         view->render();
         paint(*view, image);
+        drawnLayers += double(view->renderer().lastCachePaint().layers);
     }
     addCounters(state, *view);
+    // The layers drawn into the cache's uncovered strips, on average.
+    state.counters["drawn"] = drawnLayers / double(state.iterations());
 }
 BENCHMARK(BM_PanFrame)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
 

@@ -58,8 +58,11 @@ void CanvasRenderer::paint(QPainter& painter, const QRegion& region)
         painting_ = false;
     }
     bringCacheUpToDate(ratio);
-    // Only what Qt asks for: the cache holds the rest already on screen.
-    painter.setClipRegion(region);
+    // Only what Qt asks for: the cache holds the rest already on screen. A
+    // frame of the whole view (every pan's) needs no clip, which would take
+    // the blit off its plain copy.
+    if (region.rectCount() != 1 || !region.boundingRect().contains(d_.view.rect()))
+        painter.setClipRegion(region);
     // Device pixel for device pixel: the image is as many pixels as the view.
     if (ratio == 1) {
         drawCache(painter);
@@ -84,15 +87,15 @@ void CanvasRenderer::zoomStep()
     d_.view.update();
 }
 
-void CanvasRenderer::traceLayer(std::int64_t id, const CanvasLayer& layer, bool drawingChanged, Point anchor)
+void CanvasRenderer::traceLayer(std::int64_t id, const CanvasLayer& layer, bool drawingChanged)
 {
-    const QPointF shift(anchor.x, anchor.y);
-    const LayerPlace place{layer.position + shift, layer.bounds, layer.zPosition, layer.affineTransform,
+    // The board layer's own coordinates are those of the traces.
+    const LayerPlace place{layer.position, layer.bounds, layer.zPosition, layer.affineTransform,
                            layer.contentsScale};
     const LayerTrace* found = traces_.find(id);
     if (found && !drawingChanged && found->layer == &layer && found->place.sameAs(place))
         return;
-    const QRectF extent = drawnExtent(layer).translated(shift);
+    const QRectF extent = drawnExtent(layer);
     if (found)
         markDirty(found->extent);
     markDirty(extent);
@@ -227,7 +230,7 @@ void CanvasRenderer::paintIntoCache(const QRegion& deviceRegion, double devicePi
                               rect.width() / devicePixelRatio, rect.height() / devicePixelRatio)
                            .translated(anchor));
     const auto layers = cacheLayersMeeting(area);
-    lastCachePaint_.layers = layers.size();
+    lastCachePaint_.layers = layers.size() + 1; // and the grid
 
     const auto paintLayers = [&](const QRectF* only) {
         painter.save();
@@ -235,6 +238,8 @@ void CanvasRenderer::paintIntoCache(const QRegion& deviceRegion, double devicePi
         painter.setTransform(root_->transformToSuperlayer(), true);
         if (root_->masksToBounds)
             painter.setClipRect(root_->bounds, Qt::IntersectClip);
+        paintLayer(painter, *gridLayer_); // below every board layer, wherever the view is
+        painter.setTransform(board_->transformToSuperlayer(), true);
         for (const auto& [layer, extent] : layers)
             if (!only || extent.intersects(*only))
                 paintLayer(painter, *layer);
@@ -258,16 +263,12 @@ void CanvasRenderer::paintIntoCache(const QRegion& deviceRegion, double devicePi
 std::vector<std::pair<const CanvasLayer*, QRectF>>
 CanvasRenderer::cacheLayersMeeting(const std::vector<QRectF>& area) const
 {
-    // The traced layers (every item's and connector's) that meet the area,
-    // then the grid, which is drawn wherever the view is; few of the board's
-    // layers meet a pan's strips, and only those are sorted into drawing order.
+    // The traced layers (every item's and connector's) that meet the area; few
+    // of the board's layers meet a pan's strips, and only those are sorted
+    // into drawing order.
     std::vector<std::pair<const CanvasLayer*, QRectF>> layers;
-    const std::vector<QRectF>& extents = traces_.extents();
-    for (std::size_t i = 0; i < extents.size(); ++i)
-        if (std::any_of(area.begin(), area.end(), [&](const QRectF& r) { return r.intersects(extents[i]); }))
-            layers.emplace_back(traces_.all()[i].layer, extents[i]);
-    constexpr double far = 1e300;
-    layers.emplace_back(gridLayer_.get(), QRectF(-far, -far, 2 * far, 2 * far));
+    for (const std::size_t i : traces_.meeting(area))
+        layers.emplace_back(traces_.all()[i].layer, traces_.extents()[i]);
     // Board layers have distinct z positions (their places in the board).
     std::sort(layers.begin(), layers.end(),
               [](const auto& a, const auto& b) { return a.first->zPosition < b.first->zPosition; });

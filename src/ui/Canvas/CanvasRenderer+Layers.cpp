@@ -36,14 +36,18 @@ std::shared_ptr<ShapeLayer> decorationLayer(std::optional<QColor> fill, const QC
 } // namespace
 
 CanvasRenderer::CanvasRenderer(BoardCanvasViewPrivate& d)
-    : d_(d), gridLayer_(std::make_shared<CanvasGridLayer>()), root_(std::make_shared<CanvasLayer>())
+    : d_(d), gridLayer_(std::make_shared<CanvasGridLayer>()), root_(std::make_shared<CanvasLayer>()),
+      board_(std::make_shared<CanvasLayer>())
 {
     root_->anchorPoint = QPointF(0, 0);
     root_->masksToBounds = true;
+    board_->anchorPoint = QPointF(0, 0); // its position is the world's origin in the view
+    board_->zPosition = boardZPosition;
     styleDecorationLayers();
     root_->addSublayer(findLayer_);
     root_->addSublayer(currentFindLayer_);
     root_->addSublayer(gridLayer_);
+    root_->addSublayer(board_);
     root_->addSublayer(guideLayer_);
     root_->addSublayer(attachLayer_);
     root_->addSublayer(selectionLayer_);
@@ -189,7 +193,7 @@ bool CanvasRenderer::updateCaptions(ConnectorLayer& layer, std::int64_t id, cons
         ConnectorCaptions::removeLabel(layer);
         return changed;
     }
-    ConnectorCaptions::showLabel(layer, text, d_.view.mapping().toQt(*middle), zoom, scale);
+    ConnectorCaptions::showLabel(layer, text, boardPoint(*middle), zoom, scale);
     return changed;
 }
 

@@ -115,8 +115,9 @@ void CanvasRenderer::render()
     const auto count = static_cast<std::int64_t>(items.size());
     Stats next{zoom, static_cast<std::int64_t>(ids.size()), count, 0, 0};
 
-    // Traces are kept in view points from the world's origin at one zoom.
-    const Point anchor{d_.viewport.origin.x * zoom, d_.viewport.origin.y * zoom};
+    // Layers stand, and traces are kept, in view points from the world's
+    // origin at one zoom: the board layer alone follows the origin.
+    board_->position = QPointF(-d_.viewport.origin.x * zoom, -d_.viewport.origin.y * zoom);
     if (zoom != traceZoom_) {
         invalidateCache();
         traces_.clear();
@@ -127,17 +128,21 @@ void CanvasRenderer::render()
 
     std::vector<PlacedLayer> placedLayers;
     placedLayers.reserve(ids.size());
-    auto previous = placedLayers_.cbegin();
+    auto previous = placedLayers_.begin();
 
     for (const std::int64_t id : ids) {
         if (panOnly) {
-            while (previous != placedLayers_.cend() && previous->id < id)
+            while (previous != placedLayers_.end() && previous->id < id)
                 ++previous;
-            if (previous != placedLayers_.cend() && previous->id == id) {
-                movePlacedLayer(*previous, map, next);
+            if (previous != placedLayers_.end() && previous->id == id) {
+                // It stays where it stands in the board layer, and so does its trace.
+                if (previous->isPlaceholder)
+                    ++next.placeholderItems;
+                if (previous->countsAsMissing)
+                    ++next.missingImages;
                 if (!previous->pictureKey.isEmpty())
                     imageCache_.markShown(previous->pictureKey); // still drawn: kept, and planned for
-                placedLayers.push_back(*previous);
+                placedLayers.push_back(std::move(*previous));
                 continue;
             }
         }
@@ -152,21 +157,20 @@ void CanvasRenderer::render()
         if (const auto path = layout.connectorPaths.find(id); path != layout.connectorPaths.end()) {
             const bool changed = renderConnector(id, path->second, z, following);
             if (const auto layer = connectorLayers_.find(id); layer != connectorLayers_.end()) {
-                traceLayer(id, *layer->second, changed, anchor);
-                placedLayers.push_back(
-                    {id, layer->second.get(), connectorPlacements_.at(id).anchor, true, {}, false, false});
+                traceLayer(id, *layer->second, changed);
+                placedLayers.push_back({id, {}, false, false});
             }
             continue;
         }
         if (const auto placed = layout.layouts.find(id); placed != layout.layouts.end() && item) {
-            const bool changed = renderItem(*item, placed->second, z, map, scale, next);
+            const bool changed = renderItem(*item, placed->second, z, scale, next);
             ItemLayer& layer = *itemLayers_.at(id);
-            traceLayer(id, layer, changed, anchor);
+            traceLayer(id, layer, changed);
             QString pictureKey;
             if (item->image)
                 pictureKey = item->image->resourceID;
-            placedLayers.push_back({id, &layer, placed->second.center, false, std::move(pictureKey),
-                                    layer.content.isPlaceholder, layer.rendered.countsAsMissing});
+            placedLayers.push_back(
+                {id, std::move(pictureKey), layer.content.isPlaceholder, layer.rendered.countsAsMissing});
         }
     }
     placedLayers_ = std::move(placedLayers);
@@ -190,20 +194,10 @@ CanvasRenderer::PassKey CanvasRenderer::passKey() const
                    editedID(), d_.view.width(), d_.view.height(), pictureChanges_};
 }
 
-void CanvasRenderer::movePlacedLayer(const PlacedLayer& placed, const CanvasViewMapping& map, Stats& counts) const
+QPointF CanvasRenderer::boardPoint(Point world) const
 {
-    // The same positions as a full pass gives: connectors from their anchor,
-    // items from their centre.
-    if (placed.isConnector) {
-        const Point offset = (placed.world - d_.viewport.origin) * d_.viewport.zoom;
-        placed.layer->position = QPointF(offset.x, offset.y);
-        return;
-    }
-    placed.layer->position = map.toQt(placed.world);
-    if (placed.isPlaceholder)
-        ++counts.placeholderItems;
-    if (placed.countsAsMissing)
-        ++counts.missingImages;
+    const double zoom = d_.viewport.zoom;
+    return QPointF(world.x * zoom, world.y * zoom);
 }
 
 void CanvasRenderer::settleZoom()
@@ -214,14 +208,19 @@ void CanvasRenderer::settleZoom()
 
 CanvasRenderer::VisibleIDs CanvasRenderer::idsToDraw(const Rect& visible) const
 {
-    VisibleIDs ids = cullingWindow_.query(d_.document->cullingIndex(), d_.document->revision(), visible);
+    VisibleIDs crossing;
+    VisibleIDs ids = cullingWindow_.query(d_.document->cullingIndex(), d_.document->revision(), visible, &crossing);
     // A connector's box may meet the view where its path does not (a long
     // diagonal past a corner): it is drawn only when a segment comes near.
+    // A box inside the view holds a path inside it; only those crossing its
+    // edge are looked at.
     const auto& paths = d_.document->layout().connectorPaths;
-    std::erase_if(ids, [&](std::int64_t id) {
+    std::erase_if(crossing, [&](std::int64_t id) {
         const auto path = paths.find(id);
-        return path != paths.end() && !connectorMeetsRect(path->second, visible);
+        return path == paths.end() || connectorMeetsRect(path->second, visible);
     });
+    if (!crossing.empty())
+        std::erase_if(ids, [&](std::int64_t id) { return std::binary_search(crossing.begin(), crossing.end(), id); });
     if (d_.dragIDs.empty())
         return ids;
     // Dragged items and their connectors follow the pointer even from outside the view.
@@ -236,8 +235,8 @@ CanvasRenderer::VisibleIDs CanvasRenderer::idsToDraw(const Rect& visible) const
     return ids;
 }
 
-bool CanvasRenderer::renderItem(const BoardItem& item, const ItemLayout& layout, double z,
-                                 const CanvasViewMapping& map, double scale, Stats& counts)
+bool CanvasRenderer::renderItem(const BoardItem& item, const ItemLayout& layout, double z, double scale,
+                                 Stats& counts)
 {
     std::shared_ptr<ItemLayer>& layer = itemLayers_[item.id];
     if (!layer) {
@@ -246,7 +245,7 @@ bool CanvasRenderer::renderItem(const BoardItem& item, const ItemLayout& layout,
             layer = std::make_shared<ItemLayer>();
             layer->stickyFits = &stickyFits_;
         }
-        root_->addSublayer(layer);
+        board_->addSublayer(layer);
     }
     ItemLayer::Content& content = layer->content;
     ItemLayer::RenderedInputs& rendered = layer->rendered;
@@ -293,7 +292,7 @@ bool CanvasRenderer::renderItem(const BoardItem& item, const ItemLayout& layout,
     const double width = layout.size.width * zoom;
     const double height = layout.size.height * zoom;
     layer->bounds = QRectF(0, 0, width, height);
-    layer->position = map.toQt(displayCenter(item.id, layout.center)); // the anchor is the centre
+    layer->position = boardPoint(displayCenter(item.id, layout.center)); // the anchor is the centre
     layer->zPosition = z;
     layer->contentsScale = scale;
     layer->affineTransform = CanvasViewMapping::itemRotation(layout.rotation);
@@ -359,19 +358,16 @@ bool CanvasRenderer::updateConnectorLayer(const BoardItem* item, const std::vect
     if (made) {
         layer = std::make_shared<ConnectorLayer>();
         layer->anchorPoint = QPointF(0, 0);
-        root_->addSublayer(layer);
+        board_->addSublayer(layer);
     }
     layer->bounds = QRectF(0, 0, d_.view.width(), d_.view.height());
     layer->zPosition = z;
 
     // The path is drawn relative to an anchor world point fixed when it was
-    // built, so a pan only moves the layer; the result is the view mapping.
+    // built, and the layer stands at that anchor in the board layer.
     const double zoom = d_.viewport.zoom;
     ConnectorPlacement& placed = connectorPlacements_[item->id];
-    const auto moveLayer = [&] {
-        const Point offset = (placed.anchor - d_.viewport.origin) * zoom;
-        layer->position = QPointF(offset.x, offset.y);
-    };
+    const auto moveLayer = [&] { layer->position = boardPoint(placed.anchor); };
     const ConnectorPlacement::Inputs inputs{d_.document->revision(), d_.view.backingScale(), editedID(),
                                             storedPath};
     // The caption's label sits in the layer's own coordinates, so it moves along.
@@ -412,7 +408,7 @@ void CanvasRenderer::removeLayers(const std::vector<std::int64_t>& gone, ParkedI
         connectorPlacements_.erase(id);
         captionKeys_.erase(id);
     }
-    root_->removeSublayers(leaving);
+    board_->removeSublayersUnordered(leaving); // drawn by their distinct z positions
 }
 
 void CanvasRenderer::applyStats(const Stats& next)

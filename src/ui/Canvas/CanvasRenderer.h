@@ -2,7 +2,9 @@
 // The canvas view's drawing: a tree of retained layers (one ItemLayer per
 // visible item, one ConnectorLayer per visible connector, the grid behind
 // them and six decoration layers in front) and the board cache they are drawn
-// into. The render pass (`render`) brings the layers in line with the
+// into. The item and connector layers sit in one board layer, placed in view
+// points measured from the world's origin (world × zoom): a pan moves the
+// board layer alone. The render pass (`render`) brings the layers in line with the
 // document, the viewport and the view's transient state and asks for one
 // repaint; painting only paints the cache and the decorations.
 #include "core/BoardWindow/Canvas/CanvasStats.h"
@@ -50,6 +52,8 @@ public:
     using VisibleIDs = std::vector<std::int64_t>;
 
     static constexpr double decorationZPosition = 1'000'000'000;
+    // Above the grid, below the decorations; the items order themselves within it.
+    static constexpr double boardZPosition = 0;
 
     explicit CanvasRenderer(BoardCanvasViewPrivate& d);
     ~CanvasRenderer();
@@ -94,6 +98,9 @@ public:
         return connectorLayers_;
     }
     const CanvasLayer& rootLayer() const { return *root_; }
+    // The superlayer of the item and connector layers; its transform maps
+    // their places (world × zoom) to view points.
+    const CanvasLayer& boardLayer() const { return *board_; }
     const CanvasGridLayer& gridLayer() const { return *gridLayer_; }
     ShapeLayer& selectionLayer() const { return *selectionLayer_; }
     ShapeLayer& marqueeLayer() const { return *marqueeLayer_; }
@@ -185,13 +192,9 @@ private:
         std::uint64_t pictureChanges = 0;
         bool operator==(const PassKey&) const = default;
     };
-    // A layer of the last pass and the world point its position follows (a
-    // connector's anchor, an item's centre).
+    // A layer of the last pass: a pan keeps it where it stands.
     struct PlacedLayer {
         std::int64_t id = 0;
-        CanvasLayer* layer = nullptr;
-        Point world;
-        bool isConnector = false;
         QString pictureKey; // the image resource id of an image item, if any
         // What the item's layer counts in the statistics, kept here so that a
         // pan moving thousands of layers reads no more of each than it writes.
@@ -212,8 +215,7 @@ private:
     RenderState imageRenderState(const BoardItem& item, double pixelsOnScreen);
     VisibleIDs idsToDraw(const Rect& visible) const;
     // Both return whether the layer's drawing changed (not only its place).
-    bool renderItem(const BoardItem& item, const ItemLayout& layout, double z, const CanvasViewMapping& map,
-                    double scale, Stats& counts);
+    bool renderItem(const BoardItem& item, const ItemLayout& layout, double z, double scale, Stats& counts);
     bool renderConnector(std::int64_t id, const std::vector<Point>& storedPath, double z,
                          const std::vector<std::int64_t>& following);
     // The connectors attached to dragged items, ascending: only they are routed
@@ -226,14 +228,15 @@ private:
     void drawFindHighlights();
     std::optional<std::int64_t> editedID() const;
     PassKey passKey() const;
-    void movePlacedLayer(const PlacedLayer& placed, const CanvasViewMapping& map, Stats& counts) const;
+    // Where a world point stands in the board layer.
+    QPointF boardPoint(Point world) const;
     void clearLayers();
     void applyStats(const Stats& next);
     void styleDecorationLayers();
 
     // The board cache (CanvasRenderer+Cache.cpp).
     // Records where each drawn layer stands and marks what changed as dirty.
-    void traceLayer(std::int64_t id, const CanvasLayer& layer, bool drawingChanged, Point anchor);
+    void traceLayer(std::int64_t id, const CanvasLayer& layer, bool drawingChanged);
     // Drops the traces of the ids that left the view.
     void endTrace(const std::vector<std::int64_t>& gone);
     void markDirty(const QRectF& anchored);
@@ -241,9 +244,8 @@ private:
     void bringCacheUpToDate(double devicePixelRatio);
     QRegion dirtyTiles(QSize pixels, double devicePixelRatio) const;
     void paintIntoCache(const QRegion& deviceRegion, double devicePixelRatio);
-    // The board's layers that may draw into `area` (view points from the
-    // world's origin), in drawing order, each with what it covers, unbounded
-    // for a layer drawn wherever the view is.
+    // The board layer's sublayers that may draw into `area` (view points
+    // from the world's origin), in drawing order, each with what it covers.
     std::vector<std::pair<const CanvasLayer*, QRectF>> cacheLayersMeeting(const std::vector<QRectF>& area) const;
     // Draws the cache with its view pixel (0, 0) at the painter's device origin.
     void drawCache(QPainter& painter) const;
@@ -276,6 +278,7 @@ private:
 
     std::shared_ptr<CanvasGridLayer> gridLayer_;
     std::shared_ptr<CanvasLayer> root_;
+    std::shared_ptr<CanvasLayer> board_; // holds the item and connector layers
     std::shared_ptr<ShapeLayer> findLayer_;
     std::shared_ptr<ShapeLayer> currentFindLayer_;
     std::shared_ptr<ShapeLayer> selectionLayer_;

@@ -92,7 +92,7 @@ CaptionLayer* ConnectorCaptions::label(const ConnectorLayer& layer)
     return nullptr;
 }
 
-CaptionLayer& ConnectorCaptions::showLabel(ConnectorLayer& layer, const QString& text, QPointF viewPoint,
+CaptionLayer& ConnectorCaptions::showLabel(ConnectorLayer& layer, const QString& text, QPointF point,
                                            double zoom, double backingScale)
 {
     CaptionLayer* caption = label(layer);
@@ -112,9 +112,9 @@ CaptionLayer& ConnectorCaptions::showLabel(ConnectorLayer& layer, const QString&
     caption->cornerRadius = p;
     caption->textTop = p / 2;
     caption->anchorPoint = QPointF(0.5, 0.5);
-    // The connector layer may sit anywhere over the view: place the label's
-    // centre at the view point in the layer's own coordinates.
-    caption->position = layer.transformToSuperlayer().inverted().map(viewPoint);
+    // The connector layer may sit anywhere: place the label's centre at the
+    // point in the layer's own coordinates.
+    caption->position = layer.transformToSuperlayer().inverted().map(point);
     return *caption;
 }
 

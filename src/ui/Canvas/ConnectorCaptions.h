@@ -74,8 +74,8 @@ struct ConnectorCaptions {
     // The connector layer's caption label, or null.
     static CaptionLayer* label(const ConnectorLayer& layer);
     // Shows `text` in the layer's label (made when missing) centred on
-    // `viewPoint` (the canvas's coordinates).
-    static CaptionLayer& showLabel(ConnectorLayer& layer, const QString& text, QPointF viewPoint, double zoom,
+    // `point`, in the coordinates of the layer's superlayer.
+    static CaptionLayer& showLabel(ConnectorLayer& layer, const QString& text, QPointF point, double zoom,
                                    double backingScale);
     // Removes the layer's label, when it has one.
     static void removeLabel(ConnectorLayer& layer);

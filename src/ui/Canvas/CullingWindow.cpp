@@ -17,11 +17,17 @@ CullingWindow::Box CullingWindow::Box::of(const Rect& rect)
     return {r.minX(), r.minY(), r.maxX(), r.maxY()};
 }
 
-std::vector<std::int64_t> CullingWindow::query(const CullingIndex& index, std::int64_t revision, const Rect& visible)
+std::vector<std::int64_t> CullingWindow::query(const CullingIndex& index, std::int64_t revision, const Rect& visible,
+                                               std::vector<std::int64_t>* crossing)
 {
+    if (crossing)
+        crossing->clear();
     if (visible.isNull() || !std::isfinite(visible.size.width) || !std::isfinite(visible.size.height)) {
         ++indexQueries_;
-        return index.query(visible);
+        std::vector<std::int64_t> ids = index.query(visible);
+        if (crossing)
+            *crossing = ids;
+        return ids;
     }
     const Box view = Box::of(visible);
     if (!filled_ || index_ != &index || revision_ != revision || indexSize_ != index.size() || !window_.contains(view))
@@ -29,8 +35,11 @@ std::vector<std::int64_t> CullingWindow::query(const CullingIndex& index, std::i
     std::vector<std::int64_t> ids;
     ids.reserve(entries_.size());
     for (const Entry& entry : entries_)
-        if (entry.box.meets(view))
+        if (entry.box.meets(view)) {
             ids.push_back(entry.id);
+            if (crossing && !view.contains(entry.box))
+                crossing->push_back(entry.id);
+        }
     return ids;
 }
 

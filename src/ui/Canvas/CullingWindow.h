@@ -19,7 +19,10 @@ class CullingWindow {
 public:
     // The ids whose stored rectangle meets `visible`, ascending, as
     // `index.query(visible)` gives them while `revision` names the index's state.
-    std::vector<std::int64_t> query(const CullingIndex& index, std::int64_t revision, const Rect& visible);
+    // With `crossing`, also those of them whose rectangle does not lie inside
+    // `visible` (ascending): only their content may miss the view.
+    std::vector<std::int64_t> query(const CullingIndex& index, std::int64_t revision, const Rect& visible,
+                                    std::vector<std::int64_t>* crossing = nullptr);
     void clear();
     // Queries of the index itself made so far.
     std::uint64_t indexQueryCount() const { return indexQueries_; }

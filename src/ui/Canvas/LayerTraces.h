@@ -2,8 +2,9 @@
 // Where each layer drawn into the board cache stood in the last render pass
 // and what it covered, in view points measured from the world's origin at the
 // zoom of that pass (view point + origin × zoom), so that a pan changes
-// neither. The traces sit in one array, which the cache's paint scans whole
-// for the layers that meet what it draws.
+// neither. The traces sit in one array, and each is also filed under the
+// square cells of the plane its extent meets, so that finding the traces that
+// meet a pan's strips reads the cells of the strips, not every trace.
 #include <QPointF>
 #include <QRectF>
 #include <QTransform>
@@ -36,6 +37,12 @@ struct LayerTrace {
 
 class LayerTraces {
 public:
+    // The side of a cell, in view points.
+    static constexpr double cellSize = 128;
+    // An extent meeting more cells than this is filed once, among the wide
+    // ones that every search looks at.
+    static constexpr int maxCells = 64;
+
     const LayerTrace* find(std::int64_t id) const;
     // Adds the trace, or replaces the one of its id.
     void put(const LayerTrace& trace);
@@ -44,14 +51,32 @@ public:
     void clear();
     std::size_t size() const { return traces_.size(); }
     const std::vector<LayerTrace>& all() const { return traces_; }
-    // The extents of `all()`, in the same order: a scan for what meets an
-    // area reads these alone, a few cache lines for many traces.
+    // The extents of `all()`, in the same order.
     const std::vector<QRectF>& extents() const { return extents_; }
+    // The indexes in `all()` of the traces whose extent meets a rectangle of
+    // `area`, each once, in no particular order.
+    std::vector<std::size_t> meeting(const std::vector<QRectF>& area) const;
 
 private:
+    struct CellRange {
+        int left = 0, top = 0, right = -1, bottom = -1; // inclusive; empty when right < left
+        long long count() const { return right < left ? 0 : (long long)(right - left + 1) * (bottom - top + 1); }
+    };
+    static CellRange cellsOf(const QRectF& rect);
+    static std::int64_t cellKey(int column, int row);
+    // Files or unfiles the trace at `index` under the cells of its extent.
+    void file(std::size_t index);
+    void unfile(std::size_t index);
+    // The trace filed as `from` now sits at `to`.
+    void refile(std::size_t from, std::size_t to);
+
     std::vector<LayerTrace> traces_;
     std::vector<QRectF> extents_;
     std::unordered_map<std::int64_t, std::size_t> slots_; // id → index in traces_
+    std::unordered_map<std::int64_t, std::vector<std::size_t>> cells_; // cell → indexes
+    std::vector<std::size_t> wide_;                                    // indexes of wide extents
+    mutable std::vector<std::uint32_t> seen_; // per index: the search that last met it
+    mutable std::uint32_t search_ = 0;
 };
 
 } // namespace zuvo

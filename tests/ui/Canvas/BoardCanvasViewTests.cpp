@@ -189,7 +189,7 @@ TEST(BoardCanvasView, LayersArePlacedFromTheLayoutAndTheViewport)
     EXPECT_EQ(view.renderer().rootLayer().frame(), QRectF(0, 0, 800, 600)); // also while hidden
     const ItemLayer& layer = *view.renderer().itemLayers().at(1);
     EXPECT_EQ(layer.bounds, QRectF(0, 0, 200, 100));
-    EXPECT_EQ(layer.position, QPointF(400, 300));
+    EXPECT_EQ(viewPosition(view, layer), QPointF(400, 300));
     EXPECT_EQ(layer.affineTransform, CanvasViewMapping::itemRotation(30));
     // Out of any window the backing scale is 2.
     EXPECT_DOUBLE_EQ(layer.contentsScale, 2);
@@ -209,15 +209,15 @@ TEST(BoardCanvasView, ADragPreviewDrawsDraggedItemsAndTheirConnectorsMoved)
     view.render();
     ASSERT_FALSE(view.renderer().itemLayers().contains(2));
     const ConnectorLayer& connector = *view.renderer().connectorLayers().at(3);
-    const QRectF before = connector.transformToSuperlayer().mapRect(connector.line->path.boundingRect());
+    const QRectF before = layerToView(view, connector).mapRect(connector.line->path.boundingRect());
 
     view.setDragPreview({2}, Point{-9600, 0});
     view.render();
     ASSERT_TRUE(view.renderer().itemLayers().contains(2));
-    EXPECT_EQ(view.renderer().itemLayers().at(2)->position, QPointF(400, 100));
+    EXPECT_EQ(viewPosition(view, *view.renderer().itemLayers().at(2)), QPointF(400, 100));
     EXPECT_EQ(view.renderer().displayCenter(2, {10000, 100}), (Point{400, 100}));
     EXPECT_EQ(view.renderer().displayCenter(1, {100, 100}), (Point{100, 100}));
-    const QRectF after = connector.transformToSuperlayer().mapRect(connector.line->path.boundingRect());
+    const QRectF after = layerToView(view, connector).mapRect(connector.line->path.boundingRect());
     EXPECT_GT(before.right(), 5000);
     EXPECT_NEAR(after.right(), 350, 1); // it now ends at the dragged item's left edge
     EXPECT_EQ(document->layout().layouts.at(2).center, (Point{10000, 100})); // the document is unchanged
@@ -249,13 +249,13 @@ TEST(BoardCanvasView, LiveLayersFollowTheCullingQueryAcrossAPan)
     EXPECT_EQ(layerIDs(view), first);
     EXPECT_EQ(view.stats().visibleItems, static_cast<std::int64_t>(first.size()));
     EXPECT_EQ(view.stats().totalItems, 20000);
-    EXPECT_EQ(view.renderer().rootLayer().sublayers().size(), first.size() + 7); // grid and decorations
+    EXPECT_EQ(view.renderer().boardLayer().sublayers().size(), first.size());
 
     view.setViewport({{4000, 2600}, 1});
     view.render();
     const std::set<std::int64_t> second = query();
     EXPECT_EQ(layerIDs(view), second);
-    EXPECT_EQ(view.renderer().rootLayer().sublayers().size(), second.size() + 7);
+    EXPECT_EQ(view.renderer().boardLayer().sublayers().size(), second.size());
     for (const std::int64_t gone : first) {
         if (!second.contains(gone)) {
             EXPECT_FALSE(view.renderer().itemLayers().contains(gone)) << gone;
@@ -329,7 +329,7 @@ TEST(BoardCanvasView, PanningLaysOutNoTextAndBuildsNoPath)
 
     // The connector layer only moved: its drawing is where the mapping puts it.
     const ConnectorLayer& connector = *view.renderer().connectorLayers().at(100);
-    const QRectF line = connector.transformToSuperlayer().mapRect(connector.line->path.boundingRect());
+    const QRectF line = layerToView(view, connector).mapRect(connector.line->path.boundingRect());
     const Point start = view.mapping().worldToView(document->layout().connectorPaths.at(100).front());
     EXPECT_NEAR(line.left(), start.x, 1.5);
 }
@@ -350,7 +350,7 @@ TEST(BoardCanvasView, ZoomedOutConnectorsDropSubPixelSegments)
         view.setViewport({{-100, -100}, zoom});
         view.render();
         const ConnectorLayer& layer = *view.renderer().connectorLayers().at(3);
-        const QTransform toView = layer.transformToSuperlayer();
+        const QTransform toView = layerToView(view, layer);
         const QPainterPath& path = layer.line->path;
         return std::pair{path.elementCount(),
                          std::pair{toView.map(QPointF(path.elementAt(0))),

@@ -122,7 +122,7 @@ TEST_F(CanvasFixtureRender, DrawsTheConnectorWithItsHeadAndTheTableAndKanban)
     EXPECT_FALSE(connector.line->path.isEmpty());
     EXPECT_FALSE(connector.heads->path.isEmpty()); // the filled head at the end
     // The head sits at the ellipse's left edge, where the connector ends.
-    const QRectF head = connector.transformToSuperlayer().mapRect(connector.heads->path.boundingRect());
+    const QRectF head = layerToView(view, connector).mapRect(connector.heads->path.boundingRect());
     const Point end = view.mapping().worldToView(inBox(ids::ellipse, 0, 0.5));
     EXPECT_NEAR(head.right(), end.x, 1.5);
 

@@ -40,7 +40,7 @@ TEST(CanvasFrameCoalescing, PanMovesBetweenTwoFramesRenderOnce)
     EXPECT_EQ(h.view.renderer().renderPassCount(), passes);
     paintView(h.view); // the next frame renders first
     EXPECT_EQ(h.view.renderer().renderPassCount(), passes + 1);
-    EXPECT_EQ(h.view.renderer().itemLayers().at(1)->position, QPointF(50, 20)); // the note's centre, moved
+    EXPECT_EQ(viewPosition(h.view, *h.view.renderer().itemLayers().at(1)), QPointF(50, 20)); // the note's centre, moved
     paintView(h.view);
     EXPECT_EQ(h.view.renderer().renderPassCount(), passes + 1);
     release(h.view, {550, 420});

@@ -52,7 +52,20 @@ TEST(CullingWindow, AnswersAsTheIndexDoesAcrossPansEditsAndJumps)
         if (steps[i].edit)
             index.update(10, Rect{{-700, -500}, {50, 50}});
         const std::int64_t revision = steps[i].edit ? steps[i].revision + 1 : steps[i].revision;
-        EXPECT_EQ(window.query(index, revision, steps[i].view), index.query(steps[i].view)) << "step " << i;
+        std::vector<std::int64_t> crossing;
+        const std::vector<std::int64_t> ids = window.query(index, revision, steps[i].view, &crossing);
+        EXPECT_EQ(ids, index.query(steps[i].view)) << "step " << i;
+        // Those whose box does not lie inside the view.
+        const Rect view = steps[i].view.standardized();
+        std::vector<std::int64_t> outside;
+        for (const std::int64_t id : ids) {
+            const Rect box = index.bounds(id)->standardized();
+            if (box.minX() < view.minX() || box.maxX() > view.maxX() || box.minY() < view.minY()
+                || box.maxY() > view.maxY())
+                outside.push_back(id);
+        }
+        EXPECT_EQ(crossing, outside) << "step " << i;
+        EXPECT_LT(crossing.size(), ids.size()) << "step " << i;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "ui/Canvas/Layers/ShapeLayer.h"
 #include "ui/Canvas/CanvasRenderer.h"
+#include "ui/Canvas/CanvasTestSupport.h"
 #include "ui/Canvas/CanvasPointerGestures.h"
 
 #include <QApplication>
@@ -50,7 +51,7 @@ TEST(CanvasPointerTests, DragMoveTouchesTheDocumentOnlyAtReleaseAsOneEdit)
     EXPECT_EQ(h.view.dragDelta(), (Point{100, 35}));
     EXPECT_TRUE(h.view.dragIDs().contains(1));
     // The layer is drawn at the dragged place and the attached connector follows.
-    EXPECT_EQ(h.view.renderer().itemLayers().at(1)->position, QPointF(200, 135));
+    EXPECT_EQ(canvastest::viewPosition(h.view, *h.view.renderer().itemLayers().at(1)), QPointF(200, 135));
     EXPECT_TRUE(h.view.renderer().connectorLayers().contains(3));
     release(h.view, {200, 135});
     EXPECT_EQ(h.doc().revision(), revision + 1);

@@ -33,6 +33,19 @@ inline QImage paintView(BoardCanvasView& view)
     return image;
 }
 
+// What a layer of the board (an item's or a connector's) maps its own
+// coordinates to in the view, through the board layer.
+inline QTransform layerToView(const BoardCanvasView& view, const CanvasLayer& layer)
+{
+    return layer.transformToSuperlayer() * view.renderer().boardLayer().transformToSuperlayer();
+}
+
+// Where a layer of the board stands in the view.
+inline QPointF viewPosition(const BoardCanvasView& view, const CanvasLayer& layer)
+{
+    return view.renderer().boardLayer().transformToSuperlayer().map(layer.position);
+}
+
 inline QColor colorAtWorld(const BoardCanvasView& view, const QImage& image, Point world)
 {
     const Point v = view.mapping().worldToView(world);

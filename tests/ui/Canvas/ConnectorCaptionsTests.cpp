@@ -8,6 +8,7 @@
 #include "ui/Canvas/Text/TextMeasurement.h"
 #include "ui/Canvas/TextEditing/ItemTextEditor.h"
 #include "ui/Canvas/CanvasRenderer.h"
+#include "ui/Canvas/CanvasTestSupport.h"
 
 #include <QApplication>
 #include <QTest>
@@ -49,7 +50,7 @@ struct Canvas {
     QPointF labelCentre(std::int64_t id = lineID)
     {
         const CaptionLayer* caption = label(id);
-        return view.renderer().connectorLayers().at(id)->transformToSuperlayer().map(caption->position);
+        return canvastest::layerToView(view, *view.renderer().connectorLayers().at(id)).map(caption->position);
     }
     ItemTextEditor* editor() const { return view.textEditor(); }
 

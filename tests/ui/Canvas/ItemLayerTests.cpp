@@ -206,6 +206,16 @@ TEST(ItemLayerLabel, TextTooSmallToReadIsNeitherLaidOutNorShown)
     EXPECT_FALSE(note.label->hidden);
     renderAt(note, sticker, 0.02, 2); // 2.56 pixels
     EXPECT_TRUE(note.label->hidden);
+
+    // A note whose long text is fitted far below 64 points is as unreadable there.
+    ItemLayer crowded;
+    const auto wordy =
+        contentOf(QStringLiteral("sticker"), 200, 200, QStringLiteral("<p>%1</p>").arg(QStringLiteral("word ").repeated(60)));
+    renderAt(crowded, wordy, 0.03, 2);
+    EXPECT_LT(crowded.textPoints * 0.03 * 2, ItemLayer::minimumLegiblePixels);
+    EXPECT_TRUE(crowded.label->hidden);
+    renderAt(crowded, wordy, 1, 2);
+    EXPECT_FALSE(crowded.label->hidden);
 }
 
 TEST(ItemLayerBody, CornerRadiusIsCappedAtHalfTheShorterSide)

@@ -1,6 +1,7 @@
 #include "ui/Canvas/Layers/CanvasLayer.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace zuvo {
 
@@ -38,6 +39,7 @@ void CanvasLayer::addSublayer(std::shared_ptr<CanvasLayer> layer)
         return;
     layer->removeFromSuperlayer();
     layer->superlayer_ = this;
+    layer->slot_ = sublayers_.size();
     sublayers_.push_back(std::move(layer));
 }
 
@@ -48,9 +50,11 @@ void CanvasLayer::removeFromSuperlayer()
         return;
     superlayer_ = nullptr;
     auto& subs = parent->sublayers_;
-    auto it = std::find_if(subs.begin(), subs.end(), [this](const auto& p) { return p.get() == this; });
-    if (it != subs.end())
-        subs.erase(it); // may release this layer: touch no member afterwards
+    const std::size_t slot = slot_;
+    if (slot < subs.size() && subs[slot].get() == this) {
+        subs.erase(subs.begin() + std::ptrdiff_t(slot)); // may release this layer: touch no member afterwards
+        parent->renumberSublayers(slot);
+    }
 }
 
 void CanvasLayer::removeAllSublayers()
@@ -71,8 +75,31 @@ void CanvasLayer::removeSublayers(const std::vector<std::shared_ptr<CanvasLayer>
             layer->superlayer_ = nullptr;
             any = true;
         }
-    if (any)
-        std::erase_if(sublayers_, [this](const auto& sub) { return sub->superlayer_ != this; });
+    if (!any)
+        return;
+    std::erase_if(sublayers_, [this](const auto& sub) { return sub->superlayer_ != this; });
+    renumberSublayers(0);
+}
+
+void CanvasLayer::removeSublayersUnordered(const std::vector<std::shared_ptr<CanvasLayer>>& leaving)
+{
+    for (const auto& layer : leaving) {
+        if (!layer || layer->superlayer_ != this)
+            continue;
+        layer->superlayer_ = nullptr;
+        const std::size_t slot = layer->slot_;
+        if (slot + 1 != sublayers_.size()) {
+            sublayers_[slot] = std::move(sublayers_.back());
+            sublayers_[slot]->slot_ = slot;
+        }
+        sublayers_.pop_back(); // `leaving` still owns the layer
+    }
+}
+
+void CanvasLayer::renumberSublayers(std::size_t from)
+{
+    for (std::size_t i = from; i < sublayers_.size(); ++i)
+        sublayers_[i]->slot_ = i;
 }
 
 void CanvasLayer::drawContent(QPainter&) const {}

@@ -78,6 +78,10 @@ public:
     // Removes the given sublayers (others are ignored) in one pass over the
     // list, keeping the order of those that stay.
     void removeSublayers(const std::vector<std::shared_ptr<CanvasLayer>>& leaving);
+    // The same in time proportional to the leaving layers, moving the last
+    // sublayers into their places: for sublayers drawn by their z positions
+    // alone (distinct ones), whose list order does not matter.
+    void removeSublayersUnordered(const std::vector<std::shared_ptr<CanvasLayer>>& leaving);
 
     // Draws this layer's own content (after background and contents image,
     // before sublayers), in local coordinates.
@@ -89,7 +93,11 @@ public:
     virtual bool drawsOwnSublayers() const { return false; }
 
 private:
+    // Numbers the sublayers from their list's index on.
+    void renumberSublayers(std::size_t from);
+
     CanvasLayer* superlayer_ = nullptr;
+    std::size_t slot_ = 0; // the index in the superlayer's list
     std::vector<std::shared_ptr<CanvasLayer>> sublayers_;
 };
 

@@ -66,6 +66,12 @@ void ItemLayer::layoutLabel(const Content& content, double width, double height,
     const double available = boxH > 1 ? boxH : 1;
 
     updateText(content, isFrame, textWidth, boxHeight);
+    // A sticky note's text fitted far below its largest size can be as
+    // illegible: it is not drawn either.
+    if (s * textPoints * backingScale < minimumLegiblePixels) {
+        label->hidden = true;
+        return;
+    }
 
     const bool overflows = isFrame || content.item.kind == ItemKind::text;
     const double t = overflows ? textHeight : std::min(available, textHeight);

@@ -11,12 +11,6 @@ namespace zuvo {
 
 namespace {
 
-const std::vector<std::shared_ptr<CanvasLayer>>& noSublayers()
-{
-    static const std::vector<std::shared_ptr<CanvasLayer>> none;
-    return none;
-}
-
 QRectF aspectRect(const QSizeF& source, const QRectF& box, bool fill)
 {
     if (source.isEmpty())
@@ -104,14 +98,22 @@ void paintLayer(QPainter& painter, const CanvasLayer& layer)
 {
     if (layer.hidden || layer.opacity <= 0)
         return;
-    painter.save();
+    // Only a clip needs the painter's whole state saved (every drawContent
+    // leaves the painter as it found it): the transform and opacity are put
+    // back by hand, far cheaper over the thousands of small layers of a board.
+    const bool clips = layer.masksToBounds;
+    const QTransform outer = painter.worldTransform();
+    const double outerOpacity = painter.opacity();
+    if (clips)
+        painter.save();
     painter.setTransform(layer.transformToSuperlayer(), true);
-    painter.setOpacity(painter.opacity() * layer.opacity);
+    if (layer.opacity != 1)
+        painter.setOpacity(outerOpacity * layer.opacity);
 
     if (layer.shadowOpacity > 0)
         drawShadow(painter, layer);
 
-    if (layer.masksToBounds) {
+    if (clips) {
         QPainterPath clip;
         if (layer.cornerRadius > 0)
             clip.addRoundedRect(layer.bounds, layer.cornerRadius, layer.cornerRadius);
@@ -131,14 +133,24 @@ void paintLayer(QPainter& painter, const CanvasLayer& layer)
     if (!layer.contents.isNull())
         drawContents(painter, layer);
     layer.drawContent(painter);
-    const auto& subs = layer.drawsOwnSublayers() ? noSublayers() : layer.sublayers();
-    if (subs.size() == 1) {
-        paintLayer(painter, *subs.front());
-    } else if (!subs.empty()) {
-        for (const CanvasLayer* sub : sublayersInDrawingOrder(layer))
-            paintLayer(painter, *sub);
+    if (!layer.drawsOwnSublayers()) {
+        const auto& subs = layer.sublayers();
+        const auto byZ = [](const auto& a, const auto& b) { return a->zPosition < b->zPosition; };
+        if (std::is_sorted(subs.begin(), subs.end(), byZ)) {
+            for (const auto& sub : subs)
+                paintLayer(painter, *sub);
+        } else {
+            for (const CanvasLayer* sub : sublayersInDrawingOrder(layer))
+                paintLayer(painter, *sub);
+        }
     }
-    painter.restore();
+    if (clips) {
+        painter.restore();
+        return;
+    }
+    painter.setTransform(outer);
+    if (layer.opacity != 1)
+        painter.setOpacity(outerOpacity);
 }
 
 std::vector<const CanvasLayer*> sublayersInDrawingOrder(const CanvasLayer& layer)

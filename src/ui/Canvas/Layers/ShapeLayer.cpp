@@ -85,6 +85,15 @@ std::optional<QRectF> visibleArea(const QPainter& painter, double margin)
 // Device pixels per local point of the painter's current transform.
 double deviceScale(const QPainter& painter) { return std::sqrt(std::abs(painter.worldTransform().determinant())); }
 
+// Fills the rectangle without antialiasing, leaving the painter as it was.
+void fillBox(QPainter& painter, const QRectF& box, const QColor& color)
+{
+    const bool smooth = painter.testRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillRect(box, color);
+    painter.setRenderHint(QPainter::Antialiasing, smooth);
+}
+
 } // namespace
 
 void ShapeLayer::drawContent(QPainter& painter) const
@@ -99,48 +108,40 @@ void ShapeLayer::drawContent(QPainter& painter) const
     // its colour's alpha scaled by its width, which looks the same and costs
     // far less.
     if (deviceSide < 1 && !(strokeColor && lineWidth > 0)) {
-        if (fillColor && fillColor->alpha() > 0) {
-            painter.save();
-            painter.setRenderHint(QPainter::Antialiasing, false);
-            painter.fillRect(box, *fillColor);
-            painter.restore();
-        }
+        if (fillColor && fillColor->alpha() > 0)
+            fillBox(painter, box, *fillColor);
         return;
     }
     if (deviceSide < 1 && !(fillColor && fillColor->alpha() > 0))
         return; // a line shorter than a pixel
-    QPainterPath p = path;
-    p.setFillRule(Qt::WindingFill);
     if (fillColor && fillColor->alpha() > 0) {
         if (deviceSide < smallShapePixels) {
             // A few pixels across: its outline cannot be told from its box.
-            painter.save();
-            painter.setRenderHint(QPainter::Antialiasing, false);
-            painter.fillRect(box, *fillColor);
-            painter.restore();
+            fillBox(painter, box, *fillColor);
+        } else if (path.fillRule() == Qt::WindingFill) {
+            painter.fillPath(path, *fillColor);
         } else {
-            painter.fillPath(p, *fillColor);
+            QPainterPath winding = path;
+            winding.setFillRule(Qt::WindingFill);
+            painter.fillPath(winding, *fillColor);
         }
     }
     if (strokeColor && lineWidth > 0 && strokeColor->alpha() > 0) {
-        if (strokePath)
-            p = *strokePath;
+        // The fill rule does not change a stroke.
+        const QPainterPath& p = strokePath ? *strokePath : path;
         if (lineWidth * scale < 1 && dashPattern.isEmpty()) {
             if (deviceSide < smallShapePixels && fillColor)
                 return; // a sub-pixel outline of a tiny shape adds nothing
             QColor faint = *strokeColor;
             faint.setAlphaF(float(std::clamp(strokeColor->alphaF() * lineWidth * scale, 0.0, 1.0)));
-            painter.save();
+            const bool smooth = painter.testRenderHint(QPainter::Antialiasing);
             painter.setRenderHint(QPainter::Antialiasing, false);
-            QPen hairline(faint, 0, Qt::SolidLine, lineCap, lineJoin); // one device pixel wide
+            const QPen hairline(faint, 0, Qt::SolidLine, lineCap, lineJoin); // one device pixel wide
+            std::optional<QPainterPath> clipped;
             if (const auto area = visibleArea(painter, 2))
-                if (auto clipped = clippedPolyline(p, *area)) {
-                    painter.strokePath(*clipped, hairline);
-                    painter.restore();
-                    return;
-                }
-            painter.strokePath(p, hairline);
-            painter.restore();
+                clipped = clippedPolyline(p, *area);
+            painter.strokePath(clipped ? *clipped : p, hairline);
+            painter.setRenderHint(QPainter::Antialiasing, smooth);
             return;
         }
         QPen pen(*strokeColor, lineWidth, Qt::SolidLine, lineCap, lineJoin);

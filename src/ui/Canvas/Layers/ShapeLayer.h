@@ -26,7 +26,7 @@ public:
 
     // Filled shapes fewer device pixels across than this are drawn as their
     // box, without antialiasing.
-    static constexpr double smallShapePixels = 4;
+    static constexpr double smallShapePixels = 8;
 };
 
 } // namespace zuvo
