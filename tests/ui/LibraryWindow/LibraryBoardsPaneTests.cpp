@@ -1,5 +1,6 @@
 // What the boards pane shows: its columns and controls, the start panel and
 // the empty states, plain-text titles, missing files and narrow panes.
+#include "AccentRing.h"
 #include "LibraryBoardsViewFixture.h"
 
 using namespace zuvo;
@@ -288,6 +289,36 @@ TEST_F(LibraryBoardsViewTest, StartPanelTilesRunTheirActions)
     EXPECT_EQ(vm().boards().size(), 2u);
     ASSERT_TRUE(vm().openBoardID().has_value());
     EXPECT_EQ(vm().board(*vm().openBoardID())->title, "Untitled board");
+}
+
+// The tiles are stops of the Tab chain, the row that holds them is none; the
+// tile with the keyboard shows the accent ring on its frame, and Return, Enter
+// or Space presses it.
+TEST_F(LibraryBoardsViewTest, StartTilesTakeTheKeyboardWithTheAccentRing)
+{
+    makeBoards(1);
+    show(ViewMode::grid, 900);
+    const auto tiles = pane->startPanel().findChildren<LibraryStartTile*>();
+    ASSERT_EQ(tiles.size(), 3);
+    EXPECT_EQ(pane->startPanel().tileRow().focusPolicy(), Qt::NoFocus);
+    const QRect frame(0, 0, 160, 100);
+    tiles[0]->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(tiles[0]->hasFocus());
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(tiles[i]->text().toStdString());
+        ASSERT_TRUE(tiles[i]->hasFocus());
+        for (int j = 0; j < 3; ++j)
+            EXPECT_EQ(showsAccentRing(tiles[j]->grab().toImage(), frame), i == j);
+        if (i < 2)
+            QTest::keyClick(tiles[i], Qt::Key_Tab);
+    }
+    QTest::keyClick(tiles[2], Qt::Key_Return);
+    EXPECT_EQ(backups, 1);
+    QTest::keyClick(tiles[2], Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(tiles[1]->hasFocus());
+    QTest::keyClick(tiles[1], Qt::Key_Enter);
+    QTest::keyClick(tiles[1], Qt::Key_Space);
+    EXPECT_EQ(imports, 2);
 }
 
 // The widths the boards pane gets beside the sidebar in the smallest main

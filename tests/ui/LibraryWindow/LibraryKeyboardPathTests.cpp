@@ -9,6 +9,7 @@
 #include "ui/LibraryWindow/Items/LibraryBoardMenu.h"
 #include "ui/LibraryWindow/Items/LibraryBoardsModel.h"
 #include "ui/LibraryWindow/Items/LibraryItemsView.h"
+#include "ui/LibraryWindow/Controls/MenuPicker.h"
 #include "ui/LibraryWindow/Pane/LibraryControls.h"
 
 #include "AccentRing.h"
@@ -307,4 +308,29 @@ TEST_F(LibraryKeyboardPathTest, ViewModeButtonsReadAsSelectedAndSwitchByTheirDef
     EXPECT_EQ(vm().viewMode(), ViewMode::grid);
     EXPECT_TRUE(grid->state().selected);
     EXPECT_FALSE(list->state().selected);
+}
+
+// Tab walks the filter, the sort and the two view mode buttons; the one with
+// the keyboard shows the accent ring, and Return presses it.
+TEST_F(LibraryKeyboardPathTest, TheControlsRowTakesTheKeyboardWithTheAccentRing)
+{
+    makeBoards(2);
+    show(ViewMode::list);
+    LibraryControls& controls = pane->controls();
+    const std::vector<QAbstractButton*> row{&controls.filterPicker(), &controls.sortPicker(), &controls.gridButton(),
+                                            &controls.listButton()};
+    for (QAbstractButton* button : row)
+        EXPECT_EQ(button->focusPolicy(), Qt::TabFocus) << button->accessibleName().toStdString();
+    row.front()->setFocus(Qt::TabFocusReason);
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        ASSERT_TRUE(row[i]->hasFocus()) << i;
+        for (std::size_t j = 0; j < row.size(); ++j)
+            EXPECT_EQ(showsAccentRing(row[j]->grab().toImage(), row[j]->rect()), i == j) << i << " " << j;
+        if (i + 1 < row.size())
+            QTest::keyClick(row[i], Qt::Key_Tab);
+    }
+    QTest::keyClick(row[2], Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(row[2]->hasFocus());
+    QTest::keyClick(row[2], Qt::Key_Return);
+    EXPECT_EQ(vm().viewMode(), ViewMode::grid);
 }

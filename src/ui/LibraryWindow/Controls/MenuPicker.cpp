@@ -40,7 +40,7 @@ QAccessibleInterface* menuPickerAccessible(const QString& className, QObject* ob
 } // namespace
 
 MenuPicker::MenuPicker(const QString& title, const QStringList& names, QWidget* parent)
-    : QAbstractButton(parent), title_(title), names_(names)
+    : TabFocusButton(parent), title_(title), names_(names)
 {
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(&menuPickerAccessible);
@@ -49,7 +49,6 @@ MenuPicker::MenuPicker(const QString& title, const QStringList& names, QWidget* 
     Q_UNUSED(factoryInstalled);
     setFixedSize(144, 34);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
     connect(this, &QAbstractButton::clicked, this, &MenuPicker::showMenu);
     updateAccessibility();
 }
@@ -100,7 +99,10 @@ void MenuPicker::paintEvent(QPaintEvent*)
     painter.setOpacity(isEnabled() ? 1.0 : 0.4);
     const QRect frame = rect();
     fillRoundedRect(painter, frame, 8, libraryColor(PaletteColor::surface));
-    strokeRoundedRectInside(painter, frame, 8, libraryColor(PaletteColor::border), 1);
+    if (hasFocus())
+        strokeRoundedRectInside(painter, frame, 8, libraryAccentColor(), 2);
+    else
+        strokeRoundedRectInside(painter, frame, 8, libraryColor(PaletteColor::border), 1);
     const QColor ink = libraryColor(PaletteColor::ink);
     const QRect content = frame.adjusted(12, 0, -12, 0);
     const QRect chevron(content.right() - 11, content.top(), 12, content.height());

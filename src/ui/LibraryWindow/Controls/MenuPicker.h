@@ -1,8 +1,10 @@
 #pragma once
 // A small pull-down control that shows the current choice in a fixed 144 x 34
 // rounded field with a chevron and opens a menu of all choices. The choices
-// are given by their names; the current one is an index.
-#include <QAbstractButton>
+// are given by their names; the current one is an index. Tab reaches it;
+// Space, Return or Enter opens its menu; the accent ring shows it has the keyboard.
+#include "ui/Style/TabFocusButton.h"
+
 #include <QMenu>
 #include <QPointer>
 #include <QStringList>
@@ -10,7 +12,7 @@
 
 namespace zuvo {
 
-class MenuPicker : public QAbstractButton {
+class MenuPicker : public TabFocusButton {
     Q_OBJECT
 
 public:

@@ -54,7 +54,7 @@ QAccessibleInterface* viewModeButtonAccessible(const QString& className, QObject
 } // namespace
 
 LibraryViewModeButton::LibraryViewModeButton(const QString& symbol, const QString& label, QWidget* parent)
-    : QAbstractButton(parent), symbol_(symbol)
+    : TabFocusButton(parent), symbol_(symbol)
 {
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(&viewModeButtonAccessible);
@@ -76,6 +76,8 @@ void LibraryViewModeButton::paintEvent(QPaintEvent*)
     if (isChecked())
         fillRoundedRect(painter, rect(), 8, libraryColor(PaletteColor::selected));
     SystemImage::paint(painter, rect(), symbol_, libraryColor(PaletteColor::ink), 18);
+    if (hasFocus())
+        strokeRoundedRectInside(painter, rect(), 8, libraryAccentColor(), 2);
 }
 
 namespace {

@@ -3,6 +3,8 @@
 // and the grid and list buttons. When the row with the two labels does not fit
 // the width, the labels are left out. The sort menu is disabled in Recent and
 // in the Trash, whose order does not depend on it.
+#include "ui/Style/TabFocusButton.h"
+
 #include <QAbstractButton>
 #include <QWidget>
 
@@ -15,7 +17,9 @@ class MenuPicker;
 
 // A 34 x 34 symbol button that switches the view mode; checked while its mode
 // is current.
-class LibraryViewModeButton : public QAbstractButton {
+// Tab reaches it, Space, Return or Enter chooses its mode, and the accent
+// ring shows it has the keyboard.
+class LibraryViewModeButton : public TabFocusButton {
     Q_OBJECT
 
 public:

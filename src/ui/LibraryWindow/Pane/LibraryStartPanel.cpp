@@ -22,7 +22,7 @@ constexpr int frameHeight = 100;
 } // namespace
 
 LibraryStartTile::LibraryStartTile(const QString& symbol, const QColor& color, const QString& title, QWidget* parent)
-    : QAbstractButton(parent), symbol_(symbol), color_(color)
+    : TabFocusButton(parent), symbol_(symbol), color_(color)
 {
     setText(title);
     setAccessibleName(title);
@@ -43,6 +43,8 @@ void LibraryStartTile::paintEvent(QPaintEvent*)
     fillRoundedRect(painter, frame, 12, libraryColor(PaletteColor::surface));
     strokeRoundedRectInside(painter, frame, 12, libraryColor(PaletteColor::border), 1);
     SystemImage::paint(painter, frame, symbol_, color_, 24);
+    if (hasFocus())
+        strokeRoundedRectInside(painter, frame, 12, libraryAccentColor(), 2);
     paintElidedText(painter, QRect(0, frameHeight + 8, width(), height() - frameHeight - 8), text(),
                     Typography::body().font, libraryColor(PaletteColor::ink));
 }
@@ -92,6 +94,8 @@ LibraryStartPanel::LibraryStartPanel(LibraryViewModel& viewModel, std::function<
     tileRow->addStretch(1);
 
     row_ = new QScrollArea(this);
+    // The tiles take the keyboard; the row that holds them is no stop of its own.
+    row_->setFocusPolicy(Qt::NoFocus);
     row_->setFrameShape(QFrame::NoFrame);
     row_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     row_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -3,7 +3,8 @@
 // board, an import and a backup from Miro, in a row that scrolls sideways
 // (without a scroll bar) when the pane is narrower than the tiles; a plain
 // mouse wheel over the row moves it sideways until it reaches an end.
-#include <QAbstractButton>
+#include "ui/Style/TabFocusButton.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -15,7 +16,9 @@ namespace zuvo {
 class LibraryViewModel;
 
 // One tile: the symbol in a 160 x 100 rounded frame, the title under it.
-class LibraryStartTile : public QAbstractButton {
+// Tab reaches it (a click leaves the focus where it was), Space, Return or
+// Enter presses it, and its frame shows the accent ring while it has the keyboard.
+class LibraryStartTile : public TabFocusButton {
     Q_OBJECT
 
 public:
