@@ -311,7 +311,7 @@ bool CanvasRenderer::renderItem(const BoardItem& item, const ItemLayout& layout,
             layer->showKanban(*widget, width, height, scale);
             return true;
         }
-    layer->updateBody(content, width, height, zoom);
+    layer->updateBody(content, width, height, zoom, scale);
     layer->layoutLabel(content, width, height, zoom, scale);
     layer->updateLoading(content, width, height);
     return true;

@@ -65,13 +65,17 @@ void ItemLayer::layoutLabel(const Content& content, double width, double height,
     const double textWidth = boxW > 1 ? boxW : 1;
     const double available = boxH > 1 ? boxH : 1;
 
-    updateText(content, isFrame, textWidth, boxHeight);
     // A sticky note's text fitted far below its largest size can be as
-    // illegible: it is not drawn either.
-    if (s * textPoints * backingScale < minimumLegiblePixels) {
+    // illegible: it is neither laid out nor drawn either.
+    TextKey key = textKeyOf(content, textWidth, boxHeight);
+    const bool laidOut = textKey && *textKey == key;
+    const double points = laidOut ? textPoints : fontPoints(content, isFrame);
+    if (s * points * backingScale < minimumLegiblePixels) {
         label->hidden = true;
         return;
     }
+    if (!laidOut)
+        updateText(content, isFrame, std::move(key), textWidth, points);
 
     const bool overflows = isFrame || content.item.kind == ItemKind::text;
     const double t = overflows ? textHeight : std::min(available, textHeight);
@@ -105,7 +109,17 @@ void ItemLayer::layoutLabel(const Content& content, double width, double height,
     label->contentsScale = std::min(maxBackingSide / std::max(textWidth, t), m);
 }
 
-void ItemLayer::updateText(const Content& content, bool isFrame, double textWidth, double boxHeight)
+double ItemLayer::fontPoints(const Content& content, bool isFrame) const
+{
+    const ResolvedStyle& style = content.style;
+    const bool fitsSticker = !isFrame && content.item.kind == ItemKind::sticker && !content.isPlaceholder;
+    if (!fitsSticker)
+        return style.fontSize;
+    const StickyTextFit::Content fitted{content.layout, style, content.text, content.runs};
+    return stickyFits ? stickyFits->fontSize(content.item.id, fitted) : StickyTextFit::fitFontSize(fitted);
+}
+
+ItemLayer::TextKey ItemLayer::textKeyOf(const Content& content, double textWidth, double boxHeight)
 {
     const bool plain = content.isPlaceholder || content.runs.empty();
     TextKey key;
@@ -120,19 +134,17 @@ void ItemLayer::updateText(const Content& content, bool isFrame, double textWidt
     key.width = hundredths(textWidth);
     key.height = hundredths(boxHeight);
     key.isPlaceholder = content.isPlaceholder;
-    if (textKey && *textKey == key)
-        return;
+    return key;
+}
+
+void ItemLayer::updateText(const Content& content, bool isFrame, TextKey key, double textWidth, double points)
+{
     textKey = std::move(key);
 
     const ResolvedStyle& style = content.style;
-    const bool fitsSticker = content.item.kind == ItemKind::sticker && !content.isPlaceholder;
-    const double f = fitsSticker
-                         ? (stickyFits ? stickyFits->fontSize(content.item.id, {content.layout, style, content.text, content.runs})
-                                       : StickyTextFit::fitFontSize({content.layout, style, content.text, content.runs}))
-                         : style.fontSize;
-    textPoints = f;
+    textPoints = points;
 
-    const StyledText string = attributedText(content.text, content.runs, content.isPlaceholder, style, f);
+    const StyledText string = attributedText(content.text, content.runs, content.isPlaceholder, style, points);
     label->setString(string);
     label->setWrapped(!isFrame); // frame titles stay on one line, cut at the end
     if (isFrame) {

@@ -73,7 +73,10 @@ void ItemLayer::setBodyPath(PathKey key)
         return;
     pathBuilds.fetch_add(1);
     QPainterPath path;
-    if (key.kind == PathKey::Kind::outline) {
+    if (key.kind == PathKey::Kind::box) {
+        shape->strokePath.reset();
+        path.addRect(QRectF(0, 0, key.width, key.height));
+    } else if (key.kind == PathKey::Kind::outline) {
         ShapeOutlineCache::Outline outline =
             ShapeOutlineCache::at(key.shape, key.width, key.height, key.radius, key.zoom);
         path = std::move(outline.fill);
@@ -102,7 +105,7 @@ void ItemLayer::clearBodyPath()
     pathKey_.reset();
 }
 
-void ItemLayer::updateBody(const Content& content, double width, double height, double zoom)
+void ItemLayer::updateBody(const Content& content, double width, double height, double zoom, double backingScale)
 {
     shape->setFrame(QRectF(0, 0, width, height));
     if (kanbanLayer)
@@ -144,7 +147,13 @@ void ItemLayer::updateBody(const Content& content, double width, double height, 
         std::max(0.0, finite(std::min(0.5 * std::min(width, height), style.cornerRadius * scale * zoom)));
     shape->lineCap = Qt::FlatCap;
     shape->lineJoin = Qt::MiterJoin;
-    setBodyPath({PathKey::Kind::outline, style.shape, width, height, radius, {}, 0, zoom});
+    // Level of detail: a filled body a few device pixels across is drawn as
+    // its box (see ShapeLayer), so its outline is not built.
+    const bool filled = content.isPlaceholder || style.fill;
+    if (filled && std::max(width, height) * backingScale < ShapeLayer::smallShapePixels)
+        setBodyPath({PathKey::Kind::box, ShapeKind::rectangle, width, height, 0, {}, 0, 0});
+    else
+        setBodyPath({PathKey::Kind::outline, style.shape, width, height, radius, {}, 0, zoom});
 
     if (content.isPlaceholder)
         shape->fillColor = placeholderFill();

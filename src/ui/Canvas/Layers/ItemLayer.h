@@ -114,7 +114,8 @@ public:
     int imageArrivedFades = 0;
 
     // `width` and `height` are the layer's on-screen size in points.
-    void updateBody(const Content& content, double width, double height, double zoom);
+    // A body under ShapeLayer::smallShapePixels device pixels at `backingScale` is drawn as its box.
+    void updateBody(const Content& content, double width, double height, double zoom, double backingScale = 1);
     void layoutLabel(const Content& content, double width, double height, double zoom, double backingScale);
     void updateLoading(const Content& content, double width, double height);
     void showKanban(const KanbanContent& widget, double width, double height, double backingScale);
@@ -126,7 +127,7 @@ public:
 private:
     // What the current body path was built from.
     struct PathKey {
-        enum class Kind { outline, stroke } kind = Kind::outline;
+        enum class Kind { outline, stroke, box } kind = Kind::outline;
         ShapeKind shape = ShapeKind::rectangle;
         double width = 0;
         double height = 0;
@@ -137,7 +138,11 @@ private:
         bool operator==(const PathKey&) const = default;
     };
 
-    void updateText(const Content& content, bool isFrame, double textWidth, double boxHeight);
+    // The size (text points) the item's text is drawn at: a sticky note's fitted size.
+    double fontPoints(const Content& content, bool isFrame) const;
+    static TextKey textKeyOf(const Content& content, double textWidth, double boxHeight);
+    // Lays the text out for `key` at `points`.
+    void updateText(const Content& content, bool isFrame, TextKey key, double textWidth, double points);
     // The largest font size (text points) the item's text can be drawn at.
     static double largestFontSize(const Content& content, bool isFrame);
     void setBodyPath(PathKey key);
