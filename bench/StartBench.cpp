@@ -1,11 +1,16 @@
 // Start-up as the user meets it: a fresh process from its QApplication to the
-// first painted library window, against a bare QMainWindow started the same
-// way in the same iteration. Each figure is one child process (StartProbe.h)
-// over a data folder of its own: an empty library, or 10,000 boards with
-// their bundle folders. "onboardingSeen" is set, as on every launch after the
-// first, so no backup window opens. Counters: the bare window's time, the
-// ratio of the two, and the web engine processes running half a second after
-// the window showed (none while no web view was ever asked for).
+// first painted library window, against two floors started the same way in
+// the same iteration: a bare QMainWindow, which draws no text, and the same
+// window showing one line in the interface's body face (Noto Sans, 14 px),
+// which pays what any window with text pays for the system's fonts (loading
+// fontconfig's configuration, listing every installed font, matching one).
+// The second is the floor the application is held to: each of its windows
+// shows text. Each figure is one child process (StartProbe.h) over a data
+// folder of its own: an empty library, or 10,000 boards with their bundle
+// folders. "onboardingSeen" is set, as on every launch after the first, so no
+// backup window opens. Counters: the floors' times, the ratios to each, and
+// the web engine processes running half a second after the window showed
+// (none while no web view was ever asked for).
 #include "LibraryBenchEntries.h"
 
 #include "core/Library/Store/ModelContainer.h"
@@ -98,23 +103,28 @@ void BM_StartToLibraryWindow(benchmark::State& state)
 {
     const StartFolders& folders = StartFolders::sized(static_cast<int>(state.range(0)));
     double bareTotal = 0;
+    double textTotal = 0;
     double appTotal = 0;
     int webEngine = 0;
     for (auto _ : state) {
         const ProbeResult bare = probe("bare", folders);
+        const ProbeResult text = probe("text", folders);
         const ProbeResult app = probe("app", folders);
-        if (!bare.ok || !app.ok) {
+        if (!bare.ok || !text.ok || !app.ok) {
             state.SkipWithError("a start-up probe failed");
             return;
         }
         bareTotal += bare.ms;
+        textTotal += text.ms;
         appTotal += app.ms;
         webEngine = std::max(webEngine, app.webEngine);
         state.SetIterationTime(app.ms / 1000.0);
     }
     const double runs = static_cast<double>(state.iterations());
     state.counters["bare_ms"] = bareTotal / runs;
+    state.counters["text_ms"] = textTotal / runs;
     state.counters["ratio_to_bare"] = appTotal / bareTotal;
+    state.counters["ratio_to_text"] = appTotal / textTotal;
     state.counters["webengine_processes"] = webEngine;
 }
 BENCHMARK(BM_StartToLibraryWindow)

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QLabel>
 #include <QMainWindow>
 #include <QTimer>
 
@@ -74,6 +75,18 @@ int webEngineProcesses()
     return count;
 }
 
+// One line of text in the interface's body face, as the system's fonts have
+// it: what any window that shows text pays for its fonts on a first paint.
+QLabel* makeTextLine()
+{
+    auto* label = new QLabel(QStringLiteral("The quick brown fox jumps over the lazy dog"));
+    label->setTextFormat(Qt::PlainText);
+    QFont font(QStringLiteral("Noto Sans"));
+    font.setPixelSize(14);
+    label->setFont(font);
+    return label;
+}
+
 } // namespace
 
 bool isStartProbe(int argc, char** argv)
@@ -85,7 +98,8 @@ int runStartProbe(int argc, char** argv)
 {
     const Clock::time_point begun = Clock::now();
     const bool bare = std::strcmp(argv[2], "bare") == 0;
-    if (!bare)
+    const bool text = std::strcmp(argv[2], "text") == 0;
+    if (!bare && !text)
         zuvo::ZuvoApp::prepareProcess(); // as the program's main() does
     QApplication app(argc, argv);
     FirstPaint watcher;
@@ -93,9 +107,11 @@ int runStartProbe(int argc, char** argv)
 
     std::unique_ptr<QMainWindow> window;
     std::unique_ptr<zuvo::ZuvoApp> zuvo;
-    if (bare) {
+    if (bare || text) {
         window = std::make_unique<QMainWindow>();
         window->resize(1100, 720);
+        if (text)
+            window->setCentralWidget(makeTextLine());
         window->show();
     } else {
         zuvo = std::make_unique<zuvo::ZuvoApp>();

@@ -20,6 +20,7 @@
 #include "ui/Miro/MiroPasteBanner.h"
 #include "ui/Miro/MiroSignInView.h"
 #include "ui/Style/ApplicationPalette.h"
+#include "ui/Style/ApplicationStyle.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -84,6 +85,7 @@ int ZuvoApp::run()
 
 std::optional<int> ZuvoApp::start()
 {
+    ApplicationStyle::apply();
     ApplicationPalette::apply();
     // The folder that holds the store and the boards ("Zuvo" in the data home).
     const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);

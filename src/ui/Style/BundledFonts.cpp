@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -114,7 +115,12 @@ std::vector<FaceNames> readFaces(const QString& fontFile)
     QFile file(fontFile);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    const QByteArray data = file.readAll();
+    // Only the table directory and the naming table are read: mapped, the
+    // rest of the file is never touched.
+    const qint64 size = file.size();
+    const uchar* mapped = size > 0 ? file.map(0, size) : nullptr;
+    const QByteArray data = mapped ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(size))
+                                   : file.readAll();
     const SfntReader in(data);
     if (!in.has(0, 12))
         return {};
@@ -177,6 +183,16 @@ QStringList bundledFontFiles()
     return files;
 }
 
+// Whether the system's fonts have every face of a file already, as they have
+// when the files come from the system's own font folders: registering them
+// once more would read and scan each file a second time, at start-up.
+bool isInstalled(const std::vector<FaceNames>& faces)
+{
+    return !faces.empty() && std::all_of(faces.begin(), faces.end(), [](const FaceNames& face) {
+        return QFontDatabase::styles(face.family).contains(face.style);
+    });
+}
+
 } // namespace
 
 void registerBundledFonts()
@@ -184,14 +200,14 @@ void registerBundledFonts()
     static std::once_flag once;
     std::call_once(once, [] {
         Registry& reg = registry();
-        const QStringList files = bundledFontFiles();
-        for (const QString& path : files)
-            QFontDatabase::addApplicationFont(path); // a failure leaves the face unavailable
         QStringList names;
-        for (const QString& path : files) {
-            for (FaceNames& face : readFaces(path)) {
+        for (const QString& path : bundledFontFiles()) {
+            std::vector<FaceNames> faces = readFaces(path);
+            if (!isInstalled(faces))
+                QFontDatabase::addApplicationFont(path); // a failure leaves the face unavailable
+            for (FaceNames& face : faces) {
                 names.append(face.postScript);
-                reg.faces.insert(face.postScript, face);
+                reg.faces.insert(face.postScript, std::move(face));
             }
         }
         reg.displayName = pickDisplayFontName(names);

@@ -1,8 +1,8 @@
 #pragma once
 // The application's own font faces: the Noto Sans and Open Sans files that the
 // distribution installs, registered with Qt once per process before any
-// application font is used, and the display face chosen from them for
-// headings across the application.
+// application font is used (those the system's fonts do not have already),
+// and the display face chosen from them for headings across the application.
 #include <QFont>
 #include <QString>
 #include <QStringList>
@@ -11,9 +11,9 @@
 
 namespace zuvo {
 
-// Registers the application's font files (at most once per process; safe to
-// call from every user of an application font). A file that is missing or
-// fails to register is simply not available.
+// Registers the application's font files that the system's fonts lack (at
+// most once per process; safe to call from every user of an application
+// font). A file that is missing or fails to register is simply not available.
 void registerBundledFonts();
 
 // The PostScript name of the display face; registers the fonts first.

@@ -2,16 +2,24 @@
 
 #include <QFile>
 #include <QFontDatabase>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRawFont>
 #include <QRectF>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace zuvo {
 
 namespace {
+
+constexpr const char* iconFontFiles[] = {
+    "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf",
+    "/usr/local/share/fonts/MaterialIcons-Regular.ttf",
+};
 
 const QString& iconFamily()
 {
@@ -19,11 +27,7 @@ const QString& iconFamily()
         const QString installed = QStringLiteral("Material Icons");
         if (QFontDatabase::families().contains(installed))
             return installed;
-        static constexpr const char* files[] = {
-            "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf",
-            "/usr/local/share/fonts/MaterialIcons-Regular.ttf",
-        };
-        for (const char* file : files) {
+        for (const char* file : iconFontFiles) {
             if (!QFile::exists(QString::fromLatin1(file)))
                 continue;
             const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(file));
@@ -34,6 +38,73 @@ const QString& iconFamily()
         return QString();
     }();
     return family;
+}
+
+// The icon font as drawn: one raw font read from its file, cloned at each
+// pixel size. A QFont per size would have fontconfig weigh every installed
+// font once more for each new size, a few milliseconds apiece on a system
+// with a couple of thousand fonts, most of them before the first window
+// shows. Without the file the installed family stands in, matched once.
+// Widgets draw on the main thread only, which owns these fonts.
+class IconFaces {
+public:
+    static IconFaces& shared()
+    {
+        static IconFaces faces;
+        return faces;
+    }
+
+    // Invalid when the font is nowhere to be found.
+    QRawFont at(int pixelSize)
+    {
+        if (!base_.isValid())
+            return base_;
+        auto it = sized_.find(pixelSize);
+        if (it == sized_.end()) {
+            QRawFont font = base_;
+            font.setPixelSize(pixelSize);
+            it = sized_.emplace(pixelSize, font).first;
+        }
+        return it->second;
+    }
+
+private:
+    IconFaces()
+    {
+        for (const char* file : iconFontFiles) {
+            base_ = QRawFont(QString::fromLatin1(file), 24);
+            if (base_.isValid())
+                return;
+        }
+        if (!iconFamily().isEmpty())
+            base_ = QRawFont::fromFont(SystemImage::font(24));
+    }
+
+    QRawFont base_;
+    std::map<int, QRawFont> sized_;
+};
+
+// The glyph centred in `rect` as a line of the font would be: across its
+// advance, and down its ascent and descent.
+bool paintGlyph(QPainter& painter, const QRectF& rect, char32_t codepoint, const QColor& color, double pixelSize)
+{
+    const QRawFont font = IconFaces::shared().at(std::max(1, int(std::lround(pixelSize))));
+    if (!font.isValid())
+        return false;
+    const QList<quint32> glyphs = font.glyphIndexesForString(QString::fromUcs4(&codepoint, 1));
+    if (glyphs.size() != 1 || glyphs.front() == 0)
+        return false;
+    const QList<QPointF> advances = font.advancesForGlyphIndexes(glyphs);
+    const double advance = advances.isEmpty() ? 0 : advances.front().x();
+    const QPointF baseline(rect.center().x() - advance / 2,
+                           rect.center().y() - (font.ascent() + font.descent()) / 2 + font.ascent());
+    QGlyphRun run;
+    run.setRawFont(font);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions({QPointF(0, 0)});
+    painter.setPen(color);
+    painter.drawGlyphRun(baseline, run);
+    return true;
 }
 
 // A rounded square with a dot: what a symbol the table lacks looks like.
@@ -92,12 +163,7 @@ void SystemImage::paint(QPainter& painter, const QRectF& rect, const QString& sy
     const auto found = glyph(symbolName);
     if (isPainted(symbolName)) {
         paintDiamond(painter, rect, color, pixelSize);
-    } else if (found && isFontAvailable()) {
-        const char32_t codepoint = found->codepoint;
-        painter.setFont(font(pixelSize));
-        painter.setPen(color);
-        painter.drawText(rect, Qt::AlignCenter, QString::fromUcs4(&codepoint, 1));
-    } else {
+    } else if (!found || !paintGlyph(painter, rect, found->codepoint, color, pixelSize)) {
         paintPlaceholder(painter, rect, color, pixelSize);
     }
     painter.restore();

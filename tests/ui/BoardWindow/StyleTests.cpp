@@ -268,3 +268,36 @@ TEST(BoardWindowStyleTest, AWindowWithoutItsOwnPaletteFollowsTheApplicationAgain
     EXPECT_FALSE(window.testAttribute(Qt::WA_SetPalette));
     EXPECT_EQ(window.palette().color(QPalette::Window), system);
 }
+
+// The glyphs come from a raw font cloned per size; they must land exactly where
+// and as the icon font's own text drawing puts them, at every size the windows
+// use and on dense screens.
+TEST(SystemImageTest, GlyphsAreDrawnAsTheIconFontDrawsThem)
+{
+    const QStringList names = {"magnifyingglass", "star.fill", "xmark.circle.fill", "plus", "square.grid.2x2"};
+    for (double ratio : {1.0, 2.0}) {
+        for (int px : {12, 14, 16, 17, 18, 24, 32}) {
+            for (const QString& name : names) {
+                const auto glyph = SystemImage::glyph(name);
+                ASSERT_TRUE(glyph) << name.toStdString();
+                QImage expected(QSize(px + 8, px + 8) * ratio, QImage::Format_ARGB32_Premultiplied);
+                expected.setDevicePixelRatio(ratio);
+                expected.fill(Qt::transparent);
+                QImage drawn = expected;
+                {
+                    QPainter painter(&expected);
+                    painter.setRenderHint(QPainter::Antialiasing);
+                    painter.setFont(SystemImage::font(px));
+                    painter.setPen(Qt::blue);
+                    const char32_t codepoint = glyph->codepoint;
+                    painter.drawText(QRectF(4, 4, px, px), Qt::AlignCenter, QString::fromUcs4(&codepoint, 1));
+                }
+                {
+                    QPainter painter(&drawn);
+                    SystemImage::paint(painter, QRectF(4, 4, px, px), name, Qt::blue, px);
+                }
+                EXPECT_EQ(drawn, expected) << name.toStdString() << " at " << px << " px, ratio " << ratio;
+            }
+        }
+    }
+}

@@ -5,6 +5,7 @@
 #include "support/TempDir.h"
 
 #include <QFile>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QImage>
 #include <QPainter>
@@ -120,6 +121,16 @@ TEST(BundledFonts, RegisteredFacesAreFoundByPostScriptName)
     }
     EXPECT_EQ(QFontInfo(*registeredFont("OpenSans-Bold")).family(), "Open Sans");
     EXPECT_FALSE(registeredFont("RoobertPRO-Medium"));
+}
+
+// The distribution's font files are the system's fonts already; registering
+// them again would read and scan each at every start for nothing.
+TEST(BundledFonts, FacesTheSystemHasAreNotRegisteredAgain)
+{
+    ASSERT_TRUE(QFontDatabase::families().contains("Noto Sans"));
+    registerBundledFonts();
+    EXPECT_TRUE(registeredFont("NotoSans-SemiBold"));
+    EXPECT_TRUE(QFontDatabase::applicationFontFamilies(0).isEmpty()); // no application font was added
 }
 
 TEST(CanvasFont, ResolveFindsOnlyTheExactFamily)
