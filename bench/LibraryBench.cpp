@@ -137,4 +137,27 @@ void BM_StartUpRecovery(benchmark::State& state)
 }
 BENCHMARK(BM_StartUpRecovery)->Args({10000, 0})->Args({10000, 1})->Unit(benchmark::kMillisecond);
 
+// The part of the repair the library waits for at start-up, from the shared
+// reading of the root: the rows and the root's own entries, without a look
+// into the bundle folders (their temporaries are swept once the library shows).
+void BM_StartUpRecoveryBeforeWindow(benchmark::State& state)
+{
+    DiskLibrary& library = DiskLibrary::sized(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        const FileBoardStore::SharedListing listing(*library.store);
+        library.service->recoverLibrary();
+    }
+}
+BENCHMARK(BM_StartUpRecoveryBeforeWindow)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The sweep of the bundle folders that follows, away from the main thread:
+// every bundle folder read for the temporaries of interrupted writes.
+void BM_BundleTemporariesSearch(benchmark::State& state)
+{
+    DiskLibrary& library = DiskLibrary::sized(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(library.store->bundleTemporariesSearch(std::nullopt)());
+}
+BENCHMARK(BM_BundleTemporariesSearch)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 } // namespace

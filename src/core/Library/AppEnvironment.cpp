@@ -58,7 +58,9 @@ AppEnvironment::AppEnvironment(bool preview)
     itemRepository_ = std::move(itemRepository);
     libraryService_ = std::make_shared<LibraryService>(std::move(repository), store);
     // What the repair cannot mend stays as it is; the next start tries again.
-    repairProblems_ = libraryService_->recoverInterruptedOperations();
+    // The temporaries in the bundle folders are swept once the library shows
+    // (BundleTemporarySweep): finding them reads every bundle folder.
+    repairProblems_ = libraryService_->recoverLibrary();
 }
 
 } // namespace zuvo

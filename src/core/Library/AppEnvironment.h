@@ -23,7 +23,8 @@ public:
 
     const std::shared_ptr<ModelContainer>& modelContainer() const { return modelContainer_; }
     const std::shared_ptr<LibraryService>& libraryService() const { return libraryService_; }
-    // What the start-up repair could not mend, for the user to be told once.
+    // What the start-up repair (all but the sweep of the bundle folders'
+    // temporaries) could not mend, for the user to be told once.
     const std::vector<RepairProblem>& repairProblems() const { return repairProblems_; }
 
 private:

@@ -32,6 +32,17 @@ void attempt(std::vector<RepairProblem>& problems, const QString& what, const QS
 
 std::vector<RepairProblem> LibraryService::recoverInterruptedOperations()
 {
+    std::vector<RepairProblem> problems = recoverLibrary();
+    std::vector<QString> temporaries;
+    if (const BoardStore::BundleTemporariesSearch search = store_->bundleTemporariesSearch(std::nullopt))
+        temporaries = search();
+    for (RepairProblem& problem : removeWriteTemporaries(temporaries))
+        problems.push_back(std::move(problem));
+    return problems;
+}
+
+std::vector<RepairProblem> LibraryService::recoverLibrary()
+{
     std::vector<RepairProblem> problems;
     std::optional<std::set<QUuid>> rows;
     attempt(problems, QStringLiteral("The library's list of boards could not be read"), QString(), [&] {
@@ -55,10 +66,11 @@ std::vector<RepairProblem> LibraryService::recoverInterruptedOperations()
             attempt(problems, QStringLiteral("The new title of a renamed board could not be read"), store_->bundlePath(id),
                     [&] { settleRetitle(id); });
 
-        // A bundle made by a create, import or duplicate that ended before its
-        // row: the board is completed rather than lost.
-        for (const QUuid& id : store_->bundleIDs()) {
-            if (rows->count(id))
+        // A complete bundle made by a create, import or duplicate that ended
+        // before its row: the board is completed rather than lost. Only the
+        // folders without a row are looked into.
+        for (const QUuid& id : store_->bundleFolderIDs()) {
+            if (rows->count(id) || !store_->exists(id))
                 continue;
             attempt(problems, QStringLiteral("A board folder without its library entry could not be read"),
                     store_->bundlePath(id),
@@ -66,7 +78,15 @@ std::vector<RepairProblem> LibraryService::recoverInterruptedOperations()
         }
     }
 
-    for (const QString& path : store_->writeTemporaries())
+    for (RepairProblem& problem : removeWriteTemporaries(store_->rootWriteTemporaries()))
+        problems.push_back(std::move(problem));
+    return problems;
+}
+
+std::vector<RepairProblem> LibraryService::removeWriteTemporaries(const std::vector<QString>& paths)
+{
+    std::vector<RepairProblem> problems;
+    for (const QString& path : paths)
         attempt(problems, QStringLiteral("A file left by an interrupted save could not be removed"), path,
                 [&] { store_->removeWriteTemporary(path); });
     return problems;

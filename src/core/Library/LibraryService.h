@@ -67,6 +67,13 @@ public:
     // that cannot be mended is left as it is and returned, and the rest are
     // still mended. Never throws. (LibraryService+Repair.cpp)
     std::vector<RepairProblem> recoverInterruptedOperations();
+    // The same in two parts. First all that the rows and the root's own
+    // entries tell, with the temporaries in the root: what the library must
+    // have mended before it shows. Then the temporaries in the bundle folders,
+    // which takes a reading of every bundle folder: found by the store's
+    // bundleTemporariesSearch (away from the main thread) and removed here.
+    std::vector<RepairProblem> recoverLibrary();
+    std::vector<RepairProblem> removeWriteTemporaries(const std::vector<QString>& paths);
 
     SpaceEntry createSpace(const QString& name);
     void renameSpace(const QUuid& id, const QString& name);

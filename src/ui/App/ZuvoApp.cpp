@@ -2,6 +2,7 @@
 
 #include "core/Miro/MiroPasteViewModel.h"
 #include "core/Library/AppEnvironment.h"
+#include "core/Library/BundleTemporarySweep.h"
 #include "core/Library/LibraryChangeEvents.h"
 #include "core/LibraryWindow/ViewModel/LibraryViewModel.h"
 #include "core/Library/Store/ModelContainer.h"
@@ -21,6 +22,7 @@
 #include "ui/Miro/MiroSignInView.h"
 #include "ui/Style/ApplicationPalette.h"
 #include "ui/Style/ApplicationStyle.h"
+#include "ui/Style/FontDatabaseWarmUp.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -87,9 +89,12 @@ std::optional<int> ZuvoApp::start()
 {
     ApplicationStyle::apply();
     ApplicationPalette::apply();
+    // The fonts are read while the library opens; both take a while.
+    FontDatabaseWarmUp fonts;
     // The folder that holds the store and the boards ("Zuvo" in the data home).
     const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (dataHome.isEmpty()) {
+        fonts.wait();
         reportFatal(QStringLiteral("There is no folder for the application's data."));
         return 1;
     }
@@ -98,18 +103,21 @@ std::optional<int> ZuvoApp::start()
     case AppInstance::Outcome::handedOver:
         return 0;
     case AppInstance::Outcome::failed:
+        fonts.wait();
         reportFatal(instance_->problem());
         return 1;
     case AppInstance::Outcome::first:
         break;
     }
-    if (!openEnvironment())
+    const bool opened = openEnvironment(fonts);
+    fonts.wait();
+    if (!opened)
         return 1;
     buildWindows();
     return std::nullopt;
 }
 
-bool ZuvoApp::openEnvironment()
+bool ZuvoApp::openEnvironment(FontDatabaseWarmUp& fonts)
 {
     try {
         environment_ = std::make_unique<AppEnvironment>(false);
@@ -118,6 +126,7 @@ bool ZuvoApp::openEnvironment()
         QString text = e.description();
         if (const QString path = storeLocation(); !path.isEmpty())
             text += QStringLiteral("\n\n") + path;
+        fonts.wait();
         reportFatal(text);
     }
     return false;
@@ -160,12 +169,14 @@ void ZuvoApp::buildWindows()
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { library_->closeBoard(); });
     mainWindow_->show();
     commands_->refresh();
-    reportRepairProblems();
+    reportRepairProblems(environment_->repairProblems());
+    sweep_ = std::make_unique<BundleTemporarySweep>(environment_->libraryService());
+    connect(sweep_.get(), &BundleTemporarySweep::finished, this, &ZuvoApp::reportRepairProblems);
+    sweep_->start();
 }
 
-void ZuvoApp::reportRepairProblems()
+void ZuvoApp::reportRepairProblems(const std::vector<RepairProblem>& problems)
 {
-    const auto& problems = environment_->repairProblems();
     if (problems.empty())
         return;
     QMessageBox* alert = makePlainTextAlert(repairReportTitle(), repairReportText(problems), mainWindow_.get());

@@ -6,6 +6,7 @@
 // backup window scene and the updater, and connects them. It owns them all, in
 // an order that lets each go while what it uses is still there. Main thread only.
 #include "ui/App/AppCommands.h"
+#include "core/Library/RepairProblem.h"
 #include "ui/App/MainWindow.h"
 
 #include <QObject>
@@ -20,6 +21,8 @@ class AppEnvironment;
 class AppInstance;
 class AppUpdater;
 class BackupWindowScene;
+class BundleTemporarySweep;
+class FontDatabaseWarmUp;
 class LibraryViewModel;
 
 class ZuvoApp final : public QObject {
@@ -50,10 +53,10 @@ public:
     static FocusedValues focusedValuesFor(QWidget* activeWindow, MainWindow* mainWindow);
 
 private:
-    bool openEnvironment();
+    bool openEnvironment(FontDatabaseWarmUp& fonts);
     void buildWindows();
     // Tells the user, in one alert, what the start-up repair left as it was.
-    void reportRepairProblems();
+    void reportRepairProblems(const std::vector<RepairProblem>& problems);
     void raiseMainWindow();
     void quit();
 
@@ -73,6 +76,7 @@ private:
     QSettings settings_;
     std::unique_ptr<AppInstance> instance_;
     std::unique_ptr<AppEnvironment> environment_;
+    std::unique_ptr<BundleTemporarySweep> sweep_;
     std::unique_ptr<AppUpdater> updater_;
     DeferredDeletions deferredDeletions_;
     std::unique_ptr<BackupWindowScene> backup_;

@@ -223,6 +223,33 @@ TEST_F(LibraryRecoveryTest, TemporariesOfInterruptedWritesAreRemovedAndNothingEl
     EXPECT_EQ(titleOnDisk(board.id), "Plan");
 }
 
+// Before the library shows, only the rows and the root's own entries are
+// read; the temporaries in the bundle folders are left to the sweep, which
+// finds them with the store's search and removes them through the service.
+TEST_F(LibraryRecoveryTest, TheLibraryPartLeavesOnlyTheBundleFoldersTemporariesToTheSweep)
+{
+    const auto board = service.createBoard("Plan");
+    const QString bundle = QFileInfo(store->bundlePath(board.id)).fileName();
+    const QUuid orphan = uuid(1);
+    store->create(orphan, "Made before the crash");
+    const QUuid unfinished = uuid(2); // a bundle folder with neither board.json nor a row
+    QDir().mkpath(store->bundlePath(unfinished));
+    const QString inRoot = dir.write("Boards/." + bundle + ".retitle.1x9kq", "x");
+    const QString inBundle = dir.write("Boards/" + bundle + "/.board.json.3kq0z8m1", "x");
+
+    EXPECT_TRUE(service.recoverLibrary().empty());
+    EXPECT_EQ(rows->board(orphan)->title, "Made before the crash");
+    EXPECT_FALSE(rows->board(unfinished));
+    EXPECT_FALSE(QFileInfo::exists(inRoot));
+    EXPECT_TRUE(QFileInfo::exists(inBundle));
+
+    const std::vector<QString> found = store->bundleTemporariesSearch(std::nullopt)();
+    EXPECT_EQ(found, std::vector<QString>{inBundle});
+    EXPECT_TRUE(service.removeWriteTemporaries(found).empty());
+    EXPECT_FALSE(QFileInfo::exists(inBundle));
+    EXPECT_EQ(titleOnDisk(board.id), "Plan");
+}
+
 TEST_F(LibraryRecoveryTest, CopiesOfABundleNeverCarryTheTemporariesOfAnInterruptedWrite)
 {
     const auto board = service.createBoard("Plan");

@@ -1,11 +1,13 @@
 #pragma once
 // The role of the library's bundle store: bundle folders in one root, named by
 // the board's library id. It knows nothing of the catalogue.
+#include <QDateTime>
 #include <QSet>
 #include <QString>
 #include <QUuid>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace zuvo {
@@ -68,9 +70,24 @@ public:
         (void)id;
         return {};
     }
+    // Ids of the root's bundle folders, complete or not, from the root's own
+    // entries alone (no bundle folder is looked into).
+    virtual std::vector<QUuid> bundleFolderIDs() const { return {}; }
     // The temporaries that interrupted writes left in the root and in the
     // bundle folders (WriteTemporaries.h), as paths.
     virtual std::vector<QString> writeTemporaries() const { return {}; }
+    // Those of them in the root alone.
+    virtual std::vector<QString> rootWriteTemporaries() const { return {}; }
+    // Finds those in the bundle folders, as paths, leaving out files last
+    // changed at or after `before` when given: safe to run on any thread,
+    // since it works only on copies of what it needs. None when the store
+    // keeps no bundle folders.
+    using BundleTemporariesSearch = std::function<std::vector<QString>()>;
+    virtual BundleTemporariesSearch bundleTemporariesSearch(const std::optional<QDateTime>& before) const
+    {
+        (void)before;
+        return {};
+    }
     // Removes one of them. Throws FileError.
     virtual void removeWriteTemporary(const QString& path) { (void)path; }
 };

@@ -9,6 +9,8 @@
 #include "core/Model/Files/UUIDText.h"
 #include "core/Model/Files/WriteTemporaries.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 #include <cstring>
 
@@ -93,6 +95,18 @@ void readBundleFolders(int rootFD, const std::vector<QUuid>& ids, std::vector<Fi
         helper.join();
 }
 
+// Board files are written in the bundle folder itself (a folder being built
+// is removed whole elsewhere); the assets folders, where only a backup's
+// image copy can leave one, are not searched.
+void appendTemporaries(const std::string& root, const FileBoardStore::BundleFolder& folder, std::vector<QString>& found)
+{
+    if (folder.temporaries.empty())
+        return;
+    const std::string bundle = native::join(root, (uuidText(folder.id) + kBundleSuffix).toStdString());
+    for (const std::string& name : folder.temporaries)
+        found.push_back(native::shown(native::join(bundle, name)));
+}
+
 } // namespace
 
 const std::vector<FileBoardStore::BundleFolder>& FileBoardStore::bundleFolders() const
@@ -118,23 +132,49 @@ std::vector<QUuid> FileBoardStore::bundleIDs() const
     return ids;
 }
 
+std::vector<QUuid> FileBoardStore::bundleFolderIDs() const { return idsWithSuffix(kBundleSuffix); }
+
 std::vector<QString> FileBoardStore::writeTemporaries() const
+{
+    std::vector<QString> found = rootWriteTemporaries();
+    const std::string root = native::bytes(root_);
+    for (const BundleFolder& folder : bundleFolders())
+        appendTemporaries(root, folder, found);
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+std::vector<QString> FileBoardStore::rootWriteTemporaries() const
 {
     std::vector<QString> found;
     const std::string root = native::bytes(root_);
     for (const std::string& name : rootNames())
         if (isWriteTemporaryName(name))
             found.push_back(native::shown(native::join(root, name)));
-    // Board files are written in the bundle folder itself (a folder being
-    // built is removed whole elsewhere); the assets folders, where only a
-    // backup's image copy can leave one, are not searched.
-    for (const BundleFolder& folder : bundleFolders()) {
-        const std::string bundle = native::join(root, (uuidText(folder.id) + kBundleSuffix).toStdString());
-        for (const std::string& name : folder.temporaries)
-            found.push_back(native::shown(native::join(bundle, name)));
-    }
     std::sort(found.begin(), found.end());
     return found;
+}
+
+BoardStore::BundleTemporariesSearch FileBoardStore::bundleTemporariesSearch(const std::optional<QDateTime>& before) const
+{
+    return [root = native::bytes(root_), ids = bundleFolderIDs(), before] {
+        std::vector<BundleFolder> folders;
+        const int rootFD = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (rootFD >= 0) {
+            readBundleFolders(rootFD, ids, folders);
+            ::close(rootFD);
+        }
+        std::vector<QString> found;
+        for (const BundleFolder& folder : folders)
+            appendTemporaries(root, folder, found);
+        // A file changed since `before` may be a write under way.
+        if (before)
+            std::erase_if(found, [&](const QString& path) {
+                return !(QFileInfo(path).lastModified() < *before);
+            });
+        std::sort(found.begin(), found.end());
+        return found;
+    };
 }
 
 } // namespace zuvo

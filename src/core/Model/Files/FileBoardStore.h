@@ -59,7 +59,10 @@ public:
     std::vector<QUuid> unsettledTitles() const override;
     void settleTitle(const QUuid& id) override;
     QString bundleTitle(const QUuid& id) const override;
+    std::vector<QUuid> bundleFolderIDs() const override;
     std::vector<QString> writeTemporaries() const override;
+    std::vector<QString> rootWriteTemporaries() const override;
+    BundleTemporariesSearch bundleTemporariesSearch(const std::optional<QDateTime>& before) const override;
     void removeWriteTemporary(const QString& path) override;
 
     // What one listing of a bundle folder "<UUID>.zuvo" tells.
