@@ -157,11 +157,13 @@ std::vector<QString> FileBoardStore::rootWriteTemporaries() const
 
 BoardStore::BundleTemporariesSearch FileBoardStore::bundleTemporariesSearch(const std::optional<QDateTime>& before) const
 {
-    return [root = native::bytes(root_), ids = bundleFolderIDs(), before] {
+    // The root is listed on the search's own thread, by a store of its own.
+    return [shownRoot = root_, before] {
+        const std::string root = native::bytes(shownRoot);
         std::vector<BundleFolder> folders;
         const int rootFD = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (rootFD >= 0) {
-            readBundleFolders(rootFD, ids, folders);
+            readBundleFolders(rootFD, FileBoardStore(shownRoot).bundleFolderIDs(), folders);
             ::close(rootFD);
         }
         std::vector<QString> found;
