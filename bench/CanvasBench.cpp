@@ -118,7 +118,7 @@ void BM_PaintFitDirect(benchmark::State& state)
 }
 BENCHMARK(BM_PaintFitDirect)->Arg(5000)->Unit(benchmark::kMillisecond);
 
-// One frame of a pan across a 1000-item board at fit zoom: the render pass and
+// One frame of a pan across a board at fit zoom: the render pass and
 // the paint it asks for.
 void BM_PanFrame(benchmark::State& state)
 {
@@ -138,7 +138,9 @@ void BM_PanFrame(benchmark::State& state)
     // The layers drawn into the cache's uncovered strips, on average.
     state.counters["drawn"] = drawnLayers / double(state.iterations());
 }
-BENCHMARK(BM_PanFrame)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
+// A fixed number of frames, three times there and back: what comes into view
+// depends on how far the pan has gone.
+BENCHMARK(BM_PanFrame)->Arg(1000)->Arg(20000)->Iterations(240)->Unit(benchmark::kMillisecond);
 
 // Opening a board: decoding board.json, building the document, fitting it into
 // a new view and painting the first frame.

@@ -5,6 +5,7 @@
 #include "core/Import/Kanban/KanbanContent.h"
 #include "ui/Canvas/Layers/DownloadProgressLayer.h"
 #include "ui/Canvas/Layers/LayerPainter.h"
+#include "ui/Canvas/Layers/ShapeOutlineCache.h"
 #include "ui/Canvas/ShapePaths.h"
 #include "ui/Canvas/Text/StickyTextFit.h"
 #include "ui/Canvas/Text/TextInsets.h"
@@ -41,7 +42,7 @@ void renderAt(ItemLayer& layer, const ItemLayer::Content& content, double zoom, 
 {
     const double w = content.layout.size.width * zoom;
     const double h = content.layout.size.height * zoom;
-    layer.updateBody(content, w, h, zoom);
+    layer.updateBody(content, w, h, zoom, backingScale);
     layer.layoutLabel(content, w, h, zoom, backingScale);
     layer.updateLoading(content, w, h);
 }
@@ -225,6 +226,30 @@ TEST(ItemLayerBody, CornerRadiusIsCappedAtHalfTheShorterSide)
     shape.style.cornerRadius = 500;
     renderAt(layer, shape, 1);
     EXPECT_EQ(layer.shape->path, shapePath(ShapeKind::rectangle, QRectF(0, 0, 100, 40), 20));
+}
+
+TEST(ItemLayerBody, AFilledBodyAFewPixelsAcrossIsItsBox)
+{
+    ItemLayer layer;
+    auto ellipse = contentOf(QStringLiteral("shape"), 300, 200, {});
+    ellipse.style.shape = ShapeKind::ellipse;
+    ellipse.style.fill = RGBA{1, 0, 0, 1};
+    // 3 × 2 points on a backing scale of 2: 6 pixels across, drawn as its box,
+    // so no outline is built.
+    const auto builds = ShapeOutlineCache::buildCount();
+    renderAt(layer, ellipse, 0.01, 2);
+    QPainterPath box;
+    box.addRect(QRectF(0, 0, 3, 2));
+    EXPECT_EQ(layer.shape->path, box);
+    EXPECT_EQ(ShapeOutlineCache::buildCount(), builds);
+
+    // 8 pixels across, or without a fill (only its edge is drawn): its outline.
+    renderAt(layer, ellipse, 1.0 / 75, 2);
+    EXPECT_NE(layer.shape->path.elementCount(), box.elementCount());
+    ItemLayer edge;
+    ellipse.style.fill.reset();
+    renderAt(edge, ellipse, 0.01, 2);
+    EXPECT_NE(edge.shape->path.elementCount(), box.elementCount());
 }
 
 TEST(ItemLayerBody, OutlinesFollowPlaceholderLoadingAndBorderRules)

@@ -70,7 +70,8 @@ std::optional<QPainterPath> clippedPolyline(const QPainterPath& path, const QRec
     return clipped;
 }
 
-// The device's area in the painter's current coordinates, grown by `margin`.
+// The device's area in the painter's current coordinates, within its clip
+// where it has one (a pan's strip of the board cache), grown by `margin`.
 std::optional<QRectF> visibleArea(const QPainter& painter, double margin)
 {
     const QPaintDevice* device = painter.device();
@@ -78,7 +79,10 @@ std::optional<QRectF> visibleArea(const QPainter& painter, double margin)
     const QTransform toLocal = painter.worldTransform().inverted(&invertible);
     if (!device || !invertible)
         return std::nullopt;
-    const QRectF area = toLocal.mapRect(QRectF(0, 0, device->width(), device->height()));
+    QRectF area = toLocal.mapRect(QRectF(0, 0, device->width(), device->height()));
+    if (painter.hasClipping())
+        if (const QRectF clipped = area & painter.clipBoundingRect(); !clipped.isEmpty()) // the same coordinates
+            area = clipped;
     return area.adjusted(-margin, -margin, margin, margin);
 }
 
