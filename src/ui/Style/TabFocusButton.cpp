@@ -1,9 +1,8 @@
 #include "ui/Style/TabFocusButton.h"
 
-#include "ui/Style/PaletteQColor.h"
+#include "ui/Style/KeyboardFocus.h"
 
 #include <QKeyEvent>
-#include <QPainter>
 
 namespace zuvo {
 
@@ -16,7 +15,7 @@ void TabFocusButton::keyPressEvent(QKeyEvent* event)
 {
     // Space presses as for any button; Return and Enter press too, once per
     // press of the key.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
+    if (isReturnPress(*event)) {
         click();
         event->accept();
         return;
@@ -26,18 +25,8 @@ void TabFocusButton::keyPressEvent(QKeyEvent* event)
 
 void TabFocusButton::paintFocusRing(QPainter& painter) const
 {
-    if (!hasFocus())
-        return;
-    constexpr double width = 2;
-    constexpr double radius = 8;
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(paletteQColor(PaletteColor::accent), width));
-    painter.setBrush(Qt::NoBrush);
-    // Inside the bounds: the stroke's outer edge follows the rounded rectangle.
-    const double inset = width / 2;
-    painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), radius - inset, radius - inset);
-    painter.restore();
+    if (hasFocus())
+        zuvo::paintFocusRing(painter, QRectF(rect()));
 }
 
 TabFocusButtonAccessible::TabFocusButtonAccessible(TabFocusButton* button)

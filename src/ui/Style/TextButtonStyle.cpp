@@ -1,9 +1,11 @@
 #include "ui/Style/TextButtonStyle.h"
 
+#include "ui/Style/KeyboardFocus.h"
 #include "ui/Style/SystemImage.h"
 #include "ui/Style/Typography.h"
 
 #include <QAbstractButton>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
 
@@ -41,6 +43,8 @@ void TextButtonStyle::drawControl(ControlElement element, const QStyleOption* op
     }
     const QFont font = widget ? widget->font() : Typography::bodySemibold().font;
     paintTextButton(*painter, button->rect, button->text, button->icon, font, look(stateOf(*option)));
+    if (option->state.testFlag(State_HasFocus))
+        paintFocusRing(*painter, QRectF(button->rect), textButtonRadius);
 }
 
 QSize TextButtonStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contentsSize,
@@ -53,12 +57,29 @@ QSize TextButtonStyle::sizeFromContents(ContentsType type, const QStyleOption* o
     return textButtonSize(button->text, !button->icon.isNull(), font);
 }
 
+bool TextButtonStyle::eventFilter(QObject* watched, QEvent* event)
+{
+    // Return and Enter press a focused button outside dialogs too, where a
+    // push button would leave them to its window.
+    auto* button = qobject_cast<QAbstractButton*>(watched);
+    if (button && event->type() == QEvent::KeyPress && isReturnPress(*static_cast<QKeyEvent*>(event))) {
+        if (button->isEnabled())
+            button->click();
+        return true;
+    }
+    return QProxyStyle::eventFilter(watched, event);
+}
+
 void TextButtonStyle::applyTo(QAbstractButton& button, const QString& symbolName, const QColor& foreground)
 {
     button.setStyle(this);
     button.setFont(Typography::bodySemibold().font);
     button.setAttribute(Qt::WA_Hover);
     button.setFixedHeight(textButtonHeight);
+    // Tab reaches the button and a click leaves the focus where it was, as
+    // for the other controls that show the accent ring.
+    button.setFocusPolicy(Qt::TabFocus);
+    button.installEventFilter(this);
     if (!symbolName.isEmpty())
         button.setIcon(SystemImage::icon(symbolName, foreground, textButtonIconSize));
 }

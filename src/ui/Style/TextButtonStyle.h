@@ -2,7 +2,9 @@
 // The base of the filled and outlined text button styles: a style applied to
 // one QPushButton at a time that draws the whole button from its text, icon
 // and state, sizes it to 34 pixels high with 16 pixels of padding beside the
-// label, and sets the semibold body font. Subclasses choose the colours.
+// label, and sets the semibold body font. Subclasses choose the colours. Tab
+// reaches the button, Space, Return or Enter presses it, and the accent ring
+// shows while it has the keyboard.
 #include "ui/Style/ButtonState.h"
 #include "ui/Style/TextButtonPainting.h"
 
@@ -23,6 +25,8 @@ public:
                      const QWidget* widget) const override;
     QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contentsSize,
                            const QWidget* widget) const override;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     virtual TextButtonLook look(const ButtonState& state) const = 0;
 

@@ -127,6 +127,49 @@ TEST_F(LibraryBoardsViewTest, EmptyLibraryOffersTheFirstBoard)
     EXPECT_EQ(vm().openBoardID(), vm().boards()[0].id);
 }
 
+// The text buttons of the header and of the empty library: Tab walks them
+// (a click leaves the focus where it was), the one with the keyboard shows the
+// accent ring, and Return, Enter or Space presses it.
+TEST_F(LibraryBoardsViewTest, TextButtonsTakeTheKeyboardWithTheAccentRing)
+{
+    show(ViewMode::grid);
+    vm().setSection(LibrarySection::trash());
+    LibraryEmptyState& empty = pane->emptyState();
+    LibraryPaneHeader& header = pane->header();
+    const std::vector<std::vector<QPushButton*>> rows{
+        {&empty.importButton(), &empty.backUpButton(), &empty.createButton()},
+        {&header.importButton(), &header.backUpButton(), &header.createButton()}};
+    for (const std::vector<QPushButton*>& row : rows) {
+        row.front()->setFocus(Qt::TabFocusReason);
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            SCOPED_TRACE(row[i]->text().toStdString());
+            ASSERT_TRUE(row[i]->hasFocus());
+            EXPECT_EQ(row[i]->focusPolicy(), Qt::TabFocus);
+            for (std::size_t j = 0; j < row.size(); ++j)
+                EXPECT_EQ(showsAccentRing(row[j]->grab().toImage(), row[j]->rect()), i == j) << j;
+            if (i + 1 < row.size())
+                QTest::keyClick(row[i], Qt::Key_Tab);
+        }
+        row.front()->clearFocus();
+        EXPECT_FALSE(showsAccentRing(row.front()->grab().toImage(), row.front()->rect()));
+        if (row.front() == &header.importButton())
+            continue;
+        QTest::keyClick(row[0], Qt::Key_Return);
+        QTest::keyClick(row[1], Qt::Key_Space);
+        QTest::keyClick(row[1], Qt::Key_Enter);
+        EXPECT_EQ(imports, 1);
+        EXPECT_EQ(backups, 2);
+        vm().setSection(LibrarySection::home());
+    }
+    // A click presses without taking the focus.
+    pane->controls().filterPicker().setFocus(Qt::TabFocusReason);
+    QTest::mouseClick(&header.backUpButton(), Qt::LeftButton);
+    EXPECT_EQ(backups, 3);
+    EXPECT_TRUE(pane->controls().filterPicker().hasFocus());
+    QTest::keyClick(&header.createButton(), Qt::Key_Return);
+    EXPECT_EQ(vm().boards().size(), 1u);
+}
+
 TEST_F(LibraryBoardsViewTest, TitlesAndSpaceNamesStayPlainText)
 {
     const QUuid odd = space(QStringLiteral("<b>Work</b> & <i>co</i>"));
