@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTextDocumentFragment>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <gtest/gtest.h>
@@ -182,6 +183,63 @@ TEST(BoardSidebarTest, TheOpenBoardsRowReadsAsSelectedAndRowsTakeTheKeyboard)
     row(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QApplication::processEvents();
     EXPECT_EQ(fixture.library->openBoardID(), first);
+}
+
+// Tab from Recent stops on each board row, in order, and then leaves the
+// sidebar; every stop is shown and has a name. The rows are made anew when
+// the open board changes, and the walk holds for the new ones, which keep the
+// keyboard on the open board's row.
+TEST(BoardSidebarTest, TabGoesFromRecentThroughTheBoardRowsAndOn)
+{
+    LibraryFixture fixture;
+    const QUuid first = fixture.addFixtureBoard(QStringLiteral("Alpha"));
+    fixture.addFixtureBoard(QStringLiteral("Beta"));
+    fixture.addFixtureBoard(QStringLiteral("Gamma"));
+    fixture.library->open(first);
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* sidebar = new BoardSidebarView(*fixture.library, &window);
+    auto* after = new QLineEdit(&window);
+    after->setAccessibleName(QStringLiteral("After the sidebar"));
+    column->addWidget(sidebar);
+    column->addWidget(after);
+    window.resize(260, 600);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    const auto walkFromRecent = [&] {
+        sidebar->recentRow()->setFocus(Qt::TabFocusReason);
+        std::vector<QWidget*> stops;
+        while (stops.size() < 6 && QApplication::focusWidget() != after) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* stop = QApplication::focusWidget();
+            if (!stop)
+                break;
+            stops.push_back(stop);
+            EXPECT_TRUE(stop->isVisible()) << stop->metaObject()->className();
+            EXPECT_FALSE(QAccessible::queryAccessibleInterface(stop)->text(QAccessible::Name).isEmpty())
+                << stop->metaObject()->className();
+        }
+        return stops;
+    };
+    const auto expected = [&] {
+        std::vector<QWidget*> rows(sidebar->boardRows().begin(), sidebar->boardRows().end());
+        rows.push_back(after);
+        return rows;
+    };
+    ASSERT_EQ(sidebar->boardRows().size(), 3u);
+    EXPECT_EQ(walkFromRecent(), expected());
+
+    sidebar->boardRows()[1]->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(sidebar->boardRows()[1], Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(sidebar->boardRows().size(), 3u);
+    ASSERT_TRUE(sidebar->boardRows()[1]->isOpen());
+    EXPECT_EQ(QApplication::focusWidget(), sidebar->boardRows()[1]);
+    EXPECT_EQ(walkFromRecent(), expected());
+    QTest::keyClick(after, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), sidebar->boardRows()[2]);
 }
 
 TEST(BoardSidebarTest, NavigationRowsAndSearchCloseTheBoard)

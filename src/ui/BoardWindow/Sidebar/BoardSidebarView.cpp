@@ -17,6 +17,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace zuvo {
 
 namespace {
@@ -106,6 +108,8 @@ BoardSidebarView::BoardSidebarView(LibraryViewModel& library, QWidget* parent)
     column->addLayout(navigation);
 
     auto* scroll = new QScrollArea(this);
+    // The rows take the keyboard; the area that scrolls them is no stop of its own.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -157,11 +161,24 @@ void BoardSidebarView::showLibrary()
     spaceTitle_->setText(library_->openBoardSpaceTitle());
     count_->setText(BoardWindowText::boardCount(qint64(siblings.size())));
 
-    for (SidebarRowButton* row : boardRows_)
+    // A row may be what was clicked: it is deleted from the event loop, and
+    // leaves sight and the Tab order at once. The row with the keyboard is
+    // found before any is hidden, since hiding it moves the keyboard on.
+    std::optional<QUuid> focused;
+    for (std::size_t i = 0; i < boardRows_.size(); ++i)
+        if (boardRows_[i]->hasFocus())
+            focused = boardRowIDs_[i];
+    for (SidebarRowButton* row : boardRows_) {
+        row->hide();
+        listLayout_->removeWidget(row);
         row->deleteLater();
+    }
     boardRows_.clear();
+    boardRowIDs_.clear();
     const auto open = library_->openBoardID();
-    int position = 0;
+    // New widgets join the end of the window's Tab order: each row is put
+    // back after the one above it, the first after Recent.
+    QWidget* above = recentRow_;
     for (const BoardEntry& entry : siblings) {
         const bool isOpen = open && *open == entry.id;
         auto* row = new SidebarRowButton(BoardIconPainter::pixmap(entry.id, library_->missing().contains(entry.id), 16,
@@ -175,8 +192,22 @@ void BoardSidebarView::showLibrary()
             if (library_)
                 library_->switchToBoard(id);
         });
-        listLayout_->insertWidget(position++, row);
+        listLayout_->insertWidget(int(boardRows_.size()), row);
+        // Shown now rather than from the event loop, so it can take the keyboard below.
+        row->show();
         boardRows_.push_back(row);
+        boardRowIDs_.push_back(entry.id);
+        QWidget::setTabOrder(above, row);
+        above = row;
+    }
+    // The keyboard stays on the row it was on, else on the open board's.
+    if (focused) {
+        SidebarRowButton* target = nullptr;
+        for (std::size_t i = 0; i < boardRows_.size(); ++i)
+            if (boardRowIDs_[i] == *focused || (!target && boardRows_[i]->isOpen()))
+                target = boardRows_[i];
+        if (target)
+            target->setFocus(Qt::OtherFocusReason);
     }
 }
 

@@ -5,6 +5,7 @@
 // overview and to Recent, and the other boards of the space, one click away.
 // Everything it shows and does goes through the library view model.
 #include <QPointer>
+#include <QUuid>
 #include <QWidget>
 
 #include <vector>
@@ -54,6 +55,7 @@ private:
     QWidget* list_ = nullptr;
     QVBoxLayout* listLayout_ = nullptr;
     std::vector<SidebarRowButton*> boardRows_;
+    std::vector<QUuid> boardRowIDs_; // the board of each row
 };
 
 } // namespace zuvo
