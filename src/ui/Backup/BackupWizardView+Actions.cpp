@@ -3,6 +3,7 @@
 #include "ui/Backup/BackupLabels.h"
 #include "ui/Backup/BackupWizardPickView.h"
 #include "ui/Backup/BackupWizardView.h"
+#include "ui/Style/PlainTextAlert.h"
 #include "ui/Style/Typography.h"
 #include "ui/Miro/MiroBackupWebView.h"
 #include "ui/Miro/MiroWebDriver.h"
@@ -99,8 +100,15 @@ void BackupWizardView::chooseBoards() { viewModel_->backToPick(); }
 
 void BackupWizardView::showInFileManager()
 {
-    if (viewModel_->folder() && parts_.reveal)
-        parts_.reveal(*viewModel_->folder() + QStringLiteral("/") + MiroBackupRunner::rootName);
+    if (!viewModel_->folder())
+        return;
+    const QString folder = *viewModel_->folder() + QStringLiteral("/") + MiroBackupRunner::rootName;
+    if (parts_.fileManager.reveal(folder))
+        return;
+    if (alert_)
+        alert_->close();
+    alert_ = openPlainTextNotice(FileManagerReveal::failureTitle(),
+                                 FileManagerReveal::failureMessage(QStringLiteral("the backup folder"), folder), window());
 }
 
 void BackupWizardView::openLibrary() { window()->close(); }

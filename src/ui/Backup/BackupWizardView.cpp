@@ -53,7 +53,7 @@ BackupWizardServices BackupWizardView::standardServices(const std::shared_ptr<Li
         const QString folder = QFileDialog::getExistingDirectory(parent, QStringLiteral("Choose where to keep the backup folder"));
         return folder.isEmpty() ? std::nullopt : std::optional(folder);
     };
-    parts.reveal = [](const QString& folder) { FileManagerReveal::system().reveal(folder); };
+    parts.fileManager = FileManagerReveal::system();
     parts.confirmStop = [](QWidget* parent) {
         QMessageBox ask(QMessageBox::Question, QStringLiteral("Stop the backup?"),
                         QStringLiteral("Stop the backup?"), QMessageBox::NoButton, parent);

@@ -6,8 +6,11 @@
 // `miroBackupDidSave` whenever boards may have entered the library, so the
 // application can announce it to every library window.
 #include "core/Backup/Wizard/BackupWizardViewModel.h"
+#include "ui/Style/FileManagerReveal.h"
 
 #include <QDateTime>
+#include <QMessageBox>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -40,7 +43,8 @@ struct BackupWizardServices {
     bool isMiroInstalled = false;
     // Asks for the backup folder; none when the user cancels.
     std::function<std::optional<QString>(QWidget* parent)> chooseFolder;
-    std::function<void(const QString& folder)> reveal;
+    // Shows the backup folder; where it cannot, the window says where it is.
+    FileManagerReveal fileManager;
     // Asks whether to stop the running backup (the window is being closed);
     // true stops it. None asks nothing and stops.
     std::function<bool(QWidget* parent)> confirmStop;
@@ -63,6 +67,8 @@ public:
     // The slot the driver's web view lives in, shown only while it matters.
     QWidget* webViewSlot() const { return webSlot_; }
     bool showsWebView() const;
+    // The alert the window shows while it is open (for tests), else null.
+    QMessageBox* alert() const { return alert_; }
 
     // The window's actions, as its buttons call them.
     void skip();
@@ -125,6 +131,7 @@ private:
     QLabel* doneNotice_ = nullptr;
     QListWidget* problems_ = nullptr;
     QPushButton* retryButton_ = nullptr;
+    QPointer<QMessageBox> alert_;
 };
 
 } // namespace zuvo

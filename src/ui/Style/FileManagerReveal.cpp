@@ -38,4 +38,11 @@ bool FileManagerReveal::reveal(const QString& path) const
     return openFolder && openFolder(QUrl::fromLocalFile(folder));
 }
 
+QString FileManagerReveal::failureTitle() { return QStringLiteral("Could Not Show in File Manager"); }
+
+QString FileManagerReveal::failureMessage(const QString& what, const QString& path)
+{
+    return QStringLiteral("No file manager could show %1. It is here:\n%2").arg(what, QFileInfo(path).absoluteFilePath());
+}
+
 } // namespace zuvo

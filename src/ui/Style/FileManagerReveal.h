@@ -2,7 +2,8 @@
 // Shows a file or folder in the desktop's file manager, for every window of the
 // application: asks the session bus's org.freedesktop.FileManager1 to select
 // it and, where no file manager answers there, opens the folder itself (or the
-// folder that holds a file) through the desktop's URL handler.
+// folder that holds a file) through the desktop's URL handler. Where neither
+// works, the caller says so with the alert's texts below.
 #include <QString>
 #include <QUrl>
 
@@ -24,6 +25,11 @@ struct FileManagerReveal {
     // Tries showItems with the item; else opens the item when it is a folder,
     // or the folder holding it. False when neither worked.
     bool reveal(const QString& path) const;
+
+    // The alert where revealing failed: its title, and a message naming what
+    // could not be shown ("the board's folder") and giving its path.
+    static QString failureTitle();
+    static QString failureMessage(const QString& what, const QString& path);
 };
 
 } // namespace zuvo

@@ -16,6 +16,17 @@ QMessageBox* makePlainTextAlert(const QString& title, const QString& message, QW
     return alert;
 }
 
+QMessageBox* openPlainTextNotice(const QString& title, const QString& message, QWidget* parent)
+{
+    QMessageBox* alert = makePlainTextAlert(title, message, parent);
+    alert->addButton(QMessageBox::Ok);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    if (auto* label = alert->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    alert->open();
+    return alert;
+}
+
 void setPlainTextAlertMessage(QMessageBox& alert, const QString& message)
 {
     alert.setInformativeText(message);

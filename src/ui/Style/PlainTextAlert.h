@@ -7,6 +7,9 @@ namespace zuvo {
 
 // A window-modal warning with the title, the message and no buttons yet.
 QMessageBox* makePlainTextAlert(const QString& title, const QString& message, QWidget* parent);
+// The alert above with an OK button, opened over the parent's window and
+// deleted once closed; its message (a path, say) can be selected and copied.
+QMessageBox* openPlainTextNotice(const QString& title, const QString& message, QWidget* parent);
 // Replaces the message of an alert made above, keeping it plain.
 void setPlainTextAlertMessage(QMessageBox& alert, const QString& message);
 

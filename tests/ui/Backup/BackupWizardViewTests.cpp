@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QRawFont>
 #include <QPushButton>
@@ -67,7 +68,14 @@ protected:
         parts.library = environment.libraryService();
         parts.now = [] { return QDateTime::currentDateTimeUtc(); };
         parts.chooseFolder = [this](QWidget*) { return chosenFolder; };
-        parts.reveal = [this](const QString& path) { revealed << path; };
+        parts.fileManager.showItems = [this](const QUrl& item) {
+            revealed << item.toLocalFile();
+            return fileManagerAnswers;
+        };
+        parts.fileManager.openFolder = [this](const QUrl& folder) {
+            opened << folder.toLocalFile();
+            return false;
+        };
         view = std::make_unique<BackupWizardView>(std::move(parts));
         view->resize(900, 700);
         view->show();
@@ -117,6 +125,8 @@ protected:
     TempDir backupDir;
     std::optional<QString> chosenFolder = backupDir.path();
     QStringList revealed;
+    QStringList opened;
+    bool fileManagerAnswers = true;
     AppEnvironment environment{true};
     std::shared_ptr<ScriptedListing> listing = std::make_shared<ScriptedListing>();
     std::shared_ptr<ScriptedCapturer> capturer = std::make_shared<ScriptedCapturer>();
@@ -288,6 +298,19 @@ TEST_F(BackupWizardViewTest, TheBackupStepCountsTwiceThePerBoardStepsThenTheDone
 
     buttonNamed(view.get(), "Show in File Manager")->click();
     EXPECT_EQ(revealed, QStringList{backupDir.path() + "/Zuvo Backup"});
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(view->alert(), nullptr);
+    // Where no file manager answers and the folder does not open either, an
+    // alert gives the folder's path.
+    fileManagerAnswers = false;
+    buttonNamed(view.get(), "Show in File Manager")->click();
+    EXPECT_EQ(opened, QStringList{backupDir.path() + "/Zuvo Backup"});
+    ASSERT_NE(view->alert(), nullptr);
+    EXPECT_EQ(view->alert()->text(), "Could Not Show in File Manager");
+    auto* message = view->alert()->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+    ASSERT_TRUE(message);
+    EXPECT_TRUE(message->text().contains(backupDir.path() + "/Zuvo Backup")) << message->text().toStdString();
+    view->alert()->close();
     buttonNamed(view.get(), "Choose Boards")->click();
     EXPECT_EQ(model->step(), Step::pick);
     EXPECT_EQ(view->pickView()->footerLabel()->text(), "3 of 4 boards ticked");

@@ -177,9 +177,8 @@ bool BoardShareBar::showInFileManager()
         return false;
     if (fileManager_.reveal(bundlePath_))
         return true;
-    showAlert(QStringLiteral("Could Not Show in File Manager"),
-              QStringLiteral("No file manager could show the board's folder. It is here:\n") +
-                  QFileInfo(bundlePath_).absoluteFilePath());
+    showAlert(FileManagerReveal::failureTitle(),
+              FileManagerReveal::failureMessage(QStringLiteral("the board's folder"), bundlePath_));
     return false;
 }
 
@@ -187,14 +186,7 @@ void BoardShareBar::showAlert(const QString& title, const QString& message)
 {
     if (alert_)
         alert_->close();
-    QMessageBox* alert = makePlainTextAlert(title, message, window());
-    alert->addButton(QMessageBox::Ok);
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    // A path in the message can be selected and copied.
-    if (auto* label = alert->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
-        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    alert_ = alert;
-    alert->open();
+    alert_ = openPlainTextNotice(title, message, window());
 }
 
 } // namespace zuvo
