@@ -5,7 +5,9 @@
 // `runEventsFor` only to check that something does not happen within it.
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QTest>
+#include <QThread>
 
 #include <functional>
 
@@ -25,11 +27,30 @@ inline int slowdown()
 
 inline int stretched(int milliseconds) { return milliseconds * slowdown(); }
 
+// One pass of the event loop, then a millisecond's sleep. QTest's waits sleep
+// 10 ms a pass, and a web page's load, which hops through the main thread
+// many times, then takes seconds; a loop blocked in the dispatcher itself
+// leaves the web engine's work for the main thread undone.
+inline void pumpEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QThread::usleep(1000);
+}
+
 // Runs the event loop until `condition` holds; false when it still does not
 // after `timeoutMs` (stretched by the slowdown).
 inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = generousTimeoutMs)
 {
-    return QTest::qWaitFor(condition, stretched(timeoutMs));
+    if (condition())
+        return true;
+    const QDeadlineTimer deadline(stretched(timeoutMs), Qt::PreciseTimer);
+    while (!deadline.hasExpired()) {
+        pumpEvents();
+        if (condition())
+            return true;
+    }
+    return condition();
 }
 
 // Runs the event loop (posted events, timers, deferred deletions) for `ms`.
@@ -37,7 +58,10 @@ inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = ge
 // to happen is waited for with `waitUntil`.
 inline void runEventsFor(int ms)
 {
-    QTest::qWait(ms);
+    const QDeadlineTimer deadline(ms, Qt::PreciseTimer);
+    do
+        pumpEvents();
+    while (!deadline.hasExpired());
 }
 
 // Runs what is queued on the main thread (posted events, queued calls, due

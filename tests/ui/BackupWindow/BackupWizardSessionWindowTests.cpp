@@ -89,7 +89,7 @@ protected:
     void toPick()
     {
         view->continueToSignIn();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return view->viewModel()->step() == Step::pick; }, 60000))
+        ASSERT_TRUE(waitUntil([&] { return view->viewModel()->step() == Step::pick; }, 60000))
             << "step " << int(view->viewModel()->step()) << " at " << webDriver->page()->url().toString().toStdString()
             << ": " << view->viewModel()->errorMessage().value_or("").toStdString() << requestLog().toStdString();
     }
@@ -100,7 +100,7 @@ protected:
         BackupWizardViewModel* model = view->viewModel();
         ASSERT_EQ(model->ticked(), (std::set<QString>{"b1", "b2"}));
         view->pickView()->backUpButton()->click();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return model->step() == Step::done; }, 120000));
+        ASSERT_TRUE(waitUntil([&] { return model->step() == Step::done; }, 120000));
         EXPECT_FALSE(model->errorMessage()) << model->errorMessage()->toStdString();
         EXPECT_FALSE(model->notice()) << model->notice()->toStdString();
     }
@@ -186,7 +186,7 @@ TEST_F(BackupWizardSessionTest, AfterTheProfileStartsAgainTheStoredSessionBacksU
     // The profile closes (the engine writes its cookies out) and starts again.
     delete web;
     web = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(waitUntil(
         [&] {
             for (const MiroCookie& cookie : readStoredCookies(storedCookieFile(storage.path()), false))
                 if (cookie.name == "session")

@@ -81,7 +81,7 @@ TEST_F(BackupWizardWindowTest, SignsInListsPicksAndBacksUpInTheDriversOwnView)
 
     // Signing in reaches a signed-in page; the hook lists without further input.
     webDriver->page()->load(service.url("/login/").toString() + "?submit=1");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->step() == Step::pick; }, 60000))
+    ASSERT_TRUE(waitUntil([&] { return model->step() == Step::pick; }, 60000))
         << model->errorMessage().value_or("").toStdString();
     EXPECT_FALSE(webDriver->webView()->isVisible());
     EXPECT_EQ(model->boards().size(), 4u);
@@ -92,11 +92,11 @@ TEST_F(BackupWizardWindowTest, SignsInListsPicksAndBacksUpInTheDriversOwnView)
     ASSERT_EQ(model->ticked(), (std::set<QString>{"b1", "b2"}));
     view->pickView()->backUpButton()->click();
     ASSERT_EQ(model->step(), Step::backup);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return webDriver->page()->url().path().contains("b1"); }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return webDriver->page()->url().path().contains("b1"); }, 20000));
     EXPECT_TRUE(webDriver->webView()->isVisible()); // the board being copied is shown
     shoot("4-backup");
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->step() == Step::done; }, 120000));
+    ASSERT_TRUE(waitUntil([&] { return model->step() == Step::done; }, 120000));
     EXPECT_FALSE(model->errorMessage()) << model->errorMessage()->toStdString();
     EXPECT_EQ(model->savedCount(), 2);
     EXPECT_FALSE(webDriver->webView()->isVisible());

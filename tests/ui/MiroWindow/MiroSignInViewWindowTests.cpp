@@ -39,7 +39,7 @@ TEST_F(MiroSignInViewTest, ClosesOnceWhenTheViewReachesAnAppPage)
     QUrl submit = service.url("/login/");
     submit.setQuery("submit=1");
     page->load(submit);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return done == 1; }, 20000)) << page->url().toString().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return done == 1; }, 20000)) << page->url().toString().toStdString();
     EXPECT_FALSE(sheet.isVisible());
     // Later app pages, a press of Done and a close do nothing more.
     page->load(service.url("/app/dashboard/"));
@@ -108,7 +108,7 @@ TEST_F(MiroSignInViewTest, AnOtherHostDoesNotEndTheSheet)
     ASSERT_TRUE(waitForContent(page, "Log in to Miro"));
     // 127.0.0.1 plays an outside identity provider: same server, another host.
     page->load(server.url("127.0.0.1", "/app/dashboard/"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->url().host() == "127.0.0.1"; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return page->url().host() == "127.0.0.1"; }, 10000));
     runEventsFor(1000); // a bounded wait: another host's app page must not end the sheet
     EXPECT_EQ(done, 0);
     EXPECT_TRUE(sheet.isVisible());
@@ -121,10 +121,10 @@ TEST_F(MiroSignInViewTest, ALoginPageThatDoesNotLoadIsStoppedAfterTheTimeoutAndD
     MiroSignInView sheet([&] { ++done; }, service, profile.get(), nullptr, std::chrono::milliseconds(800));
     sheet.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.isLoading(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return sheet.isLoading(); }, 5000));
     // The stop comes 0.8 s after the load began; the web engine may take a
     // while to report it on a loaded machine.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet.isLoading(); }, 20000));
+    EXPECT_TRUE(waitUntil([&] { return !sheet.isLoading(); }, 20000));
     EXPECT_EQ(done, 0);
     sheet.doneButton()->click();
     EXPECT_EQ(done, 1);

@@ -61,7 +61,7 @@ TEST_F(MiroWebDriverTest, SigningInReachesTheDashboardAndCallsOnSignedInOnEachAp
     int signedIn = 0;
     d.setOnSignedIn([&] { ++signedIn; });
     signIn(d);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return signedIn >= 1; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return signedIn >= 1; }, 5000));
     // The login redirected through the dashboard carrying the new session.
     ASSERT_FALSE(server.requestsTo("/app/dashboard/").empty());
     EXPECT_TRUE(server.requestsTo("/app/dashboard/").back().cookieNames.contains("session"));
@@ -69,10 +69,10 @@ TEST_F(MiroWebDriverTest, SigningInReachesTheDashboardAndCallsOnSignedInOnEachAp
 
     const int before = signedIn;
     d.page()->load(d.dashboardURL());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return signedIn > before; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return signedIn > before; }, 10000));
 
     // The same profile's cookie mirror sees the usable session cookies only.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !session.cookies().empty(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return !session.cookies().empty(); }, 10000));
     // The cookies arrive one by one: waited for until the session's is there
     // and the expired one is not.
     std::optional<QString> header;
@@ -243,18 +243,18 @@ TEST_F(MiroWebDriverTest, TheLockedViewPassesNoUserInputButSelectsAll)
     // The select-all gesture may not open windows while locked.
     evaluate(d.page(), "window.zuvoOpenOnSelect = true");
     d.webView()->selectAllContent();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return evaluate(d.page(), "document.body.dataset.state").toString() == "selected"; },
+    EXPECT_TRUE(waitUntil([&] { return evaluate(d.page(), "document.body.dataset.state").toString() == "selected"; },
                                 5000));
     EXPECT_EQ(evaluate(d.page(), "zuvoFake.keys").toInt(), 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return d.page()->refusedPopups() == 1; }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return d.page()->refusedPopups() == 1; }, 5000));
     EXPECT_TRUE(d.popups().empty());
     evaluate(d.page(), "window.zuvoOpenOnSelect = false");
 
     d.webView()->setLocked(false);
     QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(4, 4));
     QTest::keyClick(input, Qt::Key_X);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return evaluate(d.page(), "zuvoFake.clicks").toInt() == 1; }, 5000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return evaluate(d.page(), "zuvoFake.keys").toInt() == 1; }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return evaluate(d.page(), "zuvoFake.clicks").toInt() == 1; }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return evaluate(d.page(), "zuvoFake.keys").toInt() == 1; }, 5000));
 }
 
 TEST_F(MiroWebDriverTest, TheClipboardHookRunsOncePerFrameIncludingTheIframe)
@@ -263,7 +263,7 @@ TEST_F(MiroWebDriverTest, TheClipboardHookRunsOncePerFrameIncludingTheIframe)
     signIn(d);
     d.page()->load(service.url("/app/board/b1/"));
     ASSERT_TRUE(waitForContent(d.page(), "<h1>Board</h1>"));
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(waitUntil(
         [&] { return evaluate(d.page(), "document.getElementById('frame').contentWindow.__zuvoHtml === null").toBool(); },
         5000));
     EXPECT_TRUE(evaluate(d.page(), "window.__zuvoHtml === null").toBool());
@@ -327,7 +327,7 @@ TEST_F(MiroWebDriverTest, PopupsOpenOnAGestureAsSignInWindowsAndCloseThemselves)
     ASSERT_EQ(rect.size(), 2);
     const QPoint at(int(rect[0].toDouble()), int(rect[1].toDouble()));
     QTest::mouseClick(d.webView()->focusProxy(), Qt::LeftButton, {}, at);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return d.popups().size() == 1; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return d.popups().size() == 1; }, 10000));
     QWidget* popup = d.popups().front();
     EXPECT_EQ(popup->windowTitle(), "Sign in");
     EXPECT_EQ(popup->size(), QSize(600, 700));
@@ -337,7 +337,7 @@ TEST_F(MiroWebDriverTest, PopupsOpenOnAGestureAsSignInWindowsAndCloseThemselves)
     ASSERT_TRUE(waitForContent(view->page(), "pop-up"));
     EXPECT_TRUE(evaluate(view->page(), "window.__zuvoHtml === null").toBool()); // the clipboard hook runs there too
     evaluate(view->page(), "window.close(); true");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return d.popups().empty(); }, 10000));
+    EXPECT_TRUE(waitUntil([&] { return d.popups().empty(); }, 10000));
 }
 
 TEST_F(MiroWebDriverTest, ALoadThatDoesNotFinishIsStoppedAfterTheTimeout)
@@ -348,8 +348,8 @@ TEST_F(MiroWebDriverTest, ALoadThatDoesNotFinishIsStoppedAfterTheTimeout)
     timing.loadTimeout = std::chrono::milliseconds(800);
     d.setTiming(timing);
     d.load(service.url("/app/board/stall/"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return d.isLoading(); }, 5000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !d.isLoading(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return d.isLoading(); }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return !d.isLoading(); }, 5000));
 }
 
 TEST_F(MiroWebDriverTest, MainFrameNavigationsGoOnlyToHttps)

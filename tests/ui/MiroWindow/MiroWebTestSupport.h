@@ -80,13 +80,13 @@ protected:
 
     bool waitForPath(QWebEnginePage* page, const QString& path, int ms = 20000)
     {
-        return QTest::qWaitFor([&] { return page->url().path() == path; }, ms);
+        return waitUntil([&] { return page->url().path() == path; }, ms);
     }
 
     // Waits until the page's document answers and shows `marker` in its body.
     bool waitForContent(QWebEnginePage* page, const QString& marker, int ms = 20000)
     {
-        return QTest::qWaitFor(
+        return waitUntil(
             [&] {
                 const QVariant text = evaluate(page, QStringLiteral("document.body ? document.body.innerHTML : ''"));
                 return text.toString().contains(marker);
