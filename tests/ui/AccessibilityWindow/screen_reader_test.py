@@ -22,6 +22,7 @@ import time
 import unittest
 
 import pyatspi
+from gi.repository import GLib
 
 ARGS = None
 
@@ -40,9 +41,17 @@ def plain(text):
     return "".join(" " if ord(c) < 0x20 or 0x7F <= ord(c) < 0xA0 else c for c in text)
 
 
-def wait_for(condition, timeout=10.0, step=0.1):
+def pump():
+    """Dispatches the accessibility events that have arrived."""
+    context = GLib.MainContext.default()
+    while context.iteration(False):
+        pass
+
+
+def wait_for(condition, timeout=10.0, step=0.03):
     end = time.time() + timeout
     while True:
+        pump()
         try:
             value = condition()
         except Exception:  # the tree changes under us while we look
@@ -171,6 +180,16 @@ class Application:
         if shutil.which("openbox"):
             self.manager = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             time.sleep(0.5)
+        # The node the focus moved to last, as the application announces it
+        # (walking the tree for the focused node costs a round trip per node),
+        # trusted only when announced after the last key (not every control
+        # announces the focus it takes, and the one before keeps its state)
+        # and only for a node without children (a pane or a list may announce
+        # the focus that one of its children holds).
+        self.last_focus = None
+        self.keys_sent = 0
+        self.focus_after_key = -1
+        pyatspi.Registry.registerEventListener(self._focus_moved, "object:state-changed:focused")
         self.process = subprocess.Popen([ARGS.app], env=env, stdout=subprocess.DEVNULL)
         self.root = wait_for(self._find, timeout=60)
         if self.root is None:
@@ -191,7 +210,13 @@ class Application:
                 return app
         return None
 
+    def _focus_moved(self, event):
+        if event.detail1:
+            self.last_focus = event.source
+            self.focus_after_key = self.keys_sent
+
     def close(self):
+        pyatspi.Registry.deregisterEventListener(self._focus_moved, "object:state-changed:focused")
         if self.process.poll() is None:
             self.process.terminate()
             try:
@@ -223,17 +248,29 @@ class Application:
         return wait_for(lambda: self.find(role_name, name, root), timeout)
 
     def focused(self):
+        pump()
+        node = self.last_focus if self.focus_after_key == self.keys_sent else None
+        try:
+            if (node is not None and node.childCount == 0
+                    and {pyatspi.STATE_FOCUSED, pyatspi.STATE_SHOWING} <= states(node)):
+                return node
+        except Exception:  # gone with the view that held it
+            pass
         found = showing_descendants(self.root, lambda n: pyatspi.STATE_FOCUSED in states(n))
         return found[-1] if found else None
 
     # Real keys, to the window that has the keyboard.
+    # The X server queues the keys in order, so what follows waits for the
+    # condition it checks, not for a fixed time.
     def key(self, *keys):
-        subprocess.check_call(["xdotool", "key", "--delay", "80"] + list(keys), timeout=30)
-        time.sleep(0.25)
+        pump()
+        self.keys_sent += 1
+        subprocess.check_call(["xdotool", "key", "--delay", "40"] + list(keys), timeout=30)
 
     def type(self, text):
-        subprocess.check_call(["xdotool", "type", "--delay", "60", text], timeout=30)
-        time.sleep(0.4)
+        pump()
+        self.keys_sent += 1
+        subprocess.check_call(["xdotool", "type", "--delay", "40", text], timeout=30)
 
     def raise_window(self):
         """Gives the main window the keyboard (its title follows the section)."""
@@ -244,7 +281,7 @@ class Application:
         if self.window_id:
             subprocess.call(["xdotool", "windowactivate", "--sync", self.window_id], timeout=20,
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        time.sleep(0.5)
+        wait_for(lambda: pyatspi.STATE_ACTIVE in states(self.window), 5)
 
     def tab_to(self, role_name, name, limit=60, keys=("Tab",)):
         """Presses Tab until the control has the focus; the focused node or None."""
@@ -258,6 +295,8 @@ class Application:
             if os.environ.get("ZUVO_READER_TRACE"):
                 print("focus:", node and role(node), node and node.name[:40], file=sys.stderr)
             self.key(*keys)
+            # Until the focus has moved on (a focus that stays put is seen again).
+            wait_for(lambda: self.focused() != node, 2)
         node = self.focused()
         return node if matches(node) else None
 
@@ -412,6 +451,7 @@ class ScreenReader(unittest.TestCase):
         self.assertTrue(wait_for(lambda: pyatspi.STATE_FOCUSED in states(more)), "Tab does not reach the menu")
         # The menu is a popup, which the bridge lists nowhere: its "Rename…" shows it opened.
         app.key("Return")
+        time.sleep(0.3)  # the menu shows nowhere to wait for; its keys go to the list until it does
         app.key("Down", "Down", "Return")
         rename = app.wait("dialog", "Rename Board")
         self.assertIsNotNone(rename, "Return on More actions opened no menu with Rename")
