@@ -24,9 +24,9 @@ function(zuvo_module target folder)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# zuvo_tests(<target> <folder> [LIBS <targets>...] [LABELS <labels>...] [LOCK <resource>])
+# zuvo_tests(<target> <folder> [LIBS <targets>...] [LABELS <labels>...])
 function(zuvo_tests target folder)
-  cmake_parse_arguments(ARG "" "LOCK" "LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;LABELS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h)
@@ -46,13 +46,11 @@ function(zuvo_tests target folder)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} ${test_main} GTest::gtest GTest::gmock)
   set(properties LABELS "${ARG_LABELS}")
   if("window" IN_LIST ARG_LABELS)
-    # Each window test gets an X server of its own, so they run side by side;
-    # those that drive the real pointer and keyboard also hold ARG_LOCK.
+    # Each window test (each case of the program) gets an X server of its
+    # own, so they run side by side: the real pointer and keyboard that one
+    # drives are its own server's, out of reach of every other test.
     set_target_properties(${target} PROPERTIES
       CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tests/support/own-display)
-    if(ARG_LOCK)
-      list(APPEND properties RESOURCE_LOCK ${ARG_LOCK})
-    endif()
   endif()
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
