@@ -271,25 +271,46 @@ TEST_F(DownloaderTest, BadMetadataAndBadBodiesFailTheirImages)
     EXPECT_EQ(dir.read("assets/kept.png"), "old");
 }
 
-TEST_F(DownloaderTest, AfterACancelNoRequestArrives)
+// Counts the requests the downloader hands to the transport: what the server
+// has read by some moment says nothing of what the client had sent by then.
+class CountingTransport : public MiroTransport {
+public:
+    explicit CountingTransport(std::shared_ptr<MiroTransport> inner) : inner_(std::move(inner)) {}
+    QCoro::Task<MiroResponse> fetch(MiroRequest request) override
+    {
+        ++sent;
+        return inner_->fetch(std::move(request));
+    }
+    std::shared_ptr<void> beginRun() override { return inner_->beginRun(); }
+    int sent = 0;
+
+private:
+    std::shared_ptr<MiroTransport> inner_;
+};
+
+TEST_F(DownloaderTest, AfterACancelNoRequestIsSent)
 {
     serveMetadataAndImages(server, 60);
     QStringList ids;
     for (int i = 0; i < 30; ++i)
         ids << QStringLiteral("c%1").arg(i, 2, 10, QLatin1Char('0'));
+    auto counting = std::make_shared<CountingTransport>(transport);
+    auto counted = std::make_shared<MiroAssetDownloader>(counting, session, MiroAssetDownloader::Delays{30ms, 60ms},
+                                                         fakeService(server));
     auto cancellation = std::make_shared<MiroCancellation>();
-    std::size_t seenAtCancel = 0;
-    const DownloadRun run = downloadNow(*downloader, imagesOf(ids), assets(), cancellation,
+    int sentAtCancel = 0;
+    const DownloadRun run = downloadNow(*counted, imagesOf(ids), assets(), cancellation,
                                         [&](const QString&, const MiroAssetEvent& event) {
                                             if (event.kind == Kind::saved && !cancellation->isCancelled()) {
                                                 cancellation->cancel();
-                                                seenAtCancel = server.requests().size();
+                                                sentAtCancel = counting->sent;
                                             }
                                         });
     QEventLoop settle;
     QTimer::singleShot(200, &settle, &QEventLoop::quit);
     settle.exec();
-    EXPECT_EQ(server.requests().size(), seenAtCancel);
+    EXPECT_EQ(counting->sent, sentAtCancel);
+    EXPECT_LE(server.requests().size(), std::size_t(counting->sent));
     // Fetches that had finished before the cancel still count; nothing new starts.
     EXPECT_GE(run.result.saved.size(), 1u);
     EXPECT_LE(run.result.saved.size(), MiroAssetDownloader::maxConcurrentImages);
