@@ -36,11 +36,14 @@ QString profileName()
 }
 
 // The test's profile: its cookies in the test's folder, no disk cache to
-// carry pages from one run to the next.
+// carry pages from one run to the next. A page loaded the moment a stored
+// profile starts can stall in the engine (its first request is made and never
+// sent), so the profile gets a second to start; nothing tells when it has.
 QWebEngineProfile* testProfile(const QString& storage)
 {
     QWebEngineProfile* profile = makeMiroWebProfile(profileName(), storage, nullptr);
     profile->setHttpCacheType(QWebEngineProfile::NoCache);
+    runEventsFor(1000);
     return profile;
 }
 
