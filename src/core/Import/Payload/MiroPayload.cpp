@@ -1,7 +1,7 @@
 #include "core/Import/Payload/MiroPayload.h"
 
 #include "core/Import/ImportError.h"
-#include "core/Model/Items/ItemIDHash.h"
+#include "core/Model/Items/ItemIDSet.h"
 #include "core/Import/Payload/LenientJSON.h"
 #include "core/Import/Payload/MiroWidget.h"
 #include "core/Model/JSON/JSONReader.h"
@@ -11,7 +11,6 @@
 #include <exception>
 #include <limits>
 #include <new>
-#include <unordered_set>
 
 namespace zuvo {
 
@@ -71,7 +70,9 @@ void checkVersion(const JSONValue& root)
 void makeIDsUnique(std::vector<BoardItem>& items)
 {
     constexpr std::int64_t kLargest = std::numeric_limits<std::int64_t>::max();
-    std::unordered_set<std::int64_t, ItemIDHash> taken;
+    // Each set holds at most one id per item: the payload's distinct ids
+    // plus one new id per repeat.
+    ItemIDSet taken(items.size());
     std::int64_t largest = std::numeric_limits<std::int64_t>::min();
     for (const BoardItem& item : items) {
         taken.insert(item.id);
@@ -80,12 +81,12 @@ void makeIDsUnique(std::vector<BoardItem>& items)
     if (taken.size() == items.size())
         return;
     std::int64_t candidate = largest == kLargest ? 0 : largest + 1;
-    std::unordered_set<std::int64_t, ItemIDHash> seen;
+    ItemIDSet seen(items.size());
     for (BoardItem& item : items) {
-        if (seen.insert(item.id).second)
+        if (seen.insert(item.id))
             continue;
         // Fewer ids are taken than an int64 holds, so the search ends.
-        while (taken.count(candidate))
+        while (taken.contains(candidate))
             candidate = candidate == kLargest ? 0 : candidate + 1;
         item.id = candidate;
         taken.insert(candidate);
