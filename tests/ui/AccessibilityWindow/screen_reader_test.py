@@ -402,7 +402,9 @@ class ScreenReader(unittest.TestCase):
         self.assertTrue(wait_for(lambda: pyatspi.STATE_SELECTED in states(
             app.find("page tab", "Canvas", root=switcher))))
 
-    def test_KeyboardWalk(self):
+    # The keyboard-only walk, in two halves that run side by side, each on an
+    # application and an X server of its own: the library's, then a board's.
+    def start_keyboard_walk(self):
         app = self.app
         if app.manager is None:
             self.skipTest("needs openbox for the keyboard focus")
@@ -415,6 +417,10 @@ class ScreenReader(unittest.TestCase):
         start = app.focused()
         self.assertTrue(start is None or pyatspi.STATE_FOCUSABLE not in states(start),
                         "%s %r has the focus at start" % (start and role(start), start and start.name))
+        return app
+
+    def test_KeyboardWalkLibrary(self):
+        app = self.start_keyboard_walk()
 
         # A new space, by keys only.
         self.assertIsNotNone(app.tab_to("push button", "New Space"), "Tab never reaches New Space")
@@ -463,7 +469,11 @@ class ScreenReader(unittest.TestCase):
         self.assertTrue(wait_for(lambda: self.board_item(BETA) is None), "Delete did not trash the board")
         self.assertTrue(app.wait("list item", "Trash", root=sections))
 
+    def test_KeyboardWalkBoard(self):
+        app = self.start_keyboard_walk()
+
         # Open a board, switch to the kanban, reach a card and reveal it.
+        self.assertIsNotNone(app.tab_to("list", "Boards"), "Tab never reaches the boards")
         app.key("End")
         self.assertTrue(wait_for(lambda: pyatspi.STATE_SELECTED in states(self.board_item(PLANNER))))
         app.key("Return")
