@@ -69,7 +69,7 @@ protected:
     {
         webDriver = std::shared_ptr<MiroWebDriver>(new MiroWebDriver(service, hosts, web),
                                                    [](MiroWebDriver* d) { d->deleteLater(); });
-        webDriver->setTiming(fastDriverTiming());
+        webDriver->setTiming(wizardDriverTiming());
         auto downloader = std::make_shared<MiroAssetDownloader>(
             std::make_shared<QtNetworkMiroTransport>(service, FakeMiroServer::trustedCertificates()),
             std::make_shared<WebEngineMiroSession>(web, service), MiroAssetDownloader::Delays{}, service);

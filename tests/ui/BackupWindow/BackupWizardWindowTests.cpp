@@ -28,7 +28,7 @@ protected:
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
         webDriver = std::shared_ptr<MiroWebDriver>(new MiroWebDriver(service, hosts, profile.get()),
                                                    [](MiroWebDriver* d) { d->deleteLater(); });
-        webDriver->setTiming(fastDriverTiming());
+        webDriver->setTiming(wizardDriverTiming());
         auto downloader = std::make_shared<MiroAssetDownloader>(
             fakeTransport(server), std::make_shared<FixedSession>(QStringLiteral("sid=1")),
             MiroAssetDownloader::Delays{}, service);

@@ -3,6 +3,7 @@
 // driver and a downloader of the test's choosing.
 #include "ui/Backup/BackupWizardView.h"
 #include "ui/Miro/MiroWebDriver.h"
+#include "ui/MiroWindow/MiroWebTestSupport.h"
 
 #include <QDateTime>
 
@@ -10,6 +11,16 @@
 #include <optional>
 
 namespace zuvo::test {
+
+// The web driver's short waits with room for a board page that loads slowly
+// on a busy machine: each capture attempt is a fraction of a second, and a
+// whole wizard, spinners included, shares the main thread with the fake.
+inline MiroDriverTiming wizardDriverTiming()
+{
+    MiroDriverTiming timing = fastDriverTiming();
+    timing.attempts = 150;
+    return timing;
+}
 
 inline BackupWizardServices wizardServices(const std::shared_ptr<MiroWebDriver>& driver,
                                            std::shared_ptr<MiroAssetDownloading> downloader,
