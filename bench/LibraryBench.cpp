@@ -122,9 +122,10 @@ void BM_StarMany(benchmark::State& state)
 }
 BENCHMARK(BM_StarMany)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-// The start-up repair on a large library with nothing to repair: one listing of
-// the rows and a few questions about the board root, each with a listing of its
-// own (0) or all from one shared reading (1), as the application asks them.
+// The whole repair in one call on a large library with nothing to repair, as the
+// crash tests run it: the rows, the board root and every bundle folder's
+// temporaries, each question with a listing of its own (0) or all from one
+// shared reading (1). The application splits it in two (below).
 void BM_StartUpRecovery(benchmark::State& state)
 {
     DiskLibrary& library = DiskLibrary::sized(static_cast<int>(state.range(0)));
