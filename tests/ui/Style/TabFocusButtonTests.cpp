@@ -1,9 +1,9 @@
 #include "ui/Style/TabFocusButton.h"
 
+#include "KeyPressCases.h"
+
 #include <QAccessible>
 #include <QAccessibleActionInterface>
-#include <QKeyEvent>
-#include <QKeySequence>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -26,24 +26,11 @@ protected:
 
 TEST(TabFocusButton, ReturnEnterAndSpacePressItOncePerPressOfTheKey)
 {
-    const struct {
-        Qt::Key key;
-        bool autoRepeat;
-        int clicks;
-    } cases[] = {
-        {Qt::Key_Return, false, 1}, {Qt::Key_Enter, false, 1}, {Qt::Key_Space, false, 1},
-        {Qt::Key_Return, true, 0},  {Qt::Key_Enter, true, 0},  {Qt::Key_A, false, 0},
-        {Qt::Key_Escape, false, 0},
-    };
-    for (const auto& c : cases) {
+    for (const test::KeyPressCase& c : test::keyPressCases) {
         Button button;
         QSignalSpy clicked(&button, &QAbstractButton::clicked);
-        QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier, QString(), c.autoRepeat);
-        QKeyEvent release(QEvent::KeyRelease, c.key, Qt::NoModifier, QString(), c.autoRepeat);
-        QCoreApplication::sendEvent(&button, &press);
-        QCoreApplication::sendEvent(&button, &release);
-        EXPECT_EQ(clicked.count(), c.clicks) << QKeySequence(c.key).toString().toStdString() << " repeat "
-                                             << c.autoRepeat;
+        test::pressKey(button, c.key, c.autoRepeat);
+        EXPECT_EQ(clicked.count(), c.clicks) << c.describe();
     }
 }
 

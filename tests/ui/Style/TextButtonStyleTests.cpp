@@ -2,10 +2,10 @@
 #include "ui/Style/FilledButtonStyle.h"
 #include "ui/Style/OutlinedButtonStyle.h"
 
+#include "KeyPressCases.h"
+
 #include <QDialog>
 #include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QKeySequence>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -14,29 +14,9 @@
 
 using namespace zuvo;
 
-namespace {
-
-void press(QWidget& target, Qt::Key key, bool autoRepeat)
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(), autoRepeat);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(), autoRepeat);
-    QCoreApplication::sendEvent(&target, &press);
-    QCoreApplication::sendEvent(&target, &release);
-}
-
-} // namespace
-
 TEST(TextButtonStyle, ReturnEnterAndSpacePressItOncePerPressOfTheKey)
 {
-    const struct {
-        Qt::Key key;
-        bool autoRepeat;
-        int clicks;
-    } cases[] = {
-        {Qt::Key_Return, false, 1}, {Qt::Key_Enter, false, 1}, {Qt::Key_Space, false, 1},
-        {Qt::Key_Return, true, 0},  {Qt::Key_Enter, true, 0},  {Qt::Key_A, false, 0},
-    };
-    for (const auto& c : cases) {
+    for (const test::KeyPressCase& c : test::keyPressCases) {
         for (const bool filled : {false, true}) {
             QPushButton button(QStringLiteral("Import board"));
             if (filled)
@@ -45,16 +25,15 @@ TEST(TextButtonStyle, ReturnEnterAndSpacePressItOncePerPressOfTheKey)
                 OutlinedButtonStyle::apply(button);
             EXPECT_EQ(button.focusPolicy(), Qt::TabFocus);
             QSignalSpy clicked(&button, &QAbstractButton::clicked);
-            press(button, c.key, c.autoRepeat);
-            EXPECT_EQ(clicked.count(), c.clicks)
-                << QKeySequence(c.key).toString().toStdString() << " repeat " << c.autoRepeat << " filled " << filled;
+            test::pressKey(button, c.key, c.autoRepeat);
+            EXPECT_EQ(clicked.count(), c.clicks) << c.describe() << (filled ? ", filled" : ", outlined");
         }
     }
     QPushButton disabled(QStringLiteral("Create new"));
     FilledButtonStyle::apply(disabled);
     disabled.setEnabled(false);
     QSignalSpy clicked(&disabled, &QAbstractButton::clicked);
-    press(disabled, Qt::Key_Return, false);
+    test::pressKey(disabled, Qt::Key_Return);
     EXPECT_EQ(clicked.count(), 0);
 }
 
