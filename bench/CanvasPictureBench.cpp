@@ -176,6 +176,10 @@ public:
     // The view's render passes when its last frame ended: a pass after it is
     // still to be shown.
     std::uint64_t passesShown = 0;
+    // The end of the first frame after `mark`: the first look at where the
+    // last notch went, before the sharp pass replaces it.
+    qint64 mark = -1;
+    qint64 firstFrameAfterMark = -1;
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() != QEvent::Paint || inside_)
@@ -184,6 +188,8 @@ public:
         watched->event(event); // the paint itself, so that its end is seen
         inside_ = false;
         lastFrameEnd = clock.nsecsElapsed();
+        if (mark >= 0 && firstFrameAfterMark < 0 && lastFrameEnd > mark)
+            firstFrameAfterMark = lastFrameEnd;
         passesShown = static_cast<BoardCanvasView*>(watched)->renderer().renderPassCount();
         ++frames;
         return true;
@@ -195,7 +201,9 @@ private:
 
 // 40 notches in 1.25 s on a shown view, `inward` of them zooming in and the
 // rest out; the time is from the last notch to the end of the last frame (the
-// real pass included).
+// real pass included). "first_frame_ms" is the time from the last notch to the
+// first frame showing its zoom, drawn from the cached picture where the pass
+// is still to come.
 void zoomGesture(benchmark::State& state, int inward)
 {
     auto document = generatedDocument(static_cast<int>(state.range(0)));
@@ -213,6 +221,8 @@ void zoomGesture(benchmark::State& state, int inward)
         frames.clock.start();
         frames.frames = 0;
         frames.lastFrameEnd = -1;
+        frames.mark = -1;
+        frames.firstFrameAfterMark = -1;
         qint64 lastNotch = 0;
         int sent = 0;
         QTimer pacer;
@@ -221,8 +231,10 @@ void zoomGesture(benchmark::State& state, int inward)
         QObject::connect(&pacer, &QTimer::timeout, [&] {
             sendNotch(view, sent < inward ? 1 : -1);
             lastNotch = frames.clock.nsecsElapsed();
-            if (++sent == notches)
+            if (++sent == notches) {
                 pacer.stop();
+                frames.mark = lastNotch;
+            }
         });
         pacer.start();
         // Until the settled pass has been shown, however long it takes.
@@ -232,6 +244,7 @@ void zoomGesture(benchmark::State& state, int inward)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         state.SetIterationTime(double(frames.lastFrameEnd - lastNotch) / 1e9);
         state.counters["frames"] = frames.frames;
+        state.counters["first_frame_ms"] = double(frames.firstFrameAfterMark - lastNotch) / 1e6;
     }
     view.removeEventFilter(&frames);
 }
