@@ -77,9 +77,7 @@ TEST(ItemTextEditorPlacement, TextIsInsetAndCentredInTheBox)
     canvas.resize(800, 600);
     ItemTextEditor editor(&canvas);
     editor.loadText({run("Hello")}, {}, 20);
-    TextEditorPlacement p;
-    p.center = {200, 150};
-    p.size = {160, 120};
+    TextEditorPlacement p = boxAt({200, 150}, {160, 120});
     p.inset = 10;
     editor.place(p, VerticalAlignment::middle);
 
@@ -106,9 +104,7 @@ TEST(ItemTextEditorPlacement, ATurnedBoxTakesThePointerOnlyInsideIt)
     canvas.resize(800, 600);
     ItemTextEditor editor(&canvas);
     editor.loadText({run("Hello")}, {}, 14);
-    TextEditorPlacement p;
-    p.center = {300, 300};
-    p.size = {200, 100};
+    TextEditorPlacement p = boxAt({300, 300}, {200, 100});
     p.rotation = 90;
     editor.place(p, VerticalAlignment::top);
     // Turned a quarter, the box stands upright: 100 wide, 200 high.
@@ -130,9 +126,7 @@ TEST(ItemTextEditorPlacement, TextTurnsWithTheBox)
     canvas.resize(800, 600);
     ItemTextEditor editor(&canvas);
     editor.loadText({run("Hello")}, {}, 14);
-    TextEditorPlacement p;
-    p.center = {300, 300};
-    p.size = {200, 100};
+    TextEditorPlacement p = boxAt({300, 300}, {200, 100});
     p.rotation = 90;
     editor.place(p, VerticalAlignment::top);
     // A clockwise quarter turn takes the box's top-left corner to its top-right on screen.
@@ -143,15 +137,9 @@ TEST(ItemTextEditorPlacement, TextTurnsWithTheBox)
 
 TEST(ItemTextEditorPlacement, APressAnywhereInTheBoxPlacesTheCaret)
 {
-    QWidget canvas;
-    canvas.resize(400, 300);
-    auto* editor = new ItemTextEditor(&canvas);
-    editor->loadText({run("ab")}, {}, 14);
-    TextEditorPlacement p;
-    p.center = {200, 150};
-    p.size = {200, 200};
-    editor->place(p, VerticalAlignment::top);
-    canvas.show();
+    ShownEditor shown;
+    QWidget& canvas = shown.canvas;
+    ItemTextEditor* editor = shown.editor;
     QApplication::setActiveWindow(&canvas);
     editor->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor->hasFocus(); }));
@@ -169,9 +157,7 @@ TEST(ItemTextEditorPlacement, PlacementsThatAreNotFiniteAreIgnored)
 {
     ItemTextEditor editor;
     editor.loadText({run("a")}, {}, 14);
-    TextEditorPlacement p;
-    p.center = {50, 50};
-    p.size = {100, 40};
+    TextEditorPlacement p = boxAt({50, 50}, {100, 40});
     editor.place(p, VerticalAlignment::top);
     const QRect before = editor.geometry();
     TextEditorPlacement bad = p;
@@ -188,9 +174,7 @@ TEST(ItemTextEditorPlacement, FontSizeChangesScaleTheTextWithoutEditingIt)
 {
     ItemTextEditor editor;
     editor.loadText({run("Some words that wrap in the box")}, {}, 20);
-    TextEditorPlacement p;
-    p.center = {100, 100};
-    p.size = {120, 200};
+    TextEditorPlacement p = boxAt({100, 100}, {120, 200});
     editor.place(p, VerticalAlignment::middle);
     const double tall = editor.usedTextHeight();
 
@@ -237,9 +221,7 @@ TEST(ItemTextEditorPlacement, TheOverlayIsTransparent)
     canvas.setAutoFillBackground(true);
     auto* editor = new ItemTextEditor(&canvas);
     editor->loadText({run("x")}, {}, 14);
-    TextEditorPlacement p;
-    p.center = {150, 100};
-    p.size = {200, 100};
+    TextEditorPlacement p = boxAt({150, 100}, {200, 100});
     editor->place(p, VerticalAlignment::top);
     canvas.show();
 

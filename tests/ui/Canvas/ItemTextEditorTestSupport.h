@@ -1,7 +1,7 @@
 #pragma once
 // What the item text editor's tests share: runs made in one line, the runs
-// that reading stored HTML gives back, and an editor loaded with runs that
-// counts its callbacks.
+// that reading stored HTML gives back, placements by their box, a shown
+// editor, and an editor loaded with runs that counts its callbacks.
 #include "ui/Canvas/Text/CanvasFont.h"
 #include "ui/Canvas/TextEditing/EditorText.h"
 #include "ui/Canvas/TextEditing/ItemTextEditor.h"
@@ -43,6 +43,30 @@ inline Runs merged(const Runs& runs)
     return out;
 }
 inline void italic(TextRun& r) { r.italic = true; }
+
+// The placement of a box of `size` centred on `center`, in view points.
+inline TextEditorPlacement boxAt(Point center, Size size)
+{
+    TextEditorPlacement p;
+    p.center = center;
+    p.size = size;
+    return p;
+}
+
+// A shown 400 × 300 canvas with an editor holding "ab" over a 200 × 200 box at
+// its centre, its text at the top.
+struct ShownEditor {
+    QWidget canvas;
+    ItemTextEditor* editor;
+
+    ShownEditor() : editor(new ItemTextEditor(&canvas))
+    {
+        canvas.resize(400, 300);
+        editor->loadText({run("ab")}, {}, 14);
+        editor->place(boxAt({200, 150}, {200, 200}), VerticalAlignment::top);
+        canvas.show();
+    }
+};
 
 // An editor loaded with runs, counting its callbacks.
 struct Editor {

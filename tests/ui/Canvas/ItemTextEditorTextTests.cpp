@@ -207,15 +207,8 @@ TEST(ItemTextEditorFocus, APopupOrAnotherWindowDoesNotEndTheEdit)
 
 TEST(ItemTextEditorFocus, ScrollingOverTheEditorIsLeftToTheCanvas)
 {
-    QWidget canvas;
-    canvas.resize(400, 300);
-    auto* editor = new ItemTextEditor(&canvas);
-    editor->loadText({run("ab")}, {}, 14);
-    TextEditorPlacement p;
-    p.center = {200, 150};
-    p.size = {200, 200};
-    editor->place(p, VerticalAlignment::top);
-    canvas.show();
+    ShownEditor shown;
+    ItemTextEditor* editor = shown.editor;
     for (QWidget* target : {static_cast<QWidget*>(editor), editor->viewport()}) {
         QWheelEvent wheel(QPointF(50, 50), QPointF(250, 100), QPoint(), QPoint(0, 120), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
