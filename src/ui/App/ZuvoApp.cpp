@@ -91,45 +91,43 @@ std::optional<int> ZuvoApp::start()
     ApplicationPalette::apply();
     // The fonts are read while the library opens; both take a while.
     FontDatabaseWarmUp fonts;
+    // Ends the start with an alert, built once the fonts are read.
+    const auto fail = [&fonts](const QString& text) {
+        fonts.wait();
+        reportFatal(text);
+        return 1;
+    };
     // The folder that holds the store and the boards ("Zuvo" in the data home).
     const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (dataHome.isEmpty()) {
-        fonts.wait();
-        reportFatal(QStringLiteral("There is no folder for the application's data."));
-        return 1;
-    }
+    if (dataHome.isEmpty())
+        return fail(QStringLiteral("There is no folder for the application's data."));
     instance_ = std::make_unique<AppInstance>(dataHome + QStringLiteral("/Zuvo"));
     switch (instance_->start()) {
     case AppInstance::Outcome::handedOver:
         return 0;
     case AppInstance::Outcome::failed:
-        fonts.wait();
-        reportFatal(instance_->problem());
-        return 1;
+        return fail(instance_->problem());
     case AppInstance::Outcome::first:
         break;
     }
-    const bool opened = openEnvironment(fonts);
+    if (const std::optional<QString> problem = openEnvironment())
+        return fail(*problem);
     fonts.wait();
-    if (!opened)
-        return 1;
     buildWindows();
     return std::nullopt;
 }
 
-bool ZuvoApp::openEnvironment(FontDatabaseWarmUp& fonts)
+std::optional<QString> ZuvoApp::openEnvironment()
 {
     try {
         environment_ = std::make_unique<AppEnvironment>(false);
-        return true;
+        return std::nullopt;
     } catch (const Error& e) {
         QString text = e.description();
         if (const QString path = storeLocation(); !path.isEmpty())
             text += QStringLiteral("\n\n") + path;
-        fonts.wait();
-        reportFatal(text);
+        return text;
     }
-    return false;
 }
 
 void ZuvoApp::buildWindows()

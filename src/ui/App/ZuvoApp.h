@@ -22,7 +22,6 @@ class AppInstance;
 class AppUpdater;
 class BackupWindowScene;
 class BundleTemporarySweep;
-class FontDatabaseWarmUp;
 class LibraryViewModel;
 
 class ZuvoApp final : public QObject {
@@ -53,7 +52,8 @@ public:
     static FocusedValues focusedValuesFor(QWidget* activeWindow, MainWindow* mainWindow);
 
 private:
-    bool openEnvironment(FontDatabaseWarmUp& fonts);
+    // Opens the store and the boards; what went wrong, for the user, where it fails.
+    std::optional<QString> openEnvironment();
     void buildWindows();
     // Tells the user, in one alert, what the start-up repair left as it was.
     void reportRepairProblems(const std::vector<RepairProblem>& problems);
