@@ -1,5 +1,6 @@
 #include "ui/Style/SegmentedControl.h"
 
+#include "ui/Style/KeyboardFocus.h"
 #include "ui/Style/PaletteQColor.h"
 #include "ui/Style/SegmentedControlAccessible.h"
 #include "ui/Style/Typography.h"
@@ -104,11 +105,8 @@ void SegmentedControl::paintEvent(QPaintEvent*)
         }
         painter.setPen(paletteQColor(i == current_ ? PaletteColor::ink : PaletteColor::inkSecondary));
         painter.drawText(segment, Qt::AlignCenter | Qt::TextSingleLine, titles_[i]);
-        if (i == current_ && hasFocus()) {
-            painter.setPen(QPen(paletteQColor(PaletteColor::accent), 2));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRoundedRect(segment.adjusted(1, 1, -1, -1), 6, 6);
-        }
+        if (i == current_ && hasFocus())
+            paintFocusRing(painter, segment, 7);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "core/BoardWindow/Overview/KanbanTexts.h"
 #include "ui/BoardWindow/Overview/ColorSwatch.h"
 #include "ui/BoardWindow/Overview/KanbanBoardAccessible.h"
+#include "ui/Style/KeyboardFocus.h"
 #include "ui/Style/PaletteQColor.h"
 #include "ui/Style/Typography.h"
 
@@ -285,11 +286,8 @@ void KanbanBoardCanvas::paintColumn(QPainter& painter, std::size_t index)
         painter.setPen(Qt::NoPen);
         painter.setBrush(paletteQColor(PaletteColor::surface));
         painter.drawRoundedRect(QRectF(cardBox), 8, 8);
-        if (focusedCard_ == item.id && hasFocus()) {
-            painter.setBrush(Qt::NoBrush);
-            painter.setPen(QPen(paletteQColor(PaletteColor::accent), 2));
-            painter.drawRoundedRect(QRectF(cardBox).adjusted(1, 1, -1, -1), 7, 7);
-        }
+        if (focusedCard_ == item.id && hasFocus())
+            paintFocusRing(painter, QRectF(cardBox), 8);
         const QRect content = cardBox.adjusted(cardPadding, cardPadding, -cardPadding, -cardPadding);
         ColorSwatch::paint(painter, QPointF(content.left(), content.top() + (lineSpacing - ColorSwatch::side) / 2.0),
                            item.color);
