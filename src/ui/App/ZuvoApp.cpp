@@ -67,6 +67,7 @@ void ZuvoApp::prepareProcess()
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QCoreApplication::setApplicationName(QStringLiteral("Zuvo"));
     QCoreApplication::setOrganizationName(QStringLiteral("Zuvo"));
+    FontDatabaseWarmUp::startWithApplication();
 }
 
 ZuvoApp::ZuvoApp() : settings_(QStringLiteral("Zuvo"), QStringLiteral("Zuvo")) {}
@@ -89,7 +90,8 @@ std::optional<int> ZuvoApp::start()
 {
     ApplicationStyle::apply();
     ApplicationPalette::apply();
-    // The fonts are read while the library opens; both take a while.
+    // The fonts are read while the library opens (begun while the
+    // QApplication was made, when prepareProcess asked for it).
     FontDatabaseWarmUp fonts;
     // Ends the start with an alert, built once the fonts are read.
     const auto fail = [&fonts](const QString& text) {

@@ -29,7 +29,8 @@ class ZuvoApp final : public QObject {
 
 public:
     // What the process needs before its QApplication is made: the web
-    // engine's settings and the application's names.
+    // engine's settings, the application's names and the reading of the
+    // system's fonts, which starts while the QApplication is built.
     static void prepareProcess();
 
     ZuvoApp();

@@ -5,24 +5,44 @@
 // otherwise wait for on the main thread. Qt guards the database with a lock,
 // so an early use of a font merely waits; the caller still waits for the
 // reading before it builds windows, so that fonts are only ever loaded on the
-// main thread meanwhile. Made after the QApplication.
+// main thread meanwhile.
+//
+// One reading per process. The program asks for it before its QApplication is
+// made, and it then starts as soon as the application has its window-system
+// platform, while the rest of the application is built (the web engine's
+// OpenGL context alone takes tens of milliseconds); otherwise it starts when
+// the first warm-up is made, after the QApplication.
+//
+// The warm-up also resolves the application's font on a thread: its family is
+// the platform's generic "Sans Serif" or the like, which fontconfig resolves
+// by sorting every installed font (several milliseconds); Qt keeps the answer
+// for every thread, so the main thread's first text in that font only loads
+// its face.
 #include <thread>
 
 namespace zuvo {
 
 class FontDatabaseWarmUp final {
 public:
+    // Before the QApplication: start the reading from within the
+    // application's construction, once the platform's font database exists.
+    // Only the X11 and Wayland platforms make that database with the platform
+    // itself; on others the reading waits for the first warm-up.
+    static void startWithApplication();
+
+    // Starts the reading unless it has started, and the resolving of the
+    // application's font.
     FontDatabaseWarmUp();
-    // Waits for the reading.
+    // Waits for the reading and the resolving.
     ~FontDatabaseWarmUp();
     FontDatabaseWarmUp(const FontDatabaseWarmUp&) = delete;
     FontDatabaseWarmUp& operator=(const FontDatabaseWarmUp&) = delete;
 
-    // Waits for the reading; later calls return at once.
+    // Waits for the reading and the resolving; later calls return at once.
     void wait();
 
 private:
-    std::thread reading_;
+    std::thread resolving_;
 };
 
 } // namespace zuvo
