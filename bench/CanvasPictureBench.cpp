@@ -203,7 +203,8 @@ private:
 // rest out; the time is from the last notch to the end of the last frame (the
 // real pass included). "first_frame_ms" is the time from the last notch to the
 // first frame showing its zoom, drawn from the cached picture where the pass
-// is still to come.
+// is still to come; "cold_ms" the time of the first gesture on the new view,
+// the only one that fits the notes' text at the zoom it ends at.
 void zoomGesture(benchmark::State& state, int inward)
 {
     auto document = generatedDocument(static_cast<int>(state.range(0)));
@@ -215,6 +216,7 @@ void zoomGesture(benchmark::State& state, int inward)
     FrameClock frames;
     view.installEventFilter(&frames);
     constexpr int notches = 40;
+    bool coldTimed = false; // the first gesture finds no text fitted at its zoom
     for (auto _ : state) {
         view.zoomToFit(); // each gesture starts from fit (not timed: the time is set by hand)
         QCoreApplication::processEvents();
@@ -243,6 +245,10 @@ void zoomGesture(benchmark::State& state, int inward)
                || frames.clock.nsecsElapsed() - lastNotch < 300'000'000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         state.SetIterationTime(double(frames.lastFrameEnd - lastNotch) / 1e9);
+        if (!coldTimed) {
+            coldTimed = true;
+            state.counters["cold_ms"] = double(frames.lastFrameEnd - lastNotch) / 1e6;
+        }
         state.counters["frames"] = frames.frames;
         state.counters["first_frame_ms"] = double(frames.firstFrameAfterMark - lastNotch) / 1e6;
     }

@@ -128,6 +128,7 @@ void CanvasRenderer::render()
 
     std::vector<PlacedLayer> placedLayers;
     placedLayers.reserve(ids.size());
+    std::vector<ItemRebuild> rebuilds;
     auto previous = placedLayers_.begin();
 
     for (const std::int64_t id : ids) {
@@ -163,9 +164,11 @@ void CanvasRenderer::render()
             continue;
         }
         if (const auto placed = layout.layouts.find(id); placed != layout.layouts.end() && item) {
-            const bool changed = renderItem(*item, placed->second, z, scale, next);
+            const std::size_t rebuilt = rebuilds.size();
+            const bool changed = renderItem(*item, placed->second, z, scale, next, rebuilds);
             ItemLayer& layer = *itemLayers_.at(id);
-            traceLayer(id, layer, changed);
+            if (rebuilds.size() == rebuilt)
+                traceLayer(id, layer, changed);
             QString pictureKey;
             if (item->image)
                 pictureKey = item->image->resourceID;
@@ -173,6 +176,7 @@ void CanvasRenderer::render()
                 {id, std::move(pictureKey), layer.content.isPlaceholder, layer.rendered.countsAsMissing});
         }
     }
+    rebuildItemLayers(rebuilds, scale);
     placedLayers_ = std::move(placedLayers);
     // A pass during a drag places the dragged layers by more than the origin,
     // and so does the pass after it.
@@ -236,7 +240,7 @@ CanvasRenderer::VisibleIDs CanvasRenderer::idsToDraw(const Rect& visible) const
 }
 
 bool CanvasRenderer::renderItem(const BoardItem& item, const ItemLayout& layout, double z, double scale,
-                                 Stats& counts)
+                                 Stats& counts, std::vector<ItemRebuild>& rebuilds)
 {
     std::shared_ptr<ItemLayer>& layer = itemLayers_[item.id];
     if (!layer) {
@@ -311,9 +315,7 @@ bool CanvasRenderer::renderItem(const BoardItem& item, const ItemLayout& layout,
             layer->showKanban(*widget, width, height, scale);
             return true;
         }
-    layer->updateBody(content, width, height, zoom, scale);
-    layer->layoutLabel(content, width, height, zoom, scale);
-    layer->updateLoading(content, width, height);
+    rebuilds.push_back({item.id, layer.get(), width, height});
     return true;
 }
 

@@ -214,8 +214,21 @@ private:
     RenderState renderState(const BoardItem& item, double pixelsOnScreen = BoardImageCache::maxPixelSize);
     RenderState imageRenderState(const BoardItem& item, double pixelsOnScreen);
     VisibleIDs idsToDraw(const Rect& visible) const;
+    // An item layer a pass draws afresh at its on-screen size.
+    struct ItemRebuild {
+        std::int64_t id = 0;
+        ItemLayer* layer = nullptr;
+        double width = 0;
+        double height = 0;
+    };
     // Both return whether the layer's drawing changed (not only its place).
-    bool renderItem(const BoardItem& item, const ItemLayout& layout, double z, double scale, Stats& counts);
+    // An item layer whose body and label are to be made afresh joins
+    // `rebuilds`, traced once they are made.
+    bool renderItem(const BoardItem& item, const ItemLayout& layout, double z, double scale, Stats& counts,
+                    std::vector<ItemRebuild>& rebuilds);
+    // Makes the bodies and labels of the layers and traces them
+    // (CanvasRenderer+Rebuild.cpp).
+    void rebuildItemLayers(const std::vector<ItemRebuild>& rebuilds, double scale);
     bool renderConnector(std::int64_t id, const std::vector<Point>& storedPath, double z,
                          const std::vector<std::int64_t>& following);
     // The connectors attached to dragged items, ascending: only they are routed

@@ -38,22 +38,31 @@ double ItemLayer::largestFontSize(const Content& content, bool isFrame)
     return sanitizedFontSize(style.fontSize, ResolvedStyle::base().fontSize);
 }
 
+std::optional<double> ItemLayer::labelScale(const Content& content, double width, double height, double zoom,
+                                            double backingScale)
+{
+    const bool isFrame = content.item.kind == ItemKind::frame;
+    const double s = isFrame ? std::min(1.0, width / frameTitleFullWidth) * frameTitlePoints / content.style.fontSize
+                             : zoom * content.layout.scale;
+    if (content.text.isEmpty() || !(s > 0) || !(width > 0) || !(height > 0) || !std::isfinite(s))
+        return std::nullopt;
+    // Text that would be too small to read even at the largest size it can take
+    // is neither laid out nor drawn; zooming in lays it out.
+    if (s * largestFontSize(content, isFrame) * backingScale < minimumLegiblePixels)
+        return std::nullopt;
+    return s;
+}
+
 void ItemLayer::layoutLabel(const Content& content, double width, double height, double zoom, double backingScale)
 {
     const ResolvedStyle& style = content.style;
     const bool isFrame = content.item.kind == ItemKind::frame;
-    const double s = isFrame ? std::min(1.0, width / frameTitleFullWidth) * frameTitlePoints / style.fontSize
-                             : zoom * content.layout.scale;
-    if (content.text.isEmpty() || !(s > 0) || !(width > 0) || !(height > 0) || !std::isfinite(s)) {
+    const std::optional<double> scale = labelScale(content, width, height, zoom, backingScale);
+    if (!scale) {
         label->hidden = true;
         return;
     }
-    // Text that would be too small to read even at the largest size it can take
-    // is neither laid out nor drawn; zooming in lays it out.
-    if (s * largestFontSize(content, isFrame) * backingScale < minimumLegiblePixels) {
-        label->hidden = true;
-        return;
-    }
+    const double s = *scale;
     label->hidden = false;
 
     const double boxWidth = width / s;
@@ -109,14 +118,38 @@ void ItemLayer::layoutLabel(const Content& content, double width, double height,
     label->contentsScale = std::min(maxBackingSide / std::max(textWidth, t), m);
 }
 
+bool ItemLayer::fitsSticker(const Content& content, bool isFrame)
+{
+    return !isFrame && content.item.kind == ItemKind::sticker && !content.isPlaceholder;
+}
+
 double ItemLayer::fontPoints(const Content& content, bool isFrame) const
 {
-    const ResolvedStyle& style = content.style;
-    const bool fitsSticker = !isFrame && content.item.kind == ItemKind::sticker && !content.isPlaceholder;
-    if (!fitsSticker)
-        return style.fontSize;
-    const StickyTextFit::Content fitted{content.layout, style, content.text, content.runs};
+    if (!fitsSticker(content, isFrame))
+        return content.style.fontSize;
+    const StickyTextFit::Content fitted{content.layout, content.style, content.text, content.runs};
     return stickyFits ? stickyFits->fontSize(content.item.id, fitted) : StickyTextFit::fitFontSize(fitted);
+}
+
+bool ItemLayer::needsStickyFit(const Content& content, double width, double height, double zoom,
+                               double backingScale) const
+{
+    if (!stickyFits || !fitsSticker(content, content.item.kind == ItemKind::frame)
+        || !labelScale(content, width, height, zoom, backingScale))
+        return false;
+    const StickyTextFit::Content fitted{content.layout, content.style, content.text, content.runs};
+    return !stickyFits->holds(content.item.id, fitted);
+}
+
+double ItemLayer::measureStickyFit(const Content& content)
+{
+    return StickyTextFit::fitFontSize({content.layout, content.style, content.text, content.runs});
+}
+
+void ItemLayer::storeStickyFit(const Content& content, double fontSize)
+{
+    if (stickyFits)
+        stickyFits->store(content.item.id, {content.layout, content.style, content.text, content.runs}, fontSize);
 }
 
 ItemLayer::TextKey ItemLayer::textKeyOf(const Content& content, double textWidth, double boxHeight)

@@ -117,6 +117,13 @@ public:
     // A body under ShapeLayer::smallShapePixels device pixels at `backingScale` is drawn as its box.
     void updateBody(const Content& content, double width, double height, double zoom, double backingScale = 1);
     void layoutLabel(const Content& content, double width, double height, double zoom, double backingScale);
+    // A sticky note's fitted text size, measured apart from the layout: whether
+    // `layoutLabel` at this size would measure it afresh (the canvas's fits
+    // lack it); the measure itself, which reads nothing but the content and
+    // may run on any thread; and keeping it in the canvas's fits.
+    bool needsStickyFit(const Content& content, double width, double height, double zoom, double backingScale) const;
+    static double measureStickyFit(const Content& content);
+    void storeStickyFit(const Content& content, double fontSize);
     void updateLoading(const Content& content, double width, double height);
     void showKanban(const KanbanContent& widget, double width, double height, double backingScale);
 
@@ -140,6 +147,12 @@ private:
 
     // The size (text points) the item's text is drawn at: a sticky note's fitted size.
     double fontPoints(const Content& content, bool isFrame) const;
+    // Whether the text is a sticky note's, fitted to it.
+    static bool fitsSticker(const Content& content, bool isFrame);
+    // The scale from text points to the layer's points where the label may
+    // show at its largest size; none where it is hidden whatever its size.
+    static std::optional<double> labelScale(const Content& content, double width, double height, double zoom,
+                                            double backingScale);
     static TextKey textKeyOf(const Content& content, double textWidth, double boxHeight);
     // Lays the text out for `key` at `points`.
     void updateText(const Content& content, bool isFrame, TextKey key, double textWidth, double points);

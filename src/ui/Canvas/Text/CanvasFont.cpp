@@ -7,6 +7,7 @@
 #include <QFontInfo>
 
 #include <functional>
+#include <mutex>
 #include <unordered_map>
 
 namespace zuvo {
@@ -25,6 +26,14 @@ std::unordered_map<CanvasFont::Key, QFont, KeyHash>& cache()
 {
     static std::unordered_map<CanvasFont::Key, QFont, KeyHash> fonts;
     return fonts;
+}
+
+// Text is measured on the canvas's worker threads too: the cache, and the
+// search that fills it, are used by one thread at a time.
+std::recursive_mutex& cacheMutex()
+{
+    static std::recursive_mutex mutex;
+    return mutex;
 }
 
 QFont systemFont(bool bold)
@@ -67,18 +76,28 @@ CanvasFont::Traits CanvasFont::faceTraits(const QFont& font)
 
 std::optional<QFont> CanvasFont::cached(const Key& key)
 {
+    const std::lock_guard lock(cacheMutex());
     const auto it = cache().find(key);
     if (it == cache().end())
         return std::nullopt;
     return it->second;
 }
 
-void CanvasFont::store(const Key& key, const QFont& font) { cache()[key] = font; }
+void CanvasFont::store(const Key& key, const QFont& font)
+{
+    const std::lock_guard lock(cacheMutex());
+    cache()[key] = font;
+}
 
-std::size_t CanvasFont::cacheSize() { return cache().size(); }
+std::size_t CanvasFont::cacheSize()
+{
+    const std::lock_guard lock(cacheMutex());
+    return cache().size();
+}
 
 QFont CanvasFont::baseFont(const Key& key)
 {
+    const std::lock_guard lock(cacheMutex()); // one search per face
     if (auto font = cached(key))
         return *font;
     const QFont font = withScriptFallbacks(search(miroFontCandidates(key.family), key.bold, key.italic));

@@ -2,7 +2,8 @@
 // The canvas's fonts: a process-wide cache of base fonts at 12 points keyed by
 // Miro font name and traits, the resolver that finds a face of one exact
 // family, and the search that turns a Miro font name into a base font. Users
-// re-size the cached font to the size they draw at. Main thread only.
+// re-size the cached font to the size they draw at. The cache may be used from
+// several threads at once (text is measured on the canvas's worker threads).
 #include <QFont>
 #include <QString>
 #include <QStringList>

@@ -2,20 +2,36 @@
 
 namespace zuvo {
 
+const StickyFitCache::Entry* StickyFitCache::matching(std::int64_t id, const StickyTextFit::Content& content) const
+{
+    const auto found = entries_.find(id);
+    if (found == entries_.end())
+        return nullptr;
+    const Entry& entry = found->second;
+    const bool same = entry.size == content.layout.size && entry.scale == content.layout.scale
+                   && entry.text == content.text && entry.runs == content.runs && entry.style == content.style;
+    return same ? &entry : nullptr;
+}
+
 double StickyFitCache::fontSize(std::int64_t id, const StickyTextFit::Content& content)
 {
-    const Size size = content.layout.size;
-    const double scale = content.layout.scale;
-    if (const auto found = entries_.find(id); found != entries_.end()) {
-        const Entry& entry = found->second;
-        if (entry.size == size && entry.scale == scale && entry.text == content.text && entry.runs == content.runs
-            && entry.style == content.style)
-            return entry.fontSize;
-    }
-    ++fits_;
+    if (const Entry* entry = matching(id, content))
+        return entry->fontSize;
     const double fitted = StickyTextFit::fitFontSize(content);
-    entries_.insert_or_assign(id, Entry{content.text, content.runs, content.style, size, scale, fitted});
+    store(id, content, fitted);
     return fitted;
+}
+
+bool StickyFitCache::holds(std::int64_t id, const StickyTextFit::Content& content) const
+{
+    return matching(id, content) != nullptr;
+}
+
+void StickyFitCache::store(std::int64_t id, const StickyTextFit::Content& content, double fontSize)
+{
+    ++fits_;
+    entries_.insert_or_assign(id, Entry{content.text, content.runs, content.style, content.layout.size,
+                                        content.layout.scale, fontSize});
 }
 
 } // namespace zuvo

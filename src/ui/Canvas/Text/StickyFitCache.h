@@ -3,7 +3,8 @@
 // is fitted once and fitted again only when its text, style, size or scale
 // changes, so that zooming and panning (which remake the layers of notes that
 // come back into view) measure no text. One per canvas view, emptied when it
-// loads a document; main thread only.
+// loads a document; main thread only (a pass measures the notes it lacks on
+// worker threads, StickyTextFit being pure, and stores what they found).
 #include "core/Model/Geometry/Size.h"
 #include "ui/Canvas/Text/StickyTextFit.h"
 
@@ -17,6 +18,10 @@ public:
     // StickyTextFit::fitFontSize of the content, from the cache while the
     // note's inputs are those it was fitted with.
     double fontSize(std::int64_t id, const StickyTextFit::Content& content);
+    // Whether the note's size is known for these inputs.
+    bool holds(std::int64_t id, const StickyTextFit::Content& content) const;
+    // Keeps a size measured elsewhere (StickyTextFit::fitFontSize of the content).
+    void store(std::int64_t id, const StickyTextFit::Content& content, double fontSize);
     void clear() { entries_.clear(); }
     // Fits measured so far (not answered from the cache).
     std::uint64_t fitCount() const { return fits_; }
@@ -30,6 +35,9 @@ private:
         double scale = 0;
         double fontSize = 0;
     };
+    // The entry of the id when it was fitted with these inputs.
+    const Entry* matching(std::int64_t id, const StickyTextFit::Content& content) const;
+
     std::unordered_map<std::int64_t, Entry> entries_;
     std::uint64_t fits_ = 0;
 };

@@ -44,7 +44,8 @@ double safeWidth(double width)
 
 QPaintDevice* textMetricsDevice()
 {
-    static QImage device = [] {
+    // One per thread: text is measured on the canvas's worker threads too.
+    thread_local QImage device = [] {
         QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
         const int dotsPerMeter = qRound(72 / 0.0254);
         image.setDotsPerMeterX(dotsPerMeter);

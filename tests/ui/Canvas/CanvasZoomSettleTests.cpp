@@ -1,0 +1,103 @@
+// The sharp frame that ends a zoom gesture over a large board: its pass
+// fits the notes' text and builds the bodies on worker threads, and draws
+// what a view opened at that viewport draws, also when a pan or a second
+// gesture follows it.
+#include "CanvasHarness.h"
+
+#include "ui/Canvas/CanvasRenderer.h"
+#include "ui/Canvas/CanvasTestSupport.h"
+#include "ui/Canvas/Text/StickyFitCache.h"
+#include "ui/Canvas/Text/StickyTextFit.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace zuvo::canvastest {
+namespace {
+
+// 3,600 notes 100 points wide, 660 apart: at fit their text is too small to
+// read, and a few notches in, every note in view shows it.
+std::vector<BoardItem> spreadNotes()
+{
+    std::vector<BoardItem> items;
+    constexpr int side = 60;
+    for (int row = 0; row < side; ++row)
+        for (int column = 0; column < side; ++column) {
+            const std::int64_t id = row * side + column + 1;
+            BoardItem note = noteAt(id, column * 660.0, row * 660.0);
+            note.text = QStringLiteral("<p>%1 %2</p>").arg(id % 3 ? QStringLiteral("plan") : QStringLiteral("a longer word list for"))
+                            .arg(id);
+            items.push_back(std::move(note));
+        }
+    return items;
+}
+
+// Ctrl+wheel notches at the view's centre, then the wait for the zoom to settle.
+void zoomGesture(BoardCanvasView& view, int notches)
+{
+    for (int notch = 0; notch < notches; ++notch)
+        wheel(view, {500, 400}, {0, 120}, {}, Qt::ControlModifier);
+    EXPECT_TRUE(view.renderer().isPreviewingZoom());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.renderer().isPreviewingZoom(); }, 10000));
+}
+
+// The settled frame against a view opened at its viewport.
+void expectFreshViewMatches(BoardCanvasView& view, const char* step)
+{
+    SCOPED_TRACE(step);
+    CanvasHarness fresh(spreadNotes(), view.viewport());
+    const QImage settled = view.renderer().drawFrame(1, false);
+    const QImage opened = fresh.view.renderer().drawFrame(1, false);
+    EXPECT_EQ(mismatch(settled, opened), 0);
+    EXPECT_TRUE(settled == opened);
+    EXPECT_EQ(mismatch(settled, view.renderer().drawFrame(1, true)), 0);
+}
+
+TEST(CanvasZoomSettle, SettledFramesEqualAViewOpenedAtTheirViewport)
+{
+    CanvasHarness h(spreadNotes());
+    h.view.zoomToFit();
+    paintView(h.view);
+    const auto fitsAtFit = h.view.renderer().stickyFits().fitCount();
+
+    zoomGesture(h.view, 3);
+    EXPECT_GT(h.view.renderer().stickyFits().fitCount(), fitsAtFit + 1500); // the notes in view, fitted
+    expectFreshViewMatches(h.view, "the first gesture");
+
+    // A pan from there draws its strips from where the settled layers stand.
+    Viewport panned = h.view.viewport();
+    panned.origin = panned.origin + Point{37, -23} * (1 / panned.zoom);
+    h.view.setViewport(panned);
+    h.view.render();
+    EXPECT_EQ(mismatch(h.view.renderer().drawFrame(1, false), h.view.renderer().drawFrame(1, true)), 0);
+
+    // A second gesture, from the settled pass's picture, further in.
+    zoomGesture(h.view, 5);
+    expectFreshViewMatches(h.view, "the second gesture");
+}
+
+TEST(CanvasZoomSettle, NotesFittedTogetherTakeTheSizesFittedOneByOne)
+{
+    CanvasHarness h(spreadNotes());
+    h.view.zoomToFit();
+    paintView(h.view);
+    zoomGesture(h.view, 3);
+
+    StickyFitCache fits = h.view.renderer().stickyFits();
+    const auto measured = fits.fitCount();
+    int compared = 0;
+    for (const auto& [id, layer] : h.view.renderer().itemLayers()) {
+        const ItemLayer::Content& content = layer->content;
+        const StickyTextFit::Content fitted{content.layout, content.style, content.text, content.runs};
+        if (id % 7 != 0 || !fits.holds(id, fitted))
+            continue;
+        EXPECT_EQ(fits.fontSize(id, fitted), StickyTextFit::fitFontSize(fitted)) << id;
+        ++compared;
+    }
+    EXPECT_GT(compared, 200);
+    EXPECT_EQ(fits.fitCount(), measured); // every size came from the cache
+}
+
+} // namespace
+} // namespace zuvo::canvastest
