@@ -1,5 +1,7 @@
 #include "ui/Style/FontDatabaseWarmUp.h"
 
+#include "ui/Style/BundledFonts.h"
+
 #include <QCoreApplication>
 #include <QFont>
 #include <QFontDatabase>
@@ -20,11 +22,23 @@ struct Reading {
 
     ~Reading() { join(); }
 
+    // Reads the fonts, registers the application's own (reading their names
+    // from their files), then resolves the application's font. Called on the
+    // main thread, which takes the application's font from the platform's
+    // theme; the thread resolves a copy of its own, since the main thread may
+    // use the application's meanwhile.
     void start()
     {
         const std::lock_guard lock(mutex);
-        if (!thread.joinable())
-            thread = std::thread([] { QFontDatabase::families(); });
+        if (thread.joinable())
+            return;
+        QFont font;
+        font.fromString(QGuiApplication::font().toString());
+        thread = std::thread([font] {
+            QFontDatabase::families();
+            registerBundledFonts();
+            QFontInfo(font).family();
+        });
     }
 
     void join()
@@ -69,23 +83,10 @@ bool readsWithPlatform(const QString& platformName)
     return platformName == QLatin1String("xcb") || platformName.startsWith(QLatin1String("wayland"));
 }
 
-FontDatabaseWarmUp::FontDatabaseWarmUp()
-{
-    reading().start();
-    // A font of its own: the application's is shared with the main thread,
-    // which may use it meanwhile.
-    QFont font;
-    font.fromString(QGuiApplication::font().toString());
-    resolving_ = std::thread([font] { QFontInfo(font).family(); });
-}
+FontDatabaseWarmUp::FontDatabaseWarmUp() { reading().start(); }
 
 FontDatabaseWarmUp::~FontDatabaseWarmUp() { wait(); }
 
-void FontDatabaseWarmUp::wait()
-{
-    reading().join();
-    if (resolving_.joinable())
-        resolving_.join();
-}
+void FontDatabaseWarmUp::wait() { reading().join(); }
 
 } // namespace zuvo

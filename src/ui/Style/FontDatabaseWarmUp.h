@@ -13,12 +13,12 @@
 // OpenGL context alone takes tens of milliseconds); otherwise it starts when
 // the first warm-up is made, after the QApplication.
 //
-// The warm-up also resolves the application's font on a thread: its family is
-// the platform's generic "Sans Serif" or the like, which fontconfig resolves
-// by sorting every installed font (several milliseconds); Qt keeps the answer
-// for every thread, so the main thread's first text in that font only loads
-// its face.
-#include <thread>
+// The reading goes on with the registering of the application's own fonts
+// and ends with the resolving of the application's font: its family
+// is the platform's generic "Sans Serif" or the like, which fontconfig
+// resolves by sorting every installed font (several milliseconds); Qt keeps
+// the answer for every thread, so the main thread's first text in that font
+// only loads its face.
 
 namespace zuvo {
 
@@ -30,19 +30,15 @@ public:
     // itself; on others the reading waits for the first warm-up.
     static void startWithApplication();
 
-    // Starts the reading unless it has started, and the resolving of the
-    // application's font.
+    // Starts the reading unless it has started.
     FontDatabaseWarmUp();
-    // Waits for the reading and the resolving.
+    // Waits for the reading.
     ~FontDatabaseWarmUp();
     FontDatabaseWarmUp(const FontDatabaseWarmUp&) = delete;
     FontDatabaseWarmUp& operator=(const FontDatabaseWarmUp&) = delete;
 
-    // Waits for the reading and the resolving; later calls return at once.
+    // Waits for the reading; later calls return at once.
     void wait();
-
-private:
-    std::thread resolving_;
 };
 
 } // namespace zuvo
