@@ -59,7 +59,8 @@ Reading& reading()
 // it on first use, which must not race the main thread).
 bool readsWithPlatform(const QString& platformName)
 {
-    return platformName == QLatin1String("xcb") || platformName.startsWith(QLatin1String("wayland"));
+    return platformName == QLatin1String("xcb") || platformName.startsWith(QLatin1String("wayland"))
+        || platformName == QLatin1String("offscreen");
 }
 
 // Runs within the construction of every QCoreApplication, after its platform
@@ -80,7 +81,8 @@ void FontDatabaseWarmUp::startWithApplication()
 
 bool readsWithPlatform(const QString& platformName)
 {
-    return platformName == QLatin1String("xcb") || platformName.startsWith(QLatin1String("wayland"));
+    return platformName == QLatin1String("xcb") || platformName.startsWith(QLatin1String("wayland"))
+        || platformName == QLatin1String("offscreen");
 }
 
 FontDatabaseWarmUp::FontDatabaseWarmUp() { reading().start(); }

@@ -26,8 +26,8 @@ class FontDatabaseWarmUp final {
 public:
     // Before the QApplication: start the reading from within the
     // application's construction, once the platform's font database exists.
-    // Only the X11 and Wayland platforms make that database with the platform
-    // itself; on others the reading waits for the first warm-up.
+    // Only the X11, Wayland and offscreen platforms make that database with
+    // the platform itself; on others the reading waits for the first warm-up.
     static void startWithApplication();
 
     // Starts the reading unless it has started.
