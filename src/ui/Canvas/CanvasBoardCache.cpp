@@ -19,13 +19,13 @@ void CanvasBoardCache::reset(QSize viewSize)
 QImage CanvasBoardCache::view() const
 {
     return QImage(reinterpret_cast<const uchar*>(pixels.data() + start), size.width(), size.height(),
-                  qsizetype(size.width()) * 4, QImage::Format_ARGB32_Premultiplied);
+                  qsizetype(size.width()) * 4, QImage::Format_RGB32);
 }
 
 QImage CanvasBoardCache::view()
 {
     return QImage(reinterpret_cast<uchar*>(pixels.data() + start), size.width(), size.height(),
-                  qsizetype(size.width()) * 4, QImage::Format_ARGB32_Premultiplied);
+                  qsizetype(size.width()) * 4, QImage::Format_RGB32);
 }
 
 bool CanvasBoardCache::pan(QPoint shift)

@@ -3,7 +3,9 @@
 // pixels are one run of `size` rows in `pixels`, starting at `start`, with no
 // gap between rows: a pan by (dx, dy) pixels only moves the start by dy rows
 // and dx pixels, and what that shifts across a row's edge lies in the strips
-// the pan uncovers, which are drawn afresh.
+// the pan uncovers, which are drawn afresh. The board is opaque (drawn over
+// its background), so the pixels are stored without alpha: drawing them out
+// is a plain copy, not a blend.
 #include "core/Model/Geometry/Point.h"
 
 #include <QImage>

@@ -79,7 +79,7 @@ void CanvasRenderer::paint(QPainter& painter, const QRegion& region)
 void CanvasRenderer::zoomStep()
 {
     // Until the view has drawn a frame there is nothing to scale.
-    if (!d_.document || !ZoomPreview::previews(placedLayers_.size()) || cache_.zoom <= 0 || d_.text.editor()) {
+    if (!d_.document || !ZoomPreview::previews(itemLayers_.size() + connectorLayers_.size()) || cache_.zoom <= 0 || d_.text.editor()) {
         render();
         return;
     }
@@ -312,7 +312,7 @@ QImage CanvasRenderer::drawFrame(double devicePixelRatio, bool direct)
 {
     if (!direct) {
         bringCacheUpToDate(devicePixelRatio);
-        QImage frame = std::as_const(cache_).view().copy();
+        QImage frame = std::as_const(cache_).view().convertToFormat(QImage::Format_ARGB32_Premultiplied);
         QPainter painter(&frame);
         painter.scale(devicePixelRatio, devicePixelRatio);
         painter.setRenderHint(QPainter::Antialiasing);

@@ -134,7 +134,8 @@ void CanvasRenderer::clearLayers()
     connectorPlacements_.clear();
     captionKeys_.clear();
     lastVisible_.clear();
-    placedLayers_.clear();
+    shown_ = Stats{};
+    shownPictures_.clear();
     lastPassKey_.reset();
     traces_.clear();
     invalidateCache();

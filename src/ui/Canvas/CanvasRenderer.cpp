@@ -12,6 +12,7 @@
 #include "ui/Canvas/Layers/CanvasGridLayer.h"
 #include "ui/Canvas/Layers/ConnectorLayer.h"
 #include "ui/Canvas/Layers/ShapeLayer.h"
+#include "ui/Canvas/PanCulling.h"
 
 #include <algorithm>
 #include <iterator>
@@ -93,27 +94,12 @@ void CanvasRenderer::render()
     const double zoom = d_.viewport.zoom;
     gridLayer_->update(d_.viewport.origin, zoom, d_.view.width(), d_.view.height());
 
-    VisibleIDs ids = idsToDraw(map.visibleWorldRect());
-    // Layers and traces exist only for ids of the last pass: those it had and
-    // this one lacks leave.
-    std::vector<std::int64_t> gone;
-    std::set_difference(lastVisible_.begin(), lastVisible_.end(), ids.begin(), ids.end(), std::back_inserter(gone));
     // Where nothing but the origin changed since the last pass, a layer that
     // stays in view only moves, and its trace (measured from the world's
     // origin) still stands; the layers entering the view are drawn in full,
     // and those leaving are parked for their items' return.
     const PassKey key = passKey();
     const bool panOnly = d_.dragIDs.empty() && lastPassKey_ && *lastPassKey_ == key;
-    if (!panOnly)
-        parkedLayers_.clear();
-    removeLayers(gone, panOnly ? &parkedLayers_ : nullptr);
-    const double scale = d_.view.backingScale();
-
-    const std::vector<BoardItem>& items = d_.document->board().items;
-    const ItemIndex& index = d_.document->indexByID();
-    const CanvasLayout& layout = d_.document->layout();
-    const auto count = static_cast<std::int64_t>(items.size());
-    Stats next{zoom, static_cast<std::int64_t>(ids.size()), count, 0, 0};
 
     // Layers stand, and traces are kept, in view points from the world's
     // origin at one zoom: the board layer alone follows the origin.
@@ -123,66 +109,18 @@ void CanvasRenderer::render()
         traces_.clear();
         traceZoom_ = zoom;
     }
-    const std::vector<std::int64_t> following = d_.dragIDs.empty() ? std::vector<std::int64_t>{}
-                                                                  : connectorsFollowingDrag();
-
-    std::vector<PlacedLayer> placedLayers;
-    placedLayers.reserve(ids.size());
-    std::vector<ItemRebuild> rebuilds;
-    auto previous = placedLayers_.begin();
-
-    for (const std::int64_t id : ids) {
-        if (panOnly) {
-            while (previous != placedLayers_.end() && previous->id < id)
-                ++previous;
-            if (previous != placedLayers_.end() && previous->id == id) {
-                // It stays where it stands in the board layer, and so does its trace.
-                if (previous->isPlaceholder)
-                    ++next.placeholderItems;
-                if (previous->countsAsMissing)
-                    ++next.missingImages;
-                if (!previous->pictureKey.isEmpty())
-                    imageCache_.markShown(previous->pictureKey); // still drawn: kept, and planned for
-                placedLayers.push_back(std::move(*previous));
-                continue;
-            }
-        }
-        const auto position = index.find(id);
-        const BoardItem* item = position != index.end() ? &items[position->second] : nullptr;
-        // Frames lie below every other item and keep their relative order.
-        double z = 0;
-        if (item) {
-            const auto i = static_cast<std::int64_t>(position->second);
-            z = static_cast<double>(item->kind == ItemKind::frame ? i - count : i);
-        }
-        if (const auto path = layout.connectorPaths.find(id); path != layout.connectorPaths.end()) {
-            const bool changed = renderConnector(id, path->second, z, following);
-            if (const auto layer = connectorLayers_.find(id); layer != connectorLayers_.end()) {
-                traceLayer(id, *layer->second, changed);
-                placedLayers.push_back({id, {}, false, false});
-            }
-            continue;
-        }
-        if (const auto placed = layout.layouts.find(id); placed != layout.layouts.end() && item) {
-            const std::size_t rebuilt = rebuilds.size();
-            const bool changed = renderItem(*item, placed->second, z, scale, next, rebuilds);
-            ItemLayer& layer = *itemLayers_.at(id);
-            if (rebuilds.size() == rebuilt)
-                traceLayer(id, layer, changed);
-            QString pictureKey;
-            if (item->image)
-                pictureKey = item->image->resourceID;
-            placedLayers.push_back(
-                {id, std::move(pictureKey), layer.content.isPlaceholder, layer.rendered.countsAsMissing});
-        }
-    }
-    rebuildItemLayers(rebuilds, scale);
-    placedLayers_ = std::move(placedLayers);
+    const Rect visible = map.visibleWorldRect();
+    if (panOnly)
+        renderPan(visible);
+    else
+        renderAll(visible);
+    lastVisibleRect_ = visible;
     // A pass during a drag places the dragged layers by more than the origin,
     // and so does the pass after it.
     lastPassKey_ = d_.dragIDs.empty() ? std::optional(key) : std::nullopt;
-    endTrace(gone);
-    lastVisible_ = std::move(ids);
+    const auto count = static_cast<std::int64_t>(d_.document->board().items.size());
+    const Stats next{zoom, static_cast<std::int64_t>(lastVisible_.size()), count, shown_.placeholderItems,
+                     shown_.missingImages};
     applyStats(next);
     d_.pointer.drawSelection(); // outlines and handles follow every change
     drawFindHighlights();
@@ -190,6 +128,93 @@ void CanvasRenderer::render()
     // ending it renders, and a pass must not run inside another.
     if (!painting_)
         d_.view.update();
+}
+
+void CanvasRenderer::renderAll(const Rect& visible)
+{
+    VisibleIDs ids = idsToDraw(visible);
+    // Layers and traces exist only for ids of the last pass: those it had and
+    // this one lacks leave.
+    std::vector<std::int64_t> gone;
+    std::set_difference(lastVisible_.begin(), lastVisible_.end(), ids.begin(), ids.end(), std::back_inserter(gone));
+    parkedLayers_.clear();
+    removeLayers(gone);
+    shown_ = Stats{};
+    shownPictures_.clear();
+    const std::vector<std::int64_t> following = d_.dragIDs.empty() ? std::vector<std::int64_t>{}
+                                                                  : connectorsFollowingDrag();
+    std::vector<ItemRebuild> rebuilds;
+    for (const std::int64_t id : ids)
+        renderID(id, following, rebuilds);
+    rebuildItemLayers(rebuilds, d_.view.backingScale());
+    endTrace(gone);
+    lastVisible_ = std::move(ids);
+}
+
+void CanvasRenderer::renderPan(const Rect& visible)
+{
+    // Only the ids in the strips between the last view and this one can enter
+    // or leave; a jump past the last view compares the whole views instead.
+    const BoardDocument& document = *d_.document;
+    std::optional<PanChange> change =
+        panChange(document.cullingIndex(), document.layout().connectorPaths, lastVisibleRect_, visible, lastVisible_);
+    if (!change)
+        change = idChange(lastVisible_, idsToDraw(visible));
+    for (const std::int64_t id : change->leaving) {
+        if (const auto layer = itemLayers_.find(id); layer != itemLayers_.end()) {
+            shown_.placeholderItems -= layer->second->content.isPlaceholder ? 1 : 0;
+            shown_.missingImages -= layer->second->rendered.countsAsMissing ? 1 : 0;
+        }
+    }
+    // Room for twice the layers in view: a pan back and forth at fit, with
+    // most of the board in view, builds no layer twice.
+    parkedLayers_.setCapacity(2 * itemLayers_.size());
+    removeLayers(change->leaving, &parkedLayers_);
+    // The pictures that stay are still drawn: kept, and planned for.
+    std::erase_if(shownPictures_, [&](const ShownPicture& picture) {
+        return std::binary_search(change->leaving.begin(), change->leaving.end(), picture.id);
+    });
+    for (const ShownPicture& picture : shownPictures_)
+        imageCache_.markShown(picture.key);
+    // The layers that stay stand where they are in the board layer, and so
+    // do their traces.
+    std::vector<ItemRebuild> rebuilds;
+    for (const std::int64_t id : change->entering)
+        renderID(id, {}, rebuilds);
+    rebuildItemLayers(rebuilds, d_.view.backingScale());
+    endTrace(change->leaving);
+    applyChange(lastVisible_, *change, spareVisible_);
+    std::swap(lastVisible_, spareVisible_);
+}
+
+void CanvasRenderer::renderID(std::int64_t id, const std::vector<std::int64_t>& following,
+                              std::vector<ItemRebuild>& rebuilds)
+{
+    const std::vector<BoardItem>& items = d_.document->board().items;
+    const ItemIndex& index = d_.document->indexByID();
+    const CanvasLayout& layout = d_.document->layout();
+    const auto position = index.find(id);
+    const BoardItem* item = position != index.end() ? &items[position->second] : nullptr;
+    // Frames lie below every other item and keep their relative order.
+    double z = 0;
+    if (item) {
+        const auto i = static_cast<std::int64_t>(position->second);
+        z = static_cast<double>(item->kind == ItemKind::frame ? i - static_cast<std::int64_t>(items.size()) : i);
+    }
+    if (const auto path = layout.connectorPaths.find(id); path != layout.connectorPaths.end()) {
+        const bool changed = renderConnector(id, path->second, z, following);
+        if (const auto layer = connectorLayers_.find(id); layer != connectorLayers_.end())
+            traceLayer(id, *layer->second, changed);
+        return;
+    }
+    if (const auto placed = layout.layouts.find(id); placed != layout.layouts.end() && item) {
+        const std::size_t rebuilt = rebuilds.size();
+        const bool changed = renderItem(*item, placed->second, z, d_.view.backingScale(), shown_, rebuilds);
+        if (rebuilds.size() == rebuilt) // else traced once rebuilt
+            traceLayer(id, *itemLayers_.at(id), changed);
+        if (item->image)
+            shownPictures_.push_back({id, item->image->resourceID});
+    }
 }
 
 CanvasRenderer::PassKey CanvasRenderer::passKey() const

@@ -192,16 +192,6 @@ private:
         std::uint64_t pictureChanges = 0;
         bool operator==(const PassKey&) const = default;
     };
-    // A layer of the last pass: a pan keeps it where it stands.
-    struct PlacedLayer {
-        std::int64_t id = 0;
-        QString pictureKey; // the image resource id of an image item, if any
-        // What the item's layer counts in the statistics, kept here so that a
-        // pan moving thousands of layers reads no more of each than it writes.
-        bool isPlaceholder = false;
-        bool countsAsMissing = false;
-    };
-
     struct CaptionKey {
         QString text;
         std::optional<Point> middle;
@@ -221,6 +211,13 @@ private:
         double width = 0;
         double height = 0;
     };
+    // The pass's layers for the ids in view afresh, or, for a pass that only
+    // pans, for the ids entering and leaving it.
+    void renderAll(const Rect& visible);
+    void renderPan(const Rect& visible);
+    // Brings the layer of one id in view up to date and traces it, or adds
+    // it to `rebuilds`.
+    void renderID(std::int64_t id, const std::vector<std::int64_t>& following, std::vector<ItemRebuild>& rebuilds);
     // Both return whether the layer's drawing changed (not only its place).
     // An item layer whose body and label are to be made afresh joins
     // `rebuilds`, traced once they are made.
@@ -282,7 +279,17 @@ private:
     VisibleIDs lastVisible_; // the ids of the last render pass
     mutable CullingWindow cullingWindow_; // the culling index's answers for a pan (a cache)
     ParkedItemLayers parkedLayers_; // item layers that left the view in a pan
-    std::vector<PlacedLayer> placedLayers_; // of the last pass, ascending ids
+    Rect lastVisibleRect_; // the world rectangle the last pass drew
+    // What the item layers in view count in the statistics (only the
+    // placeholders and missing pictures) and the pictures they show, by id:
+    // kept from pass to pass, so that a pan counts only what enters and leaves.
+    Stats shown_;
+    struct ShownPicture {
+        std::int64_t id = 0;
+        QString key; // the image resource id
+    };
+    std::vector<ShownPicture> shownPictures_; // in no particular order
+    VisibleIDs spareVisible_; // room for the next pass's ids in view
     std::optional<PassKey> lastPassKey_;    // none after a pass during a drag
     // Counts decodes finished, asset and download changes: what may change a
     // picture's look between passes at one zoom.

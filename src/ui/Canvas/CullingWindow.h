@@ -17,17 +17,8 @@ namespace zuvo {
 
 class CullingWindow {
 public:
-    // The ids whose stored rectangle meets `visible`, ascending, as
-    // `index.query(visible)` gives them while `revision` names the index's state.
-    // With `crossing`, also those of them whose rectangle does not lie inside
-    // `visible` (ascending): only their content may miss the view.
-    std::vector<std::int64_t> query(const CullingIndex& index, std::int64_t revision, const Rect& visible,
-                                    std::vector<std::int64_t>* crossing = nullptr);
-    void clear();
-    // Queries of the index itself made so far.
-    std::uint64_t indexQueryCount() const { return indexQueries_; }
-
-private:
+    // A rectangle by its edges, standardised, with the index's tests (edges
+    // that touch meet).
     struct Box {
         double minX = 0, minY = 0, maxX = 0, maxY = 0;
         static Box of(const Rect& rect);
@@ -40,6 +31,17 @@ private:
             return minX <= other.minX && other.maxX <= maxX && minY <= other.minY && other.maxY <= maxY;
         }
     };
+    // The ids whose stored rectangle meets `visible`, ascending, as
+    // `index.query(visible)` gives them while `revision` names the index's state.
+    // With `crossing`, also those of them whose rectangle does not lie inside
+    // `visible` (ascending): only their content may miss the view.
+    std::vector<std::int64_t> query(const CullingIndex& index, std::int64_t revision, const Rect& visible,
+                                    std::vector<std::int64_t>* crossing = nullptr);
+    void clear();
+    // Queries of the index itself made so far.
+    std::uint64_t indexQueryCount() const { return indexQueries_; }
+
+private:
     struct Entry {
         std::int64_t id = 0;
         Box box;

@@ -9,6 +9,7 @@
 
 #include "core/Document/Layout/CullingIndex.h"
 #include "ui/Canvas/CullingWindow.h"
+#include "ui/Canvas/Layers/ParkedItemLayers.h"
 #include "ui/Canvas/ZoomPreview.h"
 
 #include <QTest>
@@ -150,6 +151,39 @@ TEST(CanvasPanReuse, AChangeWhileAwayIsShownOnReturn)
             EXPECT_EQ(layer.bounds.width(), h.doc().layout().layouts.at(1).size.width * 0.5);
         EXPECT_LT(mismatch(paintView(h.view), h.view.renderer().drawFrame(1, true), true), 0.001) << change;
     }
+}
+
+TEST(ParkedItemLayers, PastItsCapacityTheLayersThatLeftFirstGo)
+{
+    ParkedItemLayers park;
+    park.setCapacity(10); // never below the minimum
+    const auto capacity = std::int64_t(ParkedItemLayers::minimumCapacity);
+    ASSERT_EQ(park.capacity(), ParkedItemLayers::minimumCapacity);
+    for (std::int64_t id = 1; id <= capacity + 10; ++id)
+        park.park(id, std::make_shared<ItemLayer>());
+    EXPECT_EQ(park.size(), std::size_t(capacity));
+    EXPECT_EQ(park.take(10), nullptr);
+    EXPECT_NE(park.take(11), nullptr);
+    EXPECT_NE(park.take(capacity + 10), nullptr);
+    // One taken back and parked again is the newest: the next to go is the
+    // oldest of the others.
+    park.park(11, std::make_shared<ItemLayer>());
+    park.park(capacity + 20, std::make_shared<ItemLayer>());
+    park.park(capacity + 21, std::make_shared<ItemLayer>());
+    EXPECT_EQ(park.size(), std::size_t(capacity));
+    EXPECT_EQ(park.take(12), nullptr);
+    EXPECT_NE(park.take(11), nullptr);
+    // A larger capacity keeps more.
+    park.setCapacity(2 * capacity);
+    for (std::int64_t id = 1; id <= 2 * capacity; ++id)
+        park.park(10 * capacity + id, std::make_shared<ItemLayer>());
+    EXPECT_EQ(park.size(), std::size_t(2 * capacity));
+    EXPECT_NE(park.take(10 * capacity + 1), nullptr);
+    // Layers holding a picture are not parked.
+    auto picture = std::make_shared<ItemLayer>();
+    picture->content.image = QImage(4, 4, QImage::Format_ARGB32_Premultiplied);
+    park.park(1, picture);
+    EXPECT_EQ(park.take(1), nullptr);
 }
 
 TEST(ZoomPreview, ASettledZoomBackAtTheDrawnZoomStandsOnItsPixels)

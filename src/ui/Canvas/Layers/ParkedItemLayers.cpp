@@ -2,15 +2,24 @@
 
 #include "ui/Canvas/Layers/ItemLayer.h"
 
+#include <algorithm>
+
 namespace zuvo {
 
 void ParkedItemLayers::park(std::int64_t id, std::shared_ptr<ItemLayer> layer)
 {
     if (!layer || !layer->content.image.isNull() || !layer->contents.isNull())
         return;
-    if (layers_.size() >= capacity)
-        layers_.clear(); // a long pan one way: what left long ago is unlikely to return soon
-    layers_.insert_or_assign(id, std::move(layer));
+    layers_.insert_or_assign(id, Parked{std::move(layer), ++parked_});
+    order_.emplace_back(id, parked_);
+    dropOldest();
+    // The order also holds the ids taken back: it is swept of them once
+    // they are the most of it, so it stays within twice the park.
+    if (order_.size() > 2 * layers_.size() + 64)
+        std::erase_if(order_, [&](const auto& entry) {
+            const auto found = layers_.find(entry.first);
+            return found == layers_.end() || found->second.order != entry.second;
+        });
 }
 
 std::shared_ptr<ItemLayer> ParkedItemLayers::take(std::int64_t id)
@@ -18,9 +27,31 @@ std::shared_ptr<ItemLayer> ParkedItemLayers::take(std::int64_t id)
     const auto found = layers_.find(id);
     if (found == layers_.end())
         return nullptr;
-    std::shared_ptr<ItemLayer> layer = std::move(found->second);
+    std::shared_ptr<ItemLayer> layer = std::move(found->second.layer);
     layers_.erase(found);
     return layer;
+}
+
+void ParkedItemLayers::clear()
+{
+    layers_.clear();
+    order_.clear();
+}
+
+void ParkedItemLayers::setCapacity(std::size_t layers)
+{
+    capacity_ = std::max(layers, minimumCapacity);
+    dropOldest();
+}
+
+void ParkedItemLayers::dropOldest()
+{
+    while (layers_.size() > capacity_ && !order_.empty()) {
+        const auto [id, order] = order_.front();
+        order_.pop_front();
+        if (const auto found = layers_.find(id); found != layers_.end() && found->second.order == order)
+            layers_.erase(found);
+    }
 }
 
 } // namespace zuvo

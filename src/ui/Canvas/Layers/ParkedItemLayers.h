@@ -6,10 +6,14 @@
 // only between passes that differ by the origin alone and empties the park at
 // any other change, so a parked layer always matches the current zoom; the
 // render pass still checks what it shows. Layers holding a picture are not
-// parked: the image budget counts only pictures in view.
+// parked: the image budget counts only pictures in view. Past its capacity
+// the park lets go of the layers that left first: a pan back returns the
+// latest first.
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 
 namespace zuvo {
 
@@ -17,18 +21,33 @@ class ItemLayer;
 
 class ParkedItemLayers {
 public:
-    // Parked layers kept at most; parking one more drops them all.
-    static constexpr std::size_t capacity = 4096;
+    // The capacity never goes below this many layers.
+    static constexpr std::size_t minimumCapacity = 4096;
 
     // Keeps the layer for the id (one out of the tree).
     void park(std::int64_t id, std::shared_ptr<ItemLayer> layer);
     // The id's parked layer, no longer parked, or null.
     std::shared_ptr<ItemLayer> take(std::int64_t id);
-    void clear() { layers_.clear(); }
+    void clear();
     std::size_t size() const { return layers_.size(); }
+    std::size_t capacity() const { return capacity_; }
+    // At most this many layers are kept (at least minimumCapacity); the
+    // oldest go first.
+    void setCapacity(std::size_t layers);
 
 private:
-    std::unordered_map<std::int64_t, std::shared_ptr<ItemLayer>> layers_;
+    struct Parked {
+        std::shared_ptr<ItemLayer> layer;
+        std::uint64_t order = 0;
+    };
+    void dropOldest();
+
+    std::unordered_map<std::int64_t, Parked> layers_;
+    // Ids in the order they were parked, oldest first; those taken back or
+    // parked again since are passed over.
+    std::deque<std::pair<std::int64_t, std::uint64_t>> order_;
+    std::uint64_t parked_ = 0;
+    std::size_t capacity_ = minimumCapacity;
 };
 
 } // namespace zuvo
