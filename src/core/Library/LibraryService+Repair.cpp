@@ -6,7 +6,7 @@
 
 #include "core/Model/Files/FileError.h"
 
-#include <set>
+#include <QSet>
 
 namespace zuvo {
 
@@ -44,10 +44,13 @@ std::vector<RepairProblem> LibraryService::recoverInterruptedOperations()
 std::vector<RepairProblem> LibraryService::recoverLibrary()
 {
     std::vector<RepairProblem> problems;
-    std::optional<std::set<QUuid>> rows;
+    // Looked up once for each folder of the root: thousands in a large library.
+    std::optional<QSet<QUuid>> rows;
     attempt(problems, QStringLiteral("The library's list of boards could not be read"), QString(), [&] {
-        std::set<QUuid> ids;
-        for (const auto& e : repository_->boards())
+        const std::vector<BoardEntry> boards = repository_->boards();
+        QSet<QUuid> ids;
+        ids.reserve(qsizetype(boards.size()));
+        for (const auto& e : boards)
             ids.insert(e.id);
         rows = std::move(ids);
     });
@@ -58,7 +61,7 @@ std::vector<RepairProblem> LibraryService::recoverLibrary()
         for (const QUuid& id : store_->unfinishedBundles())
             attempt(problems, QStringLiteral("An unfinished board folder could not be cleared"),
                     store_->bundlePath(id) + QStringLiteral(".partial"),
-                    [&] { store_->finishUnfinishedBundle(id, rows->count(id) > 0); });
+                    [&] { store_->finishUnfinishedBundle(id, rows->contains(id)); });
 
         // A retitle that reached board.json but not the row: the file has the
         // newer title.
@@ -70,7 +73,7 @@ std::vector<RepairProblem> LibraryService::recoverLibrary()
         // before its row: the board is completed rather than lost. Only the
         // folders without a row are looked into.
         for (const QUuid& id : store_->bundleFolderIDs()) {
-            if (rows->count(id) || !store_->exists(id))
+            if (rows->contains(id) || !store_->exists(id))
                 continue;
             attempt(problems, QStringLiteral("A board folder without its library entry could not be read"),
                     store_->bundlePath(id),

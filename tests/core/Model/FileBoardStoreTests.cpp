@@ -283,6 +283,31 @@ TEST(UUIDText, CanonicalUpperCaseFormOnly)
         EXPECT_FALSE(parseUUIDText(bad)) << bad;
 }
 
+// Folder names: only the form uuidText writes.
+TEST(UUIDText, CanonicalFormFromBytes)
+{
+    EXPECT_EQ(parseCanonicalUUIDText("0F8FAD5B-D9CB-469F-A165-70867728950E"), kFirst);
+    for (const char* bad : {"0f8fad5b-d9cb-469f-a165-70867728950e", "0F8FAD5B-D9CB-469F-A165-70867728950e",
+                            "{0F8FAD5B-D9CB-469F-A165-70867728950E}", "0F8FAD5B-D9CB-469F-A165-70867728950E\n",
+                            "0F8FAD5BD9CB469FA16570867728950E", "0F8FAD5B-D9CB-469F-A165-70867728950G",
+                            "0F8FAD5B-D9CB-469FA-165-70867728950E", ""})
+        EXPECT_FALSE(parseCanonicalUUIDText(bad)) << bad;
+}
+
+// A folder named by a UUID in another form is none of the store's bundles,
+// nor are its unfinished or retitled kin.
+TEST_F(FileBoardStoreTest, OnlyUpperCaseUUIDFoldersAreBundles)
+{
+    store.create(kFirst, "First");
+    const QString lower = kSecond.toString(QUuid::WithoutBraces);
+    for (const QString& name : {lower + ".zuvo", lower + ".zuvo.partial", "{" + uuidText(kSecond) + "}.zuvo"})
+        ASSERT_TRUE(QDir().mkpath(tmp.file("Library/Boards/" + name))) << name.toStdString();
+    tmp.write("Library/Boards/" + lower + ".zuvo.retitle", "");
+    EXPECT_EQ(store.bundleFolderIDs(), std::vector<QUuid>{kFirst});
+    EXPECT_TRUE(store.unfinishedBundles().empty());
+    EXPECT_TRUE(store.unsettledTitles().empty());
+}
+
 // One reading of the root serves the repair's questions; each change the store
 // makes to the root must show in the next answer all the same.
 TEST_F(FileBoardStoreTest, ASharedListingFollowsTheStoresOwnChanges)

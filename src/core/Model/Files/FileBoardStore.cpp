@@ -246,9 +246,8 @@ std::vector<QUuid> FileBoardStore::idsWithSuffix(const QString& suffix) const
     for (const std::string& name : rootNames()) {
         if (name.size() != kUUIDLength + tail.size() || name.compare(kUUIDLength, tail.size(), tail) != 0)
             continue;
-        const QString stem = QString::fromLatin1(name.data(), qsizetype(kUUIDLength));
         // Only the canonical upper-case form names a bundle of this store.
-        if (const auto id = parseUUIDText(stem); id && uuidText(*id) == stem)
+        if (const auto id = parseCanonicalUUIDText(std::string_view(name).substr(0, kUUIDLength)))
             ids.push_back(*id);
     }
     std::sort(ids.begin(), ids.end());

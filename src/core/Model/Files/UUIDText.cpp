@@ -20,4 +20,18 @@ std::optional<QUuid> parseUUIDText(const QString& text)
     return QUuid::fromString(text);
 }
 
+std::optional<QUuid> parseCanonicalUUIDText(std::string_view text)
+{
+    if (text.size() != 36)
+        return std::nullopt;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool hyphen = i == 8 || i == 13 || i == 18 || i == 23;
+        const bool hex = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+        if (hyphen ? c != '-' : !hex)
+            return std::nullopt;
+    }
+    return QUuid::fromString(QLatin1StringView(text.data(), qsizetype(text.size())));
+}
+
 } // namespace zuvo
