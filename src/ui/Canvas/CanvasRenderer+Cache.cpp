@@ -74,6 +74,7 @@ void CanvasRenderer::paint(QPainter& painter, const QRegion& region)
     }
     painter.setRenderHint(QPainter::Antialiasing);
     paintDecorations(painter);
+    queueRelease(); // the layers the frame's pass dropped
 }
 
 void CanvasRenderer::zoomStep()

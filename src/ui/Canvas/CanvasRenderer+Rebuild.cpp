@@ -3,10 +3,15 @@
 // parts that touch nothing but their own layer run on the canvas's worker
 // threads: the sticky notes' text fits, which a zoom to where notes become
 // legible measures by the thousand, and the body outlines. The rest (the text
-// layout, the loading bar, the traces) stays on this thread.
+// layout, the loading bar, the traces) stays on this thread. Layers that
+// leave the tree are let go after the frame.
 #include "ui/Canvas/BoardCanvasViewPrivate.h"
 
 #include "ui/Canvas/CanvasWorkers.h"
+
+#include <QTimer>
+
+#include <algorithm>
 
 namespace zuvo {
 
@@ -35,6 +40,54 @@ void CanvasRenderer::rebuildItemLayers(const std::vector<ItemRebuild>& rebuilds,
         layer.updateLoading(layer.content, rebuild.width, rebuild.height);
         traceLayer(rebuild.id, layer, true);
     }
+}
+
+namespace {
+
+// Layers let go in one turn of the event loop: a few milliseconds.
+constexpr std::size_t releasedPerTurn = 512;
+// Layers kept waiting at most.
+constexpr std::size_t mostRetired = 65536;
+
+// Whether letting the layer go frees a picture (the image budget counts only
+// those in view, so they go at once).
+bool holdsPicture(const CanvasLayer& layer)
+{
+    if (!layer.contents.isNull())
+        return true;
+    const auto* item = dynamic_cast<const ItemLayer*>(&layer);
+    return item && !item->content.image.isNull();
+}
+
+} // namespace
+
+void CanvasRenderer::retire(std::vector<std::shared_ptr<CanvasLayer>> layers)
+{
+    // A view that shows no frames (hidden, or drawn into an image) lets them go at once.
+    if (!d_.view.isVisible())
+        return;
+    for (std::shared_ptr<CanvasLayer>& layer : layers)
+        if (layer.use_count() == 1 && !holdsPicture(*layer)) // the last owner: a park keeps its own
+            retired_.push_back(std::move(layer));
+    // Passes without frames between them keep no more than a board's worth.
+    if (retired_.size() > mostRetired)
+        retired_.erase(retired_.begin(), retired_.end() - std::ptrdiff_t(mostRetired));
+}
+
+void CanvasRenderer::queueRelease()
+{
+    if (retired_.empty() || releaseQueued_)
+        return;
+    releaseQueued_ = true;
+    QTimer::singleShot(0, &d_.view, [this] { releaseRetired(); });
+}
+
+void CanvasRenderer::releaseRetired()
+{
+    releaseQueued_ = false;
+    const std::size_t count = std::min(retired_.size(), releasedPerTurn);
+    retired_.erase(retired_.end() - std::ptrdiff_t(count), retired_.end());
+    queueRelease();
 }
 
 } // namespace zuvo

@@ -436,6 +436,7 @@ void CanvasRenderer::removeLayers(const std::vector<std::int64_t>& gone, ParkedI
         captionKeys_.erase(id);
     }
     board_->removeSublayersUnordered(leaving); // drawn by their distinct z positions
+    retire(std::move(leaving));
 }
 
 void CanvasRenderer::applyStats(const Stats& next)

@@ -113,6 +113,8 @@ public:
     // bitmap once) plus the room reserved for decodes on their way, in bytes.
     qint64 heldPictureBytes() const;
 
+    // Layers out of the tree still waiting to be let go after a frame.
+    std::size_t retiredLayerCount() const { return retired_.size(); }
     // Whether the frames show a zoom in progress from the board cache, scaled.
     bool isPreviewingZoom() const { return zoomPreview_.isActive(); }
     // A wheel or pinch zoom step to the current viewport: rendered at once, or
@@ -226,6 +228,13 @@ private:
     // Makes the bodies and labels of the layers and traces them
     // (CanvasRenderer+Rebuild.cpp).
     void rebuildItemLayers(const std::vector<ItemRebuild>& rebuilds, double scale);
+    // Layers that left the tree: on a shown view, those holding no picture
+    // are let go after the next frame, a few at a time, so that a pass
+    // dropping thousands (a zoom in) shows its frame first and never stalls
+    // on their destruction.
+    void retire(std::vector<std::shared_ptr<CanvasLayer>> layers);
+    void queueRelease();
+    void releaseRetired();
     bool renderConnector(std::int64_t id, const std::vector<Point>& storedPath, double z,
                          const std::vector<std::int64_t>& following);
     // The connectors attached to dragged items, ascending: only they are routed
@@ -319,6 +328,8 @@ private:
     ZoomPreview zoomPreview_{[this] { settleZoom(); }};
     CachePaint lastCachePaint_;
     double traceZoom_ = 0;
+    std::vector<std::shared_ptr<CanvasLayer>> retired_; // out of the tree, to be let go
+    bool releaseQueued_ = false;
 };
 
 } // namespace zuvo

@@ -1,14 +1,13 @@
 #include "ui/Canvas/CanvasWorkers.h"
 
-#include <QCoreApplication>
-#include <QThread>
-#include <QThreadPool>
-
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <thread>
+
+#include <pthread.h>
 
 namespace zuvo {
 
@@ -21,8 +20,8 @@ constexpr std::size_t fewPieces = 16;
 constexpr std::size_t runsPerThread = 8;
 
 // What the threads share for one `forEach`: the next run to take and how many
-// are done. Threads that start after the last run was taken find none and
-// leave; the state outlives the call for them.
+// are done. Threads that wake after the last run was taken find none and
+// wait again; the state outlives the call for them.
 struct Shared {
     const std::function<void(std::size_t)>* work = nullptr;
     std::size_t count = 0;
@@ -48,27 +47,63 @@ struct Shared {
     }
 };
 
+// Threads that wait for a job and take its runs. They are plain threads (the
+// pieces use Qt's text classes, which work on any thread) handed each job
+// under one lock, and live as long as the process.
+class Pool {
+public:
+    explicit Pool(int threads)
+    {
+        for (int i = 0; i < threads; ++i)
+            std::thread([this] { serve(); }).detach();
+    }
+
+    void post(std::shared_ptr<Shared> job)
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            job_ = std::move(job);
+            ++generation_;
+        }
+        wake_.notify_all();
+    }
+
+private:
+    void serve()
+    {
+        pthread_setname_np(pthread_self(), "zuvo.canvaswork"); // at most 15 characters
+        std::uint64_t seen = 0;
+        for (;;) {
+            std::shared_ptr<Shared> job;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [&] { return generation_ != seen; });
+                seen = generation_;
+                job = job_;
+            }
+            job->takeRuns();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::shared_ptr<Shared> job_;  // under `mutex_`
+    std::uint64_t generation_ = 0; // under `mutex_`
+};
+
+Pool& pool()
+{
+    static Pool* const workers = new Pool(CanvasWorkers::threadCount()); // never ends: threads wait on it
+    return *workers;
+}
+
 } // namespace
 
 int CanvasWorkers::threadCount()
 {
     // Leave a core to the caller and the rest of the machine; eight threads
     // already make a pass's share of the work small.
-    return std::clamp(QThread::idealThreadCount() - 1, 1, 7);
-}
-
-QThreadPool& CanvasWorkers::pool()
-{
-    static QThreadPool* const workers = [] {
-        auto* made = new QThreadPool; // lives as long as the process
-        made->setObjectName(QStringLiteral("zuvo.canvas-work"));
-        made->setMaxThreadCount(threadCount());
-        // Threads keep their font caches warm between passes.
-        made->setExpiryTimeout(-1);
-        qAddPostRoutine([] { pool().waitForDone(); });
-        return made;
-    }();
-    return *workers;
+    return std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, 7);
 }
 
 void CanvasWorkers::forEach(std::size_t count, const std::function<void(std::size_t)>& work)
@@ -84,11 +119,7 @@ void CanvasWorkers::forEach(std::size_t count, const std::function<void(std::siz
     shared->count = count;
     shared->runLength = std::max<std::size_t>(1, count / (threads * runsPerThread));
     shared->runs = (count + shared->runLength - 1) / shared->runLength;
-    // Publishes the fields above to every thread that takes a run.
-    shared->next.store(0, std::memory_order_release);
-    const std::size_t helpers = std::min(threads - 1, shared->runs - 1);
-    for (std::size_t i = 0; i < helpers; ++i)
-        pool().start([shared] { shared->takeRuns(); });
+    pool().post(shared);
     shared->takeRuns();
     std::unique_lock lock(shared->mutex);
     shared->allDone.wait(lock, [&] { return shared->done == shared->runs; });

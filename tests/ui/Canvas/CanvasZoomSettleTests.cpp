@@ -1,7 +1,7 @@
 // The sharp frame that ends a zoom gesture over a large board: its pass
 // fits the notes' text and builds the bodies on worker threads, and draws
 // what a view opened at that viewport draws, also when a pan or a second
-// gesture follows it.
+// gesture follows it; the layers it drops are let go after its frame.
 #include "CanvasHarness.h"
 
 #include "ui/Canvas/CanvasRenderer.h"
@@ -97,6 +97,36 @@ TEST(CanvasZoomSettle, NotesFittedTogetherTakeTheSizesFittedOneByOne)
     }
     EXPECT_GT(compared, 200);
     EXPECT_EQ(fits.fitCount(), measured); // every size came from the cache
+}
+
+TEST(CanvasZoomSettle, LayersAZoomDropsAreLetGoAfterItsFrame)
+{
+    const auto zoomIn = [](BoardCanvasView& view) {
+        Viewport in = view.viewport();
+        in.zoom *= 4;
+        view.setViewport(in);
+        view.render();
+    };
+    CanvasHarness h(spreadNotes());
+    h.view.show();
+    h.view.zoomToFit();
+    paintView(h.view);
+    const std::size_t atFit = h.view.renderer().itemLayers().size();
+    zoomIn(h.view);
+    const std::size_t dropped = atFit - h.view.renderer().itemLayers().size();
+    ASSERT_GT(dropped, 1000u);
+    // Out of the tree at once, and drawn by nothing: the frame is the board as it stands.
+    EXPECT_EQ(h.view.renderer().retiredLayerCount(), dropped);
+    EXPECT_EQ(h.view.renderer().boardLayer().sublayers().size(), h.view.renderer().itemLayers().size());
+    EXPECT_EQ(mismatch(h.view.renderer().drawFrame(1, false), h.view.renderer().drawFrame(1, true)), 0);
+    paintView(h.view);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return h.view.renderer().retiredLayerCount() == 0; }, 5000));
+
+    // A view that shows no frames keeps none.
+    CanvasHarness hidden(spreadNotes());
+    hidden.view.zoomToFit();
+    zoomIn(hidden.view);
+    EXPECT_EQ(hidden.view.renderer().retiredLayerCount(), 0u);
 }
 
 } // namespace
