@@ -79,12 +79,6 @@ void FontDatabaseWarmUp::startWithApplication()
     std::call_once(once, [] { qAddPreRoutine(startWithPlatform); });
 }
 
-bool readsWithPlatform(const QString& platformName)
-{
-    return platformName == QLatin1String("xcb") || platformName.startsWith(QLatin1String("wayland"))
-        || platformName == QLatin1String("offscreen");
-}
-
 FontDatabaseWarmUp::FontDatabaseWarmUp() { reading().start(); }
 
 FontDatabaseWarmUp::~FontDatabaseWarmUp() { wait(); }

@@ -4,8 +4,7 @@
 // fonts that takes tens of milliseconds, which the first text drawn would
 // otherwise wait for on the main thread. Qt guards the database with a lock,
 // so an early use of a font merely waits; the caller still waits for the
-// reading before it builds windows, so that fonts are only ever loaded on the
-// main thread meanwhile.
+// reading before it builds windows, so that no window's text waits on it.
 //
 // One reading per process. The program asks for it before its QApplication is
 // made, and it then starts as soon as the application has its window-system
@@ -14,11 +13,11 @@
 // the first warm-up is made, after the QApplication.
 //
 // The reading goes on with the registering of the application's own fonts
-// and ends with the resolving of the application's font: its family
-// is the platform's generic "Sans Serif" or the like, which fontconfig
-// resolves by sorting every installed font (several milliseconds); Qt keeps
-// the answer for every thread, so the main thread's first text in that font
-// only loads its face.
+// and ends with the resolving of the application's font: its family is the
+// platform's generic "Sans Serif" or the like, which fontconfig resolves by
+// sorting every installed font (several milliseconds); Qt keeps the answer
+// for every thread, so the main thread's first text in that font only loads
+// its face.
 
 namespace zuvo {
 
