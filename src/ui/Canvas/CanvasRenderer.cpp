@@ -137,7 +137,10 @@ void CanvasRenderer::renderAll(const Rect& visible)
     // this one lacks leave.
     std::vector<std::int64_t> gone;
     std::set_difference(lastVisible_.begin(), lastVisible_.end(), ids.begin(), ids.end(), std::back_inserter(gone));
-    parkedLayers_.clear();
+    // The parked layers were made at another zoom or for another document:
+    // let go after the frame, like those leaving.
+    std::vector<std::shared_ptr<ItemLayer>> parked = parkedLayers_.takeAll();
+    retire({std::make_move_iterator(parked.begin()), std::make_move_iterator(parked.end())});
     removeLayers(gone);
     shown_ = Stats{};
     shownPictures_.clear();

@@ -122,6 +122,20 @@ TEST(CanvasZoomSettle, LayersAZoomDropsAreLetGoAfterItsFrame)
     paintView(h.view);
     EXPECT_TRUE(QTest::qWaitFor([&] { return h.view.renderer().retiredLayerCount() == 0; }, 5000));
 
+    // Pans park the layers that leave; the next zoom lets those go after its frame too.
+    for (int pan = 0; pan < 3; ++pan) {
+        Viewport moved = h.view.viewport();
+        moved.origin.x += 500 / moved.zoom;
+        h.view.setViewport(moved);
+        h.view.render();
+        paintView(h.view);
+    }
+    const std::size_t before = h.view.renderer().itemLayers().size();
+    zoomIn(h.view);
+    EXPECT_GT(h.view.renderer().retiredLayerCount(), before - h.view.renderer().itemLayers().size());
+    paintView(h.view);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return h.view.renderer().retiredLayerCount() == 0; }, 5000));
+
     // A view that shows no frames keeps none.
     CanvasHarness hidden(spreadNotes());
     hidden.view.zoomToFit();

@@ -38,6 +38,16 @@ void ParkedItemLayers::clear()
     order_.clear();
 }
 
+std::vector<std::shared_ptr<ItemLayer>> ParkedItemLayers::takeAll()
+{
+    std::vector<std::shared_ptr<ItemLayer>> all;
+    all.reserve(layers_.size());
+    for (auto& [id, parked] : layers_)
+        all.push_back(std::move(parked.layer));
+    clear();
+    return all;
+}
+
 void ParkedItemLayers::setCapacity(std::size_t layers)
 {
     capacity_ = std::max(layers, minimumCapacity);

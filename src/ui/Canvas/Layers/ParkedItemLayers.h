@@ -14,6 +14,7 @@
 #include <memory>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace zuvo {
 
@@ -29,6 +30,8 @@ public:
     // The id's parked layer, no longer parked, or null.
     std::shared_ptr<ItemLayer> take(std::int64_t id);
     void clear();
+    // Every parked layer, the park left empty.
+    std::vector<std::shared_ptr<ItemLayer>> takeAll();
     std::size_t size() const { return layers_.size(); }
     std::size_t capacity() const { return capacity_; }
     // At most this many layers are kept (at least minimumCapacity); the
