@@ -19,8 +19,8 @@
 #include <QRegion>
 
 #include <algorithm>
-#include <utility>
 #include <cmath>
+#include <utility>
 
 namespace zuvo {
 
@@ -213,13 +213,6 @@ void CanvasRenderer::paintIntoCache(const QRegion& deviceRegion, double devicePi
 {
     lastCachePaint_.rects.assign(deviceRegion.begin(), deviceRegion.end());
     const std::vector<QRect>& rects = lastCachePaint_.rects;
-    QImage target = cache_.view();
-    QPainter painter(&target);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const QRect& rect : rects)
-        painter.fillRect(rect, CanvasColors::background());
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter.setRenderHint(QPainter::Antialiasing);
 
     // The area in view points measured from the world's origin, like the traces.
     const double zoom = d_.viewport.zoom;
@@ -233,36 +226,51 @@ void CanvasRenderer::paintIntoCache(const QRegion& deviceRegion, double devicePi
     const auto layers = cacheLayersMeeting(area);
     lastCachePaint_.layers = layers.size() + 1; // and the grid
 
-    const auto paintLayers = [&](const QRectF* only) {
-        painter.save();
-        painter.scale(devicePixelRatio, devicePixelRatio);
-        painter.setTransform(root_->transformToSuperlayer(), true);
-        if (root_->masksToBounds)
-            painter.setClipRect(root_->bounds, Qt::IntersectClip);
-        paintLayer(painter, *gridLayer_); // below every board layer, wherever the view is
-        painter.setTransform(board_->transformToSuperlayer(), true);
-        for (const auto& [layer, extent] : layers)
-            if (!only || extent.intersects(*only))
-                paintLayer(painter, *layer);
-        painter.restore();
-    };
+    QImage target = cache_.view();
+    QPainter painter(&target);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& rect : rects)
+        painter.fillRect(rect, CanvasColors::background());
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.setRenderHint(QPainter::Antialiasing);
     // A pan's two strips are drawn one at a time, each clipped to a plain
-    // rectangle, which the rasterizer clips far faster than a region; the
-    // many tiles of an edit are drawn in one go.
+    // rectangle, which the rasterizer clips far faster than a region (and
+    // with a clip, spans are not handed to other threads, which costs more
+    // than it saves on a strip's small fills); the many tiles of an edit are
+    // drawn in one go.
     constexpr std::size_t fewRects = 4;
     if (rects.size() <= fewRects) {
         for (std::size_t i = 0; i < rects.size(); ++i) {
             painter.setClipRect(rects[i]);
-            paintLayers(&area[i]);
+            paintCacheLayers(painter, layers, &area[i], devicePixelRatio);
         }
     } else {
         painter.setClipRegion(deviceRegion);
-        paintLayers(nullptr);
+        paintCacheLayers(painter, layers, nullptr, devicePixelRatio);
     }
 }
 
-std::vector<std::pair<const CanvasLayer*, QRectF>>
-CanvasRenderer::cacheLayersMeeting(const std::vector<QRectF>& area) const
+void CanvasRenderer::paintCacheLayers(QPainter& painter, const CacheLayers& layers, const QRectF* only,
+                                      double devicePixelRatio) const
+{
+    painter.save();
+    painter.scale(devicePixelRatio, devicePixelRatio);
+    painter.setTransform(root_->transformToSuperlayer(), true);
+    // The root masks to the view, which holds a strip whole: a clip the
+    // painter would replay at every switch of antialiasing (the small
+    // shapes' level of detail) for nothing.
+    const QRectF inView = only ? only->translated(board_->position) : QRectF();
+    if (root_->masksToBounds && !(only && root_->bounds.contains(inView)))
+        painter.setClipRect(root_->bounds, Qt::IntersectClip);
+    paintLayer(painter, *gridLayer_); // below every board layer, wherever the view is
+    painter.setTransform(board_->transformToSuperlayer(), true);
+    for (const auto& [layer, extent] : layers)
+        if (!only || extent.intersects(*only))
+            paintLayer(painter, *layer);
+    painter.restore();
+}
+
+CanvasRenderer::CacheLayers CanvasRenderer::cacheLayersMeeting(const std::vector<QRectF>& area) const
 {
     // The traced layers (every item's and connector's) that meet the area; few
     // of the board's layers meet a pan's strips, and only those are sorted

@@ -265,7 +265,12 @@ private:
     void paintIntoCache(const QRegion& deviceRegion, double devicePixelRatio);
     // The board layer's sublayers that may draw into `area` (view points
     // from the world's origin), in drawing order, each with what it covers.
-    std::vector<std::pair<const CanvasLayer*, QRectF>> cacheLayersMeeting(const std::vector<QRectF>& area) const;
+    using CacheLayers = std::vector<std::pair<const CanvasLayer*, QRectF>>;
+    CacheLayers cacheLayersMeeting(const std::vector<QRectF>& area) const;
+    // The grid and those of `layers` that meet `only` (all without it), over
+    // what the painter holds; the painter's device is in device pixels.
+    void paintCacheLayers(QPainter& painter, const CacheLayers& layers, const QRectF* only,
+                          double devicePixelRatio) const;
     // Draws the cache with its view pixel (0, 0) at the painter's device origin.
     void drawCache(QPainter& painter) const;
     // A frame of a zoom in progress: the cache and the decorations of the last

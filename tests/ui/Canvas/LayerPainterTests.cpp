@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace zuvo;
 
 namespace {
@@ -136,6 +138,43 @@ TEST(LayerPainter, LinesUnderAPixelAreOnePixelWideWithTheirAlphaScaledByTheirWid
     EXPECT_NEAR(ink.red(), 255 * 0.75, 3);
     EXPECT_EQ(image.pixelColor(20, 9), QColor(Qt::white));
     EXPECT_EQ(image.pixelColor(20, 11), QColor(Qt::white));
+}
+
+TEST(LayerPainter, ATinyShapeCoversThePixelsOfItsBoxFilledWithoutAntialiasing)
+{
+    // Boxes at fractional places and scales, some a pixel or less across,
+    // against the same boxes filled without antialiasing.
+    std::mt19937 dice(9);
+    std::uniform_real_distribution<double> place(0, 30), side(0.2, 3), scale(0.3, 2.6); // under 8 pixels across
+    for (int i = 0; i < 200; ++i) {
+        const QRectF box(place(dice), place(dice), side(dice), side(dice));
+        const double sx = scale(dice), sy = scale(dice);
+        CanvasLayer root;
+        root.setFrame(QRectF(0, 0, 80, 80));
+        auto dot = std::make_shared<ShapeLayer>();
+        dot->anchorPoint = QPointF(0, 0);
+        dot->setFrame(QRectF(0, 0, 80, 80));
+        dot->path.addEllipse(box);
+        dot->fillColor = QColor(200, 30, 40);
+        root.addSublayer(dot);
+        QImage drawn(80, 80, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::white);
+        QImage expected = drawn;
+        {
+            QPainter painter(&drawn);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setClipRect(QRect(0, 0, 70, 75)); // as in a pan's strip
+            painter.scale(sx, sy);
+            paintLayerTree(painter, root);
+        }
+        {
+            QPainter painter(&expected);
+            painter.setClipRect(QRect(0, 0, 70, 75));
+            painter.scale(sx, sy);
+            painter.fillRect(box, QColor(200, 30, 40));
+        }
+        ASSERT_EQ(drawn, expected) << i;
+    }
 }
 
 TEST(LayerPainter, TinyShapesAreTheirBoxAndCastNoShadow)

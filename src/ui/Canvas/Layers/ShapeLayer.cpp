@@ -89,9 +89,30 @@ std::optional<QRectF> visibleArea(const QPainter& painter, double margin)
 // Device pixels per local point of the painter's current transform.
 double deviceScale(const QPainter& painter) { return std::sqrt(std::abs(painter.worldTransform().determinant())); }
 
+// The device pixels a fill without antialiasing covers: Qt rounds each edge.
+QRect wholePixels(const QRectF& device)
+{
+    const QRectF r = device.normalized();
+    const int left = qRound(r.left()), top = qRound(r.top());
+    return QRect(left, top, qRound(r.right()) - left, qRound(r.bottom()) - top);
+}
+
 // Fills the rectangle without antialiasing, leaving the painter as it was.
+// Under a scale, those whole pixels are filled with antialiasing on, which
+// covers them exactly: switching antialiasing off and on under a clip (a
+// pan's strip) would make Qt replay the clip twice.
 void fillBox(QPainter& painter, const QRectF& box, const QColor& color)
 {
+    const QTransform transform = painter.worldTransform();
+    if (transform.type() <= QTransform::TxScale) {
+        const QRect pixels = wholePixels(transform.mapRect(box));
+        if (pixels.isEmpty())
+            return;
+        painter.setWorldTransform(QTransform());
+        painter.fillRect(pixels, color);
+        painter.setWorldTransform(transform);
+        return;
+    }
     const bool smooth = painter.testRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.fillRect(box, color);
