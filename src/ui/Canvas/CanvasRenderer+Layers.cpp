@@ -130,6 +130,7 @@ void CanvasRenderer::clearLayers()
         all.push_back(entry.first);
     removeLayers(all);
     parkedLayers_.clear();
+    parkedConnectors_.clear();
     cullingWindow_.clear();
     connectorPlacements_.clear();
     captionKeys_.clear();

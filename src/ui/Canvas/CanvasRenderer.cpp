@@ -141,6 +141,7 @@ void CanvasRenderer::renderAll(const Rect& visible)
     // let go after the frame, like those leaving.
     std::vector<std::shared_ptr<ItemLayer>> parked = parkedLayers_.takeAll();
     retire({std::make_move_iterator(parked.begin()), std::make_move_iterator(parked.end())});
+    clearParkedConnectors();
     removeLayers(gone);
     shown_ = Stats{};
     shownPictures_.clear();
@@ -384,10 +385,17 @@ bool CanvasRenderer::updateConnectorLayer(const BoardItem* item, const std::vect
     if (!item)
         return false;
     std::shared_ptr<ConnectorLayer>& layer = connectorLayers_[item->id];
-    const bool made = !layer;
-    if (made) {
-        layer = std::make_shared<ConnectorLayer>();
-        layer->anchorPoint = QPointF(0, 0);
+    bool made = false;
+    if (!layer) {
+        // A connector back from a pan away takes its layer and placement back.
+        if (const auto parked = parkedConnectors_.find(item->id); parked != parkedConnectors_.end()) {
+            layer = std::move(parked->second);
+            parkedConnectors_.erase(parked);
+        } else {
+            layer = std::make_shared<ConnectorLayer>();
+            layer->anchorPoint = QPointF(0, 0);
+            made = true;
+        }
         board_->addSublayer(layer);
     }
     layer->bounds = QRectF(0, 0, d_.view.width(), d_.view.height());
@@ -432,7 +440,13 @@ void CanvasRenderer::removeLayers(const std::vector<std::int64_t>& gone, ParkedI
             itemLayers_.erase(layer);
         }
         if (const auto layer = connectorLayers_.find(id); layer != connectorLayers_.end()) {
-            leaving.push_back(std::move(layer->second));
+            leaving.push_back(layer->second);
+            if (park) {
+                // Parked with its placement and caption, as item layers are.
+                parkedConnectors_.insert_or_assign(id, std::move(layer->second));
+                connectorLayers_.erase(layer);
+                continue;
+            }
             connectorLayers_.erase(layer);
         }
         connectorPlacements_.erase(id);
@@ -440,6 +454,21 @@ void CanvasRenderer::removeLayers(const std::vector<std::int64_t>& gone, ParkedI
     }
     board_->removeSublayersUnordered(leaving); // drawn by their distinct z positions
     retire(std::move(leaving));
+    if (park && parkedConnectors_.size() > park->capacity())
+        clearParkedConnectors(); // a long pan one way
+}
+
+void CanvasRenderer::clearParkedConnectors()
+{
+    std::vector<std::shared_ptr<CanvasLayer>> parked;
+    parked.reserve(parkedConnectors_.size());
+    for (auto& [id, layer] : parkedConnectors_) {
+        connectorPlacements_.erase(id);
+        captionKeys_.erase(id);
+        parked.push_back(std::move(layer));
+    }
+    parkedConnectors_.clear();
+    retire(std::move(parked)); // let go after the frame
 }
 
 void CanvasRenderer::applyStats(const Stats& next)

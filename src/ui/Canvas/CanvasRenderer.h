@@ -85,8 +85,9 @@ public:
     ResolvedStyle styleForItem(std::int64_t id);
     // The centre moved by the drag offset when the id is being dragged.
     Point displayCenter(std::int64_t id, Point center) const;
-    // Drops the layers of the ids; item layers go to `park`, when given, to be
-    // taken back by an item that comes back into view.
+    // Drops the layers of the ids; with `park`, item layers go to it and
+    // connector layers to the renderer's own, to be taken back by an item
+    // that comes back into view.
     void removeLayers(const std::vector<std::int64_t>& ids, ParkedItemLayers* park = nullptr);
     // Creates or updates the layer of one connector from its world path; nothing
     // without an item. True when its drawing changed (not only its place).
@@ -250,6 +251,7 @@ private:
     // Where a world point stands in the board layer.
     QPointF boardPoint(Point world) const;
     void clearLayers();
+    void clearParkedConnectors();
     void applyStats(const Stats& next);
     void styleDecorationLayers();
 
@@ -293,6 +295,9 @@ private:
     VisibleIDs lastVisible_; // the ids of the last render pass
     mutable CullingWindow cullingWindow_; // the culling index's answers for a pan (a cache)
     ParkedItemLayers parkedLayers_; // item layers that left the view in a pan
+    // Connector layers that left the view in a pan; their placements and
+    // caption keys stay.
+    std::unordered_map<std::int64_t, std::shared_ptr<ConnectorLayer>> parkedConnectors_;
     Rect lastVisibleRect_; // the world rectangle the last pass drew
     // What the item layers in view count in the statistics (only the
     // placeholders and missing pictures) and the pictures they show, by id:

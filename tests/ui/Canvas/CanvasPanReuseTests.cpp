@@ -9,6 +9,7 @@
 
 #include "core/Document/Layout/CullingIndex.h"
 #include "ui/Canvas/CullingWindow.h"
+#include "ui/Canvas/Layers/ConnectorLayer.h"
 #include "ui/Canvas/Layers/ParkedItemLayers.h"
 #include "ui/Canvas/ZoomPreview.h"
 
@@ -121,6 +122,34 @@ TEST(CanvasPanReuse, AnItemBackInViewTakesBackItsLayer)
     // It is drawn where it stands now.
     const QImage shown = paintView(h.view);
     EXPECT_LT(mismatch(shown, h.view.renderer().drawFrame(1, true), true), 0.001);
+}
+
+TEST(CanvasPanReuse, AConnectorBackInViewTakesBackItsLayer)
+{
+    std::vector<BoardItem> items = rowOfNotes(12);
+    items.push_back(connectorBetween(100, 1, 2));
+    CanvasHarness h(std::move(items));
+    paintView(h.view);
+    const ConnectorLayer* first = h.view.renderer().connectorLayers().at(100).get();
+    h.view.setViewport({{900, 0}, 1}); // the connector leaves the view
+    h.view.render();
+    ASSERT_FALSE(h.view.renderer().connectorLayers().contains(100));
+    const auto builds = h.view.renderer().connectorPathBuildCount();
+    h.view.setViewport({{0, 0}, 1});
+    h.view.render();
+    ASSERT_TRUE(h.view.renderer().connectorLayers().contains(100));
+    EXPECT_EQ(h.view.renderer().connectorLayers().at(100).get(), first);
+    EXPECT_EQ(h.view.renderer().connectorPathBuildCount(), builds); // nothing built again
+    EXPECT_LT(mismatch(paintView(h.view), h.view.renderer().drawFrame(1, true), true), 0.001);
+    // An edit while away: the connector comes back built afresh for the board as it is.
+    h.view.setViewport({{900, 0}, 1});
+    h.view.render();
+    ASSERT_TRUE(h.doc().moveItems({2}, false, {0, 200}));
+    h.view.render();
+    h.view.setViewport({{0, 0}, 1});
+    h.view.render();
+    EXPECT_GT(h.view.renderer().connectorPathBuildCount(), builds);
+    EXPECT_LT(mismatch(paintView(h.view), h.view.renderer().drawFrame(1, true), true), 0.001);
 }
 
 TEST(CanvasPanReuse, AChangeWhileAwayIsShownOnReturn)
