@@ -78,6 +78,24 @@ bool isBlank(const QImage& image)
     return true;
 }
 
+// The program's visible window, looked for every few milliseconds: xdotool's
+// own "--sync" looks only every half second, which rounds the start up to it.
+std::optional<WId> findWindow(qint64 pid, const QElapsedTimer& clock)
+{
+    while (clock.elapsed() < 60'000) {
+        const QString found =
+            xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                     QString::number(pid)})
+                .section(QLatin1Char('\n'), 0, 0);
+        bool numeric = false;
+        const WId window = WId(found.toULongLong(&numeric));
+        if (numeric)
+            return window;
+        QThread::msleep(4);
+    }
+    return std::nullopt;
+}
+
 // Polls the window every few milliseconds until `done` holds for a frame; the
 // time of that frame from `clock`, or none after a minute.
 template <class Done>
@@ -142,16 +160,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot start %s\n", qPrintable(options->program));
         return 1;
     }
-    const QString found = xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                                   QStringLiteral("--pid"), QString::number(zuvo.processId())})
-                              .section(QLatin1Char('\n'), 0, 0);
-    bool numeric = false;
-    const WId window = WId(found.toULongLong(&numeric));
-    if (!numeric) {
+    const std::optional<WId> shown = findWindow(zuvo.processId(), clock);
+    if (!shown) {
         std::fprintf(stderr, "the application's window did not show\n");
         zuvo.kill();
         return 1;
     }
+    const WId window = *shown;
     report("start -> library window", waitFor(window, clock, [](const QImage& i) { return !isBlank(i); }));
     report("library settled", settled(window, clock));
 
