@@ -275,12 +275,16 @@ CanvasRenderer::CacheLayers CanvasRenderer::cacheLayersMeeting(const std::vector
     // The traced layers (every item's and connector's) that meet the area; few
     // of the board's layers meet a pan's strips, and only those are sorted
     // into drawing order.
-    std::vector<std::pair<const CanvasLayer*, QRectF>> layers;
+    // Board layers have distinct z positions (their places in the board),
+    // sorted by the traces' copies, which read no layer.
+    std::vector<std::pair<double, std::size_t>> order;
     for (const std::size_t i : traces_.meeting(area))
+        order.emplace_back(traces_.all()[i].place.z, i);
+    std::sort(order.begin(), order.end());
+    CacheLayers layers;
+    layers.reserve(order.size());
+    for (const auto& [z, i] : order)
         layers.emplace_back(traces_.all()[i].layer, traces_.extents()[i]);
-    // Board layers have distinct z positions (their places in the board).
-    std::sort(layers.begin(), layers.end(),
-              [](const auto& a, const auto& b) { return a.first->zPosition < b.first->zPosition; });
     return layers;
 }
 

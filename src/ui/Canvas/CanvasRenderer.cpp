@@ -147,10 +147,11 @@ void CanvasRenderer::renderAll(const Rect& visible)
     shownPictures_.clear();
     const std::vector<std::int64_t> following = d_.dragIDs.empty() ? std::vector<std::int64_t>{}
                                                                   : connectorsFollowingDrag();
+    const double scale = d_.view.backingScale(); // read once: it asks the window
     std::vector<ItemRebuild> rebuilds;
     for (const std::int64_t id : ids)
-        renderID(id, following, rebuilds);
-    rebuildItemLayers(rebuilds, d_.view.backingScale());
+        renderID(id, following, scale, rebuilds);
+    rebuildItemLayers(rebuilds, scale);
     endTrace(gone);
     lastVisible_ = std::move(ids);
 }
@@ -182,16 +183,17 @@ void CanvasRenderer::renderPan(const Rect& visible)
         imageCache_.markShown(picture.key);
     // The layers that stay stand where they are in the board layer, and so
     // do their traces.
+    const double scale = d_.view.backingScale();
     std::vector<ItemRebuild> rebuilds;
     for (const std::int64_t id : change->entering)
-        renderID(id, {}, rebuilds);
-    rebuildItemLayers(rebuilds, d_.view.backingScale());
+        renderID(id, {}, scale, rebuilds);
+    rebuildItemLayers(rebuilds, scale);
     endTrace(change->leaving);
     applyChange(lastVisible_, *change, spareVisible_);
     std::swap(lastVisible_, spareVisible_);
 }
 
-void CanvasRenderer::renderID(std::int64_t id, const std::vector<std::int64_t>& following,
+void CanvasRenderer::renderID(std::int64_t id, const std::vector<std::int64_t>& following, double scale,
                               std::vector<ItemRebuild>& rebuilds)
 {
     const std::vector<BoardItem>& items = d_.document->board().items;
@@ -213,7 +215,7 @@ void CanvasRenderer::renderID(std::int64_t id, const std::vector<std::int64_t>& 
     }
     if (const auto placed = layout.layouts.find(id); placed != layout.layouts.end() && item) {
         const std::size_t rebuilt = rebuilds.size();
-        const bool changed = renderItem(*item, placed->second, z, d_.view.backingScale(), shown_, rebuilds);
+        const bool changed = renderItem(*item, placed->second, z, scale, shown_, rebuilds);
         if (rebuilds.size() == rebuilt) // else traced once rebuilt
             traceLayer(id, *itemLayers_.at(id), changed);
         if (item->image)

@@ -220,7 +220,8 @@ private:
     void renderPan(const Rect& visible);
     // Brings the layer of one id in view up to date and traces it, or adds
     // it to `rebuilds`.
-    void renderID(std::int64_t id, const std::vector<std::int64_t>& following, std::vector<ItemRebuild>& rebuilds);
+    void renderID(std::int64_t id, const std::vector<std::int64_t>& following, double scale,
+                  std::vector<ItemRebuild>& rebuilds);
     // Both return whether the layer's drawing changed (not only its place).
     // An item layer whose body and label are to be made afresh joins
     // `rebuilds`, traced once they are made.
