@@ -47,7 +47,9 @@ namespace {
 // Layers let go in one turn of the event loop: a few milliseconds.
 constexpr std::size_t releasedPerTurn = 512;
 // Layers kept waiting at most.
-constexpr std::size_t mostRetired = 65536;
+constexpr std::size_t mostRetired = 32768;
+// Where no frame comes (a minimized window), they go after this long anyway.
+constexpr int unpaintedReleaseMilliseconds = 250;
 
 // Whether letting the layer go frees a picture (the image budget counts only
 // those in view, so they go at once).
@@ -72,6 +74,13 @@ void CanvasRenderer::retire(std::vector<std::shared_ptr<CanvasLayer>> layers)
     // Passes without frames between them keep no more than a board's worth.
     if (retired_.size() > mostRetired)
         retired_.erase(retired_.begin(), retired_.end() - std::ptrdiff_t(mostRetired));
+    if (retired_.empty() || unpaintedReleaseQueued_)
+        return;
+    unpaintedReleaseQueued_ = true;
+    QTimer::singleShot(unpaintedReleaseMilliseconds, &d_.view, [this] {
+        unpaintedReleaseQueued_ = false;
+        queueRelease();
+    });
 }
 
 void CanvasRenderer::queueRelease()

@@ -231,9 +231,9 @@ private:
     // (CanvasRenderer+Rebuild.cpp).
     void rebuildItemLayers(const std::vector<ItemRebuild>& rebuilds, double scale);
     // Layers that left the tree: on a shown view, those holding no picture
-    // are let go after the next frame, a few at a time, so that a pass
-    // dropping thousands (a zoom in) shows its frame first and never stalls
-    // on their destruction.
+    // are let go after the next frame (or a moment later without one), a few
+    // at a time, so that a pass dropping thousands (a zoom in) shows its
+    // frame first and never stalls on their destruction.
     void retire(std::vector<std::shared_ptr<CanvasLayer>> layers);
     void queueRelease();
     void releaseRetired();
@@ -341,6 +341,7 @@ private:
     double traceZoom_ = 0;
     std::vector<std::shared_ptr<CanvasLayer>> retired_; // out of the tree, to be let go
     bool releaseQueued_ = false;
+    bool unpaintedReleaseQueued_ = false; // for a view that shows no frame soon
 };
 
 } // namespace zuvo

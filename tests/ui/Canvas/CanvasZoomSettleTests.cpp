@@ -136,6 +136,13 @@ TEST(CanvasZoomSettle, LayersAZoomDropsAreLetGoAfterItsFrame)
     paintView(h.view);
     EXPECT_TRUE(QTest::qWaitFor([&] { return h.view.renderer().retiredLayerCount() == 0; }, 5000));
 
+    // A shown view whose frames do not come lets them go a moment later.
+    h.view.setUpdatesEnabled(false);
+    zoomIn(h.view);
+    EXPECT_GT(h.view.renderer().retiredLayerCount(), 0u);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return h.view.renderer().retiredLayerCount() == 0; }, 5000));
+    h.view.setUpdatesEnabled(true);
+
     // A view that shows no frames keeps none.
     CanvasHarness hidden(spreadNotes());
     hidden.view.zoomToFit();
