@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <set>
 #include <thread>
 
 #include <unistd.h>
@@ -226,6 +227,46 @@ TEST(CanvasPictureDecoding, PicturesInViewAreDrawnSharperWhenTheBudgetAllows)
     EXPECT_LE(most, view.renderer().imageCache().memoryBudget());
     EXPECT_LE(view.renderer().heldPictureBytes(), view.renderer().imageCache().memoryBudget());
     EXPECT_EQ(view.stats().placeholderItems, 0);
+}
+
+TEST(CanvasPictureDecoding, PicturesStayingInViewThroughAPanAreKept)
+{
+    // Photographs along a diagonal, a few in view at a time, and a budget that
+    // holds little more than those: a pan along it brings new ones in, which
+    // make room by letting go of those that left, never of those that stay.
+    PictureBundle row(14, jpegOf(noisyPhoto(800, 800)), 420, 400);
+    BoardCanvasView view;
+    view.resize(1000, 700);
+    view.load(row.document.get(), row.assets);
+    Viewport viewport{{-100, -100}, 1};
+    view.setViewport(viewport);
+    view.render();
+    settle(view);
+    view.render();
+    BoardImageCache& cache = view.renderer().imageCache();
+    const qint64 picture = cache.entry(QStringLiteral("photo0"))->image.sizeInBytes();
+    cache.setMemoryBudget(cache.memoryUsed() + picture / 2);
+    for (int step = 0; step < 40; ++step) {
+        std::set<std::int64_t> shown;
+        for (const auto& [id, layer] : view.renderer().itemLayers())
+            shown.insert(id);
+        viewport.origin = viewport.origin + Point{84, 42};
+        view.setViewport(viewport);
+        view.render();
+        // The pass is over once the event loop turns: what it showed is planned.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        for (const auto& [id, layer] : view.renderer().itemLayers()) {
+            if (!shown.contains(id))
+                continue;
+            const std::optional<BoardImageCache::Entry> entry = cache.entry(QStringLiteral("photo%1").arg(id - 1));
+            ASSERT_TRUE(entry && entry->isReady()) << "photo " << id - 1 << " at step " << step;
+        }
+        settle(view);
+        view.render();
+        ASSERT_EQ(view.stats().placeholderItems, 0) << "step " << step;
+    }
+    EXPECT_LT(cache.entryCount(), 14u); // those far behind were let go
 }
 
 } // namespace
