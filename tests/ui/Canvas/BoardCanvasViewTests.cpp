@@ -47,16 +47,6 @@ BoardItem connectorBetween(std::int64_t id, std::int64_t from, std::int64_t to)
     return item;
 }
 
-std::set<std::int64_t> layerIDs(const BoardCanvasView& view)
-{
-    std::set<std::int64_t> ids;
-    for (const auto& [id, layer] : view.renderer().itemLayers())
-        ids.insert(id);
-    for (const auto& [id, layer] : view.renderer().connectorLayers())
-        ids.insert(id);
-    return ids;
-}
-
 TEST(BoardCanvasView, AnEmptyBoardShowsTheOriginAtZoomOne)
 {
     auto document = documentOf({});

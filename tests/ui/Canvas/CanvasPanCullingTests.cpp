@@ -105,16 +105,6 @@ TEST(PanCulling, ViewsThatAreNotFiniteOrApartAreLeftToAWholeQuery)
     EXPECT_EQ(panChange(index, {}, view, Rect{{20, 0}, {100, 100}}, {1}), (PanChange{{}, {1}}));
 }
 
-std::set<std::int64_t> layerIDs(const BoardCanvasView& view)
-{
-    std::set<std::int64_t> ids;
-    for (const auto& [id, layer] : view.renderer().itemLayers())
-        ids.insert(id);
-    for (const auto& [id, layer] : view.renderer().connectorLayers())
-        ids.insert(id);
-    return ids;
-}
-
 // Notes, pictures without files and unknown widgets (placeholders, the
 // pictures counted missing) and long connectors across the board.
 std::vector<BoardItem> mixedItems()

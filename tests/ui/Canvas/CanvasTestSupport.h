@@ -1,7 +1,7 @@
 #pragma once
 // Small helpers of the canvas tests: waiting for background decodes, painting a
-// view into an image, reading the colour shown at a world point and comparing
-// two pictures.
+// view into an image, reading the colour shown at a world point, comparing
+// two pictures and listing the layers a view holds.
 #include "ui/Canvas/BoardCanvasView.h"
 #include "ui/Canvas/CanvasRenderer.h"
 #include "ui/Canvas/TextEditing/ItemTextEditor.h"
@@ -11,8 +11,10 @@
 #include <QTest>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <ostream>
+#include <set>
 
 namespace zuvo::canvastest {
 
@@ -78,6 +80,17 @@ inline double mismatch(const QImage& a, const QImage& b, bool opaque = false)
         }
     }
     return double(off) / (double(pa.width()) * pa.height());
+}
+
+// The ids of the item and connector layers the view holds.
+inline std::set<std::int64_t> layerIDs(const BoardCanvasView& view)
+{
+    std::set<std::int64_t> ids;
+    for (const auto& [id, layer] : view.renderer().itemLayers())
+        ids.insert(id);
+    for (const auto& [id, layer] : view.renderer().connectorLayers())
+        ids.insert(id);
+    return ids;
 }
 
 } // namespace zuvo::canvastest
