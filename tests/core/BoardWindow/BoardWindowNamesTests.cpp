@@ -76,8 +76,6 @@ TEST(BoardWindowNamesTests, KanbanCountsAndAccessibilityTexts)
     EXPECT_EQ(KanbanTexts::cardCount(column, QLocale(QLocale::English, QLocale::UnitedStates)),
               QStringLiteral("1,234"));
     EXPECT_EQ(KanbanTexts::cardCount(column, QLocale(QLocale::German, QLocale::Germany)), QStringLiteral("1.234"));
-    column.cards.resize(3);
-    EXPECT_EQ(KanbanTexts::columnLabel(column), QStringLiteral("Ideas, 3 cards"));
     EXPECT_FALSE(KanbanTexts::showsHeaderSwatch(column));
 
     BoardOverviewItem card;

@@ -384,13 +384,19 @@ class ScreenReader(unittest.TestCase):
             tool = app.find("check box", name)
             self.assertIsNotNone(tool, "tool rail button %r" % name)
             self.assertEqual(tool.description, help_text)
+        press(app.find("page tab", "Table", root=switcher))
+        table = app.wait("table", "Board items")
+        self.assertIsNotNone(table, "the overview table has no name")
+        self.assertTrue(wait_for(lambda: app.all("table cell", root=table)), "the table shows no cells")
         press(app.find("page tab", "Kanban", root=switcher))
 
         ideas = app.wait("list", "Ideas, 2 cards")
         self.assertIsNotNone(ideas, "the kanban column is not an element")
         self.assertIsNotNone(app.find("heading", root=ideas))
-        plan = app.find("list", "Plan, 1 cards") or app.find("list", "Plan, 1 card")
-        self.assertIsNotNone(plan)
+        self.assertEqual([n.name for n in app.all("table cell", root=app.window)], [],
+                         "cells of the table the kanban covers are read as showing")
+        plan = app.find("list", "Plan, 1 card")
+        self.assertIsNotNone(plan, "a column of one card does not read 'Plan, 1 card'")
         cards = [n.name for n in app.all("list item", root=plan)]
         self.assertEqual(len(cards), 1)
         self.assertTrue(cards[0].startswith("<b>Ship</b> & tell, "), cards[0])

@@ -8,6 +8,7 @@
 #include "ui/BoardWindow/Overview/ColorSwatch.h"
 #include "ui/BoardWindow/Overview/KanbanBoardCanvas.h"
 #include "ui/BoardWindow/Overview/TableColumnWidths.h"
+#include "ui/BoardWindow/Text/BoardWindowText.h"
 #include "ui/Style/PaletteQColor.h"
 #include "ui/Style/SegmentedControl.h"
 
@@ -205,7 +206,7 @@ TEST_F(OverviewTest, KanbanColumnsAndCardsReadTheirLabelsAndCardsRevealByTheirDe
     QAccessibleInterface* column = strip->child(1);
     ASSERT_NE(column, nullptr);
     EXPECT_EQ(column->text(QAccessible::Name),
-              second.title + QStringLiteral(", %1 cards").arg(second.cards.size()));
+              BoardWindowText::kanbanColumnLabel(second.title, qlonglong(second.cards.size())));
     EXPECT_EQ(column->parent(), strip);
     EXPECT_EQ(strip->indexOfChild(column), 1);
     ASSERT_EQ(column->childCount(), 1 + int(second.cards.size()));
@@ -228,7 +229,7 @@ TEST_F(OverviewTest, KanbanColumnsAndCardsReadTheirLabelsAndCardsRevealByTheirDe
     model.setGrouping(KanbanGrouping::color);
     board.setColumns(model.columns());
     EXPECT_EQ(strip->childCount(), int(board.columns().size()));
-    EXPECT_EQ(strip->child(0)->text(QAccessible::Name), KanbanTexts::columnLabel(board.columns()[0]));
+    EXPECT_EQ(strip->child(0)->text(QAccessible::Name), BoardWindowText::kanbanColumnLabel(board.columns()[0].title, qlonglong(board.columns()[0].cards.size())));
 }
 
 TEST_F(OverviewTest, TheKeyboardArrivesOnACardMovesWithTheArrowsAndRevealsWithReturnOrSpace)
@@ -310,6 +311,59 @@ TEST_F(OverviewTest, TheTableSelectionStartsEmptyEachTimeTheTableShows)
     overview.hide();
     overview.show();
     EXPECT_FALSE(table->selectionModel()->hasSelection());
+}
+
+// Every table cell and the kanban's columns that a reader walking down from
+// the overview meets.
+std::pair<int, int> cellsAndColumnsUnder(QAccessibleInterface* node)
+{
+    std::pair<int, int> found{0, 0};
+    for (int i = 0; node && i < node->childCount(); ++i) {
+        QAccessibleInterface* child = node->child(i);
+        if (!child)
+            continue;
+        found.first += child->role() == QAccessible::Cell ? 1 : 0;
+        found.second += child->role() == QAccessible::List ? 1 : 0;
+        const auto below = cellsAndColumnsUnder(child);
+        found.first += below.first;
+        found.second += below.second;
+    }
+    return found;
+}
+
+TEST_F(OverviewTest, AReaderMeetsTheNamedTableOnlyWhileItShows)
+{
+    model.setMode(BoardViewMode::table);
+    BoardOverviewView overview(model, reveal);
+    overview.resize(900, 500);
+    overview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&overview));
+    QAccessibleInterface* area = QAccessible::queryAccessibleInterface(&overview);
+    ASSERT_NE(area, nullptr);
+    ASSERT_EQ(area->childCount(), 1);
+    EXPECT_EQ(area->child(0)->object(), overview.table());
+    EXPECT_EQ(area->child(0)->text(QAccessible::Name), QStringLiteral("Board items"));
+    EXPECT_EQ(area->indexOfChild(area->child(0)), 0);
+    EXPECT_GT(cellsAndColumnsUnder(area).first, 0);
+
+    const struct {
+        BoardViewMode mode;
+        bool tableCells, kanbanColumns;
+    } steps[] = {
+        {BoardViewMode::kanban, false, true},
+        {BoardViewMode::table, true, false},
+        {BoardViewMode::canvas, false, false},
+    };
+    for (const auto& step : steps) {
+        model.setMode(step.mode);
+        QApplication::processEvents();
+        const auto [cells, columns] = cellsAndColumnsUnder(area);
+        EXPECT_EQ(cells > 0, step.tableCells) << int(step.mode);
+        EXPECT_EQ(columns > 0, step.kanbanColumns) << int(step.mode);
+    }
+    model.setMode(BoardViewMode::table);
+    overview.hide();
+    EXPECT_EQ(area->childCount(), 0) << "a hidden overview holds no page";
 }
 
 TEST_F(OverviewTest, TheKanbanStripIsLazyAndTheGroupingPickerRegroups)

@@ -216,3 +216,23 @@ TEST(BoardWindowTextTest, CountsAndPluralsFollowTheLocale)
     EXPECT_EQ(BoardWindowText::boardCount(0, "en_US"), QStringLiteral("0 boards"));
     EXPECT_EQ(BoardWindowText::boardCount(7, "en_US"), QStringLiteral("7 boards"));
 }
+
+TEST(BoardWindowTextTest, AKanbanColumnReadsItsCardsInTheFormTheCountTakes)
+{
+    const struct {
+        long long cards;
+        const char* locale;
+        const char* label;
+    } cases[] = {
+        {1, "en_US", "Plan, 1 card"},
+        {0, "en_US", "Plan, 0 cards"},
+        {3, "en_US", "Plan, 3 cards"},
+        {21, "en_US", "Plan, 21 cards"},
+        {1234, "en_US", "Plan, 1,234 cards"},
+        {1, "C", "Plan, 1 card"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BoardWindowText::kanbanColumnLabel(QStringLiteral("Plan"), c.cards, QString::fromLatin1(c.locale)),
+                  QString::fromUtf8(c.label))
+            << c.cards << " " << c.locale;
+}

@@ -7,12 +7,6 @@ QString KanbanTexts::cardCount(const KanbanColumn& column, const QLocale& locale
     return locale.toString(qlonglong(column.cards.size()));
 }
 
-QString KanbanTexts::columnLabel(const KanbanColumn& column)
-{
-    return column.title + QStringLiteral(", ") + QString::number(qlonglong(column.cards.size())) +
-           QStringLiteral(" cards");
-}
-
 QString KanbanTexts::cardLabel(const BoardOverviewItem& card, const QString& columnTitle)
 {
     return card.text + QStringLiteral(", ") + card.colorName + QStringLiteral(", in ") + columnTitle;

@@ -1,6 +1,6 @@
 #pragma once
 // The texts of the kanban overview: a column's card count with the locale's
-// grouping separators, and what a column and a card read to accessibility.
+// grouping separators, and what a card reads to accessibility.
 #include "core/BoardWindow/Overview/BoardOverviewItem.h"
 #include "core/BoardWindow/Overview/KanbanColumn.h"
 
@@ -14,8 +14,6 @@ struct KanbanTexts {
 
     // 1234 -> "1,234" in English.
     static QString cardCount(const KanbanColumn& column, const QLocale& locale = QLocale());
-    // "Ideas, 3 cards".
-    static QString columnLabel(const KanbanColumn& column);
     // "Buy milk, Yellow, in Ideas".
     static QString cardLabel(const BoardOverviewItem& card, const QString& columnTitle);
     // Whether the column header shows a swatch: colour columns with a colour.

@@ -2,6 +2,7 @@
 
 #include "core/BoardWindow/Overview/BoardOverviewContent.h"
 #include "core/BoardWindow/Overview/BoardOverviewViewModel.h"
+#include "ui/BoardWindow/Overview/BoardOverviewAccessible.h"
 #include "ui/BoardWindow/Overview/BoardKanbanView.h"
 #include "ui/BoardWindow/Overview/BoardTableView.h"
 #include "ui/Style/OutlinedButtonStyle.h"
@@ -9,6 +10,7 @@
 #include "ui/Style/SystemImage.h"
 #include "ui/Style/Typography.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -21,6 +23,12 @@ BoardOverviewView::BoardOverviewView(BoardOverviewViewModel& model, Reveal onRev
     : QWidget(parent)
     , model_(&model)
 {
+    // Once per process: the overview holds only its shown page for a reader.
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(&BoardOverviewAccessible::factory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     pages_ = new QStackedLayout(this);
     none_ = new QWidget(this);
     table_ = new BoardTableView(model, onReveal, this);

@@ -98,6 +98,7 @@ BoardTableView::BoardTableView(BoardOverviewViewModel& model, Reveal onReveal, Q
     , onReveal_(std::move(onReveal))
 {
     setModel(model_);
+    setAccessibleName(QStringLiteral("Board items"));
     setItemDelegate(new OverviewCellDelegate(this));
     setFont(Typography::body().font);
     setSelectionBehavior(QAbstractItemView::SelectRows);

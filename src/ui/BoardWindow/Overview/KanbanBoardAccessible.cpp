@@ -2,6 +2,7 @@
 
 #include "core/BoardWindow/Overview/KanbanTexts.h"
 #include "ui/BoardWindow/Overview/KanbanBoardCanvas.h"
+#include "ui/BoardWindow/Text/BoardWindowText.h"
 #include "ui/Style/AccessibleText.h"
 
 #include <QMenu>
@@ -147,7 +148,7 @@ public:
     {
         if (!isValid() || kind != QAccessible::Name)
             return {};
-        return accessibleText(KanbanTexts::columnLabel(column()));
+        return accessibleText(BoardWindowText::kanbanColumnLabel(column().title, qlonglong(column().cards.size())));
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override { return isValid() ? onScreen(*canvas_, canvas_->columnRect(column_)) : QRect(); }

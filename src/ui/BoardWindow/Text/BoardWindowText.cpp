@@ -35,6 +35,18 @@ QString formatted(const icu::number::LocalizedNumberFormatter& formatter, double
     return U_FAILURE(status) ? fallback : toQString(text);
 }
 
+// The count with the noun in the form its plural category takes (English
+// nouns have two: "one" and every other).
+QString countedNoun(long long count, const QString& one, const QString& other, const QString& localeName)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::PluralRules> rules(icu::PluralRules::forLocale(icuLocale(localeName), status));
+    bool isOne = count == 1;
+    if (U_SUCCESS(status) && rules)
+        isOne = toQString(rules->select(double(count))) == QLatin1String("one");
+    return BoardWindowText::groupedInteger(count, localeName) + QLatin1Char(' ') + (isOne ? one : other);
+}
+
 } // namespace
 
 QString BoardWindowText::percent(double value, const QString& localeName)
@@ -60,12 +72,17 @@ QString BoardWindowText::groupedInteger(long long value, const QString& localeNa
 
 QString BoardWindowText::boardCount(long long count, const QString& localeName)
 {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::PluralRules> rules(icu::PluralRules::forLocale(icuLocale(localeName), status));
-    bool one = count == 1;
-    if (U_SUCCESS(status) && rules)
-        one = toQString(rules->select(double(count))) == QLatin1String("one");
-    return groupedInteger(count, localeName) + (one ? QStringLiteral(" board") : QStringLiteral(" boards"));
+    return countedNoun(count, QStringLiteral("board"), QStringLiteral("boards"), localeName);
+}
+
+QString BoardWindowText::cardCount(long long count, const QString& localeName)
+{
+    return countedNoun(count, QStringLiteral("card"), QStringLiteral("cards"), localeName);
+}
+
+QString BoardWindowText::kanbanColumnLabel(const QString& title, long long cards, const QString& localeName)
+{
+    return title + QStringLiteral(", ") + cardCount(cards, localeName);
 }
 
 QString BoardWindowText::helpText(const QString& title, const QKeySequence& shortcut)

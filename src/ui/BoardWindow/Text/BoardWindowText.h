@@ -18,6 +18,10 @@ struct BoardWindowText {
     static QString groupedInteger(long long value, const QString& localeName = {});
     // "1 board", "0 boards", "7 boards" (the plural category of the count).
     static QString boardCount(long long count, const QString& localeName = {});
+    // "1 card", "0 cards", "1,234 cards".
+    static QString cardCount(long long count, const QString& localeName = {});
+    // What a kanban column reads to accessibility: "Plan, 1 card", "Ideas, 3 cards".
+    static QString kanbanColumnLabel(const QString& title, long long cards, const QString& localeName = {});
 
     // "Title (Shortcut)" with the shortcut in the desktop's own notation; a
     // hyphen-minus in the shortcut is written as the minus sign U+2212.
