@@ -5,6 +5,7 @@
 // settled; a gesture of 40 notches in 1.25 s, timed from its last notch to its
 // last frame, back to its first zoom and away from it; and a frame of 300 large photographs in view at the memory budget.
 #include "BoardGenerator.h"
+#include "PictureBundle.h"
 
 #include "core/Document/BoardDocument.h"
 #include "core/Model/JSON/BoardCodec.h"
@@ -32,53 +33,11 @@
 namespace {
 
 using namespace zuvo;
+using bench::PictureBundle;
+using bench::photoJPEG;
 
 constexpr int viewWidth = 1920;
 constexpr int viewHeight = 1080;
-
-QByteArray photoJPEG(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    quint32 seed = 99;
-    for (int y = 0; y < height; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            seed = seed * 1664525 + 1013904223;
-            const int noise = int(seed >> 27);
-            line[x] = qRgb((x * 255 / width + noise) & 0xFF, (y * 255 / height + noise) & 0xFF, (90 + noise) & 0xFF);
-        }
-    }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(85);
-    writer.write(image);
-    return bytes;
-}
-
-// A bundle folder with one picture file for every image item of the board
-// (hard links of one photograph: files of their own, decoded one by one).
-struct PictureBundle {
-    PictureBundle(const Board& board, const QByteArray& photo)
-    {
-        const QString assets = dir.filePath(QStringLiteral("B.zuvo/assets"));
-        QDir().mkpath(assets);
-        const QString first = assets + QStringLiteral("/first.jpg");
-        QFile out(first);
-        out.open(QIODevice::WriteOnly);
-        out.write(photo);
-        out.close();
-        for (const BoardItem& item : board.items)
-            if (item.image)
-                ::link(QFile::encodeName(first).constData(),
-                       QFile::encodeName(assets + '/' + item.image->resourceID + QStringLiteral(".jpg")).constData());
-        path = dir.filePath(QStringLiteral("B.zuvo"));
-    }
-    AssetStore assets() const { return AssetStore(path + QStringLiteral("/assets")); }
-    QTemporaryDir dir;
-    QString path;
-};
 
 void waitForDecodes()
 {

@@ -1,0 +1,62 @@
+#pragma once
+// Photographs for the canvas benchmarks: a noisy gradient encoded as JPEG,
+// and a bundle folder holding one file of it for every image item of a board.
+#include "core/Model/Board.h"
+#include "core/Model/Files/AssetStore.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageWriter>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
+namespace zuvo::bench {
+
+inline QByteArray photoJPEG(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    quint32 seed = 99;
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            seed = seed * 1664525 + 1013904223;
+            const int noise = int(seed >> 27);
+            line[x] = qRgb((x * 255 / width + noise) & 0xFF, (y * 255 / height + noise) & 0xFF, (90 + noise) & 0xFF);
+        }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(85);
+    writer.write(image);
+    return bytes;
+}
+
+// A bundle folder with one picture file for every image item of the board
+// (hard links of one photograph: files of their own, decoded one by one).
+struct PictureBundle {
+    PictureBundle(const Board& board, const QByteArray& photo)
+    {
+        const QString assets = dir.filePath(QStringLiteral("B.zuvo/assets"));
+        QDir().mkpath(assets);
+        const QString first = assets + QStringLiteral("/first.jpg");
+        QFile out(first);
+        out.open(QIODevice::WriteOnly);
+        out.write(photo);
+        out.close();
+        for (const BoardItem& item : board.items)
+            if (item.image)
+                ::link(QFile::encodeName(first).constData(),
+                       QFile::encodeName(assets + '/' + item.image->resourceID + QStringLiteral(".jpg")).constData());
+        path = dir.filePath(QStringLiteral("B.zuvo"));
+    }
+    AssetStore assets() const { return AssetStore(path + QStringLiteral("/assets")); }
+    QTemporaryDir dir;
+    QString path;
+};
+
+} // namespace zuvo::bench
