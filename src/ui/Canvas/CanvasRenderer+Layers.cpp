@@ -55,12 +55,10 @@ CanvasRenderer::CanvasRenderer(BoardCanvasViewPrivate& d)
     placeFixedLayers();
 
     imageCache_.decodesImmediately = false;
-    // A finished decode asks for a layout pass, which renders.
+    // A finished decode updates the layers that show its picture.
     imageCache_.onLoad = [this, view = QPointer<BoardCanvasView>(&d.view)] {
-        if (view) {
-            ++pictureChanges_;
-            d_.requestLayoutPass();
-        }
+        if (view)
+            queuePictureUpdate();
     };
 }
 
@@ -142,7 +140,7 @@ void CanvasRenderer::clearLayers()
     invalidateCache();
 }
 
-void CanvasRenderer::picturesChanged() { ++pictureChanges_; }
+void CanvasRenderer::picturesChanged() { lastPassKey_.reset(); }
 
 void CanvasRenderer::renderBeforeNextFrame()
 {

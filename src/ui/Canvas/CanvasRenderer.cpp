@@ -118,10 +118,7 @@ void CanvasRenderer::render()
     // A pass during a drag places the dragged layers by more than the origin,
     // and so does the pass after it.
     lastPassKey_ = d_.dragIDs.empty() ? std::optional(key) : std::nullopt;
-    const auto count = static_cast<std::int64_t>(d_.document->board().items.size());
-    const Stats next{zoom, static_cast<std::int64_t>(lastVisible_.size()), count, shown_.placeholderItems,
-                     shown_.missingImages};
-    applyStats(next);
+    applyShownStats();
     d_.pointer.drawSelection(); // outlines and handles follow every change
     drawFindHighlights();
     // An open text edit is committed where the viewport changes, never here:
@@ -226,7 +223,7 @@ void CanvasRenderer::renderID(std::int64_t id, const std::vector<std::int64_t>& 
 CanvasRenderer::PassKey CanvasRenderer::passKey() const
 {
     return PassKey{d_.document.data(), d_.document->revision(), d_.viewport.zoom, d_.view.backingScale(),
-                   editedID(), d_.view.width(), d_.view.height(), pictureChanges_};
+                   editedID(), d_.view.width(), d_.view.height()};
 }
 
 QPointF CanvasRenderer::boardPoint(Point world) const
@@ -471,6 +468,13 @@ void CanvasRenderer::clearParkedConnectors()
     }
     parkedConnectors_.clear();
     retire(std::move(parked)); // let go after the frame
+}
+
+void CanvasRenderer::applyShownStats()
+{
+    const auto count = static_cast<std::int64_t>(d_.document->board().items.size());
+    applyStats(Stats{d_.viewport.zoom, static_cast<std::int64_t>(lastVisible_.size()), count,
+                     shown_.placeholderItems, shown_.missingImages});
 }
 
 void CanvasRenderer::applyStats(const Stats& next)

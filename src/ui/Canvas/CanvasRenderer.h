@@ -69,8 +69,8 @@ public:
     void paint(QPainter& painter, const QRegion& region);
     // The view's size changed, or it was shown: the fixed layers cover it.
     void placeFixedLayers();
-    // Something that changes a picture's look between passes at one zoom: a
-    // finished decode, new asset files, new download progress.
+    // New asset files or download progress: the next pass draws every
+    // picture afresh.
     void picturesChanged();
     // A pan moved the viewport: the pass runs once, before the next frame.
     void renderBeforeNextFrame();
@@ -192,7 +192,6 @@ private:
         std::optional<std::int64_t> editedID;
         int width = 0;
         int height = 0;
-        std::uint64_t pictureChanges = 0;
         bool operator==(const PassKey&) const = default;
     };
     struct CaptionKey {
@@ -247,6 +246,12 @@ private:
     bool updateCaptions(ConnectorLayer& layer, std::int64_t id, const std::vector<Point>& path);
     // Outlines the find matches in view.
     void drawFindHighlights();
+    // Pictures that came back or changed in the cache between passes: only
+    // the layers showing them are updated, and only their places in the
+    // board cache drawn again, soon after (several decodes at once).
+    void queuePictureUpdate();
+    void updateChangedPictures();
+    void applyShownStats();
     std::optional<std::int64_t> editedID() const;
     PassKey passKey() const;
     // Where a world point stands in the board layer.
@@ -311,9 +316,6 @@ private:
     std::vector<ShownPicture> shownPictures_; // in no particular order
     VisibleIDs spareVisible_; // room for the next pass's ids in view
     std::optional<PassKey> lastPassKey_;    // none after a pass during a drag
-    // Counts decodes finished, asset and download changes: what may change a
-    // picture's look between passes at one zoom.
-    std::uint64_t pictureChanges_ = 0;
     BoardImageCache imageCache_;
 
     std::shared_ptr<CanvasGridLayer> gridLayer_;
@@ -327,6 +329,7 @@ private:
     std::shared_ptr<ShapeLayer> marqueeLayer_;
 
     bool renderBeforeNextFrame_ = false; // a pan moved the viewport since the last pass
+    bool pictureUpdateQueued_ = false;
     bool painting_ = false;
     std::uint64_t renderPasses_ = 0;
     std::uint64_t textParses_ = 0;

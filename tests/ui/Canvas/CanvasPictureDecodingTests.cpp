@@ -269,5 +269,60 @@ TEST(CanvasPictureDecoding, PicturesStayingInViewThroughAPanAreKept)
     EXPECT_LT(cache.entryCount(), 14u); // those far behind were let go
 }
 
+// Pictures that come back from their decodes are handed to the layers that
+// show them, and their places in the board cache are drawn again, without a
+// render pass: the statistics follow, and the cache still shows what direct
+// drawing shows.
+TEST(CanvasPictureDecoding, ArrivingPicturesUpdateTheirOwnLayersWithoutARenderPass)
+{
+    PictureBundle bundle(6, jpegOf(noisyPhoto(640, 480)), 260, 200);
+    BoardCanvasView view;
+    view.resize(1600, 1000);
+    view.load(bundle.document.get(), bundle.assets);
+    canvastest::paintView(view);
+    ASSERT_EQ(view.stats().placeholderItems, 6);
+    const std::uint64_t passes = view.renderer().renderPassCount();
+
+    ASSERT_TRUE(waitForDecodes(view));
+    EXPECT_EQ(view.renderer().renderPassCount(), passes);
+    EXPECT_EQ(view.stats().placeholderItems, 0);
+    for (const auto& [id, layer] : view.renderer().itemLayers()) {
+        EXPECT_FALSE(layer->contents.isNull()) << id;
+        EXPECT_FALSE(layer->content.loading) << id;
+    }
+    const QImage cached = view.renderer().drawFrame(1, false);
+    EXPECT_FALSE(view.renderer().lastCachePaint().whole);
+    EXPECT_LE(canvastest::mismatch(cached, view.renderer().drawFrame(1, true)), 0.001);
+}
+
+// A pan while pictures arrive stays a pan: a layer parked by the pan away is
+// taken back by the pan home, as when nothing arrived between them.
+TEST(CanvasPictureDecoding, APanDuringAnArrivalStaysAPan)
+{
+    PictureBundle row(6, jpegOf(noisyPhoto(640, 480)), 260, 200);
+    BoardCanvasView view;
+    view.resize(1000, 700);
+    view.load(row.document.get(), row.assets);
+    const Viewport home{{-100, -100}, 1};
+    view.setViewport(home);
+    view.render();
+    const std::set<std::int64_t> first = canvastest::layerIDs(view);
+    ASSERT_TRUE(first.contains(1));
+    const ItemLayer* leaving = view.renderer().itemLayers().at(1).get();
+
+    view.setViewport(Viewport{{600, 300}, 1}); // the first picture leaves the view
+    view.render();
+    ASSERT_FALSE(canvastest::layerIDs(view).contains(1));
+    const std::uint64_t passes = view.renderer().renderPassCount();
+    ASSERT_TRUE(waitForDecodes(view));
+    EXPECT_EQ(view.renderer().renderPassCount(), passes);
+
+    view.setViewport(home);
+    view.render();
+    EXPECT_EQ(view.renderer().itemLayers().at(1).get(), leaving);
+    EXPECT_FALSE(view.renderer().itemLayers().at(1)->contents.isNull());
+    EXPECT_EQ(view.stats().placeholderItems, 0);
+}
+
 } // namespace
 } // namespace zuvo

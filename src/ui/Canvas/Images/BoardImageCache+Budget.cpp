@@ -141,6 +141,7 @@ bool BoardImageCache::shrinkOverBudget()
     // Each picture of the latest pass starts from what it holds: its stored
     // picture, or the decode on its way.
     struct Plan {
+        const QString* key;
         Slot* slot;
         int stored;
         int wanted;
@@ -159,7 +160,7 @@ bool BoardImageCache::shrinkOverBudget()
         const QSize source = slot.sourceSize.isValid() ? slot.sourceSize
                                                        : (ready ? slot.entry.image.size() : QSize());
         const int side = slot.pendingLevel != 0 ? std::max(stored, slot.pendingLevel) : stored;
-        plans.push_back({&slot, stored, wanted, side, source});
+        plans.push_back({&key, &slot, stored, wanted, side, source});
         if (side > 0)
             total += bytesAt(source, side);
     }
@@ -230,6 +231,7 @@ bool BoardImageCache::shrinkOverBudget()
             slot.entry = Entry::loading();
             slot.bytes = 0;
             slot.level = 0;
+            noteChanged(*plan.key);
             shrunk = true;
             continue;
         }
@@ -242,6 +244,7 @@ bool BoardImageCache::shrinkOverBudget()
         slot.level = plan.side;
         slot.isFull = false;
         slot.trimmedAt = std::max(slot.wanted, slot.trimmedAt);
+        noteChanged(*plan.key);
         shrunk = true;
     }
     return shrunk;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <utility>
 
 namespace zuvo {
 
@@ -83,6 +84,30 @@ void BoardImageCache::markShown(const QString& key)
     }
 }
 
+void BoardImageCache::repeatPass()
+{
+    if (shared_->passOpen)
+        return; // the open pass goes on
+    const quint64 latest = pass_;
+    markPass();
+    for (auto& [key, slot] : slots_)
+        if (slot.pass == latest)
+            slot.pass = pass_;
+}
+
+std::vector<QString> BoardImageCache::takeChangedKeys()
+{
+    std::sort(changedKeys_.begin(), changedKeys_.end());
+    changedKeys_.erase(std::unique(changedKeys_.begin(), changedKeys_.end()), changedKeys_.end());
+    return std::exchange(changedKeys_, {});
+}
+
+void BoardImageCache::noteChanged(const QString& key)
+{
+    if (onLoad)
+        changedKeys_.push_back(key);
+}
+
 void BoardImageCache::sharpenIfNeeded(const QString& key, Slot& slot)
 {
     // Halved to fit the budget: nothing sharper until the picture is shown larger.
@@ -119,6 +144,7 @@ void BoardImageCache::reset()
     slots_.clear();
     lru_.clear();
     retired_.clear();
+    changedKeys_.clear();
     memoryUsed_ = 0;
     peakMemoryUsed_ = 0;
     storedBytes_ = 0;
@@ -153,7 +179,7 @@ bool BoardImageCache::startDecode(const QString& key, Slot& slot, int level)
             Qt::QueuedConnection);
     };
     // The canvas's own pool: nothing here waits for it, so no future is kept.
-    ImageDecodePool::pool().start(std::move(job));
+    ImageDecodePool::start(std::move(job));
     return true;
 }
 
@@ -177,6 +203,7 @@ void BoardImageCache::finishDecode(int generation, const QString& key, int level
             return; // a sharper picture arrived first
     }
     store(key, level, std::move(decoded));
+    noteChanged(key);
     if (onLoad) {
         const auto callback = onLoad;
         callback();

@@ -127,6 +127,14 @@ public:
     // next pass: called by a pass that draws the key's picture without asking
     // for it again (a layer that only moved).
     void markShown(const QString& key);
+    // Opens a pass that asks again for every picture the latest one drew:
+    // for an update of the layers whose pictures changed, which asks for
+    // nothing else. Nothing while a pass is open.
+    void repeatPass();
+    // The keys whose stored picture changed outside a lookup (a decode came
+    // back, a picture was made smaller or let go to fit the budget) since the
+    // last call, each once; only while `onLoad` is set.
+    std::vector<QString> takeChangedKeys();
 
     // Files decoded so far (including unreadable outcomes); decodes skipped
     // because their document was replaced do not count.
@@ -187,6 +195,7 @@ private:
     void retire(qint64 bytes);
     void addUsed(qint64 bytes);
     void markPass();
+    void noteChanged(const QString& key);
 
     std::unordered_map<QString, Slot> slots_;
     std::map<quint64, QString> lru_; // use counter -> key, of ready entries
@@ -199,6 +208,7 @@ private:
     qint64 peakMemoryUsed_ = 0;
     qint64 storedBytes_ = 0;
     std::vector<Retired> retired_;
+    std::vector<QString> changedKeys_;
     std::optional<QString> assetsFolder_;
     std::shared_ptr<Shared> shared_;
 };

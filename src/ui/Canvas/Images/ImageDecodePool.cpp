@@ -5,14 +5,38 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <cerrno>
+#include <utility>
+
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace zuvo {
 
+namespace {
+
+// On Linux a nice value belongs to a thread; Qt's own thread priorities do
+// nothing under the normal scheduler, so the thread is lowered by hand, once.
+void lowerThisThread()
+{
+    thread_local bool lowered = false;
+    if (std::exchange(lowered, true))
+        return;
+    const auto thread = static_cast<id_t>(::syscall(SYS_gettid));
+    errno = 0;
+    const int current = ::getpriority(PRIO_PROCESS, thread);
+    if (errno == 0)
+        ::setpriority(PRIO_PROCESS, thread, std::min(current + ImageDecodePool::niceIncrement, 19));
+}
+
+} // namespace
+
 int ImageDecodePool::threadCount()
 {
-    // Half the cores leave the others to painting; at most four bounds the
-    // memory that decodes in flight hold at once.
-    return std::clamp(QThread::idealThreadCount() / 2, 1, 4);
+    // Every core: the memory that decodes in flight hold is reserved against
+    // the picture budget before they start.
+    return std::max(1, QThread::idealThreadCount());
 }
 
 QThreadPool& ImageDecodePool::pool()
@@ -30,6 +54,14 @@ QThreadPool& ImageDecodePool::pool()
         return made;
     }();
     return *decodes;
+}
+
+void ImageDecodePool::start(std::function<void()> job)
+{
+    pool().start([job = std::move(job)] {
+        lowerThisThread();
+        job();
+    });
 }
 
 } // namespace zuvo

@@ -1,8 +1,12 @@
 #pragma once
-// The threads that decode the canvas's pictures: a pool of their own, a few
-// threads wide, so that hundreds of queued decodes never hold up Qt's shared
-// pool, which the raster paint engine uses for its parallel fills and scaling
-// while the main thread waits for it.
+// The threads that decode the canvas's pictures: a pool of their own, one
+// thread per core, so that hundreds of queued decodes never hold up Qt's
+// shared pool, which the raster paint engine uses for its parallel fills and
+// scaling while the main thread waits for it. Its threads run at a lower
+// priority than the rest of the process: with every core decoding, the main
+// thread still gets its frames drawn.
+#include <functional>
+
 class QThreadPool;
 
 namespace zuvo {
@@ -12,8 +16,12 @@ struct ImageDecodePool {
 
     // The most decodes that run at once.
     static int threadCount();
-    // The process's one decode pool, made on first use.
+    // The process's one decode pool, made on first use. Jobs go through `start`.
     static QThreadPool& pool();
+    // Runs `job` on the pool, on a thread lowered below the others' priority.
+    static void start(std::function<void()> job);
+    // How much a decode thread is lowered (a nice increment).
+    static constexpr int niceIncrement = 5;
 };
 
 } // namespace zuvo

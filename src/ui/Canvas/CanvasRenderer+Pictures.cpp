@@ -1,0 +1,71 @@
+// Pictures that change between render passes: a decode that comes back, or a
+// picture made smaller to fit the memory budget, updates the layers showing
+// it and draws their places in the board cache again, with no render pass,
+// so that a pan while hundreds of pictures arrive stays a pan.
+#include "ui/Canvas/BoardCanvasViewPrivate.h"
+
+#include "core/Document/BoardDocument.h"
+
+#include <QTimer>
+
+#include <unordered_set>
+
+namespace zuvo {
+
+void CanvasRenderer::queuePictureUpdate()
+{
+    if (pictureUpdateQueued_)
+        return;
+    pictureUpdateQueued_ = true;
+    // Decodes that come back in one turn of the event loop are shown together.
+    QTimer::singleShot(0, &d_.view, [this] {
+        pictureUpdateQueued_ = false;
+        updateChangedPictures();
+    });
+}
+
+void CanvasRenderer::updateChangedPictures()
+{
+    const std::vector<QString> keys = imageCache_.takeChangedKeys();
+    if (!d_.document || zoomPreview_.isActive())
+        return; // the pass that ends the zoom draws every picture
+    // Where the next pass draws everything anyway (an edit, a drag, a new
+    // size), that pass shows them.
+    if (!d_.dragIDs.empty() || !lastPassKey_ || !(*lastPassKey_ == passKey())) {
+        d_.requestLayoutPass();
+        return;
+    }
+    // The layers keep every other picture of the latest pass: they stay
+    // planned for, and replaced pictures are let go once the layers have
+    // the new ones.
+    imageCache_.repeatPass();
+    if (keys.empty())
+        return;
+    const std::unordered_set<QString> changed(keys.begin(), keys.end());
+    const CanvasLayout& layout = d_.document->layout();
+    const double scale = d_.view.backingScale();
+    std::vector<ItemRebuild> rebuilds;
+    for (const ShownPicture& picture : shownPictures_) {
+        if (!changed.contains(picture.key))
+            continue;
+        const auto layer = itemLayers_.find(picture.id);
+        const BoardItem* item = d_.document->item(picture.id);
+        const auto placed = layout.layouts.find(picture.id);
+        if (layer == itemLayers_.end() || !item || placed == layout.layouts.end())
+            continue;
+        ItemLayer& shown = *layer->second;
+        shown_.placeholderItems -= shown.content.isPlaceholder ? 1 : 0;
+        shown_.missingImages -= shown.rendered.countsAsMissing ? 1 : 0;
+        const std::size_t rebuilt = rebuilds.size();
+        const bool drawingChanged = renderItem(*item, placed->second, shown.zPosition, scale, shown_, rebuilds);
+        if (rebuilds.size() == rebuilt) // else traced once rebuilt
+            traceLayer(picture.id, shown, drawingChanged);
+    }
+    if (rebuilds.empty())
+        return;
+    rebuildItemLayers(rebuilds, scale);
+    applyShownStats();
+    d_.view.update();
+}
+
+} // namespace zuvo
