@@ -1,6 +1,9 @@
 #include "ui/Import/FolderPicker.h"
 
+#include "ui/Style/RecentFolder.h"
+
 #include <QFileDialog>
+#include <QFileInfo>
 
 #include <memory>
 
@@ -14,6 +17,7 @@ void FileDialogFolderPicker::pick(QWidget* parent, const QString& message, Compl
     dialog->setOption(QFileDialog::ShowDirsOnly, true);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setWindowModality(Qt::WindowModal);
+    dialog->setDirectory(RecentFolder::start());
     // Runs exactly once, whichever way the dialog ends.
     auto completion = std::make_shared<Completion>(std::move(done));
     QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, completion](int result) {
@@ -21,9 +25,11 @@ void FileDialogFolderPicker::pick(QWidget* parent, const QString& message, Compl
             return;
         const Completion run = std::exchange(*completion, nullptr);
         const QStringList files = dialog->selectedFiles();
-        if (result == QDialog::Accepted && !files.isEmpty())
+        if (result == QDialog::Accepted && !files.isEmpty()) {
+            // The next dialog opens beside the chosen folder, among its siblings.
+            RecentFolder::remember(QFileInfo(files.front()).absolutePath());
             run(files.front());
-        else
+        } else
             run(std::nullopt);
     });
     dialog->open();

@@ -19,7 +19,8 @@ public:
     virtual void pick(QWidget* parent, const QString& message, Completion done) = 0;
 };
 
-// A window-modal QFileDialog that accepts one existing folder.
+// A window-modal QFileDialog that accepts one existing folder; it opens where
+// the application's last file dialog left the user (RecentFolder).
 class FileDialogFolderPicker final : public FolderPicker {
 public:
     void pick(QWidget* parent, const QString& message, Completion done) override;

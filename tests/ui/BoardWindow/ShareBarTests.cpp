@@ -1,6 +1,7 @@
 // The save status and the share bar: what the indicator shows, the save-error
 // alert with Retry and Dismiss, and sharing a saved copy of the bundle.
 #include "ui/BoardWindow/TitleBar/BoardShareBar.h"
+#include "ui/Style/RecentFolder.h"
 #include "ui/BoardWindow/TitleBar/BundleCopy.h"
 #include "ui/BoardWindow/TitleBar/SaveStatusView.h"
 
@@ -179,6 +180,43 @@ TEST(ShareBarTest, SharingSavesFirstAndRefusesWhenTheSaveFails)
     EXPECT_EQ(revealed.front(), QUrl::fromLocalFile(bundle));
     EXPECT_EQ(bar->shareMenu()->actions().size(), 2);
     EXPECT_EQ(bar->shareMenu()->actions()[0]->text(), QString::fromUtf8("Save a Copy…"));
+}
+
+TEST(ShareBarTest, ACopyIsProposedInTheLastFolderUsedElseHome)
+{
+    test::TempDir temp;
+    const QString bundle = temp.path() + "/B0A7.zuvo";
+    writeFile(bundle + "/board.json", "{}");
+    const QString first = temp.path() + "/First";
+    const QString picked = temp.path() + "/Picked elsewhere";
+    QDir().mkpath(first);
+    QDir().mkpath(picked);
+
+    SwitchableWriter writer;
+    auto document = notesDocument({test::noteAt(1, 0, 0)}, writer, bundle);
+    QWidget window;
+    auto* bar = new BoardShareBar(*document, bundle, &window);
+    QStringList proposals;
+    QString destination = first;
+    bar->setTargetChooser([&](QWidget*, const QString& proposed) -> std::optional<QString> {
+        proposals << QFileInfo(proposed).absolutePath();
+        return destination + "/" + QFileInfo(proposed).fileName();
+    });
+
+    bar->setReplaceQuestion([](QWidget*, const QString&) { return true; });
+
+    RecentFolder::forget();
+    ASSERT_TRUE(bar->saveACopy());
+    destination = temp.path();
+    ASSERT_TRUE(bar->saveACopy());
+    RecentFolder::remember(picked); // another dialog of the application chose a folder there
+    destination = picked;
+    ASSERT_TRUE(bar->saveACopy());
+    QDir(picked).removeRecursively(); // gone since: home again
+    destination = first;
+    ASSERT_TRUE(bar->saveACopy());
+    EXPECT_EQ(proposals, (QStringList{QDir::homePath(), first, picked, QDir::homePath()}));
+    RecentFolder::forget();
 }
 
 TEST(ShareBarTest, ASecondCopyAsksBeforeReplacingTheFirst)

@@ -1,6 +1,7 @@
 #include "core/ImportSheet/ImportSheetFixture.h"
 
 #include "ui/Import/ImportView.h"
+#include "ui/Style/RecentFolder.h"
 
 #include "core/Model/Files/BoardBundle.h"
 #include "support/BoardBuilders.h"
@@ -261,6 +262,7 @@ TEST_F(ImportViewTest, FailuresAreShownAsPlainText)
 
 TEST_F(ImportViewTest, FileDialogPickerChoosesOneFolder)
 {
+    RecentFolder::forget();
     ImportView sheet(std::make_unique<ImportViewModel>(std::make_shared<CaptureImporter>(), library),
                      [](const QUuid&) {});
     sheet.show();
@@ -274,6 +276,7 @@ TEST_F(ImportViewTest, FileDialogPickerChoosesOneFolder)
     EXPECT_TRUE(dialog->testOption(QFileDialog::ShowDirsOnly));
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Choose a downloaded board folder: its JSON files and assets"));
     EXPECT_TRUE(sheet.isPickingFolder());
+    EXPECT_EQ(QDir(dialog->directory()).absolutePath(), QDir::homePath()); // nothing picked yet
 
     // Cancelling leaves the idle sheet; choosing a folder imports it.
     dialog->reject();
@@ -288,10 +291,14 @@ TEST_F(ImportViewTest, FileDialogPickerChoosesOneFolder)
                 return (dialog = d) != nullptr;
         return false;
     }, 5000));
+    EXPECT_EQ(QDir(dialog->directory()).absolutePath(), QDir::homePath()); // a cancel remembers nothing
     dialog->setDirectory(dir.file("c"));
     dialog->selectFile(dir.file("c"));
     static_cast<QDialog*>(dialog)->accept(); // through the public base, as the Open button does
     EXPECT_TRUE(QTest::qWaitFor([&] { return sheet.viewModel().state().kind == ImportViewModel::State::Kind::finished; }, 20000));
     ASSERT_EQ(sheet.viewModel().state().summary.results.size(), 1u);
     EXPECT_EQ(sheet.viewModel().state().summary.results[0].title, QStringLiteral("Chosen"));
+    // The next file dialog opens beside the chosen folder.
+    EXPECT_EQ(RecentFolder::start(), QFileInfo(dir.file("c")).absolutePath());
+    RecentFolder::forget();
 }

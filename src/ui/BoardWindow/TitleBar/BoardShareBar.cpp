@@ -3,6 +3,7 @@
 #include "core/Document/BoardDocument.h"
 #include "ui/Style/PaletteQColor.h"
 #include "ui/Style/PlainTextAlert.h"
+#include "ui/Style/RecentFolder.h"
 #include "ui/Style/SystemImage.h"
 #include "ui/Style/TextButtonPainting.h"
 #include "core/Model/Files/FolderCopy.h"
@@ -19,7 +20,6 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
-#include <QStandardPaths>
 
 namespace zuvo {
 
@@ -86,12 +86,6 @@ bool askReplaceWithAlert(QWidget* parent, const QString& target)
 }
 
 // Where a copy is proposed at first: the documents folder, else home.
-QString proposedFolder()
-{
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
-}
-
 } // namespace
 
 BoardShareBar::BoardShareBar(BoardDocument& document, QString bundlePath, QWidget* parent)
@@ -150,8 +144,7 @@ std::optional<QString> BoardShareBar::saveACopy()
 {
     if (!saveBeforeSharing())
         return std::nullopt;
-    static QString lastFolder = proposedFolder();
-    const QString proposed = QDir(lastFolder).filePath(bundleCopyName(title_ ? title_() : QString()));
+    const QString proposed = QDir(RecentFolder::start()).filePath(bundleCopyName(title_ ? title_() : QString()));
     const std::optional<QString> target = chooseTarget_ ? chooseTarget_(window(), proposed) : std::nullopt;
     if (!target)
         return std::nullopt;
@@ -164,7 +157,7 @@ std::optional<QString> BoardShareBar::saveACopy()
         return std::nullopt;
     }
     const QFileInfo copied(*result.copiedPath);
-    lastFolder = copied.absolutePath();
+    RecentFolder::remember(copied.absolutePath());
     showAlert(QStringLiteral("Copy Saved"),
               QStringLiteral("“%1” is saved in “%2”.").arg(copied.fileName(), copied.absolutePath()));
     alert_->setIcon(QMessageBox::Information);
