@@ -3,6 +3,7 @@
 #include <unicode/calendar.h>
 #include <unicode/locid.h>
 #include <unicode/numberformatter.h>
+#include <unicode/numfmt.h>
 #include <unicode/reldatefmt.h>
 #include <unicode/unistr.h>
 
@@ -39,9 +40,13 @@ RelativeFormatting* relativeFormatting(const QByteArray& locale)
     auto& slot = cache[locale];
     if (!slot) {
         const icu::Locale loc = icuLocale(locale);
+        // The interface's words in the user's region (en_GB and en_US differ),
+        // with the user's own digits and separators for the amount.
+        const icu::Locale words(interfaceLanguage, loc.getCountry());
         UErrorCode status = U_ZERO_ERROR;
         auto made = std::make_unique<RelativeFormatting>();
-        made->formatter = std::make_unique<icu::RelativeDateTimeFormatter>(loc, nullptr, UDAT_STYLE_LONG,
+        icu::NumberFormat* numbers = icu::NumberFormat::createInstance(loc, status);
+        made->formatter = std::make_unique<icu::RelativeDateTimeFormatter>(words, numbers, UDAT_STYLE_LONG,
                                                                           UDISPCTX_CAPITALIZATION_NONE, status);
         made->calendar.reset(icu::Calendar::createInstance(loc, status));
         if (U_FAILURE(status) || !made->calendar)

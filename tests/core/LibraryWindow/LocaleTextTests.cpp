@@ -38,10 +38,28 @@ TEST(LocaleText, RelativeDatesUseNamedPresentationAndWideUnits)
         EXPECT_EQ(relativeDateText(c.date, now, "en_US"), QString::fromUtf8(c.expected)) << c.expected;
 }
 
-TEST(LocaleText, RelativeDatesFollowTheLocale)
+TEST(LocaleText, RelativeDatesSpeakTheInterfaceLanguageWithTheLocaleNumbers)
 {
-    EXPECT_EQ(relativeDateText(now.addDays(-1), now, "de_DE"), "gestern");
-    EXPECT_EQ(relativeDateText(now.addSecs(-3 * 3600), now, "fr_FR"), QString::fromUtf8("il y a 3 heures"));
+    // The rest of the interface is English: a German or French user reads no
+    // "vor 4 Minuten" beside "Modified", but gets the digits and separators
+    // of their own locale.
+    const struct {
+        const char* locale;
+        QDateTime date;
+        const char* expected;
+    } cases[] = {
+        {"de_DE", now.addSecs(-4 * 60), "4 minutes ago"},
+        {"de_DE", now.addDays(-1), "yesterday"},
+        {"de_DE", now.addYears(-1500), "1.500 years ago"},
+        {"fr_FR", now.addSecs(-3 * 3600), "3 hours ago"},
+        {"fr_FR", now.addYears(-1500), "1\u202F500 years ago"},
+        {"en_US", now.addYears(-1500), "1,500 years ago"},
+        {"hi_IN", now.addDays(2), "in 2 days"},
+        {"ar_EG", now.addSecs(-4 * 60), "\u0664 minutes ago"},
+        {"ja_JP", now.addDays(-7), "last week"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(relativeDateText(c.date, now, c.locale), QString::fromUtf8(c.expected)) << c.locale << " " << c.expected;
 }
 
 TEST(LocaleText, CountsUseTheLocaleGrouping)
@@ -70,4 +88,13 @@ TEST(LibraryBoardSubtitle, LastOpenedOrNever)
     EXPECT_EQ(libraryLastOpenedText(board, now, "en_US"), "Never");
     board.lastOpenedAt = now.addDays(-2);
     EXPECT_EQ(libraryLastOpenedText(board, now, "en_US"), "2 days ago");
+    EXPECT_EQ(libraryLastOpenedText(board, now, "de_DE"), "2 days ago");
+}
+
+TEST(LibraryBoardSubtitle, OneLanguageInAnyLocale)
+{
+    BoardEntry board;
+    board.modifiedAt = now.addSecs(-4 * 60);
+    for (const char* locale : {"de_DE", "fr_FR", "es_ES", "ru_RU"})
+        EXPECT_EQ(libraryBoardSubtitle(board, false, now, locale), "Modified 4 minutes ago") << locale;
 }

@@ -215,6 +215,11 @@ TEST(BoardWindowTextTest, CountsAndPluralsFollowTheLocale)
     EXPECT_EQ(BoardWindowText::boardCount(1, "en_US"), QStringLiteral("1 board"));
     EXPECT_EQ(BoardWindowText::boardCount(0, "en_US"), QStringLiteral("0 boards"));
     EXPECT_EQ(BoardWindowText::boardCount(7, "en_US"), QStringLiteral("7 boards"));
+    // English words agree as English does, whatever the locale's own plural rules.
+    EXPECT_EQ(BoardWindowText::boardCount(0, "fr_FR"), QStringLiteral("0 boards"));
+    EXPECT_EQ(BoardWindowText::boardCount(1, "fr_FR"), QStringLiteral("1 board"));
+    EXPECT_EQ(BoardWindowText::boardCount(1234, "de_DE"), QStringLiteral("1.234 boards"));
+    EXPECT_EQ(BoardWindowText::cardCount(0, "fr_FR"), QStringLiteral("0 cards"));
 }
 
 TEST(BoardWindowTextTest, AKanbanColumnReadsItsCardsInTheFormTheCountTakes)

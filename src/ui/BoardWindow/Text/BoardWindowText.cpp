@@ -1,5 +1,7 @@
 #include "ui/BoardWindow/Text/BoardWindowText.h"
 
+#include "core/LibraryWindow/LocaleText.h"
+
 #include <QLocale>
 
 #include <unicode/locid.h>
@@ -36,11 +38,13 @@ QString formatted(const icu::number::LocalizedNumberFormatter& formatter, double
 }
 
 // The count with the noun in the form its plural category takes (English
-// nouns have two: "one" and every other).
+// nouns have two: "one" and every other). The noun is English, so English
+// decides its form: French counts 0 as singular, which would give "0 board".
+// The number keeps the user's digits and separators.
 QString countedNoun(long long count, const QString& one, const QString& other, const QString& localeName)
 {
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::PluralRules> rules(icu::PluralRules::forLocale(icuLocale(localeName), status));
+    std::unique_ptr<icu::PluralRules> rules(icu::PluralRules::forLocale(icu::Locale(interfaceLanguage), status));
     bool isOne = count == 1;
     if (U_SUCCESS(status) && rules)
         isOne = toQString(rules->select(double(count))) == QLatin1String("one");
