@@ -168,6 +168,10 @@ void ZuvoApp::buildWindows()
     // A quit that bypasses the window (the session ending) still writes the open board.
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { library_->closeBoard(); });
     mainWindow_->show();
+    // Without a window manager nothing else gives the window the keyboard, and
+    // its shortcuts would wait for a click; the platform activates it once it
+    // is mapped.
+    mainWindow_->activateWindow();
     commands_->refresh();
     reportRepairProblems(environment_->repairProblems());
     sweep_ = std::make_unique<BundleTemporarySweep>(environment_->libraryService());
