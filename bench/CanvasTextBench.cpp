@@ -5,7 +5,7 @@
 #include "BoardGenerator.h"
 
 #include "core/Document/Layout/ItemLayout.h"
-#include "core/Model/Style/ResolvedStyle.h"
+#include "core/Model/Items/ResolvedStyle.h"
 #include "core/Model/RichText/RichText.h"
 #include "ui/Canvas/Layers/LayerPainter.h"
 #include "ui/Canvas/Text/AttributedText.h"

@@ -3,7 +3,7 @@
 // as board.json holds them: no geometry, selection or view state.
 #include "core/Model/ItemKind.h"
 #include "core/Model/ItemPosition.h"
-#include "core/Model/JSON/JSONValue.h"
+#include "core/Model/JSONValue.h"
 #include "core/Model/Geometry/Rect.h"
 
 #include <QString>

@@ -12,7 +12,7 @@
 #include "core/Document/Layout/Viewport.h"
 #include "core/Model/BoardItem.h"
 #include "core/Model/RichText/TextRun.h"
-#include "core/Model/Style/ResolvedStyle.h"
+#include "core/Model/Items/ResolvedStyle.h"
 #include "ui/Canvas/CanvasBoardCache.h"
 #include "ui/Canvas/CanvasViewMapping.h"
 #include "ui/Canvas/CullingWindow.h"

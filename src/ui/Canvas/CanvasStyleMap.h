@@ -3,7 +3,7 @@
 // with text, computed at once when the canvas loads a document. Table cells are
 // resolved with the styling of the table that holds them.
 #include "core/Model/BoardItem.h"
-#include "core/Model/Style/ResolvedStyle.h"
+#include "core/Model/Items/ResolvedStyle.h"
 #include "core/Model/RichText/TextRun.h"
 
 #include <cstdint>

@@ -7,7 +7,7 @@
 #include "core/Document/BoardDocument.h"
 #include "core/Model/BoardItem.h"
 #include "core/Model/RichText/TextRun.h"
-#include "core/Model/Style/ResolvedStyle.h"
+#include "core/Model/Items/ResolvedStyle.h"
 #include "ui/Canvas/TextEditing/ItemTextEditor.h"
 
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "core/Model/BoardItem.h"
 #include "core/Model/Items/GridGeometry.h"
-#include "core/Model/Style/ResolvedStyle.h"
+#include "core/Model/Items/ResolvedStyle.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "support/ItemKindPrinting.h"
 
 #include "core/Model/JSON/BoardCodec.h"
-#include "core/Model/Style/ResolvedStyle.h"
+#include "core/Model/Items/ResolvedStyle.h"
 #include "core/Model/Files/UUIDText.h"
 #include "core/Import/Kanban/KanbanLayout.h"
 

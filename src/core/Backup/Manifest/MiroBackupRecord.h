@@ -3,7 +3,7 @@
 // and its line in "README.md".
 #include "core/Backup/Manifest/MiroBackupStatus.h"
 #include "core/Miro/Listing/MiroBoardSummary.h"
-#include "core/Model/JSON/JSONValue.h"
+#include "core/Model/JSONValue.h"
 
 #include <QString>
 

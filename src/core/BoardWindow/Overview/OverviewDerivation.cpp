@@ -3,7 +3,7 @@
 #include "core/Document/Search/BoardSearch.h"
 #include "core/Document/Layout/DocumentGeometry.h"
 #include "core/Model/Style/ColorName.h"
-#include "core/Model/Style/ResolvedStyle.h"
+#include "core/Model/Items/ResolvedStyle.h"
 #include "core/Model/RichText/RichText.h"
 
 #include <algorithm>

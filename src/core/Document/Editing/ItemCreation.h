@@ -6,7 +6,7 @@
 #include "core/Document/Layout/ConnectorGeometry.h"
 #include "core/Document/Editing/NewItemKind.h"
 #include "core/Model/BoardItem.h"
-#include "core/Model/JSON/JSONValue.h"
+#include "core/Model/JSONValue.h"
 #include "core/Model/Geometry/Point.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 // How a connector's line runs between its ends.
-#include "core/Model/JSON/JSONValue.h"
+#include "core/Model/JSONValue.h"
 
 namespace zuvo {
 

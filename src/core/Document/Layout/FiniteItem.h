@@ -2,7 +2,7 @@
 // Whether an item holds only finite numbers, so that the board stays saveable
 // (board.json cannot hold NaN or infinity).
 #include "core/Model/BoardItem.h"
-#include "core/Model/JSON/JSONValue.h"
+#include "core/Model/JSONValue.h"
 
 namespace zuvo {
 

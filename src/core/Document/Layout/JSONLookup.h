@@ -1,7 +1,7 @@
 #pragma once
 // Member lookup for the layout's hot paths: a binary search over an object's
 // sorted keys with an inlined UTF-16 comparison, the same order the object keeps.
-#include "core/Model/JSON/JSONValue.h"
+#include "core/Model/JSONValue.h"
 
 #include <algorithm>
 #include <optional>

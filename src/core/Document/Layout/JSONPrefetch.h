@@ -4,7 +4,7 @@
 // ahead of it, the lines it reads.
 #include "core/Document/Layout/JSONLookup.h"
 #include "core/Document/Layout/Prefetch.h"
-#include "core/Model/JSON/JSONValue.h"
+#include "core/Model/JSONValue.h"
 
 #include <QString>
 

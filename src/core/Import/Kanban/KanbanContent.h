@@ -2,7 +2,7 @@
 // The content of a kanban item: columns of cards, kept in the item's source
 // data under "kanban" so that it travels through board.json like any other
 // widget data. Reading never throws: data of the wrong shape gives no widget.
-#include "core/Model/JSON/JSONValue.h"
+#include "core/Model/JSONValue.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 // as missing, and so do numbers that cannot be stored safely (non-finite
 // doubles, integers beyond the signed 64-bit range).
 #include "core/Model/JSON/CheckedInteger.h"
-#include "core/Model/JSON/JSONValue.h"
+#include "core/Model/JSONValue.h"
 
 #include <QString>
 

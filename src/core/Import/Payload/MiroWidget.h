@@ -4,7 +4,7 @@
 // to a default, and an element that is no widget becomes a "raw" item.
 #include "core/Model/BoardItem.h"
 #include "core/Model/ItemPosition.h"
-#include "core/Model/JSON/JSONValue.h"
+#include "core/Model/JSONValue.h"
 
 #include <cstdint>
 #include <optional>

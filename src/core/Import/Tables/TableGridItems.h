@@ -4,7 +4,7 @@
 // "grid_text" item per cell, with column widths and row heights estimated from
 // the cell texts.
 #include "core/Model/BoardItem.h"
-#include "core/Model/JSON/JSONValue.h"
+#include "core/Model/JSONValue.h"
 
 #include <QString>
 #include <QStringList>

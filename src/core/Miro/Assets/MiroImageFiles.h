@@ -3,7 +3,7 @@
 // JSON answer, where a record keeps the original file's URL and extension, the
 // file name of a saved image, and which images a folder already holds.
 #include "core/Miro/Transport/MiroService.h"
-#include "core/Model/JSON/JSONValue.h"
+#include "core/Model/JSONValue.h"
 
 #include <QByteArray>
 #include <QString>

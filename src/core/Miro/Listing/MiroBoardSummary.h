@@ -2,7 +2,7 @@
 // One board of the signed-in Miro account as the listing gives it, the reading
 // of the listing JSON, the newest-first order and the stored JSON form. Pure
 // value code.
-#include "core/Model/JSON/JSONValue.h"
+#include "core/Model/JSONValue.h"
 
 #include <QByteArrayView>
 #include <QString>

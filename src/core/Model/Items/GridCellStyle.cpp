@@ -1,6 +1,6 @@
 #include "core/Model/Items/GridCellStyle.h"
 
-#include "core/Model/JSON/JSONValue.h"
+#include "core/Model/JSONValue.h"
 
 namespace zuvo {
 

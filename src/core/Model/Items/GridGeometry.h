@@ -3,7 +3,7 @@
 // their entries (sizes and styles) and the table's base cell style. Answers where
 // a cell lies inside the grid and how it is styled. A plain value; nothing cached.
 #include "core/Model/Items/GridCellStyle.h"
-#include "core/Model/JSON/JSONValue.h"
+#include "core/Model/JSONValue.h"
 #include "core/Model/Geometry/Rect.h"
 
 #include <QString>

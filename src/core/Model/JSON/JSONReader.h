@@ -2,7 +2,7 @@
 // Parses JSON text (UTF-8) into a JSONValue with simdjson. Numbers outside the
 // range of a double and nesting deeper than kMaxJSONDepth fail with a path.
 #include "core/Model/JSON/CodingError.h"
-#include "core/Model/JSON/JSONValue.h"
+#include "core/Model/JSONValue.h"
 
 #include <QByteArrayView>
 

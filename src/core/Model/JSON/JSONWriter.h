@@ -7,7 +7,7 @@
 // EncodingError naming the path.
 #include "core/Model/JSON/CodingError.h"
 #include "core/Model/JSON/JSONPath.h"
-#include "core/Model/JSON/JSONValue.h"
+#include "core/Model/JSONValue.h"
 
 #include <QByteArray>
 #include <QString>

@@ -12,7 +12,7 @@
 #include "core/Model/JSON/JSONNumberText.h"
 #include "core/Model/JSON/JSONPath.h"
 #include "core/Model/JSON/JSONReader.h"
-#include "core/Model/JSON/JSONValue.h"
+#include "core/Model/JSONValue.h"
 
 #include <QByteArrayView>
 #include <QString>

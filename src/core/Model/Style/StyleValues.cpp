@@ -1,7 +1,7 @@
 #include "core/Model/Style/StyleValues.h"
 
 #include "core/Model/JSON/CheckedInteger.h"
-#include "core/Model/JSON/JSONValue.h"
+#include "core/Model/JSONValue.h"
 
 #include <cmath>
 

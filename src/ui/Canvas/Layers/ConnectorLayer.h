@@ -4,7 +4,7 @@
 // (`heads`, above the line). The canvas gives it the view's bounds as its frame
 // and updates it on every render pass; a caption layer may be added beside them.
 #include "core/Model/Geometry/Point.h"
-#include "core/Model/Style/ResolvedStyle.h"
+#include "core/Model/Items/ResolvedStyle.h"
 #include "ui/Canvas/Layers/CanvasLayer.h"
 #include "ui/Canvas/Layers/ShapeLayer.h"
 

@@ -9,7 +9,7 @@
 // small to read.
 #include "core/Document/Layout/ItemLayout.h"
 #include "core/Model/BoardItem.h"
-#include "core/Model/Style/ResolvedStyle.h"
+#include "core/Model/Items/ResolvedStyle.h"
 #include "core/Model/RichText/TextRun.h"
 #include "ui/Canvas/Layers/CanvasLayer.h"
 #include "ui/Canvas/Layers/ShapeLayer.h"

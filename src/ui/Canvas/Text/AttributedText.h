@@ -4,7 +4,7 @@
 // the in-place editor and sticky-note fitting all draw or measure this string.
 #include "ui/Canvas/Text/StyledText.h"
 
-#include "core/Model/Style/ResolvedStyle.h"
+#include "core/Model/Items/ResolvedStyle.h"
 #include "core/Model/RichText/TextRun.h"
 
 #include <QString>

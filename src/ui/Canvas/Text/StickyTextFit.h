@@ -6,7 +6,7 @@
 // height stays within the note (inset 10 points on every side) and no word is
 // wider than the note, since words are never broken to fit.
 #include "core/Document/Layout/ItemLayout.h"
-#include "core/Model/Style/ResolvedStyle.h"
+#include "core/Model/Items/ResolvedStyle.h"
 #include "core/Model/RichText/TextRun.h"
 
 #include <QString>

@@ -4,7 +4,7 @@
 // shapes keep their text clear of the border and inside the part of the outline
 // that is wide enough to hold it, and table cells keep a small padding.
 #include "core/Model/ItemKind.h"
-#include "core/Model/Style/ResolvedStyle.h"
+#include "core/Model/Items/ResolvedStyle.h"
 #include "core/Model/Geometry/Size.h"
 
 #include <QString>

@@ -8,7 +8,7 @@
 #include "ui/Canvas/Text/StyledText.h"
 
 #include "core/Model/Style/RGBA.h"
-#include "core/Model/Style/ResolvedStyle.h"
+#include "core/Model/Items/ResolvedStyle.h"
 #include "core/Model/RichText/TextRun.h"
 
 #include <QColor>

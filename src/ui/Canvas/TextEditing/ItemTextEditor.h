@@ -11,7 +11,7 @@
 #include "ui/Canvas/TextEditing/TextFormat.h"
 
 #include "core/Document/Layout/Viewport.h"
-#include "core/Model/Style/ResolvedStyle.h"
+#include "core/Model/Items/ResolvedStyle.h"
 #include "core/Model/RichText/TextRun.h"
 
 #include <QGraphicsView>

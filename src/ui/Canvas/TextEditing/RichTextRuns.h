@@ -3,7 +3,7 @@
 // Formats the whole item already has (bold, italic, underline or
 // strikethrough of its style) are not repeated per run, and text drawn in the
 // item's own colour keeps no run colour.
-#include "core/Model/Style/ResolvedStyle.h"
+#include "core/Model/Items/ResolvedStyle.h"
 #include "core/Model/RichText/TextRun.h"
 
 #include <QString>

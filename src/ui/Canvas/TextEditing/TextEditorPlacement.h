@@ -7,7 +7,7 @@
 #include "core/Document/Layout/Viewport.h"
 #include "core/Model/Geometry/Point.h"
 #include "core/Model/Geometry/Size.h"
-#include "core/Model/Style/ResolvedStyle.h"
+#include "core/Model/Items/ResolvedStyle.h"
 #include "core/Model/Style/StyleEnums.h"
 #include "ui/Canvas/Text/TextInsets.h"
 

@@ -1,4 +1,4 @@
-#include "core/Model/JSON/JSONValue.h"
+#include "core/Model/JSONValue.h"
 
 #include <QHash>
 

@@ -1,4 +1,4 @@
-#include "core/Model/Style/ResolvedStyle.h"
+#include "core/Model/Items/ResolvedStyle.h"
 
 #include "core/Model/BoardItem.h"
 #include "core/Model/Items/GridGeometry.h"
