@@ -3,7 +3,7 @@
 // each capture and each image answer is slow, so the wall time shows whether
 // downloads run while the next board is captured.
 #include "core/Backup/MiroBackupRunner.h"
-#include "core/Library/AppEnvironment.h"
+#include "core/Library/Environment/AppEnvironment.h"
 #include "core/Miro/Assets/MiroAssetDownloader.h"
 #include "core/Miro/Assets/MiroCancellation.h"
 #include "core/Miro/Assets/MiroWait.h"

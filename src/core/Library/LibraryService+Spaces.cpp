@@ -1,6 +1,6 @@
 #include "core/Library/LibraryService.h"
 
-#include "core/Library/Store/StoreError.h"
+#include "core/Library/SQLite/StoreError.h"
 #include "core/Model/Files/LibraryError.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "ui/App/ZuvoApp.h"
 
 #include "core/Miro/MiroPasteViewModel.h"
-#include "core/Library/AppEnvironment.h"
+#include "core/Library/Environment/AppEnvironment.h"
 #include "core/Library/BundleTemporarySweep.h"
 #include "core/Library/LibraryChangeEvents.h"
 #include "core/LibraryWindow/ViewModel/LibraryViewModel.h"

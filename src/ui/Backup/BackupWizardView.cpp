@@ -1,6 +1,6 @@
 #include "ui/Backup/BackupWizardView.h"
 
-#include "core/Library/AppEnvironment.h"
+#include "core/Library/Environment/AppEnvironment.h"
 #include "core/Miro/Assets/MiroAssetDownloader.h"
 #include "core/Miro/Assets/MiroCancellation.h"
 #include "core/Miro/Transport/QtNetworkMiroTransport.h"

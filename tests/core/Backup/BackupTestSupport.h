@@ -4,7 +4,7 @@
 // library.
 #include "core/Backup/MiroBackupRunner.h"
 #include "core/Backup/Manifest/BackupDate.h"
-#include "core/Library/AppEnvironment.h"
+#include "core/Library/Environment/AppEnvironment.h"
 #include "core/Miro/Listing/MiroBoardListing.h"
 #include "core/Miro/MiroBackupError.h"
 #include "core/Miro/Assets/MiroCancellation.h"

@@ -6,7 +6,7 @@
 #include "core/Library/LibraryService.h"
 #include "core/Library/Store/ModelContainer.h"
 #include "core/Library/Store/ModelStoreLibraryRepository.h"
-#include "core/Library/Store/StoreError.h"
+#include "core/Library/SQLite/StoreError.h"
 #include "core/Model/Files/FileBoardStore.h"
 
 #include "support/TempDir.h"

@@ -1,5 +1,5 @@
-#include "core/Library/AppEnvironment.h"
-#include "core/Library/AppEnvironmentError.h"
+#include "core/Library/Environment/AppEnvironment.h"
+#include "core/Library/Environment/AppEnvironmentError.h"
 #include "core/Library/Store/ModelStoreLibraryRepository.h"
 #include "core/Model/Files/FileBoardStore.h"
 

@@ -1,7 +1,7 @@
 #include "core/Library/LibraryClock.h"
 #include "core/Library/Store/ModelContainer.h"
 #include "core/Library/Store/ModelStoreLibraryRepository.h"
-#include "core/Library/Store/StoreError.h"
+#include "core/Library/SQLite/StoreError.h"
 
 #include "LibraryStoreFiles.h"
 #include "LibraryTestSupport.h"

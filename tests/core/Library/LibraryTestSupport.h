@@ -2,7 +2,7 @@
 // Helpers of the library tests: entry builders, a fixed clock, a board store
 // kept in memory and a repository that fails on request.
 #include "core/Library/LibraryRepository.h"
-#include "core/Library/Store/StoreError.h"
+#include "core/Library/SQLite/StoreError.h"
 #include "core/Model/Files/BoardStore.h"
 #include "core/Model/Files/FileError.h"
 #include "core/Model/Files/LibraryError.h"

@@ -2,7 +2,7 @@
 // is damaged, rows written by another tool, an upgrade that keeps a copy.
 #include "core/Library/Store/ModelContainer.h"
 #include "core/Library/Store/ModelStoreLibraryRepository.h"
-#include "core/Library/Store/StoreError.h"
+#include "core/Library/SQLite/StoreError.h"
 
 #include "ChildProcess.h"
 #include "LibraryStoreFiles.h"

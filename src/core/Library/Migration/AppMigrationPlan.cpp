@@ -3,7 +3,7 @@
 #include "core/Library/Migration/SchemaV1.h"
 #include "core/Library/Migration/SchemaV2.h"
 #include "core/Library/Migration/SchemaV3.h"
-#include "core/Library/Store/StoreTransaction.h"
+#include "core/Library/SQLite/StoreTransaction.h"
 
 #include <stdexcept>
 

@@ -3,7 +3,7 @@
 // the schemas in order and a lightweight stage between each two neighbours. A
 // lightweight stage keeps every row and value, adds new record types empty and
 // gives added optional attributes no value on existing rows.
-#include "core/Library/Store/StoreSchema.h"
+#include "core/Library/SQLite/StoreSchema.h"
 
 #include <SQLiteCpp/Database.h>
 

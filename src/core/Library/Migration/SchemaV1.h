@@ -1,6 +1,6 @@
 #pragma once
 // Version 1.0.0 of the library store, as a store written at that version holds it.
-#include "core/Library/Store/StoreSchema.h"
+#include "core/Library/SQLite/StoreSchema.h"
 
 namespace zuvo::SchemaV1 {
 

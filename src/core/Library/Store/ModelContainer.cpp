@@ -1,8 +1,8 @@
 #include "core/Library/Store/ModelContainer.h"
 
 #include "core/Library/Migration/AppMigrationPlan.h"
-#include "core/Library/Store/StoreError.h"
-#include "core/Library/Store/StoreTransaction.h"
+#include "core/Library/SQLite/StoreError.h"
+#include "core/Library/SQLite/StoreTransaction.h"
 #include "core/Model/Files/FileBoardStore.h"
 #include "core/Model/Files/FileError.h"
 #include "core/Model/Files/FolderCopy.h"

@@ -1,7 +1,7 @@
 #include "core/Library/Store/ModelStoreLibraryRepository.h"
 
-#include "core/Library/Store/StoreError.h"
-#include "core/Library/Store/StoreTransaction.h"
+#include "core/Library/SQLite/StoreError.h"
+#include "core/Library/SQLite/StoreTransaction.h"
 
 #include <sqlite3.h>
 

@@ -1,4 +1,4 @@
-#include "core/Library/Store/StoreTransaction.h"
+#include "core/Library/SQLite/StoreTransaction.h"
 
 #include <sqlite3.h>
 

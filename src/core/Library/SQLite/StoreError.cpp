@@ -1,4 +1,4 @@
-#include "core/Library/Store/StoreError.h"
+#include "core/Library/SQLite/StoreError.h"
 
 #include <SQLiteCpp/Exception.h>
 #include <sqlite3.h>

@@ -1,4 +1,4 @@
-#include "core/Library/Store/StoreSchema.h"
+#include "core/Library/SQLite/StoreSchema.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
-#include "core/Library/AppEnvironment.h"
+#include "core/Library/Environment/AppEnvironment.h"
 
-#include "core/Library/AppEnvironmentError.h"
+#include "core/Library/Environment/AppEnvironmentError.h"
 #include "core/Library/Migration/DoubledDataFolder.h"
 #include "core/Library/Store/ModelStoreItemRepository.h"
 #include "core/Library/Store/ModelStoreLibraryRepository.h"
