@@ -5,8 +5,8 @@
 #include "core/Backup/MiroBackupRunner.h"
 #include "core/Library/Environment/AppEnvironment.h"
 #include "core/Miro/Assets/MiroAssetDownloader.h"
-#include "core/Miro/Assets/MiroCancellation.h"
-#include "core/Miro/Assets/MiroWait.h"
+#include "core/Miro/Transport/MiroCancellation.h"
+#include "core/Miro/Transport/MiroWait.h"
 #include "core/Miro/Transport/QtNetworkMiroTransport.h"
 
 #ifdef ZUVO_HAS_FAKE_MIRO

@@ -3,7 +3,7 @@
 // assets folder after every saved image as the paste model does.
 #include "core/Miro/Assets/MiroAssetDownloader.h"
 #include "core/Miro/Assets/MiroAssetListing.h"
-#include "core/Miro/Assets/MiroCancellation.h"
+#include "core/Miro/Transport/MiroCancellation.h"
 #include "core/Miro/Transport/QtNetworkMiroTransport.h"
 #include "core/Model/Files/AssetStore.h"
 

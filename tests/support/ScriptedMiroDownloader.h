@@ -3,7 +3,7 @@
 // until the test finishes it, and the test sends its events through the call's
 // handler. Header only: for test programs that link the Miro module.
 #include "core/Miro/Assets/MiroAssetDownloading.h"
-#include "core/Miro/Assets/MiroCancellation.h"
+#include "core/Miro/Transport/MiroCancellation.h"
 #include "core/Miro/Transport/MiroNotifier.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 #include "core/Backup/MiroBackupRunner.h"
 #include "core/Import/Payload/MiroPayload.h"
 #include "core/Miro/MiroBackupError.h"
-#include "core/Miro/Assets/MiroCancellation.h"
+#include "core/Miro/Transport/MiroCancellation.h"
 #include "core/Miro/Assets/MiroImageFiles.h"
 #include "core/Miro/Transport/MiroTransportError.h"
 #include "core/Model/Files/AtomicFile.h"

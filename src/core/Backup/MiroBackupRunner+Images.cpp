@@ -1,6 +1,6 @@
 #include "core/Backup/MiroBackupRunner.h"
 #include "core/Miro/MiroBackupError.h"
-#include "core/Miro/Assets/MiroCancellation.h"
+#include "core/Miro/Transport/MiroCancellation.h"
 #include "core/Miro/Assets/MiroImageFiles.h"
 
 #include <QFile>

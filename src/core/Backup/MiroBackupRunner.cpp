@@ -1,7 +1,7 @@
 #include "core/Backup/MiroBackupRunner.h"
 
 #include "core/Miro/MiroBackupError.h"
-#include "core/Miro/Assets/MiroCancellation.h"
+#include "core/Miro/Transport/MiroCancellation.h"
 #include "core/Model/Files/AtomicFile.h"
 #include "core/Model/Files/FolderCopy.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/Document/BoardDocument.h"
 #include "core/Miro/Assets/MiroAssetListing.h"
-#include "core/Miro/Assets/MiroCancellation.h"
+#include "core/Miro/Transport/MiroCancellation.h"
 #include "core/Miro/Assets/MiroImageFiles.h"
 #include "core/Model/Error.h"
 

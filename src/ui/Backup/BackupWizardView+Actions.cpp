@@ -1,5 +1,5 @@
 // The window's actions, the sign-in hook and the refresh of the step shown.
-#include "core/Miro/Assets/MiroCancellation.h"
+#include "core/Miro/Transport/MiroCancellation.h"
 #include "ui/Backup/BackupLabels.h"
 #include "ui/Backup/BackupWizardPickView.h"
 #include "ui/Backup/BackupWizardView.h"

@@ -2,7 +2,7 @@
 
 #include "core/Library/Environment/AppEnvironment.h"
 #include "core/Miro/Assets/MiroAssetDownloader.h"
-#include "core/Miro/Assets/MiroCancellation.h"
+#include "core/Miro/Transport/MiroCancellation.h"
 #include "core/Miro/Transport/QtNetworkMiroTransport.h"
 #include "ui/Backup/BackupLabels.h"
 #include "ui/Backup/DesktopIntegration.h"

@@ -1,10 +1,10 @@
 #include "ui/Miro/MiroPageScriptRunner.h"
 
 #include "core/Miro/Capture/MiroBoardCapture.h"
-#include "core/Miro/Assets/MiroCancellation.h"
+#include "core/Miro/Transport/MiroCancellation.h"
 #include "core/Miro/Transport/MiroNotifier.h"
 #include "core/Miro/Capture/MiroPageScriptError.h"
-#include "core/Miro/Assets/MiroWait.h"
+#include "core/Miro/Transport/MiroWait.h"
 #include "ui/Miro/MiroPageScripts.h"
 
 #include <QElapsedTimer>

@@ -1,10 +1,10 @@
 #include "ui/Miro/MiroWebDriver.h"
 
 #include "core/Miro/MiroBackupError.h"
-#include "core/Miro/Assets/MiroCancellation.h"
+#include "core/Miro/Transport/MiroCancellation.h"
 #include "core/Miro/Assets/MiroImageFiles.h"
 #include "core/Miro/Capture/MiroPageScriptError.h"
-#include "core/Miro/Assets/MiroWait.h"
+#include "core/Miro/Transport/MiroWait.h"
 #include "ui/Miro/MiroBackupWebView.h"
 #include "ui/Miro/MiroPageScripts.h"
 #include "ui/Miro/MiroWebPage.h"

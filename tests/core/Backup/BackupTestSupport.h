@@ -7,9 +7,9 @@
 #include "core/Library/Environment/AppEnvironment.h"
 #include "core/Miro/Listing/MiroBoardListing.h"
 #include "core/Miro/MiroBackupError.h"
-#include "core/Miro/Assets/MiroCancellation.h"
+#include "core/Miro/Transport/MiroCancellation.h"
 #include "core/Miro/Transport/MiroTransportError.h"
-#include "core/Miro/Assets/MiroWait.h"
+#include "core/Miro/Transport/MiroWait.h"
 #include "core/Miro/DownloaderTestSupport.h"
 #include "support/MiroClipboardFixture.h"
 

@@ -4,7 +4,7 @@
 #include "MiroTestSupport.h"
 
 #include "core/Miro/Assets/MiroAssetDownloader.h"
-#include "core/Miro/Assets/MiroCancellation.h"
+#include "core/Miro/Transport/MiroCancellation.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "core/Miro/MiroBackupError.h"
 #include "core/Miro/Capture/MiroBoardCapture.h"
-#include "core/Miro/Assets/MiroCancellation.h"
+#include "core/Miro/Transport/MiroCancellation.h"
 #include "core/Miro/Capture/MiroPageScriptError.h"
 #include "core/Miro/Transport/MiroTransportError.h"
 

@@ -1,5 +1,5 @@
 #include "core/Document/BoardDocument.h"
-#include "core/Miro/Assets/MiroCancellation.h"
+#include "core/Miro/Transport/MiroCancellation.h"
 #include "core/Miro/Transport/MiroNotifier.h"
 #include "core/Miro/MiroPasteViewModel.h"
 #include "support/BoardBuilders.h"

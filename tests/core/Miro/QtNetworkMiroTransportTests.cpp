@@ -1,6 +1,6 @@
 #include "MiroTestSupport.h"
 
-#include "core/Miro/Assets/MiroCancellation.h"
+#include "core/Miro/Transport/MiroCancellation.h"
 #include "core/Miro/Transport/TransferPace.h"
 #include "support/TempDir.h"
 

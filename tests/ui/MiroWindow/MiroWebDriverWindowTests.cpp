@@ -2,7 +2,7 @@
 
 #include "core/Import/Payload/MiroPayload.h"
 #include "core/Miro/MiroBackupError.h"
-#include "core/Miro/Assets/MiroCancellation.h"
+#include "core/Miro/Transport/MiroCancellation.h"
 #include "core/Miro/Capture/MiroPageScriptError.h"
 #include "core/Miro/Listing/MiroSpaceGroup.h"
 #include "core/Miro/Transport/MiroTransportError.h"

@@ -1,6 +1,6 @@
 #include "core/Backup/Wizard/BackupWizardViewModel.h"
 
-#include "core/Miro/Assets/MiroCancellation.h"
+#include "core/Miro/Transport/MiroCancellation.h"
 #include "core/Miro/Transport/MiroTransportError.h"
 
 #include <QPointer>

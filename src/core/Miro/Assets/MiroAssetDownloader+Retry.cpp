@@ -1,5 +1,5 @@
 #include "core/Miro/Assets/MiroAssetDownloader+Run.h"
-#include "core/Miro/Assets/MiroWait.h"
+#include "core/Miro/Transport/MiroWait.h"
 
 namespace zuvo {
 

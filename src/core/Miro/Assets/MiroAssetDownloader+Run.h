@@ -1,7 +1,7 @@
 #pragma once
 // The working values of one download call, shared by its chunk and image steps.
 #include "core/Miro/Assets/MiroAssetDownloader.h"
-#include "core/Miro/Assets/MiroCancellation.h"
+#include "core/Miro/Transport/MiroCancellation.h"
 
 namespace zuvo {
 

@@ -1,7 +1,7 @@
 #include "core/Miro/Assets/MiroAssetDownloader.h"
 
 #include "core/Miro/Assets/MiroAssetDownloader+Run.h"
-#include "core/Miro/Assets/MiroCancellation.h"
+#include "core/Miro/Transport/MiroCancellation.h"
 
 #include <QDir>
 

@@ -1,9 +1,9 @@
 #include "core/Miro/Capture/MiroBoardCapture.h"
 
 #include "core/Miro/MiroBackupError.h"
-#include "core/Miro/Assets/MiroCancellation.h"
+#include "core/Miro/Transport/MiroCancellation.h"
 #include "core/Miro/Transport/MiroTransportError.h"
-#include "core/Miro/Assets/MiroWait.h"
+#include "core/Miro/Transport/MiroWait.h"
 
 #include <cmath>
 

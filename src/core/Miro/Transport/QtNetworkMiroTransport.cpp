@@ -1,6 +1,6 @@
 #include "core/Miro/Transport/QtNetworkMiroTransport.h"
 
-#include "core/Miro/Assets/MiroCancellation.h"
+#include "core/Miro/Transport/MiroCancellation.h"
 #include "core/Miro/Transport/MiroNotifier.h"
 #include "core/Miro/Transport/MiroTransportError.h"
 #include "core/Miro/Transport/TransportHop.h"

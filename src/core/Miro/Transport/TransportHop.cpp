@@ -1,6 +1,6 @@
 #include "core/Miro/Transport/TransportHop.h"
 
-#include "core/Miro/Assets/MiroCancellation.h"
+#include "core/Miro/Transport/MiroCancellation.h"
 
 #include <QNetworkReply>
 

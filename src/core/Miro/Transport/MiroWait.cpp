@@ -1,6 +1,6 @@
-#include "core/Miro/Assets/MiroWait.h"
+#include "core/Miro/Transport/MiroWait.h"
 
-#include "core/Miro/Assets/MiroCancellation.h"
+#include "core/Miro/Transport/MiroCancellation.h"
 #include "core/Miro/Transport/MiroNotifier.h"
 
 #include <QTimer>

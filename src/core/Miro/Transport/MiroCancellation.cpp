@@ -1,4 +1,4 @@
-#include "core/Miro/Assets/MiroCancellation.h"
+#include "core/Miro/Transport/MiroCancellation.h"
 
 #include "core/Miro/Transport/MiroTransportError.h"
 
