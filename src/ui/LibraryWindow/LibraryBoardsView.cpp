@@ -9,7 +9,7 @@
 #include "ui/LibraryWindow/Items/LibraryListView.h"
 #include "ui/LibraryWindow/Pane/LibraryPaneHeader.h"
 #include "ui/LibraryWindow/Pane/LibraryStartPanel.h"
-#include "ui/LibraryWindow/LibraryWindowPalette.h"
+#include "ui/LibraryWindow/Painting/LibraryWindowPalette.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,9 +5,9 @@
 #include "core/LibraryWindow/LibrarySidebarRows.h"
 #include "ui/Style/SystemImage.h"
 #include "ui/Style/Typography.h"
-#include "ui/LibraryWindow/Items/LibraryItemPainting.h"
+#include "ui/LibraryWindow/Painting/LibraryItemPainting.h"
 #include "ui/LibraryWindow/Sidebar/LibrarySectionsList.h"
-#include "ui/LibraryWindow/LibraryWindowPalette.h"
+#include "ui/LibraryWindow/Painting/LibraryWindowPalette.h"
 
 #include <QApplication>
 #include <QFocusEvent>

@@ -2,7 +2,7 @@
 // Whether a picture of a view shows the keyboard's accent ring around a part:
 // the ring is stroked inside the part's bounds, so the middle of its top edge
 // takes the accent colour (give or take antialiasing).
-#include "ui/LibraryWindow/LibraryWindowPalette.h"
+#include "ui/LibraryWindow/Painting/LibraryWindowPalette.h"
 
 #include <QImage>
 #include <QRect>

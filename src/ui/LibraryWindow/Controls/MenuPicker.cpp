@@ -2,8 +2,8 @@
 
 #include "ui/Style/SystemImage.h"
 #include "ui/Style/Typography.h"
-#include "ui/LibraryWindow/Items/LibraryItemPainting.h"
-#include "ui/LibraryWindow/LibraryWindowPalette.h"
+#include "ui/LibraryWindow/Painting/LibraryItemPainting.h"
+#include "ui/LibraryWindow/Painting/LibraryWindowPalette.h"
 
 #include <QAccessibleWidget>
 #include <QActionGroup>

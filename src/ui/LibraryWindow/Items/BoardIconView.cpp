@@ -2,7 +2,7 @@
 
 #include "core/LibraryWindow/BoardIconStyle.h"
 #include "ui/Style/SystemImage.h"
-#include "ui/LibraryWindow/LibraryWindowPalette.h"
+#include "ui/LibraryWindow/Painting/LibraryWindowPalette.h"
 
 #include <QPainter>
 

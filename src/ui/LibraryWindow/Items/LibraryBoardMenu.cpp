@@ -2,7 +2,7 @@
 
 #include "core/LibraryWindow/ViewModel/LibraryViewModel.h"
 #include "ui/Style/SystemImage.h"
-#include "ui/LibraryWindow/LibraryWindowPalette.h"
+#include "ui/LibraryWindow/Painting/LibraryWindowPalette.h"
 
 namespace zuvo {
 

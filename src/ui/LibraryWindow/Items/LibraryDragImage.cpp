@@ -1,8 +1,8 @@
 #include "ui/LibraryWindow/Items/LibraryDragImage.h"
 
 #include "ui/LibraryWindow/Items/BoardIconView.h"
-#include "ui/LibraryWindow/Items/LibraryItemPainting.h"
-#include "ui/LibraryWindow/LibraryWindowPalette.h"
+#include "ui/LibraryWindow/Painting/LibraryItemPainting.h"
+#include "ui/LibraryWindow/Painting/LibraryWindowPalette.h"
 #include "ui/Style/Typography.h"
 
 #include <QFontMetricsF>

@@ -2,7 +2,7 @@
 
 #include "ui/LibraryWindow/Items/LibraryBoardInteraction.h"
 #include "ui/LibraryWindow/Items/LibraryBoardsModel.h"
-#include "ui/LibraryWindow/Items/LibraryItemPainting.h"
+#include "ui/LibraryWindow/Painting/LibraryItemPainting.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,8 +8,8 @@
 #include "ui/LibraryWindow/Items/LibraryBoardsModel.h"
 #include "ui/LibraryWindow/Items/LibraryDragImage.h"
 #include "ui/LibraryWindow/Items/LibraryItemsAccessible.h"
-#include "ui/LibraryWindow/Items/LibraryItemPainting.h"
-#include "ui/LibraryWindow/LibraryWindowPalette.h"
+#include "ui/LibraryWindow/Painting/LibraryItemPainting.h"
+#include "ui/LibraryWindow/Painting/LibraryWindowPalette.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -5,8 +5,8 @@
 #include "ui/LibraryWindow/Items/BoardIconView.h"
 #include "ui/LibraryWindow/Items/BoardStarButton.h"
 #include "ui/LibraryWindow/Items/LibraryBoardsModel.h"
-#include "ui/LibraryWindow/Items/LibraryItemPainting.h"
-#include "ui/LibraryWindow/LibraryWindowPalette.h"
+#include "ui/LibraryWindow/Painting/LibraryItemPainting.h"
+#include "ui/LibraryWindow/Painting/LibraryWindowPalette.h"
 
 #include <QPainter>
 

@@ -7,7 +7,7 @@
 #include "ui/Style/SystemImage.h"
 #include "ui/Style/Typography.h"
 #include "ui/LibraryWindow/Pane/LibraryAddButtons.h"
-#include "ui/LibraryWindow/LibraryWindowPalette.h"
+#include "ui/LibraryWindow/Painting/LibraryWindowPalette.h"
 #include "ui/LibraryWindow/Controls/TextButtonWidth.h"
 
 #include <QHBoxLayout>

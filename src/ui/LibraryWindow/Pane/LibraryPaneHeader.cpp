@@ -5,7 +5,7 @@
 #include "ui/Style/OutlinedButtonStyle.h"
 #include "ui/Style/Typography.h"
 #include "ui/LibraryWindow/Pane/LibraryAddButtons.h"
-#include "ui/LibraryWindow/LibraryWindowPalette.h"
+#include "ui/LibraryWindow/Painting/LibraryWindowPalette.h"
 #include "ui/Style/PlainTextToolTip.h"
 #include "ui/LibraryWindow/Controls/TextButtonWidth.h"
 

@@ -3,8 +3,8 @@
 #include "core/LibraryWindow/ViewModel/LibraryViewModel.h"
 #include "ui/Style/SystemImage.h"
 #include "ui/Style/Typography.h"
-#include "ui/LibraryWindow/Items/LibraryItemPainting.h"
-#include "ui/LibraryWindow/LibraryWindowPalette.h"
+#include "ui/LibraryWindow/Painting/LibraryItemPainting.h"
+#include "ui/LibraryWindow/Painting/LibraryWindowPalette.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

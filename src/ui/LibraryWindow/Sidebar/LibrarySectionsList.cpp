@@ -4,11 +4,11 @@
 #include "core/LibraryWindow/LocaleText.h"
 #include "ui/Style/SystemImage.h"
 #include "ui/Style/Typography.h"
-#include "ui/LibraryWindow/Items/LibraryItemPainting.h"
+#include "ui/LibraryWindow/Painting/LibraryItemPainting.h"
 #include "core/LibraryWindow/LibraryWindowText.h"
 #include "ui/LibraryWindow/Sidebar/LibrarySectionsAccessible.h"
 #include "ui/LibraryWindow/Sidebar/PaintedPartButton.h"
-#include "ui/LibraryWindow/LibraryWindowPalette.h"
+#include "ui/LibraryWindow/Painting/LibraryWindowPalette.h"
 #include "ui/Style/PlainTextToolTip.h"
 
 #include <QAccessible>

@@ -1,7 +1,7 @@
-#include "ui/LibraryWindow/Items/LibraryItemPainting.h"
+#include "ui/LibraryWindow/Painting/LibraryItemPainting.h"
 
 #include "ui/Style/Typography.h"
-#include "ui/LibraryWindow/LibraryWindowPalette.h"
+#include "ui/LibraryWindow/Painting/LibraryWindowPalette.h"
 
 #include <QFontMetrics>
 #include <QPainter>
