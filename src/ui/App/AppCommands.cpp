@@ -8,7 +8,7 @@
 #include "core/Model/Error.h"
 #include "ui/App/AppUpdater.h"
 #include "ui/App/FocusedMenuActions.h"
-#include "ui/Canvas/Editing/CanvasMenuActions.h"
+#include "ui/Canvas/CanvasMenuActions.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "ui/App/FocusedMenuActions.h"
 
 #include "ui/Canvas/BoardCanvasView.h"
-#include "ui/Canvas/Editing/CanvasMenuActions.h"
+#include "ui/Canvas/CanvasMenuActions.h"
 
 #include <QApplication>
 #include <QClipboard>

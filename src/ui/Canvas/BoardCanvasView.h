@@ -10,7 +10,7 @@
 #include "core/Model/Files/AssetStore.h"
 #include "core/Model/Geometry/Rect.h"
 #include "ui/Canvas/CanvasInteraction.h"
-#include "ui/Canvas/CanvasViewMapping.h"
+#include "ui/Canvas/Scene/CanvasViewMapping.h"
 
 #include <QWidget>
 

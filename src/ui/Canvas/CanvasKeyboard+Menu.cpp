@@ -3,7 +3,7 @@
 #include "ui/Canvas/BoardCanvasViewPrivate.h"
 
 #include "core/Document/BoardDocument.h"
-#include "ui/Canvas/Editing/CanvasMenuActions.h"
+#include "ui/Canvas/CanvasMenuActions.h"
 #include "ui/Canvas/Editing/CanvasNavigation.h"
 
 namespace zuvo {

@@ -4,7 +4,7 @@
 // board can paste it; otherwise the internal copy anyway. Clipboard HTML too
 // large to read safely is refused instead of being pasted or passed over.
 #include "core/Model/Geometry/Point.h"
-#include "ui/Canvas/CanvasViewMapping.h"
+#include "ui/Canvas/Scene/CanvasViewMapping.h"
 
 #include <QLatin1StringView>
 #include <QString>

@@ -14,7 +14,7 @@
 #include "core/Document/Layout/Viewport.h"
 #include "ui/Canvas/CanvasInteraction.h"
 #include "ui/Canvas/Editing/TransformHandle.h"
-#include "ui/Canvas/ToolCreation.h"
+#include "ui/Canvas/Editing/ToolCreation.h"
 
 #include <QPainterPath>
 #include <QPointF>

@@ -10,7 +10,7 @@
 // dirty area, clipped to it, over the background.
 #include "ui/Canvas/BoardCanvasViewPrivate.h"
 
-#include "ui/Canvas/CanvasColors.h"
+#include "ui/Canvas/Scene/CanvasColors.h"
 #include "ui/Canvas/Layers/CanvasGridLayer.h"
 #include "ui/Canvas/Layers/LayerPainter.h"
 #include "ui/Canvas/Layers/ShapeLayer.h"

@@ -4,7 +4,7 @@
 #include "ui/Canvas/BoardCanvasViewPrivate.h"
 
 #include "core/Document/BoardDocument.h"
-#include "ui/Canvas/CanvasColors.h"
+#include "ui/Canvas/Scene/CanvasColors.h"
 #include "ui/Canvas/CanvasStyleMap.h"
 #include "core/Document/Connectors/ConnectorEditing.h"
 #include "ui/Canvas/ConnectorCaptions.h"

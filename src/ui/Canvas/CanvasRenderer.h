@@ -14,7 +14,7 @@
 #include "core/Model/RichText/TextRun.h"
 #include "core/Model/Items/ResolvedStyle.h"
 #include "ui/Canvas/CanvasBoardCache.h"
-#include "ui/Canvas/CanvasViewMapping.h"
+#include "ui/Canvas/Scene/CanvasViewMapping.h"
 #include "ui/Canvas/CullingWindow.h"
 #include "ui/Canvas/Images/BoardImageCache.h"
 #include "ui/Canvas/LayerTraces.h"

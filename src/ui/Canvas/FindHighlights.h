@@ -6,7 +6,7 @@
 #include "core/Document/Layout/Viewport.h"
 #include "core/Model/Geometry/Rect.h"
 #include "core/Model/Geometry/Size.h"
-#include "ui/Canvas/CanvasViewMapping.h"
+#include "ui/Canvas/Scene/CanvasViewMapping.h"
 
 #include <QPainterPath>
 

@@ -7,7 +7,7 @@
 #include "core/Model/RichText/RichText.h"
 #include "ui/Canvas/Layers/ConnectorLayer.h"
 #include "ui/Canvas/Layers/DownloadProgressLayer.h"
-#include "ui/Canvas/ShapePaths.h"
+#include "ui/Canvas/Scene/ShapePaths.h"
 #include "ui/Canvas/Text/TextLayer.h"
 #include "ui/Canvas/Text/TextLayoutStats.h"
 #include "ui/Canvas/CanvasRenderer.h"

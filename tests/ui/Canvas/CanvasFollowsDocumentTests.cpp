@@ -5,7 +5,7 @@
 
 #include "ui/Canvas/CanvasPointerGestures.h"
 #include "ui/Canvas/CanvasRenderer.h"
-#include "ui/Canvas/Editing/CanvasMenuActions.h"
+#include "ui/Canvas/CanvasMenuActions.h"
 #include "ui/Canvas/Layers/ItemLayer.h"
 #include "ui/Canvas/Layers/ShapeLayer.h"
 

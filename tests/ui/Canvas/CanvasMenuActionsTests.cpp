@@ -1,7 +1,7 @@
 #include "CanvasHarness.h"
 
 #include "ui/Canvas/ClipboardChangeCounter.h"
-#include "ui/Canvas/Editing/CanvasMenuActions.h"
+#include "ui/Canvas/CanvasMenuActions.h"
 
 #include <QApplication>
 #include <QClipboard>

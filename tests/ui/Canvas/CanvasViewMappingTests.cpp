@@ -1,4 +1,4 @@
-#include "ui/Canvas/CanvasViewMapping.h"
+#include "ui/Canvas/Scene/CanvasViewMapping.h"
 
 #include <gtest/gtest.h>
 

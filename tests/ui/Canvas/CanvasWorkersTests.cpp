@@ -3,7 +3,7 @@
 // from the shared outline cache keep what is costly to build.
 #include "ui/Canvas/CanvasWorkers.h"
 #include "ui/Canvas/Layers/ShapeOutlineCache.h"
-#include "ui/Canvas/ShapePaths.h"
+#include "ui/Canvas/Scene/ShapePaths.h"
 
 #include <QThread>
 #include <QTransform>

@@ -6,7 +6,7 @@
 #include "ui/Canvas/Layers/DownloadProgressLayer.h"
 #include "ui/Canvas/Layers/LayerPainter.h"
 #include "ui/Canvas/Layers/ShapeOutlineCache.h"
-#include "ui/Canvas/ShapePaths.h"
+#include "ui/Canvas/Scene/ShapePaths.h"
 #include "ui/Canvas/Text/StickyTextFit.h"
 #include "ui/Canvas/Text/TextInsets.h"
 #include "ui/Canvas/Text/TextLayer.h"

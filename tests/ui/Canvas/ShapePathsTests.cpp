@@ -1,4 +1,4 @@
-#include "ui/Canvas/ShapePaths.h"
+#include "ui/Canvas/Scene/ShapePaths.h"
 
 #include <gtest/gtest.h>
 

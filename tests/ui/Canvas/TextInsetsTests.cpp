@@ -2,7 +2,7 @@
 
 #include "core/Model/RichText/RichText.h"
 #include "ui/Canvas/Layers/ItemLayer.h"
-#include "ui/Canvas/ShapePaths.h"
+#include "ui/Canvas/Scene/ShapePaths.h"
 #include "ui/Canvas/Text/TextLayer.h"
 #include "ui/Canvas/TextEditing/TextEditorPlacement.h"
 

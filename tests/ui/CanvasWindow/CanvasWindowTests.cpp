@@ -2,7 +2,7 @@
 #include "ui/Canvas/CanvasFixtureBoard.h"
 #include "ui/Canvas/CanvasTestSupport.h"
 
-#include "ui/Canvas/CanvasColors.h"
+#include "ui/Canvas/Scene/CanvasColors.h"
 #include "ui/Canvas/CanvasRenderer.h"
 
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "ui/Style/PaletteQColor.h"
 #include "ui/Style/PlainTextAlert.h"
 #include "ui/Style/SystemImage.h"
-#include "ui/Canvas/CanvasColors.h"
+#include "ui/Canvas/Scene/CanvasColors.h"
 #include "ui/Style/Typography.h"
 
 #include <QHBoxLayout>

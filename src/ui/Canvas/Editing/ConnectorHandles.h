@@ -6,7 +6,7 @@
 #include "core/Document/Layout/ConnectorGeometry.h"
 #include "core/Document/Layout/ItemLayout.h"
 #include "core/Model/Geometry/Point.h"
-#include "ui/Canvas/CanvasViewMapping.h"
+#include "ui/Canvas/Scene/CanvasViewMapping.h"
 
 #include <QPainterPath>
 

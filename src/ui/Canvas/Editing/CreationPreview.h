@@ -5,8 +5,8 @@
 #include "core/BoardWindow/Canvas/CanvasTool.h"
 #include "core/Document/Editing/NewItemKind.h"
 #include "core/Model/Style/StyleEnums.h"
-#include "ui/Canvas/CanvasViewMapping.h"
-#include "ui/Canvas/ToolCreation.h"
+#include "ui/Canvas/Scene/CanvasViewMapping.h"
+#include "ui/Canvas/Editing/ToolCreation.h"
 
 #include <QPainterPath>
 #include <QString>

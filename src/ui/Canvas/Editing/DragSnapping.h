@@ -7,7 +7,7 @@
 #include "core/Document/Gestures/SnapGuide.h"
 #include "core/Model/Geometry/Point.h"
 #include "core/Model/Geometry/Rect.h"
-#include "ui/Canvas/CanvasViewMapping.h"
+#include "ui/Canvas/Scene/CanvasViewMapping.h"
 
 #include <QPainterPath>
 

@@ -4,7 +4,7 @@
 // its stem, and small circles whose size stays fixed in view points.
 #include "core/Document/Layout/ItemLayout.h"
 #include "core/Model/Geometry/Point.h"
-#include "ui/Canvas/CanvasViewMapping.h"
+#include "ui/Canvas/Scene/CanvasViewMapping.h"
 
 #include <QPainterPath>
 #include <QPointF>

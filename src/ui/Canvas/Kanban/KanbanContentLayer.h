@@ -5,7 +5,7 @@
 // bitmap and stretched to the item's on-screen box by the affine transform;
 // the bitmap is redrawn only when the layout changes or the on-screen scale
 // leaves the band from 0.7 to 1.25 times the scale it was drawn at.
-#include "ui/Canvas/Layers/CanvasLayer.h"
+#include "ui/Canvas/Scene/CanvasLayer.h"
 #include "core/Import/Kanban/KanbanLayout.h"
 #include "core/Import/Kanban/KanbanContent.h"
 

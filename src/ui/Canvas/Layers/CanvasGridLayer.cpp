@@ -1,6 +1,6 @@
 #include "ui/Canvas/Layers/CanvasGridLayer.h"
 
-#include "ui/Canvas/CanvasColors.h"
+#include "ui/Canvas/Scene/CanvasColors.h"
 #include "ui/Canvas/Layers/CanvasGridLevel.h"
 
 #include <QPainter>

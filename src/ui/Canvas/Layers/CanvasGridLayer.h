@@ -3,7 +3,7 @@
 // level (fine first, then coarse), rebuilt for the visible rectangle on every
 // render pass. Works in view coordinates (y-down) across the whole view.
 #include "core/Model/Geometry/Point.h"
-#include "ui/Canvas/Layers/CanvasLayer.h"
+#include "ui/Canvas/Scene/CanvasLayer.h"
 #include "ui/Canvas/Layers/ShapeLayer.h"
 
 #include <array>

@@ -5,7 +5,7 @@
 // and updates it on every render pass; a caption layer may be added beside them.
 #include "core/Model/Geometry/Point.h"
 #include "core/Model/Items/ResolvedStyle.h"
-#include "ui/Canvas/Layers/CanvasLayer.h"
+#include "ui/Canvas/Scene/CanvasLayer.h"
 #include "ui/Canvas/Layers/ShapeLayer.h"
 
 #include <memory>

@@ -2,7 +2,7 @@
 // The small progress bar in the middle of an image placeholder while its picture
 // downloads: a rounded translucent track (this layer) holding an accent-coloured
 // fill that grows to the right with the progress.
-#include "ui/Canvas/Layers/CanvasLayer.h"
+#include "ui/Canvas/Scene/CanvasLayer.h"
 
 #include <memory>
 

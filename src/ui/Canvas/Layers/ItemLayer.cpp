@@ -5,7 +5,7 @@
 #include "core/Import/Kanban/KanbanContent.h"
 #include "ui/Canvas/Layers/DownloadProgressLayer.h"
 #include "ui/Canvas/Layers/ShapeOutlineCache.h"
-#include "ui/Canvas/ShapePaths.h"
+#include "ui/Canvas/Scene/ShapePaths.h"
 #include "ui/Canvas/Text/TextLayer.h"
 
 #include <algorithm>

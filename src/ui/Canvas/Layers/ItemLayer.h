@@ -11,7 +11,7 @@
 #include "core/Model/BoardItem.h"
 #include "core/Model/Items/ResolvedStyle.h"
 #include "core/Model/RichText/TextRun.h"
-#include "ui/Canvas/Layers/CanvasLayer.h"
+#include "ui/Canvas/Scene/CanvasLayer.h"
 #include "ui/Canvas/Layers/ShapeLayer.h"
 
 #include <QImage>

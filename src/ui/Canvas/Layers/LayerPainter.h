@@ -2,7 +2,7 @@
 // Paints a layer tree with QPainter: each layer's shadow, background, contents
 // image and own content, then its sublayers in z order (ties in insertion
 // order), each under its transform, opacity and optional clip.
-#include "ui/Canvas/Layers/CanvasLayer.h"
+#include "ui/Canvas/Scene/CanvasLayer.h"
 
 class QPainter;
 

@@ -2,7 +2,7 @@
 // A layer that fills and strokes one path (in local coordinates). A missing
 // fill or stroke colour draws nothing of that part. Fill rule is non-zero
 // winding, so overlapping sub-paths fill as one area.
-#include "ui/Canvas/Layers/CanvasLayer.h"
+#include "ui/Canvas/Scene/CanvasLayer.h"
 
 #include <QVector>
 

@@ -1,6 +1,6 @@
 #include "ui/Canvas/Layers/ShapeOutlineCache.h"
 
-#include "ui/Canvas/ShapePaths.h"
+#include "ui/Canvas/Scene/ShapePaths.h"
 
 #include <QTransform>
 

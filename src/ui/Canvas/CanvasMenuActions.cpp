@@ -1,4 +1,4 @@
-#include "ui/Canvas/Editing/CanvasMenuActions.h"
+#include "ui/Canvas/CanvasMenuActions.h"
 
 #include "ui/Canvas/BoardCanvasView.h"
 

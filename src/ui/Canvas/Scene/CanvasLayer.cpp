@@ -1,4 +1,4 @@
-#include "ui/Canvas/Layers/CanvasLayer.h"
+#include "ui/Canvas/Scene/CanvasLayer.h"
 
 #include <algorithm>
 #include <cstddef>
