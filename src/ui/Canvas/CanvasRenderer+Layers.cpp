@@ -53,6 +53,9 @@ CanvasRenderer::CanvasRenderer(BoardCanvasViewPrivate& d)
     root_->addSublayer(selectionLayer_);
     root_->addSublayer(marqueeLayer_);
     placeFixedLayers();
+    fadeTimer_.setInterval(arrivalFadeFrameMilliseconds);
+    fadeTimer_.callOnTimeout(&d.view, [this] { stepArrivalFades(); });
+    fadeClock_.start();
 
     imageCache_.decodesImmediately = false;
     // A finished decode updates the layers that show its picture.
@@ -138,6 +141,7 @@ void CanvasRenderer::clearLayers()
     lastPassKey_.reset();
     traces_.clear();
     invalidateCache();
+    endArrivalFades();
 }
 
 void CanvasRenderer::picturesChanged() { lastPassKey_.reset(); }

@@ -1,7 +1,8 @@
 // Pictures that change between render passes: a decode that comes back, or a
 // picture made smaller to fit the memory budget, updates the layers showing
 // it and draws their places in the board cache again, with no render pass,
-// so that a pan while hundreds of pictures arrive stays a pan.
+// so that a pan while hundreds of pictures arrive stays a pan. A picture that
+// arrives after its layer showed it loading fades in on a shown view.
 #include "ui/Canvas/BoardCanvasViewPrivate.h"
 
 #include "core/Document/BoardDocument.h"
@@ -66,6 +67,47 @@ void CanvasRenderer::updateChangedPictures()
     rebuildItemLayers(rebuilds, scale);
     applyShownStats();
     d_.view.update();
+}
+
+void CanvasRenderer::startArrivalFade(std::int64_t id, const std::shared_ptr<ItemLayer>& layer)
+{
+    // A view that shows no frames has nothing to animate.
+    if (!d_.view.isVisible())
+        return;
+    layer->opacity = ItemLayer::imageArrivedOpacity(0);
+    fades_.push_back({id, layer, fadeClock_.elapsed()});
+    if (!fadeTimer_.isActive())
+        fadeTimer_.start();
+}
+
+void CanvasRenderer::stepArrivalFades()
+{
+    const qint64 now = fadeClock_.elapsed();
+    std::erase_if(fades_, [&](const ArrivalFade& fade) {
+        const std::shared_ptr<ItemLayer> layer = fade.layer.lock();
+        if (!layer)
+            return true;
+        const auto shown = itemLayers_.find(fade.id);
+        if (shown == itemLayers_.end() || shown->second != layer) {
+            layer->opacity = 1; // left the view: back whole, should it return
+            return true;
+        }
+        layer->opacity = ItemLayer::imageArrivedOpacity(double(now - fade.startedAt) / 1000);
+        traceLayer(fade.id, *layer, true); // its place in the cache is drawn again
+        return layer->opacity >= 1;
+    });
+    if (fades_.empty())
+        fadeTimer_.stop();
+    d_.view.update();
+}
+
+void CanvasRenderer::endArrivalFades()
+{
+    for (const ArrivalFade& fade : fades_)
+        if (const std::shared_ptr<ItemLayer> layer = fade.layer.lock())
+            layer->opacity = 1;
+    fades_.clear();
+    fadeTimer_.stop();
 }
 
 } // namespace zuvo

@@ -37,7 +37,10 @@ void CanvasRenderer::rebuildItemLayers(const std::vector<ItemRebuild>& rebuilds,
     for (const ItemRebuild& rebuild : rebuilds) {
         ItemLayer& layer = *rebuild.layer;
         layer.layoutLabel(layer.content, rebuild.width, rebuild.height, zoom, scale);
+        const int fades = layer.imageArrivedFades;
         layer.updateLoading(layer.content, rebuild.width, rebuild.height);
+        if (layer.imageArrivedFades != fades)
+            startArrivalFade(rebuild.id, itemLayers_.at(rebuild.id));
         traceLayer(rebuild.id, layer, true);
     }
 }

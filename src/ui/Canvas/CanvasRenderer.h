@@ -23,9 +23,11 @@
 #include "ui/Canvas/Text/StickyFitCache.h"
 #include "ui/Canvas/ZoomPreview.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QRect>
 #include <QRegion>
+#include <QTimer>
 
 #include <cstdint>
 #include <memory>
@@ -54,6 +56,8 @@ public:
     static constexpr double decorationZPosition = 1'000'000'000;
     // Above the grid, below the decorations; the items order themselves within it.
     static constexpr double boardZPosition = 0;
+    // How often a picture's arrival fade is drawn further.
+    static constexpr int arrivalFadeFrameMilliseconds = 16;
 
     explicit CanvasRenderer(BoardCanvasViewPrivate& d);
     ~CanvasRenderer();
@@ -126,6 +130,8 @@ public:
     const StickyFitCache& stickyFits() const { return stickyFits_; }
     // Rich-text sources parsed by `textRuns` so far.
     std::uint64_t textParseCount() const { return textParses_; }
+    // Pictures fading in after their arrival on a shown view.
+    std::size_t arrivalFadeCount() const { return fades_.size(); }
     // Connector paths rebuilt by render passes so far (panning rebuilds none).
     std::uint64_t connectorPathBuildCount() const { return connectorPathBuilds_; }
     // Connectors routed again by render passes to follow a drag preview.
@@ -252,6 +258,11 @@ private:
     void queuePictureUpdate();
     void updateChangedPictures();
     void applyShownStats();
+    // A layer whose picture has just arrived fades in over a few frames, each
+    // drawing its place in the board cache again.
+    void startArrivalFade(std::int64_t id, const std::shared_ptr<ItemLayer>& layer);
+    void stepArrivalFades();
+    void endArrivalFades();
     std::optional<std::int64_t> editedID() const;
     PassKey passKey() const;
     // Where a world point stands in the board layer.
@@ -330,6 +341,14 @@ private:
 
     bool renderBeforeNextFrame_ = false; // a pan moved the viewport since the last pass
     bool pictureUpdateQueued_ = false;
+    struct ArrivalFade {
+        std::int64_t id = 0;
+        std::weak_ptr<ItemLayer> layer;
+        qint64 startedAt = 0; // on fadeClock_, in milliseconds
+    };
+    std::vector<ArrivalFade> fades_;
+    QElapsedTimer fadeClock_;
+    QTimer fadeTimer_;
     bool painting_ = false;
     std::uint64_t renderPasses_ = 0;
     std::uint64_t textParses_ = 0;

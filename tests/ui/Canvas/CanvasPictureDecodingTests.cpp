@@ -324,5 +324,70 @@ TEST(CanvasPictureDecoding, APanDuringAnArrivalStaysAPan)
     EXPECT_EQ(view.stats().placeholderItems, 0);
 }
 
+// On a shown view, a picture that arrives after its layer showed it loading
+// fades in, once: later passes, a pan away and back and a zoom start no other
+// fade. A picture in the cache before its layer is first drawn shows at once.
+TEST(CanvasPictureDecoding, APictureArrivingOnAShownViewFadesInOnce)
+{
+    PictureBundle row(3, jpegOf(noisyPhoto(320, 240)), 420, 400);
+    BoardCanvasView view;
+    view.resize(1000, 700);
+    view.show();
+    view.load(row.document.get(), row.assets);
+    const Viewport home{{-100, -100}, 1};
+    view.setViewport(home);
+    view.render();
+    ASSERT_EQ(view.stats().placeholderItems, 3);
+
+    // The decodes start once the pass is over, come back, and their layers
+    // are updated, before a frame of the fade.
+    QCoreApplication::processEvents();
+    ImageDecodePool::pool().waitForDone();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(view.stats().placeholderItems, 0);
+    EXPECT_EQ(view.renderer().arrivalFadeCount(), 3u);
+    for (const auto& [id, layer] : view.renderer().itemLayers()) {
+        EXPECT_LT(layer->opacity, 1) << id;
+        EXPECT_EQ(layer->imageArrivedFades, 1) << id;
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.renderer().arrivalFadeCount() == 0; }, 5000));
+    // Layers made afresh for pictures already in the cache start no fade.
+    const auto allWhole = [&] {
+        for (const auto& [id, layer] : view.renderer().itemLayers())
+            if (layer->opacity != 1 || layer->imageArrivedFades > 1)
+                return false;
+        return view.renderer().itemLayers().size() == 3;
+    };
+    EXPECT_TRUE(allWhole());
+    EXPECT_LE(canvastest::mismatch(view.renderer().drawFrame(1, false), view.renderer().drawFrame(1, true)), 0.001);
+
+    view.render();
+    view.setViewport(Viewport{{3000, 3000}, 1});
+    view.render();
+    view.setViewport(home);
+    view.render();
+    view.zoom(1.25);
+    view.render();
+    ASSERT_TRUE(waitForDecodes(view));
+    EXPECT_EQ(view.renderer().arrivalFadeCount(), 0u);
+    EXPECT_TRUE(allWhole());
+
+    BoardCanvasView atOnce;
+    atOnce.resize(1000, 700);
+    atOnce.show();
+    atOnce.renderer().imageCache().decodesImmediately = true;
+    atOnce.load(row.document.get(), row.assets);
+    atOnce.setViewport(home);
+    atOnce.render();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(atOnce.stats().placeholderItems, 0);
+    EXPECT_EQ(atOnce.renderer().arrivalFadeCount(), 0u);
+    for (const auto& [id, layer] : atOnce.renderer().itemLayers()) {
+        EXPECT_EQ(layer->opacity, 1) << id;
+        EXPECT_EQ(layer->imageArrivedFades, 0) << id;
+    }
+}
+
 } // namespace
 } // namespace zuvo

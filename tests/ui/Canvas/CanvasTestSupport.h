@@ -18,13 +18,13 @@
 
 namespace zuvo::canvastest {
 
-// Waits (event loop running) until the view's image decodes have come back and
-// the layout pass they asked for has run.
+// Waits (event loop running) until the view's image decodes have come back,
+// their layers show them and, on a shown view, have faded in.
 inline bool waitForDecodes(BoardCanvasView& view, int timeoutMs = 20000)
 {
     const bool done = QTest::qWaitFor([&] { return view.renderer().imageCache().pendingDecodes() == 0; }, timeoutMs);
     QCoreApplication::processEvents();
-    return done;
+    return done && QTest::qWaitFor([&] { return view.renderer().arrivalFadeCount() == 0; }, timeoutMs);
 }
 
 inline QImage paintView(BoardCanvasView& view)

@@ -428,6 +428,19 @@ TEST(ItemLayerLoading, APictureArrivingAfterLoadingFadesInOnce)
     EXPECT_EQ(shownAtOnce.imageArrivedFades, 0);
 }
 
+TEST(ItemLayerLoading, TheArrivalFadeRisesEvenlyOverAQuarterSecond)
+{
+    struct Case {
+        double seconds;
+        double opacity;
+    };
+    for (const Case c : {Case{-1, 0}, Case{0, 0}, Case{0.0625, 0.25}, Case{0.125, 0.5}, Case{0.25, 1}, Case{3, 1},
+                         Case{std::nan(""), 0}}) {
+        SCOPED_TRACE(c.seconds);
+        EXPECT_DOUBLE_EQ(ItemLayer::imageArrivedOpacity(c.seconds), c.opacity);
+    }
+}
+
 TEST(ItemLayerLoading, LoadingValuesCompareByKindAndFraction)
 {
     using Loading = ItemLayer::Loading;

@@ -190,6 +190,13 @@ void ItemLayer::updateBody(const Content& content, double width, double height, 
         shadowPath.reset();
 }
 
+double ItemLayer::imageArrivedOpacity(double seconds)
+{
+    if (!(seconds > 0))
+        return 0;
+    return std::min(1.0, seconds / imageArrivedDuration);
+}
+
 void ItemLayer::updateLoading(const Content& content, double width, double height)
 {
     if (wasLoading && !content.image.isNull())

@@ -78,6 +78,9 @@ public:
 
     // The fade shown when a picture arrives after a loading pass.
     static constexpr double imageArrivedDuration = 0.25; // seconds
+    // The layer's opacity `seconds` into that fade: from nothing to whole,
+    // evenly.
+    static double imageArrivedOpacity(double seconds);
 
     ItemLayer();
     ~ItemLayer() override;
@@ -109,8 +112,8 @@ public:
     };
     RenderedInputs rendered;
 
-    // How many "image arrived" fades this layer has started; the render pass
-    // records them instead of animating.
+    // How many "image arrived" fades this layer has started; the canvas
+    // animates them on a shown view.
     int imageArrivedFades = 0;
 
     // `width` and `height` are the layer's on-screen size in points.
