@@ -66,10 +66,13 @@ void RootView::retireFace(QPointer<QWidget>& face, QStackedWidget& stack)
 
 void RootView::makeLibraryFaces()
 {
-    librarySidebar_ = new LibrarySidebarView(library_, sidebarStack_, QStringLiteral("main"), &settings_);
-    libraryBoards_ = new LibraryBoardsView(
+    auto* sidebar = new LibrarySidebarView(library_, sidebarStack_, QStringLiteral("main"), &settings_);
+    auto* boards = new LibraryBoardsView(
         library_, [this] { library_.setIsImportingBoard(true); }, [this] { emit backupWindowRequested(); },
         detailStack_);
+    librarySidebar_ = sidebar;
+    libraryBoards_ = boards;
+    connect(sidebar, &LibrarySidebarView::resultsRequested, boards, &LibraryBoardsView::focusFirstBoard);
     // The window is named after the section the library shows.
     connect(libraryBoards_, &QWidget::windowTitleChanged, this, [this](const QString& title) {
         if (!library_.openBoardID())

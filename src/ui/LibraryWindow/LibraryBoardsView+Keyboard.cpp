@@ -1,6 +1,6 @@
 // The boards area's keys: arrows move the selection (by a row of the grid or
 // the list, Shift extends), Home and End go to the first and the last board
-// (Shift extends), Return opens the one selected board, Escape clears the
+// (Shift extends), the search hands the keyboard to the first board, Return opens the one selected board, Escape clears the
 // selection, Ctrl+A selects every shown board, and Delete, Ctrl+Backspace or
 // Ctrl+Delete trash the selection outside the Trash.
 #include "ui/LibraryWindow/LibraryBoardsView.h"
@@ -89,6 +89,19 @@ bool LibraryBoardsView::handleKey(QKeyEvent* event)
     default:
         return false;
     }
+}
+
+bool LibraryBoardsView::focusFirstBoard()
+{
+    LibraryItemsView* view = shownItemsView();
+    if (!view || model_->rowCount() == 0)
+        return false;
+    focusedByPointer_ = false;
+    viewModel_.click(model_->board(0).id, LibrarySelection::Mode::replace);
+    view->setFocus(Qt::OtherFocusReason);
+    scrollToCursor();
+    refreshFocusFlag();
+    return true;
 }
 
 void LibraryBoardsView::selectAllShown()

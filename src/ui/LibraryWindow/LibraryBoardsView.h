@@ -76,6 +76,9 @@ public:
     void pointerSelected();
     // The key handling of the boards area; true when the key was handled.
     bool handleKey(QKeyEvent* event);
+    // Selects the first board shown and gives the boards the keyboard, as a
+    // search hands it on to its results; false when no board is shown.
+    bool focusFirstBoard();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

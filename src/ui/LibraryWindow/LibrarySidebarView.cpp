@@ -292,10 +292,17 @@ void LibrarySidebarView::refreshRing() { sections_->setShowsFocusRing(focus_ == 
 
 bool LibrarySidebarView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == search_ && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        viewModel_.setSearch(QString());
-        return true;
+    if (watched == search_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape) {
+            viewModel_.setSearch(QString());
+            return true;
+        }
+        const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (plain && (key->key() == Qt::Key_Down || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            emit resultsRequested();
+            return true;
+        }
     }
     if (event->type() == QEvent::FocusIn)
         setFocusPart(watched == search_ ? Focus::search : Focus::sections);

@@ -64,6 +64,10 @@ public:
     // changed) when the texts hold no board id.
     bool dropBoards(const QUuid& space, const QStringList& texts);
 
+signals:
+    // Down or Return in the search field: the keyboard goes on to the results.
+    void resultsRequested();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

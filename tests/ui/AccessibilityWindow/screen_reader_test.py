@@ -475,6 +475,38 @@ class ScreenReader(unittest.TestCase):
         self.assertTrue(wait_for(lambda: self.board_item(BETA) is None), "Delete did not trash the board")
         self.assertTrue(app.wait("list item", "Trash", root=sections))
 
+    def test_KeyboardSearch(self):
+        app = self.start_keyboard_walk()
+        boards = app.find("list", "Boards")
+        # Down from the search field goes to the first result, Return opens it.
+        app.key("ctrl+f")
+        search = app.find("text", "Search boards")
+        self.assertTrue(wait_for(lambda: pyatspi.STATE_FOCUSED in states(search)), "Ctrl+F does not reach the search")
+        app.type("Beta")
+        self.assertTrue(wait_for(lambda: self.board_item(PLANNER) is None), "the search does not narrow the boards")
+        app.key("Down")
+        self.assertTrue(wait_for(lambda: pyatspi.STATE_FOCUSED in states(boards)), "Down leaves the results unfocused")
+        self.assertTrue(wait_for(lambda: pyatspi.STATE_SELECTED in states(self.board_item(BETA))),
+                        "Down does not choose the first result")
+        app.key("Return")
+        self.assertIsNotNone(app.wait("page tab list", "Board view", timeout=20), "Return on the result opens nothing")
+        self.assertTrue(wait_for(lambda: app.window.name == BETA), "another board opened")
+        # Back in the library, Return in the search field does the same.
+        app.key("ctrl+bracketleft")
+        self.assertTrue(wait_for(lambda: app.window.name == "Boards"), "Ctrl+[ does not return to the library")
+        app.key("ctrl+f")
+        search = app.find("text", "Search boards")
+        self.assertTrue(wait_for(lambda: pyatspi.STATE_FOCUSED in states(search)))
+        app.key("ctrl+a", "BackSpace")
+        app.type("plan")
+        self.assertTrue(wait_for(lambda: self.board_item(BETA) is None))
+        app.key("Return")
+        boards = app.find("list", "Boards")
+        self.assertTrue(wait_for(lambda: pyatspi.STATE_FOCUSED in states(boards)), "Return leaves the results unfocused")
+        self.assertTrue(wait_for(lambda: pyatspi.STATE_SELECTED in states(self.board_item(PLANNER))))
+        app.key("Return")
+        self.assertTrue(wait_for(lambda: app.window.name == PLANNER, 20), "Return on the result opens nothing")
+
     def test_KeyboardWalkBoard(self):
         app = self.start_keyboard_walk()
 
