@@ -244,8 +244,8 @@ TEST(StyledText, TheDocumentWrapsLikeTheCanvas)
     document.setDocumentMargin(0);
     fillTextDocument(document, text);
     document.setTextWidth(120);
-    const auto layout = layoutStyledText(text, 120, true, text.alignment);
-    EXPECT_EQ(document.begin().layout()->lineCount(), layout->lineCount());
+    const TextLines lines = layoutStyledLines(text, 120, true, text.alignment);
+    EXPECT_EQ(document.begin().layout()->lineCount(), int(lines.lines.size()));
 }
 
 TEST(TextMeasurement, TextIsMeasuredInTextPoints)

@@ -3,6 +3,7 @@
 #include "ui/Canvas/Layers/ItemLayer.h"
 
 #include "ui/Canvas/Text/AttributedText.h"
+#include "ui/Canvas/Text/BoundedText.h"
 #include "ui/Canvas/Text/FontSize.h"
 #include "ui/Canvas/Text/StickyFitCache.h"
 #include "ui/Canvas/Text/StickyTextFit.h"
@@ -21,6 +22,14 @@ constexpr double frameTitlePoints = 14;
 constexpr double frameTitleFullWidth = 120; // narrower frames get a proportionally smaller title
 constexpr double maxBackingSide = 8192;
 constexpr double largestFittedSize = 64; // the sticky-note fitting's upper bound
+
+// The characters of a frame title laid out: what a line of `width` shows of
+// ordinary text at `points` (glyphs a fifth of their size wide), and more.
+// A frame title of a million letters costs what its line shows.
+qsizetype frameTitleCharacters(double width, double points)
+{
+    return qsizetype(std::min(std::ceil(width / std::max(0.2 * points, 0.5)), 1e9)) * 2 + 64;
+}
 
 // Hundredths of a point, rounded half away from zero (std::round), so that sizes
 // within 1/100 point share a key.
@@ -83,10 +92,13 @@ void ItemLayer::layoutLabel(const Content& content, double width, double height,
         label->hidden = true;
         return;
     }
-    if (!laidOut)
-        updateText(content, isFrame, std::move(key), textWidth, points);
-
     const bool overflows = isFrame || content.item.kind == ItemKind::text;
+    // Text is measured only as far as it can be shown: the box, or a text
+    // item's box and the overflow below it.
+    if (!laidOut)
+        updateText(content, isFrame, std::move(key), textWidth, points,
+                   overflows ? available + textOverflowPoints : available);
+
     const double t = overflows ? textHeight : std::min(available, textHeight);
 
     // The top of the label in text points from the box's top edge. A frame's
@@ -170,23 +182,31 @@ ItemLayer::TextKey ItemLayer::textKeyOf(const Content& content, double textWidth
     return key;
 }
 
-void ItemLayer::updateText(const Content& content, bool isFrame, TextKey key, double textWidth, double points)
+void ItemLayer::updateText(const Content& content, bool isFrame, TextKey key, double textWidth, double points,
+                           double heightLimit)
 {
     textKey = std::move(key);
 
     const ResolvedStyle& style = content.style;
     textPoints = points;
 
-    const StyledText string = attributedText(content.text, content.runs, content.isPlaceholder, style, points);
-    label->setString(string);
     label->setWrapped(!isFrame); // frame titles stay on one line, cut at the end
     if (isFrame) {
+        // One line: the characters its width can show and a few more, so
+        // that the layer knows to cut it.
+        label->setString(attributedText(content.text, content.runs, content.isPlaceholder, style, points,
+                                        frameTitleCharacters(textWidth, points)));
         label->setAlignmentMode(HorizontalAlignment::left);
         textHeight = style.fontSize * 1.6;
         return;
     }
+    // The string goes on past the lines that the label can show, so that
+    // the label cuts its last line where the text goes on.
+    BoundedText text = layoutBoundedText(content.text, content.runs, content.isPlaceholder, style, points,
+                                         textWidth, heightLimit);
     label->setAlignmentMode(style.horizontal);
-    textHeight = measureTextHeight(string, textWidth);
+    label->setString(text.string, text.lines, textWidth);
+    textHeight = std::ceil(text.lines.height()) + 2; // as measureTextHeight gives it
 }
 
 } // namespace zuvo

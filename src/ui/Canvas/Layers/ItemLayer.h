@@ -75,6 +75,9 @@ public:
     // Labels whose largest possible text would be smaller than this on screen
     // (in device pixels) are hidden and not laid out.
     static constexpr double minimumLegiblePixels = 3;
+    // How far below its box a text item's text is laid out and shown, in
+    // text points: the text beyond costs nothing however long it is.
+    static constexpr double textOverflowPoints = 10000;
 
     // The fade shown when a picture arrives after a loading pass.
     static constexpr double imageArrivedDuration = 0.25; // seconds
@@ -158,7 +161,8 @@ private:
                                             double backingScale);
     static TextKey textKeyOf(const Content& content, double textWidth, double boxHeight);
     // Lays the text out for `key` at `points`.
-    void updateText(const Content& content, bool isFrame, TextKey key, double textWidth, double points);
+    void updateText(const Content& content, bool isFrame, TextKey key, double textWidth, double points,
+                    double heightLimit);
     // The largest font size (text points) the item's text can be drawn at.
     static double largestFontSize(const Content& content, bool isFrame);
     void setBodyPath(PathKey key);

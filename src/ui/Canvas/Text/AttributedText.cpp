@@ -51,7 +51,7 @@ QTextCharFormat runFormat(const TextRun& run, const ResolvedStyle& style, double
 } // namespace
 
 StyledText attributedText(const QString& text, const std::vector<TextRun>& runs, bool isPlaceholder,
-                          const ResolvedStyle& style, double fontSize)
+                          const ResolvedStyle& style, double fontSize, qsizetype characterLimit)
 {
     const double size = sanitizedFontSize(fontSize, ResolvedStyle::base().fontSize);
     const QColor baseColor = isPlaceholder ? QColor::fromRgbF(0.35f, 0.35f, 0.4f, 1.0f) : opaque(style.textColor);
@@ -60,21 +60,54 @@ StyledText attributedText(const QString& text, const std::vector<TextRun>& runs,
     styled.alignment = qtAlignment(style.horizontal);
     styled.wordWrap = true;
 
+    // Runs of one style share a format: a text of many runs alternating
+    // between a few styles makes a few fonts.
+    std::vector<std::pair<const TextRun*, QTextCharFormat>> made;
+    const auto formatOf = [&](const TextRun& run) -> const QTextCharFormat& {
+        for (const auto& [seen, format] : made)
+            if (seen->hasSameStyle(run))
+                return format;
+        if (made.size() == 8)
+            made.erase(made.begin());
+        made.emplace_back(&run, runFormat(run, style, size, baseColor));
+        return made.back().second;
+    };
     const auto append = [&](const TextRun& run) {
-        if (run.text.isEmpty())
+        if (run.text.isEmpty() || styled.text.size() >= characterLimit)
             return;
-        styled.formats.append({int(styled.text.size()), int(run.text.size()), runFormat(run, style, size, baseColor)});
-        styled.text.append(run.text);
+        qsizetype length = std::min(run.text.size(), characterLimit - styled.text.size());
+        if (length < run.text.size() && length > 0 && run.text[length - 1].isHighSurrogate())
+            --length; // a character is not cut in two
+        if (length == 0)
+            return;
+        styled.formats.append({int(styled.text.size()), int(length), formatOf(run)});
+        if (length == run.text.size())
+            styled.text.append(run.text);
+        else
+            styled.text.append(QStringView(run.text).first(length));
     };
     if (isPlaceholder || runs.empty()) {
         TextRun plain;
         plain.text = text;
         append(plain);
     } else {
-        for (const TextRun& run : runs)
+        for (const TextRun& run : runs) {
+            if (styled.text.size() >= characterLimit)
+                break;
             append(run);
+        }
     }
     return styled;
+}
+
+qsizetype attributedTextLength(const QString& text, const std::vector<TextRun>& runs, bool isPlaceholder)
+{
+    if (isPlaceholder || runs.empty())
+        return text.size();
+    qsizetype length = 0;
+    for (const TextRun& run : runs)
+        length += run.text.size();
+    return length;
 }
 
 Qt::Alignment qtAlignment(HorizontalAlignment horizontal)

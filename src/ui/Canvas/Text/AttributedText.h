@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <limits>
 #include <vector>
 
 namespace zuvo {
@@ -18,9 +19,15 @@ namespace zuvo {
 // is bold, italic, underlined or struck through when it or the style says so;
 // its colour (alpha ignored) or the style's text colour; its background as
 // stored; links add nothing. The size is clamped to 1…1000 points, and a size
-// that is not finite falls back to the base style's. Never fails.
+// that is not finite falls back to the base style's. Only the first
+// `characterLimit` characters are taken (a run is cut at the limit), so that
+// a caller that shows part of a long text builds only that part. Never fails.
 StyledText attributedText(const QString& text, const std::vector<TextRun>& runs, bool isPlaceholder,
-                          const ResolvedStyle& style, double fontSize);
+                          const ResolvedStyle& style, double fontSize,
+                          qsizetype characterLimit = std::numeric_limits<qsizetype>::max());
+
+// The characters `attributedText` gives without a limit.
+qsizetype attributedTextLength(const QString& text, const std::vector<TextRun>& runs, bool isPlaceholder);
 
 // Qt's horizontal alignment flag for a resolved text alignment.
 Qt::Alignment qtAlignment(HorizontalAlignment alignment);

@@ -1,6 +1,6 @@
 #include "ui/Canvas/Text/StickyTextFit.h"
 
-#include "ui/Canvas/Text/AttributedText.h"
+#include "ui/Canvas/Text/BoundedText.h"
 #include "ui/Canvas/Text/FontSize.h"
 #include "ui/Canvas/Text/TextMeasurement.h"
 
@@ -65,17 +65,19 @@ double StickyTextFit::fitFontSize(const Content& content)
 
 bool StickyTextFit::fits(const Content& content, double fontSize, double width, double height)
 {
-    const StyledText text = attributedText(content.text, content.runs, false, content.style, fontSize);
-    if (text.isEmpty())
+    // The height as measureTextHeight gives it, from lines the word check
+    // reuses. Lines stop once they pass the box: the text does not fit then,
+    // whatever follows, and is neither built nor laid out further.
+    const BoundedText text =
+        layoutBoundedText(content.text, content.runs, false, content.style, fontSize, width, height - 2);
+    if (text.string.isEmpty())
         return height >= 2;
-    // The height as measureTextHeight gives it, from the layout the word check reuses.
-    const auto wrapped = layoutStyledText(text, width, true, text.alignment);
-    if (height < std::ceil(laidOutHeight(*wrapped)) + 2)
+    if (!text.endsWithin() || height < std::ceil(text.lines.height()) + 2)
         return false;
-    return wordsFit(text, *wrapped, width);
+    return wordsFit(text.string, text.lines, width);
 }
 
-bool StickyTextFit::wordsFit(const StyledText& text, const QTextLayout& wrapped, double width)
+bool StickyTextFit::wordsFit(const StyledText& text, const TextLines& wrapped, double width)
 {
     const QString& s = text.text;
     const auto isBreak = [&](qsizetype i) { return isBreakCharacter(s[i].unicode()); };
@@ -93,13 +95,12 @@ bool StickyTextFit::wordsFit(const StyledText& text, const QTextLayout& wrapped,
             ++stop;
         return singleLineWidth(text.mid(start, stop - start)) > width;
     };
-    for (int l = 0; l < wrapped.lineCount(); ++l) {
-        const QTextLine line = wrapped.lineAt(l);
-        const qsizetype begin = line.textStart();
-        const qsizetype end = begin + line.textLength();
+    for (const LaidOutLine& line : wrapped.lines) {
+        const qsizetype begin = line.start;
+        const qsizetype end = begin + line.length;
         // A line wider than the box holds a piece that cannot be broken (one
         // grapheme wider than the box): measure its words.
-        if (line.naturalTextWidth() > width) {
+        if (line.naturalWidth > width) {
             for (qsizetype i = begin; i < end; ++i) {
                 if (!isBreak(i) && tooWide(i))
                     return false;

@@ -10,13 +10,13 @@
 #include "core/Model/RichText/TextRun.h"
 
 #include <QString>
-#include <QTextLayout>
 
 #include <vector>
 
 namespace zuvo {
 
 struct StyledText;
+struct TextLines;
 
 struct StickyTextFit {
     StickyTextFit() = delete;
@@ -44,13 +44,14 @@ struct StickyTextFit {
     static bool fits(const Content& content, double fontSize, double width, double height);
 
     // Whether no word of the string is wider than `width` on a line of its
-    // own; `wrapped` is the string's wrapped layout at that width. Only words
+    // own; `wrapped` is the string's wrapped layout at that width, whole (the
+    // check looks only at the text of its lines). Only words
     // that the layout breaks inside, or that sit on a line wider than `width`,
     // are measured alone: wrapping at word boundaries breaks a word only when
     // it is too wide for a line or has a break opportunity of its own (a
     // hyphen, between ideographs), and a line overflows only when it holds a
     // piece that cannot be broken at all.
-    static bool wordsFit(const StyledText& text, const QTextLayout& wrapped, double width);
+    static bool wordsFit(const StyledText& text, const TextLines& wrapped, double width);
 };
 
 } // namespace zuvo

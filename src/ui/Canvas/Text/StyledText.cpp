@@ -4,12 +4,27 @@
 
 namespace zuvo {
 
+namespace {
+
+// The first range that ends after `position` (the ranges are in text order
+// and do not overlap, so their ends ascend): a text of many runs is cut in
+// logarithmic time.
+QList<QTextLayout::FormatRange>::const_iterator firstEndingAfter(const QList<QTextLayout::FormatRange>& formats,
+                                                                  qsizetype position)
+{
+    return std::upper_bound(formats.begin(), formats.end(), position,
+                            [](qsizetype p, const QTextLayout::FormatRange& range) {
+                                return p < qsizetype(range.start) + range.length;
+                            });
+}
+
+} // namespace
+
 QTextCharFormat StyledText::formatAt(qsizetype position) const
 {
-    for (const QTextLayout::FormatRange& range : formats) {
-        if (position >= range.start && position < range.start + range.length)
-            return range.format;
-    }
+    const auto range = firstEndingAfter(formats, position);
+    if (range != formats.end() && position >= range->start)
+        return range->format;
     return {};
 }
 
@@ -22,11 +37,11 @@ StyledText StyledText::mid(qsizetype start, qsizetype length) const
     part.alignment = alignment;
     part.wordWrap = wordWrap;
     const qsizetype end = start + length;
-    for (const QTextLayout::FormatRange& range : formats) {
-        const qsizetype from = std::max<qsizetype>(range.start, start);
-        const qsizetype to = std::min<qsizetype>(range.start + range.length, end);
+    for (auto range = firstEndingAfter(formats, start); range != formats.end() && range->start < end; ++range) {
+        const qsizetype from = std::max<qsizetype>(range->start, start);
+        const qsizetype to = std::min<qsizetype>(range->start + range->length, end);
         if (from < to)
-            part.formats.append({int(from - start), int(to - from), range.format});
+            part.formats.append({int(from - start), int(to - from), range->format});
     }
     return part;
 }

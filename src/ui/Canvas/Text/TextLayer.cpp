@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace zuvo {
 
@@ -26,10 +27,19 @@ bool isParagraphBreak(QChar c)
 
 void TextLayer::setString(const StyledText& string)
 {
+    givenLines_ = {};
+    givenWidth_ = -1;
     if (string == string_)
         return;
     string_ = string;
     prepared_.reset();
+}
+
+void TextLayer::setString(const StyledText& string, TextLines lines, double width)
+{
+    setString(string);
+    givenLines_ = std::move(lines);
+    givenWidth_ = width;
 }
 
 void TextLayer::setWrapped(bool wrapped)
@@ -37,6 +47,7 @@ void TextLayer::setWrapped(bool wrapped)
     if (wrapped == wrapped_)
         return;
     wrapped_ = wrapped;
+    givenWidth_ = -1;
     prepared_.reset();
 }
 
@@ -45,6 +56,7 @@ void TextLayer::setAlignmentMode(HorizontalAlignment alignment)
     if (alignment == alignment_)
         return;
     alignment_ = alignment;
+    givenWidth_ = -1;
     prepared_.reset();
 }
 
@@ -53,6 +65,7 @@ void TextLayer::setTruncationMode(Truncation truncation)
     if (truncation == truncation_)
         return;
     truncation_ = truncation;
+    givenWidth_ = -1;
     prepared_.reset();
 }
 
@@ -72,16 +85,19 @@ TextLayer::Prepared TextLayer::prepare() const
     if (string_.isEmpty() || !(width > 0) || !(height > 0))
         return result;
 
+    // Only the lines down to the first one below the bounds are laid out: a
+    // label costs what it shows, however long its text.
     const Qt::Alignment alignment = qtAlignment(alignment_);
-    auto layout = layoutStyledText(string_, width, wrapped_, alignment);
-    const int lineCount = layout->lineCount();
+    // The caller's lines serve when they reach below the bounds, or the
+    // bounds were made to hold them (the rounding to whole points and 2 more).
+    const bool given = wrapped_ && givenWidth_ == width
+                    && (givenLines_.complete || givenLines_.height() > height + tolerance
+                        || height <= std::ceil(givenLines_.height()) + 2 + tolerance);
+    TextLines laidOut = given ? givenLines_ : layoutStyledLines(string_, width, wrapped_, alignment, height + tolerance);
+    const int lineCount = int(laidOut.lines.size());
     int visible = 0;
-    while (visible < lineCount) {
-        const QTextLine line = layout->lineAt(visible);
-        if (line.y() + line.ascent() + line.descent() + line.leading() > height + tolerance)
-            break;
+    while (visible < lineCount && laidOut.lines[std::size_t(visible)].bottom() <= height + tolerance)
         ++visible;
-    }
     // A box lower than the first line still shows that line, cut by the bounds.
     visible = std::max(visible, std::min(1, lineCount));
 
@@ -89,38 +105,47 @@ TextLayer::Prepared TextLayer::prepare() const
         StyledText shown;
         bool cut = false;
         for (int i = 0; i < visible; ++i) {
-            const QTextLine line = layout->lineAt(i);
-            const qsizetype start = line.textStart();
-            const qsizetype length = line.textLength();
-            const bool moreFollows = i == visible - 1 && visible < lineCount;
-            const bool tooWide = !wrapped_ && line.naturalTextWidth() > width + tolerance;
+            const LaidOutLine& line = laidOut.lines[std::size_t(i)];
+            const bool moreFollows = i == visible - 1 && (visible < lineCount || !laidOut.complete);
+            const bool tooWide = !wrapped_ && line.naturalWidth > width + tolerance;
             if (!moreFollows && !tooWide) {
-                shown.append(string_.mid(start, length));
+                shown.append(string_.mid(line.start, line.length));
                 continue;
             }
-            // Cut from the line's start to the end of its paragraph.
-            qsizetype end = start;
-            while (end < string_.text.size() && !isParagraphBreak(string_.text[end]))
-                ++end;
-            StyledText piece = elidedLine(start, end, width);
+            StyledText piece = elidedLine(line.start, width);
             if (i < visible - 1)
                 piece.append(QStringLiteral("\n"), piece.formatAt(piece.text.size() - 1));
             shown.append(piece);
             cut = true;
         }
         if (cut) {
-            layout = layoutStyledText(shown, width, wrapped_, alignment);
-            visible = std::min(visible, layout->lineCount());
+            laidOut = layoutStyledLines(shown, width, wrapped_, alignment);
+            visible = std::min(visible, int(laidOut.lines.size()));
         }
     }
-    result.layout = std::move(layout);
-    result.visibleLines = visible;
+    laidOut.lines.resize(std::size_t(visible));
+    result.lines = std::move(laidOut.lines);
     return result;
 }
 
-StyledText TextLayer::elidedLine(qsizetype start, qsizetype end, double width) const
+StyledText TextLayer::elidedLine(qsizetype start, double width) const
 {
-    StyledText segment = string_.mid(start, end - start);
+    // From the line's start towards the end of its paragraph, as far as a
+    // line of `width` can show.
+    qsizetype paragraphEnd = start;
+    qsizetype length = 0;
+    StyledText segment;
+    double segmentWidth = 0;
+    for (qsizetype window = 256;; window *= 2) {
+        while (paragraphEnd < string_.text.size() && paragraphEnd < start + window
+               && !isParagraphBreak(string_.text[paragraphEnd]))
+            ++paragraphEnd;
+        length = paragraphEnd - start;
+        segment = string_.mid(start, length);
+        segmentWidth = singleLineWidth(segment);
+        if (segmentWidth > width || paragraphEnd >= string_.text.size() || isParagraphBreak(string_.text[paragraphEnd]))
+            break;
+    }
     qsizetype keep = segment.text.size();
     while (keep > 0 && segment.text[keep - 1].isSpace())
         --keep;
@@ -130,11 +155,12 @@ StyledText TextLayer::elidedLine(qsizetype start, qsizetype end, double width) c
     int cut = 0;
     if (available > 0 && keep > 0) {
         segment = segment.mid(0, keep);
-        const auto measured = layoutStyledText(segment, maximumLineWidth, false, Qt::AlignLeft);
-        const QTextLine line = measured->lineAt(0);
+        const TextLines measured = layoutStyledLines(segment, maximumLineWidth, false, Qt::AlignLeft);
+        const QTextLine line = measured.lines.front().line();
+        const QTextLayout& layout = *measured.lines.front().layout;
         cut = line.xToCursor(available, QTextLine::CursorBetweenCharacters);
         while (cut > 0 && line.cursorToX(cut) > available)
-            cut = measured->previousCursorPosition(cut);
+            cut = layout.previousCursorPosition(cut);
         while (cut > 0 && segment.text[cut - 1].isSpace())
             --cut;
     }
@@ -146,13 +172,13 @@ StyledText TextLayer::elidedLine(qsizetype start, qsizetype end, double width) c
 void TextLayer::drawContent(QPainter& painter) const
 {
     const Prepared& text = prepared();
-    if (!text.layout || text.visibleLines == 0)
+    if (text.lines.empty())
         return;
     painter.save();
     painter.setClipRect(bounds, Qt::IntersectClip);
     painter.setPen(Qt::black);
-    for (int i = 0; i < text.visibleLines; ++i)
-        text.layout->lineAt(i).draw(&painter, bounds.topLeft());
+    for (const LaidOutLine& line : text.lines)
+        line.line().draw(&painter, bounds.topLeft());
     painter.restore();
 }
 
@@ -160,12 +186,8 @@ QStringList TextLayer::visibleLines() const
 {
     const Prepared& text = prepared();
     QStringList lines;
-    if (!text.layout)
-        return lines;
-    const QString all = text.layout->text();
-    for (int i = 0; i < text.visibleLines; ++i) {
-        const QTextLine line = text.layout->lineAt(i);
-        QString piece = all.mid(line.textStart(), line.textLength());
+    for (const LaidOutLine& line : text.lines) {
+        QString piece = line.layout->text().mid(line.start - line.offset, line.length);
         while (!piece.isEmpty() && (piece.back().isSpace() || piece.back() == QChar(0x200B)))
             piece.chop(1);
         lines.append(piece);

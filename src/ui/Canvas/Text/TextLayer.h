@@ -4,18 +4,19 @@
 // kept on one line each, aligned left, centred or right, and cut at the end
 // with an ellipsis when the text does not fit. Nothing outside the bounds is
 // drawn. The string is laid out in the layer's own units when it is first
-// drawn after a change of string, size or settings, and reused otherwise, so
+// drawn after a change of string, size or settings (only the lines down to
+// the bounds' bottom), and reused otherwise, so
 // moving or scaling the layer lays out no text. Glyphs are drawn as outlines
 // at the painter's resolution, so the text is sharp at any scale;
 // `contentsScale` is only the caller's hint and changes nothing here.
 #include "ui/Canvas/Scene/CanvasLayer.h"
 #include "ui/Canvas/Text/StyledText.h"
+#include "ui/Canvas/Text/TextMeasurement.h"
 
 #include "core/Model/Style/StyleEnums.h"
 
-#include <QTextLayout>
-
 #include <memory>
+#include <vector>
 
 namespace zuvo {
 
@@ -27,6 +28,10 @@ public:
 
     const StyledText& string() const { return string_; }
     void setString(const StyledText& string);
+    // The string with its lines wrapped at `width` as the caller laid them
+    // out (layoutStyledLines), which drawing at that width reuses as far as
+    // they reach.
+    void setString(const StyledText& string, TextLines lines, double width);
 
     // Wrapped: lines break at the bounds width. Not wrapped: each paragraph is
     // one line (too long a line is cut when truncating).
@@ -49,15 +54,16 @@ public:
 private:
     struct Prepared {
         QSizeF size;
-        std::unique_ptr<QTextLayout> layout;
-        int visibleLines = 0;
+        std::vector<LaidOutLine> lines; // those drawn
     };
 
     const Prepared& prepared() const;
     Prepared prepare() const;
-    StyledText elidedLine(qsizetype start, qsizetype end, double width) const;
+    StyledText elidedLine(qsizetype start, double width) const;
 
     StyledText string_;
+    TextLines givenLines_;
+    double givenWidth_ = -1;
     bool wrapped_ = false;
     HorizontalAlignment alignment_ = HorizontalAlignment::left;
     Truncation truncation_ = Truncation::none;

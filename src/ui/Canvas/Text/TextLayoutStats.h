@@ -12,8 +12,13 @@ struct TextLayoutStats {
     // Layouts performed since the process started; only grows.
     static std::uint64_t layoutCount();
 
+    // Lines laid out since the process started (every line a layout made,
+    // kept or not); only grows. What a text costs is bounded by its lines.
+    static std::uint64_t lineCount();
+
     // Called by the canvas's one layout routine.
     static void recordLayout();
+    static void recordLines(std::uint64_t lines);
 };
 
 } // namespace zuvo

@@ -1,0 +1,42 @@
+#include "ui/Canvas/Text/BoundedText.h"
+
+#include "ui/Canvas/Text/AttributedText.h"
+#include "ui/Canvas/Text/FontSize.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zuvo {
+
+namespace {
+
+// Characters that lines of `width` down to `height` hold at most, about, in
+// ordinary text of `size` points (glyphs a fifth of their size wide, lines
+// as tall as the size), twice over.
+qsizetype firstLimit(double size, double width, double height)
+{
+    const double columns = std::ceil(std::max(width, 1.0) / std::max(0.2 * size, 0.5)) + 1;
+    const double rows = std::ceil(std::max(height, 1.0) / std::max(size, 1.0)) + 1;
+    return qsizetype(std::min(columns * rows * 2, 1e9)) + 64;
+}
+
+} // namespace
+
+BoundedText layoutBoundedText(const QString& text, const std::vector<TextRun>& runs, bool isPlaceholder,
+                              const ResolvedStyle& style, double fontSize, double width, double heightLimit)
+{
+    const qsizetype total = attributedTextLength(text, runs, isPlaceholder);
+    const double size = sanitizedFontSize(fontSize, ResolvedStyle::base().fontSize);
+    BoundedText result;
+    for (qsizetype limit = firstLimit(size, width, heightLimit);; limit = limit > total / 2 ? total : limit * 2) {
+        result.string = attributedText(text, runs, isPlaceholder, style, fontSize, limit);
+        result.whole = result.string.text.size() >= total;
+        result.lines = layoutStyledLines(result.string, width, true, result.string.alignment, heightLimit);
+        // Lines that stop before the string's end are those of the whole text;
+        // lines that reach it may go on in the characters not taken.
+        if (result.whole || !result.lines.complete)
+            return result;
+    }
+}
+
+} // namespace zuvo
