@@ -14,11 +14,8 @@ void BoardCanvasView::setFind(std::vector<std::int64_t> matches, std::optional<s
         d->find.current = current; // a missing current match keeps the stored one
     if (d->find.matches.empty())
         d->find.current.reset();
-    if (current && reveal) {
-        focus(*current);
-        // Moving the view ends an open text edit, before the pass draws.
-        commitTextEditingIfViewportChanged();
-    }
+    if (current && reveal)
+        focus(*current); // an open edit is written where the view moves
     render();
 }
 
@@ -29,7 +26,7 @@ void BoardCanvasView::focus(std::int64_t id)
         return;
     if (const std::optional<Viewport> focused =
             FindHighlights::focusViewport(*target, Size{double(width()), double(height())}))
-        d->viewport = *focused;
+        d->moveViewport(*focused);
 }
 
 std::optional<Rect> BoardCanvasView::findTargetRect(std::int64_t id) const

@@ -84,7 +84,6 @@ void BoardCanvasView::pasteMiro(MiroPasting& miro, const QString& html)
     if (before == 0 && d->document && !d->document->board().items.empty()) {
         d->needsFit = true;
         fitIfNeeded();
-        commitTextEditingIfViewportChanged();
         render();
     }
 }

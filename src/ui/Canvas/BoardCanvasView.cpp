@@ -26,6 +26,12 @@ void BoardCanvasViewPrivate::layoutPass()
     renderer.render();
 }
 
+void BoardCanvasViewPrivate::moveViewport(const Viewport& next)
+{
+    viewport = next;
+    text.commitIfViewportChanged();
+}
+
 void BoardCanvasViewPrivate::requestLayoutPass()
 {
     if (layoutPending)
@@ -118,11 +124,9 @@ void BoardCanvasView::fitIfNeeded()
     if (!d->needsFit || !(width() > 0) || !(height() > 0))
         return;
     const Rect content = d->document ? d->document->layout().bounds() : Rect::null();
-    if (content.isNull())
-        d->viewport = Viewport{};
-    else
-        d->viewport = Viewport::fit(content, Size{double(width()), double(height())}, fitPadding);
     d->needsFit = false;
+    d->moveViewport(content.isNull() ? Viewport{}
+                                     : Viewport::fit(content, Size{double(width()), double(height())}, fitPadding));
 }
 
 void BoardCanvasView::zoom(double factor)
@@ -135,7 +139,6 @@ void BoardCanvasView::zoomToFit()
 {
     d->needsFit = true;
     fitIfNeeded();
-    commitTextEditingIfViewportChanged();
     render();
 }
 
@@ -183,7 +186,7 @@ const AssetStore& BoardCanvasView::assets() const { return d->assets; }
 const BoardCanvasView::ImageProgress& BoardCanvasView::imageProgress() const { return d->imageProgress; }
 const CanvasStats& BoardCanvasView::stats() const { return d->stats; }
 const Viewport& BoardCanvasView::viewport() const { return d->viewport; }
-void BoardCanvasView::setViewport(const Viewport& viewport) { d->viewport = viewport; }
+void BoardCanvasView::setViewport(const Viewport& viewport) { d->moveViewport(viewport); }
 bool BoardCanvasView::needsFit() const { return d->needsFit; }
 void BoardCanvasView::setNeedsFit(bool needsFit) { d->needsFit = needsFit; }
 const BoardCanvasView::FindState& BoardCanvasView::find() const { return d->find; }
@@ -291,6 +294,10 @@ void BoardCanvasView::paintEvent(QPaintEvent* event)
 void BoardCanvasView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    // Another size shows another part of the board (a window resized, the
+    // sidebar shown or hidden): an open edit is written as for any view change.
+    if (event->oldSize().isValid() && event->oldSize() != event->size())
+        endTextEditing(true);
     d->layoutPass();
 }
 

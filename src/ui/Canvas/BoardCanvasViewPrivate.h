@@ -31,6 +31,7 @@ public:
 
     QPointer<BoardDocument> document;
     AssetStore assets;
+    // Written through moveViewport only, whatever moves the view.
     Viewport viewport;
     bool needsFit = true;
     BoardCanvasView::ImageProgress imageProgress;
@@ -60,6 +61,12 @@ public:
     CanvasPointerGestures pointer;
     CanvasKeyboard keyboard;
     CanvasTextEditing text; // last: destroyed first
+
+    // Every road that moves the view (a fit, a zoom, a pan, focusing an item,
+    // a caller's viewport) comes here: an open text edit is written before a
+    // pass draws the moved view, so that no caller can forget it. The render
+    // pass itself never ends an edit.
+    void moveViewport(const Viewport& next);
 
     // The platform's layout pass: the view's size may have changed, a picture
     // may have arrived, or the view is shown again.

@@ -11,11 +11,7 @@
 
 namespace zuvo {
 
-void CanvasPointerGestures::changeViewport(const Viewport& next)
-{
-    d_.viewport = next;
-    d_.text.commitIfViewportChanged();
-}
+void CanvasPointerGestures::changeViewport(const Viewport& next) { d_.moveViewport(next); }
 
 void CanvasPointerGestures::zoomStep(const Viewport& next)
 {

@@ -302,16 +302,16 @@ TEST(InPlaceTextEditing, AViewportChangeCommitsWhereItHappensNotInTheRenderPass)
     c.view.beginTextEditing(noteID);
     c.type(QStringLiteral("!"));
     EXPECT_FALSE(c.view.commitTextEditingIfViewportChanged()); // the viewport is unchanged
-
-    c.view.setViewport(Viewport{{10, 0}, 1});
+    c.view.setViewport(c.view.viewport());
     c.view.render();
-    ASSERT_NE(c.editor(), nullptr); // a render pass never ends an edit
+    ASSERT_NE(c.editor(), nullptr); // neither the same viewport nor a render pass ends an edit
     EXPECT_EQ(c.edits(), 0u);
 
-    EXPECT_TRUE(c.view.commitTextEditingIfViewportChanged());
-    EXPECT_EQ(c.editor(), nullptr);
+    c.view.setViewport(Viewport{{10, 0}, 1});
+    EXPECT_EQ(c.editor(), nullptr); // written before a pass draws the moved view
     EXPECT_EQ(RichText::plainText(*c.item(noteID).text), QStringLiteral("Hello!"));
     EXPECT_EQ(c.edits(), 1u);
+    EXPECT_FALSE(c.view.commitTextEditingIfViewportChanged());
 }
 
 TEST(InPlaceTextEditing, AFramesTitleIsEditedOnOneUnturnedLineOnItsTopEdge)

@@ -86,11 +86,8 @@ BoardCanvasView* CanvasZoomBar::canvas() const { return dynamic_cast<BoardCanvas
 
 void CanvasZoomBar::zoomToFit()
 {
-    if (BoardCanvasView* view = canvas()) {
-        view->setNeedsFit(true);
-        view->fitIfNeeded();
-        view->render();
-    }
+    if (BoardCanvasView* view = canvas())
+        view->zoomToFit();
 }
 
 void CanvasZoomBar::zoomBy(double factor)
