@@ -222,6 +222,89 @@ TEST_F(TransportTest, TruncatedBodiesAndOversizedBodiesFail)
     EXPECT_EQ(errorKind(fetchNow(*transport, capped)), MiroTransportError::Kind::tooLarge);
 }
 
+// The zlib stream of `bytes`, as a "deflate" Content-Encoding carries it.
+QByteArray deflated(const QByteArray& bytes)
+{
+    return qCompress(bytes).mid(4); // qCompress puts the length in front
+}
+
+TEST_F(TransportTest, AnyErrorQtReportsForAnAnswerBelow400FailsTheExchange)
+{
+    TempDir dir;
+    struct Case {
+        const char* path;
+        FakeAnswer answer;
+        std::optional<QByteArray> body; // none: the fetch fails
+    };
+    FakeAnswer bomb = FakeAnswer::ok(deflated(QByteArray(64 * 1024 * 1024, '\0')), "image/png");
+    bomb.headers = {{"Content-Encoding", "deflate"}};
+    FakeAnswer encoded = FakeAnswer::ok(deflated("a small encoded body"), "text/plain");
+    encoded.headers = {{"Content-Encoding", "deflate"}};
+    FakeAnswer garbled = FakeAnswer::ok("this is not deflate data at all", "image/png");
+    garbled.headers = {{"Content-Encoding", "deflate"}};
+    FakeAnswer shortOfItsLength = FakeAnswer::ok(QByteArray(500, 's'));
+    shortOfItsLength.omitLength = true;
+    shortOfItsLength.headers = {{"Content-Length", "1000"}, {"Connection", "close"}};
+    const Case cases[] = {
+        {"/bomb", bomb, std::nullopt},
+        {"/garbled", garbled, std::nullopt},
+        {"/short", shortOfItsLength, std::nullopt},
+        {"/encoded", encoded, QByteArray("a small encoded body")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        server.answer(c.path, {c.answer});
+        MiroRequest r = request("localhost", c.path);
+        r.bodyFile = dir.file(QString(c.path).mid(1) + ".part");
+        const FetchOutcome outcome = fetchNow(*transport, r);
+        if (c.body) {
+            ASSERT_FALSE(errorKind(outcome));
+            EXPECT_EQ(dir.read(QString(c.path).mid(1) + ".part"), *c.body);
+        } else {
+            EXPECT_EQ(errorKind(outcome), MiroTransportError::Kind::badServerResponse);
+            EXPECT_FALSE(QFile::exists(*r.bodyFile)) << "a failed exchange leaves no body file";
+        }
+    }
+}
+
+TEST_F(TransportTest, TheBodyFileIsNamedAfterTheAnswersType)
+{
+    TempDir dir;
+    server.answer("/typed", {FakeAnswer::ok("GIF89a", "image/gif")});
+    MiroRequest r = request("localhost", "/typed");
+    std::optional<QString> seen;
+    r.bodyFileFor = [&](const std::optional<QString>& type) {
+        seen = type;
+        return dir.file("typed.gif.part");
+    };
+    ASSERT_FALSE(errorKind(fetchNow(*transport, r)));
+    EXPECT_EQ(seen, QStringLiteral("image/gif"));
+    EXPECT_EQ(dir.read("typed.gif.part"), "GIF89a");
+}
+
+TEST_F(TransportTest, AFetchThatKeepsThePaceEndsWhenItsTimeIsUp)
+{
+    // Ten bytes a second is above the pace floor: only the fetch's own bound ends it.
+    FakeAnswer trickle = FakeAnswer::ok("0123456789", "image/png");
+    trickle.endless = true;
+    trickle.chunked = true;
+    trickle.pieceIntervalMs = 100;
+    server.answer("/trickle", {trickle});
+    server.answer("/hop", {FakeAnswer::redirect(302, "/trickle")});
+    for (const char* path : {"/trickle", "/hop"}) {
+        SCOPED_TRACE(path);
+        MiroRequest r = request("localhost", path);
+        r.maxDuration = std::chrono::milliseconds(600);
+        const FetchOutcome outcome = fetchNow(*transport, r);
+        ASSERT_EQ(errorKind(outcome), MiroTransportError::Kind::tookTooLong);
+        EXPECT_EQ(std::get<MiroTransportError>(outcome).description(), "The download took too long: more than 1 second");
+    }
+    server.answer("/quick", {FakeAnswer::ok("quick")});
+    MiroRequest r = request("localhost", "/quick");
+    r.maxDuration = std::chrono::milliseconds(5000);
+    EXPECT_FALSE(errorKind(fetchNow(*transport, r)));
+}
+
 TEST_F(TransportTest, BodyStreamsIntoTheGivenFile)
 {
     TempDir dir;

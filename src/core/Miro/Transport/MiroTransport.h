@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <qcoro/qcorotask.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -28,8 +29,14 @@ struct MiroRequest {
     // kept in the response; the file is made anew, never written through a
     // link at the path.
     std::optional<QString> bodyFile;
+    // When set, names the body file from the final answer's Content-Type
+    // instead (the type may choose the file's extension).
+    std::function<QString(const std::optional<QString>& contentType)> bodyFileFor;
     // A body beyond this size ends the request with MiroTransportError::tooLarge.
     qint64 maxBodyBytes = defaultMaxBodyBytes;
+    // When above zero, the whole fetch, redirects included, ends with
+    // MiroTransportError::tookTooLong once it has run this long.
+    std::chrono::milliseconds maxDuration{0};
     std::shared_ptr<MiroCancellation> cancellation;
 };
 

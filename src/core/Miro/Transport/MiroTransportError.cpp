@@ -8,6 +8,7 @@ QString MiroTransportError::description() const
     switch (kind_) {
     case Kind::cancelled: text = QStringLiteral("The download was cancelled"); break;
     case Kind::timedOut: text = QStringLiteral("The request timed out"); break;
+    case Kind::tookTooLong: text = QStringLiteral("The download took too long"); break;
     case Kind::tooManyRedirects: text = QStringLiteral("Too many redirects"); break;
     case Kind::badServerResponse: text = QStringLiteral("The server sent a bad response"); break;
     case Kind::tooLarge: text = QStringLiteral("The file is too large"); break;

@@ -11,6 +11,7 @@ public:
     enum class Kind {
         cancelled,         // the caller cancelled the request
         timedOut,          // no progress within the transfer timeout
+        tookTooLong,       // still arriving when the request's time was up
         tooManyRedirects,  // a fifth redirect
         badServerResponse, // not an HTTP answer, or an answer cut short
         tooLarge,          // the body passed the caller's size cap

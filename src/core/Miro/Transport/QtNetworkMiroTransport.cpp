@@ -5,6 +5,7 @@
 #include "core/Miro/Transport/MiroTransportError.h"
 #include "core/Miro/Transport/TransportHop.h"
 
+#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
@@ -77,6 +78,8 @@ QCoro::Task<MiroResponse> QtNetworkMiroTransport::fetch(MiroRequest request)
     QUrl current = request.url;
     int redirects = 0;
     qint64 fetched = 0; // body bytes of every hop, against the size cap
+    QElapsedTimer started;
+    started.start();
     for (;;) {
         QNetworkRequest http(current);
         http.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
@@ -89,7 +92,8 @@ QCoro::Task<MiroResponse> QtNetworkMiroTransport::fetch(MiroRequest request)
         if (request.cookie && service_.isServiceURL(current))
             http.setRawHeader("Cookie", request.cookie->toUtf8());
 
-        TransportHop hop(request, current, fetched, pace_);
+        const auto elapsed = std::chrono::milliseconds(started.elapsed());
+        TransportHop hop(request, current, fetched, pace_, request.maxDuration - elapsed);
         QNetworkReply* reply = manager->get(http);
         hop.attach(reply);
         co_await hop.notifier()->wait();

@@ -15,21 +15,41 @@ bool isRedirectStatus(int status)
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-// Qt reports answers of many statuses (401, 404, 407, 418, 5xx ...) as errors
-// too; those exchanges completed. Only these mean the exchange itself failed:
-// connection, TLS, time-out and cancellation errors, proxy failures and
-// answers Qt could not read as HTTP.
-bool isExchangeFailure(QNetworkReply::NetworkError error)
+// Qt turns answers of status 400 and above into errors as well (401, 404,
+// 418, 5xx ...): those exchanges completed, unless the error is one of a
+// connection, TLS, time-out, cancellation, proxy or of an answer Qt could not
+// read as HTTP. Below 400 every error means the exchange failed: a body cut
+// short, or one Qt could not decode ("Decompression failed").
+bool isExchangeFailure(QNetworkReply::NetworkError error, int status)
 {
+    if (error == QNetworkReply::NoError)
+        return false;
+    if (status < 400)
+        return true;
     const int code = int(error);
     return (code >= 1 && code <= 99) || (code >= 101 && code <= 104) || error == QNetworkReply::UnknownProxyError
         || error == QNetworkReply::ProtocolUnknownError || error == QNetworkReply::ProtocolFailure;
 }
 
+bool isConnectionError(QNetworkReply::NetworkError error)
+{
+    return int(error) >= 1 && int(error) <= 99;
+}
+
+QString durationText(std::chrono::milliseconds bound)
+{
+    using namespace std::chrono;
+    if (bound >= minutes(2))
+        return QStringLiteral("more than %1 minutes").arg(duration_cast<minutes>(bound).count());
+    const qint64 count = std::max<qint64>(1, duration_cast<seconds>(bound).count());
+    return count == 1 ? QStringLiteral("more than 1 second") : QStringLiteral("more than %1 seconds").arg(count);
+}
+
 } // namespace
 
-TransportHop::TransportHop(const MiroRequest& request, QUrl url, qint64& fetched, TransferPace::Limits pace)
-    : request_(request), url_(std::move(url)), fetched_(fetched), limits_(pace)
+TransportHop::TransportHop(const MiroRequest& request, QUrl url, qint64& fetched, TransferPace::Limits pace,
+                           std::chrono::milliseconds remaining)
+    : request_(request), url_(std::move(url)), fetched_(fetched), limits_(pace), remaining_(remaining)
 {
 }
 
@@ -49,6 +69,15 @@ void TransportHop::attach(QNetworkReply* reply)
     reply->setReadBufferSize(readBufferBytes);
     paceTimer_.setInterval(limits_.tick());
     QObject::connect(&paceTimer_, &QTimer::timeout, notifier_.get(), [this] { checkPace(); });
+    if (request_.maxDuration.count() > 0) {
+        // A body may keep the pace and still never end: the request's own
+        // bound ends it all the same.
+        deadline_.setSingleShot(true);
+        QObject::connect(&deadline_, &QTimer::timeout, notifier_.get(), [this] {
+            fail(MiroTransportError(MiroTransportError::Kind::tookTooLong, durationText(request_.maxDuration)));
+        });
+        deadline_.start(std::max(remaining_, std::chrono::milliseconds(1)));
+    }
 }
 
 void TransportHop::checkPace()
@@ -82,17 +111,41 @@ void TransportHop::onHeaders()
     }
     bool known = false;
     const qint64 announced = reply_->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
-    announced_ = known ? announced : -1;
     if (known && announced > request_.maxBodyBytes)
         return fail(MiroTransportError(MiroTransportError::Kind::tooLarge));
-    if (request_.bodyFile) {
-        // Made anew, never opened through whatever is at the path: a link
-        // left there would have the body written wherever it points.
-        file_.setFileName(*request_.bodyFile);
-        QFile::remove(*request_.bodyFile);
-        if (!file_.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            fail(MiroTransportError(MiroTransportError::Kind::file, file_.errorString()));
+    // An encoded body's length is that of its encoded bytes, not of what Qt
+    // hands over decoded.
+    const QByteArray encoding = reply_->rawHeader("Content-Encoding").trimmed().toLower();
+    announced_ = known && (encoding.isEmpty() || encoding == "identity") ? announced : -1;
+    openBodyFile();
+}
+
+void TransportHop::openBodyFile()
+{
+    std::optional<QString> path = request_.bodyFile;
+    if (request_.bodyFileFor) {
+        std::optional<QString> type;
+        if (reply_->hasRawHeader("Content-Type"))
+            type = QString::fromLatin1(reply_->rawHeader("Content-Type"));
+        path = request_.bodyFileFor(type);
     }
+    if (!path)
+        return;
+    // Made anew, never opened through whatever is at the path: a link left
+    // there would have the body written wherever it points.
+    file_.setFileName(*path);
+    QFile::remove(*path);
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        fail(MiroTransportError(MiroTransportError::Kind::file, file_.errorString()));
+}
+
+void TransportHop::dropBodyFile()
+{
+    // What a failed exchange wrote is not the answer: nothing of it stays.
+    if (file_.isOpen())
+        file_.close();
+    if (!file_.fileName().isEmpty() && file_.exists())
+        file_.remove();
 }
 
 void TransportHop::onBody()
@@ -143,8 +196,19 @@ void TransportHop::fail(MiroTransportError error)
 
 TransportHop::Outcome TransportHop::finish()
 {
+    try {
+        return outcome();
+    } catch (...) {
+        dropBodyFile();
+        throw;
+    }
+}
+
+TransportHop::Outcome TransportHop::outcome()
+{
     onBody();
     paceTimer_.stop();
+    deadline_.stop();
     if (file_.isOpen()) {
         if (!file_.flush() && !failure_)
             failure_ = MiroTransportError(MiroTransportError::Kind::file, file_.errorString());
@@ -161,16 +225,22 @@ TransportHop::Outcome TransportHop::finish()
             throw MiroTransportError(MiroTransportError::Kind::badServerResponse);
         throw MiroTransportError(MiroTransportError::Kind::network, reply_->errorString());
     }
-    // A followed redirect was ended on purpose once its headers were read.
-    if (isExchangeFailure(error) && !redirect_) {
-        // The answer began but did not arrive whole.
+    if (redirect_)
+        return Outcome{redirect_, {}}; // ended on purpose once its headers were read
+    if (isExchangeFailure(error, status_)) {
+        // The answer began but did not arrive whole, or not readable.
         if (timedOut)
             throw MiroTransportError(MiroTransportError::Kind::timedOut);
         throw MiroTransportError(MiroTransportError::Kind::badServerResponse,
-                                 QStringLiteral("the answer was cut short"));
+                                 isConnectionError(error) ? QStringLiteral("the answer was cut short")
+                                                          : reply_->errorString());
     }
+    // A body of its declared length, or it is not the answer whole.
+    const bool hasBody = status_ >= 200 && status_ <= 299 && status_ != 204;
+    if (hasBody && announced_ >= 0 && received_ != announced_)
+        throw MiroTransportError(MiroTransportError::Kind::badServerResponse,
+                                 QStringLiteral("the answer was cut short"));
     Outcome outcome;
-    outcome.redirect = redirect_;
     outcome.response.status = status_;
     outcome.response.data = std::move(data_);
     outcome.response.bodySize = received_;

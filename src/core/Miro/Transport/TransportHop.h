@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -30,7 +31,9 @@ public:
 
     // `fetched` counts the body bytes of every hop of one fetch against the
     // request's size cap.
-    TransportHop(const MiroRequest& request, QUrl url, qint64& fetched, TransferPace::Limits pace = {});
+    // `remaining` is what is left of the request's time bound (zero: none).
+    TransportHop(const MiroRequest& request, QUrl url, qint64& fetched, TransferPace::Limits pace = {},
+                 std::chrono::milliseconds remaining = std::chrono::milliseconds(0));
 
     void attach(QNetworkReply* reply);
     // Fires when the reply has finished (or was aborted).
@@ -39,11 +42,14 @@ public:
     Outcome finish();
 
 private:
+    Outcome outcome();
     void onHeaders();
     void onBody();
     void onProgress(qint64 received, qint64 total);
     void fail(MiroTransportError error);
     void checkPace();
+    void openBodyFile();
+    void dropBodyFile();
 
     const MiroRequest& request_;
     QUrl url_;
@@ -51,6 +57,8 @@ private:
     TransferPace::Limits limits_;
     TransferPace pace_;
     QTimer paceTimer_;
+    std::chrono::milliseconds remaining_;
+    QTimer deadline_;
     QPointer<QNetworkReply> reply_;
     std::unique_ptr<MiroNotifier> notifier_ = std::make_unique<MiroNotifier>();
     bool headersSeen_ = false;
@@ -58,7 +66,7 @@ private:
     std::optional<QUrl> redirect_;
     QFile file_;
     QByteArray data_;
-    qint64 announced_ = -1; // Content-Length, when sent
+    qint64 announced_ = -1; // Content-Length, when sent and the body is not encoded
     qint64 received_ = 0;
     double reported_ = 0;
     std::optional<MiroTransportError> failure_;
