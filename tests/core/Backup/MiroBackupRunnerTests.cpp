@@ -208,7 +208,7 @@ TEST_F(BackupRunnerTest, LinksInAReusedBundlesAssetsNeverTakeTheImagesOutside)
     const Case cases[] = {
         {"a link where the download's part file goes",
          [](const QString& assets, const QString& outside) {
-             QFile::link(outside + "/victim", assets + "/bad.part");
+             QFile::link(outside + "/victim", assets + "/bad.png.part");
          }},
         {"the assets folder itself a link",
          [](const QString& assets, const QString& outside) {

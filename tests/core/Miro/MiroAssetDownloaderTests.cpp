@@ -2,6 +2,8 @@
 
 #include "support/TempDir.h"
 
+#include "core/Miro/Assets/MiroAssetListing.h"
+
 #include <QDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -269,6 +271,143 @@ TEST_F(DownloaderTest, BadMetadataAndBadBodiesFailTheirImages)
     EXPECT_EQ(run.result.failures.at("big").toStdString(), "The file is too large");
     EXPECT_EQ(folderEntries(), QStringList{"kept.png"});
     EXPECT_EQ(dir.read("assets/kept.png"), "old");
+}
+
+// A picture whose compressed data is long enough to be cut in the middle.
+QByteArray noisyPng()
+{
+    QImage image(64, 64, QImage::Format_RGB32);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            image.setPixel(x, y, qRgb((x * 37 + y * 11) % 256, (x * y) % 256, (x ^ y) * 4 % 256));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+TEST_F(DownloaderTest, OnlyWholePicturesCountAsSavedAndTheRestIsFetchedAgain)
+{
+    const QByteArray png = noisyPng();
+    FakeAnswer bomb = FakeAnswer::ok(qCompress(QByteArray(64 * 1024 * 1024, '\0')).mid(4), "image/png");
+    bomb.headers = {{"Content-Encoding", "deflate"}};
+    FakeAnswer overlong = FakeAnswer::ok(png, "image/png"); // declares less than it sends
+    overlong.omitLength = true;
+    overlong.headers = {{"Content-Length", QByteArray::number(png.size() / 2)}, {"Connection", "close"}};
+    FakeAnswer shortOfItsLength = FakeAnswer::ok(png.left(png.size() / 2), "image/png");
+    shortOfItsLength.omitLength = true;
+    shortOfItsLength.headers = {{"Content-Length", QByteArray::number(png.size())}, {"Connection", "close"}};
+    struct Case {
+        QString id;
+        FakeAnswer answer;
+        QString message; // empty: saved
+    };
+    const Case cases[] = {
+        {"whole", FakeAnswer::ok(png, "image/png"), ""},
+        {"bomb", bomb, "The server sent a bad response"},
+        {"json", FakeAnswer::ok(R"({"error":"not found"})", "image/png"), "Response was not an image"},
+        {"truncated", FakeAnswer::ok(png.left(png.size() / 2), "image/png"), "The image arrived incomplete or damaged"},
+        {"overlong", overlong, "The image arrived incomplete or damaged"},
+        {"short", shortOfItsLength, "The server sent a bad response"},
+    };
+    serveMetadataAndImages(server);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id.toStdString());
+        server.answer("/img/" + c.id, {c.answer});
+        const DownloadRun first = downloadNow(*downloader, imagesOf({c.id}), assets());
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(first.result.saved, std::vector<QString>{c.id});
+            continue;
+        }
+        EXPECT_TRUE(first.result.saved.empty());
+        ASSERT_TRUE(first.result.failures.count(c.id));
+        EXPECT_TRUE(first.result.failures.at(c.id).startsWith(c.message)) << first.result.failures.at(c.id).toStdString();
+        EXPECT_EQ(first.eventIDs(Kind::failed), std::vector<QString>{c.id});
+        EXPECT_EQ(folderEntries(), QStringList{"whole.png"}) << "nothing of it stays";
+
+        // The next run asks for it again.
+        const DownloadRun second = downloadNow(*downloader, imagesOf({"whole", c.id}), assets());
+        EXPECT_EQ(server.requestsTo("/img/" + c.id).size(), 2u);
+        EXPECT_TRUE(second.result.failures.count(c.id));
+    }
+    EXPECT_EQ(server.requestsTo("/img/whole").size(), 1u);
+    EXPECT_EQ(listMiroAssets(assets()).files.size(), 1u);
+}
+
+TEST_F(DownloaderTest, ADownloadWaitsUnderItsFinalNameFollowedByPart)
+{
+    serveMetadataAndImages(server);
+    const QByteArray png = noisyPng();
+    FakeAnswer slow = FakeAnswer::ok(png, "image/png");
+    slow.pieces = 8;
+    slow.pieceIntervalMs = 40;
+    server.answer("/img/slow", {slow});
+    // Without an extension in the record the answer's type names the file.
+    FakeAnswer typed = slow;
+    typed.headers = {{"Content-Type", "image/gif"}};
+    server.answer("/img/typed", {typed});
+    server.answer(metadataPath("board1"),
+                  {FakeAnswer::ok(R"({"data":[{"id":"slow","files":{"original":")"
+                                      + server.url("127.0.0.1", "/img/slow").toEncoded()
+                                      + R"("},"meta":{"extension":"png"}},{"id":"typed","files":{"original":")"
+                                      + server.url("127.0.0.1", "/img/typed").toEncoded() + R"("}}]})",
+                                  "application/json")});
+    std::map<QString, QStringList> seenWhileArriving;
+    const DownloadRun run = downloadNow(*downloader, imagesOf({"slow", "typed"}), assets(), nullptr,
+                                        [&](const QString& id, const MiroAssetEvent& event) {
+                                            if (event.kind == Kind::progress && !seenWhileArriving.count(id))
+                                                seenWhileArriving[id] = QDir(assets()).entryList(QDir::Files);
+                                        });
+    ASSERT_EQ(run.result.saved.size(), 2u);
+    EXPECT_TRUE(seenWhileArriving["slow"].contains("slow.png.part")) << seenWhileArriving["slow"].join(' ').toStdString();
+    EXPECT_TRUE(seenWhileArriving["typed"].contains("typed.gif.part")) << seenWhileArriving["typed"].join(' ').toStdString();
+    for (const auto& [id, names] : seenWhileArriving)
+        for (const QString& name : names)
+            EXPECT_TRUE(name.endsWith(".part") || name == "slow.png" || name == "typed.gif") << name.toStdString();
+    // While it arrives, the asset index holds no key that is a resource id.
+    for (const auto& [id, names] : seenWhileArriving)
+        EXPECT_FALSE(listMiroAssets(assets()).files.count(id) && names.size() == 1) << id.toStdString();
+    EXPECT_EQ(folderEntries(), (QStringList{"slow.png", "typed.gif"}));
+}
+
+TEST_F(DownloaderTest, AFinishedRunRemovesThePartFilesItsImagesLeftBehind)
+{
+    serveMetadataAndImages(server, 0, noisyPng());
+    dir.write("assets/killed.png.part", noisyPng().left(100)); // a download killed midway
+    dir.write("assets/kept.png", noisyPng());
+    dir.write("assets/kept.png.part", "stale");
+    dir.write("assets/kept.part", "stale, as earlier versions named it");
+    dir.write("assets/other.png.part", "not an image of this run");
+    EXPECT_FALSE(listMiroAssets(assets()).files.count("killed")) << "an unfinished file is not the picture";
+
+    const DownloadRun run = downloadNow(*downloader, imagesOf({"killed", "kept"}), assets());
+    EXPECT_EQ(run.result.saved, std::vector<QString>{"killed"});
+    EXPECT_EQ(server.requestsTo("/img/killed").size(), 1u);
+    EXPECT_TRUE(server.requestsTo("/img/kept").empty());
+    EXPECT_EQ(folderEntries(), (QStringList{"kept.png", "killed.png", "other.png.part"}));
+
+    // A run with nothing to fetch tidies up as well.
+    dir.write("assets/kept.png.part", "stale");
+    downloadNow(*downloader, imagesOf({"kept"}), assets());
+    EXPECT_FALSE(QFile::exists(dir.file("assets/kept.png.part")));
+}
+
+TEST_F(DownloaderTest, APictureThatKeepsTricklingEndsAtItsTimeBound)
+{
+    serveMetadataAndImages(server);
+    FakeAnswer trickle = FakeAnswer::ok("\x89PNG\r\n", "image/png");
+    trickle.endless = true;
+    trickle.chunked = true;
+    trickle.pieceIntervalMs = 100;
+    server.answer("/img/trickle", {trickle});
+    const auto bounded = std::make_shared<MiroAssetDownloader>(transport, session, MiroAssetDownloader::Delays{},
+                                                               fakeService(server), MiroRequest::defaultMaxBodyBytes,
+                                                               600ms);
+    const DownloadRun run = downloadNow(*bounded, imagesOf({"trickle", "quick"}), assets());
+    EXPECT_EQ(run.result.saved, std::vector<QString>{"quick"});
+    EXPECT_EQ(run.result.failures.at("trickle").toStdString(), "The download took too long: more than 1 second");
+    EXPECT_EQ(folderEntries(), QStringList{"quick.png"});
 }
 
 // Counts the requests the downloader hands to the transport: what the server

@@ -2,7 +2,9 @@
 #include "core/Miro/Transport/MiroCancellation.h"
 #include "core/Miro/Transport/MiroNotifier.h"
 #include "core/Miro/MiroPasteViewModel.h"
+#include "DownloaderTestSupport.h"
 #include "support/BoardBuilders.h"
+#include "support/EventWait.h"
 #include "support/ScriptedMiroDownloader.h"
 #include "support/MiroClipboardFixture.h"
 #include "support/TempDir.h"
@@ -224,6 +226,47 @@ TEST_F(PasteModelTest, FactoryMakesAModelOverTheDownloader)
     EXPECT_TRUE(made->canPaste());
     made->resumeMissingImages();
     EXPECT_EQ(downloader->calls.size(), 1u);
+}
+
+TEST_F(PasteModelTest, WhileOnePictureArrivesTheOthersInViewKeepTheirProgress)
+{
+    // Over the loopback service: the pictures' unfinished files lie in the
+    // folder while the index is rebuilt for the one that arrived.
+    FakeMiroServer server;
+    serveMetadataAndImages(server);
+    FakeAnswer slow = FakeAnswer::ok(pngBytes(64), "image/png");
+    slow.pieces = 10;
+    slow.pieceIntervalMs = 60;
+    for (const char* id : {"slow1", "slow2"})
+        server.answer(QStringLiteral("/img/") + id, {slow});
+    auto real = std::make_shared<MiroAssetDownloader>(fakeTransport(server),
+                                                      std::make_shared<FixedSession>(QStringLiteral("sid=1")),
+                                                      MiroAssetDownloader::Delays{}, fakeService(server));
+    Board board;
+    board.sourceBoardID = QStringLiteral("board1");
+    board.items = {imageItem(1, "fast"), imageItem(2, "slow1"), imageItem(3, "slow2")};
+    document = std::make_unique<BoardDocument>(board, std::nullopt, [](const Board&) {});
+    model = std::make_unique<MiroPasteViewModel>(*document, dir.file("assets"), real);
+    model->resumeMissingImages();
+
+    std::optional<AssetStore> assetsWhenFastArrived;
+    std::optional<BoardPasteModel::ImageProgress> progressWhenFastArrived;
+    QObject::connect(model.get(), &MiroPasteViewModel::savedCountChanged, model.get(), [&] {
+        if (!assetsWhenFastArrived) {
+            assetsWhenFastArrived = model->assets();
+            progressWhenFastArrived = model->imageProgress();
+        }
+    });
+    ASSERT_TRUE(waitUntil([&] { return !model->isDownloading(); }));
+    ASSERT_TRUE(assetsWhenFastArrived);
+    EXPECT_TRUE(assetsWhenFastArrived->file("fast"));
+    for (const char* id : {"slow1", "slow2"}) {
+        EXPECT_FALSE(assetsWhenFastArrived->file(id)) << id << ": an unfinished file is no picture";
+        EXPECT_TRUE(progressWhenFastArrived->count(id)) << id << " keeps its progress bar";
+    }
+    EXPECT_EQ(model->savedCount(), 3);
+    for (const char* id : {"fast", "slow1", "slow2"})
+        EXPECT_TRUE(model->assets().file(id)) << id;
 }
 
 } // namespace

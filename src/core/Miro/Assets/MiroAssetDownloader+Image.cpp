@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+#include <qcoro/qcorofuture.h>
 
 #include <filesystem>
 #include <system_error>
@@ -22,13 +25,27 @@ std::optional<QString> moveIntoPlace(const QString& part, const QString& final)
     return std::nullopt;
 }
 
+// Decoding a picture whole takes its size in memory: two at a time at most.
+QThreadPool& checkPool()
+{
+    static QThreadPool pool;
+    static const bool sized = (pool.setMaxThreadCount(2), true);
+    (void)sized;
+    return pool;
+}
+
 } // namespace
+
+QString MiroAssetDownloader::partFileName(const QString& finalName)
+{
+    return finalName + QStringLiteral(".part");
+}
 
 QCoro::Task<MiroAssetDownloader::ImageOutcome> MiroAssetDownloader::fetchImage(std::shared_ptr<Run> run, QString id,
                                                                                std::optional<JSONValue> record)
 {
     auto failed = [&](QString message, bool isAuth = false) {
-        return ImageOutcome{id, Failure{std::move(message), isAuth}};
+        return ImageOutcome{id, Failure{std::move(message), isAuth}, {}};
     };
     // The id names the file: only plain ids, so no name leaves the folder.
     if (!isPlainResourceID(id))
@@ -38,12 +55,20 @@ QCoro::Task<MiroAssetDownloader::ImageOutcome> MiroAssetDownloader::fetchImage(s
         co_return failed(QStringLiteral("No original file in Miro metadata"));
 
     const QDir folder(run->folder);
-    const QString part = folder.absoluteFilePath(id + QStringLiteral(".part"));
+    const std::optional<QString> extension = miroRecordExtension(record ? &*record : nullptr);
+    // The final name may take its extension from the answer's type: the body
+    // goes to that name followed by ".part" until it is known to be whole.
+    auto finalName = [id, extension](const std::optional<QString>& contentType) {
+        return miroImageFileName(id, extension, contentType);
+    };
     MiroRequest request;
     request.url = *original;
     request.cookie = run->cookie;
-    request.bodyFile = part;
+    request.bodyFileFor = [folder, finalName](const std::optional<QString>& contentType) {
+        return folder.absoluteFilePath(partFileName(finalName(contentType)));
+    };
     request.maxBodyBytes = maxImageBytes_;
+    request.maxDuration = maxImageDuration_;
     request.cancellation = run->cancellation;
     request.onProgress = [run, id](double fraction) { run->send(id, MiroAssetEvent::progress(fraction)); };
 
@@ -55,21 +80,31 @@ QCoro::Task<MiroAssetDownloader::ImageOutcome> MiroAssetDownloader::fetchImage(s
     } catch (...) {
         failure = Failure{describeFailure(std::current_exception()), false};
     }
+    const QString final = folder.absoluteFilePath(finalName(response.contentType));
+    const QString part = partFileName(final);
     if (!failure) {
         if (response.status == 401 || response.status == 403)
             failure = Failure{QStringLiteral("Miro refused the session"), true};
         else if (response.status < 200 || response.status > 299)
             failure = Failure{QStringLiteral("HTTP ") + QString::number(response.status), false};
-        else if (response.bodySize == 0 || !isImageFile(part, response.contentType))
+        else if (response.bodySize == 0 || QFileInfo(part).size() != response.bodySize)
             failure = Failure{QStringLiteral("Response was not an image"), false};
+    }
+    if (!failure) {
+        const std::optional<QString> type = response.contentType;
+        QFuture<ImageFileCheck> checking
+            = QtConcurrent::run(&checkPool(), [part, type] { return checkImageFile(part, type); });
+        const ImageFileCheck check = co_await checking;
+        if (check == ImageFileCheck::notAnImage)
+            failure = Failure{QStringLiteral("Response was not an image"), false};
+        else if (check == ImageFileCheck::damaged)
+            failure = Failure{QStringLiteral("The image arrived incomplete or damaged"), false};
     }
     if (failure) {
         QFile::remove(part);
-        co_return ImageOutcome{id, failure};
+        co_return ImageOutcome{id, failure, {}};
     }
 
-    const QString final = folder.absoluteFilePath(
-        miroImageFileName(id, miroRecordExtension(record ? &*record : nullptr), response.contentType));
     if (QFileInfo(final).absolutePath() != folder.absolutePath()) {
         QFile::remove(part);
         co_return failed(QStringLiteral("The image id is not a plain file name"));
@@ -78,7 +113,7 @@ QCoro::Task<MiroAssetDownloader::ImageOutcome> MiroAssetDownloader::fetchImage(s
         QFile::remove(part);
         co_return failed(*error);
     }
-    co_return ImageOutcome{id, std::nullopt};
+    co_return ImageOutcome{id, std::nullopt, QFileInfo(final).fileName()};
 }
 
 } // namespace zuvo

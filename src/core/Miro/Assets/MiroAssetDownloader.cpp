@@ -35,10 +35,37 @@ std::vector<std::vector<QString>> chunksOf(std::vector<QString> ids, std::size_t
 
 MiroAssetDownloader::MiroAssetDownloader(std::shared_ptr<MiroTransport> transport,
                                          std::shared_ptr<MiroSessionProviding> session, Delays retryDelays,
-                                         MiroService service, qint64 maxImageBytes)
+                                         MiroService service, qint64 maxImageBytes,
+                                         std::chrono::milliseconds maxImageDuration)
     : transport_(std::move(transport)), session_(std::move(session)), retryDelays_(std::move(retryDelays)),
-      service_(std::move(service)), maxImageBytes_(maxImageBytes)
+      service_(std::move(service)), maxImageBytes_(maxImageBytes), maxImageDuration_(maxImageDuration)
 {
+}
+
+void MiroAssetDownloader::removeStaleParts(const Run& run, const std::vector<ImageResource>& images) const
+{
+    // A cancelled run may be followed at once by another one into the same
+    // folder, whose downloads these files could be.
+    if (run.cancellation->isCancelled())
+        return;
+    std::set<QString> ids;
+    for (const ImageResource& image : images)
+        ids.insert(image.resourceID);
+    QDir folder(run.folder);
+    const QString suffix = partFileName(QString());
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!name.endsWith(suffix))
+            continue;
+        // "<id>.<ext>.part", left by a download that was killed; and "<id>.part"
+        // as earlier versions named it, unless a picture of extension "part"
+        // was just saved under that name.
+        const QString unfinished = name.chopped(suffix.size());
+        const qsizetype dot = unfinished.lastIndexOf(QLatin1Char('.'));
+        const bool ours = dot > 0 ? ids.count(unfinished.left(dot)) > 0
+                                  : ids.count(unfinished) > 0 && !run.savedFiles.count(name);
+        if (ours)
+            folder.remove(name);
+    }
 }
 
 QCoro::Task<MiroDownloadResult> MiroAssetDownloader::download(std::vector<ImageResource> images, QString folder,
@@ -53,13 +80,15 @@ QCoro::Task<MiroDownloadResult> MiroAssetDownloader::download(std::vector<ImageR
 
     const std::set<QString> existing = existingMiroImageIDs(folder);
     std::vector<ImageResource> pending;
-    for (ImageResource& image : images) {
+    for (const ImageResource& image : images) {
         if (!existing.count(image.resourceID))
-            pending.push_back(std::move(image));
+            pending.push_back(image);
     }
     const auto groups = groupByBoard(pending);
-    if (groups.empty())
+    if (groups.empty()) {
+        removeStaleParts(*run, images);
         co_return run->result;
+    }
 
     QCoro::Task<std::optional<QString>> asking = session_->cookieHeader();
     const std::optional<QString> cookie = co_await std::move(asking);
@@ -73,17 +102,25 @@ QCoro::Task<MiroDownloadResult> MiroAssetDownloader::download(std::vector<ImageR
     QDir().mkpath(folder); // a failure shows in each image's write
     const std::shared_ptr<void> connections = transport_->beginRun();
 
+    QCoro::Task<void> working = fetchGroups(run, groups);
+    co_await std::move(working);
+    removeStaleParts(*run, images);
+    co_return run->result;
+}
+
+QCoro::Task<void> MiroAssetDownloader::fetchGroups(std::shared_ptr<Run> run,
+                                                   std::map<QString, std::vector<QString>> groups)
+{
     for (const auto& [boardID, ids] : groups) {
         for (std::vector<QString>& chunk : chunksOf(ids, chunkSize)) {
             if (run->cancellation->isCancelled())
-                co_return run->result;
+                co_return;
             QCoro::Task<void> fetching = fetchChunk(run, boardID, std::move(chunk));
             co_await std::move(fetching);
             if (run->result.needsSignIn)
-                co_return run->result;
+                co_return;
         }
     }
-    co_return run->result;
 }
 
 } // namespace zuvo

@@ -3,8 +3,10 @@
 // metadata request per chunk of 20 ids, then at most four image downloads at a
 // time; 429 and 5xx answers are tried again after the retry delays. A missing
 // or refused session stops the work and asks for a sign-in. Bodies stream into
-// "<id>.part" with a size cap and are moved into place only when their bytes
-// are an image. Main thread; holds no state between calls.
+// the final name followed by ".part" ("<id>.png.part") with a size cap and a
+// time bound, and are moved into place only when they are a whole picture; a
+// finished run removes the ".part" files its images left behind earlier. Main
+// thread; holds no state between calls.
 #include "core/Miro/Assets/MiroAssetDownloading.h"
 #include "core/Miro/Assets/MiroImageFiles.h"
 #include "core/Miro/Transport/MiroService.h"
@@ -12,6 +14,7 @@
 #include "core/Miro/Transport/MiroTransport.h"
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -25,19 +28,27 @@ public:
     // A chunk's metadata answer is kept in memory up to this size; real ones
     // for 20 images take a few kilobytes.
     static constexpr qint64 maxMetadataBytes = qint64(4) * 1024 * 1024;
+    // One picture's fetch ends after this long, however steadily its body
+    // trickles in: 256 MiB at the cap would need about 450 KB/s, a 20 MB
+    // photo about 35 KB/s.
+    static constexpr std::chrono::milliseconds defaultMaxImageDuration{10 * 60 * 1000};
 
     using Delays = std::vector<std::chrono::milliseconds>;
     static Delays standardRetryDelays() { return {std::chrono::seconds(1), std::chrono::seconds(4)}; }
 
     MiroAssetDownloader(std::shared_ptr<MiroTransport> transport, std::shared_ptr<MiroSessionProviding> session,
                         Delays retryDelays = standardRetryDelays(), MiroService service = MiroService::fromSettings(),
-                        qint64 maxImageBytes = MiroRequest::defaultMaxBodyBytes);
+                        qint64 maxImageBytes = MiroRequest::defaultMaxBodyBytes,
+                        std::chrono::milliseconds maxImageDuration = defaultMaxImageDuration);
 
     QCoro::Task<MiroDownloadResult> download(std::vector<ImageResource> images, QString folder,
                                              MiroAssetEventHandler onEvent,
                                              std::shared_ptr<MiroCancellation> cancellation) override;
 
     const MiroService& service() const { return service_; }
+
+    // "<final name>.part": where a download waits until it is whole.
+    static QString partFileName(const QString& finalName);
 
 private:
     struct Run;
@@ -49,18 +60,22 @@ private:
     struct ImageOutcome {
         QString id;
         std::optional<Failure> failure;
+        QString file; // the saved file's name
     };
 
+    QCoro::Task<void> fetchGroups(std::shared_ptr<Run> run, std::map<QString, std::vector<QString>> groups);
     QCoro::Task<void> fetchChunk(std::shared_ptr<Run> run, QString boardID, std::vector<QString> ids);
     QCoro::Task<void> runImageTasks(std::shared_ptr<Run> run, std::vector<QString> ids, MiroMetadata metadata);
     QCoro::Task<ImageOutcome> fetchImage(std::shared_ptr<Run> run, QString id, std::optional<JSONValue> record);
     QCoro::Task<MiroResponse> fetchWithRetry(MiroRequest request);
+    void removeStaleParts(const Run& run, const std::vector<ImageResource>& images) const;
 
     std::shared_ptr<MiroTransport> transport_;
     std::shared_ptr<MiroSessionProviding> session_;
     Delays retryDelays_;
     MiroService service_;
     qint64 maxImageBytes_;
+    std::chrono::milliseconds maxImageDuration_;
 };
 
 } // namespace zuvo

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QRegularExpression>
+#include <QSize>
 
 namespace zuvo {
 
@@ -34,6 +35,22 @@ bool isImageType(const std::optional<QString>& contentType)
     return contentType && contentType->trimmed().startsWith(QLatin1String("image/"), Qt::CaseInsensitive);
 }
 
+// Qt has a reader for the type ("image/png; charset=x" names image/png).
+bool readsType(const QString& contentType)
+{
+    const QByteArray type = contentType.section(QLatin1Char(';'), 0, 0).trimmed().toLower().toLatin1();
+    return QImageReader::supportedMimeTypes().contains(type);
+}
+
+bool tooLargeToDecode(const QSize& size)
+{
+    const int limitMB = QImageReader::allocationLimit();
+    if (limitMB <= 0 || !size.isValid())
+        return false;
+    const double bytes = double(size.width()) * double(size.height()) * 8; // up to 64 bits a pixel
+    return bytes > double(limitMB) * 1024 * 1024;
+}
+
 bool recognised(QIODevice& device, const std::optional<QString>& contentType)
 {
     const QByteArray head = device.peek(4096);
@@ -55,12 +72,28 @@ bool isImageData(const QByteArray& bytes, const std::optional<QString>& contentT
     return recognised(buffer, contentType);
 }
 
-bool isImageFile(const QString& path, const std::optional<QString>& contentType)
+ImageFileCheck checkImageFile(const QString& path, const std::optional<QString>& contentType)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
-    return recognised(file, contentType);
+        return ImageFileCheck::notAnImage;
+    const QByteArray head = file.peek(4096);
+    if (head.isEmpty() || looksLikeHTML(head))
+        return ImageFileCheck::notAnImage;
+    if (looksLikeSVG(head))
+        return ImageFileCheck::whole;
+    const QByteArray format = QImageReader::imageFormat(&file);
+    if (format.isEmpty()) {
+        // Bytes of no format Qt knows: an image type Qt has no reader for
+        // is kept as it says; one Qt reads is wrong about these bytes.
+        if (!isImageType(contentType))
+            return ImageFileCheck::notAnImage;
+        return readsType(*contentType) ? ImageFileCheck::notAnImage : ImageFileCheck::whole;
+    }
+    QImageReader reader(&file, format);
+    if (tooLargeToDecode(reader.size()))
+        return ImageFileCheck::whole; // the header was read; the pixels would not fit the limit
+    return reader.read().isNull() ? ImageFileCheck::damaged : ImageFileCheck::whole;
 }
 
 bool MiroResponse::isImage() const

@@ -2,7 +2,8 @@
 // Recognising an image answer: a content type starting "image/" (whether or
 // not Qt can decode the format, as with HEIC or AVIF), else bytes that Qt's
 // image readers recognise or an SVG document. An empty body, or an HTML page
-// (an error page labelled image/png), is never an image.
+// (an error page labelled image/png), is never an image. A downloaded file is
+// judged more strictly (checkImageFile): a format Qt reads must decode whole.
 #include <QByteArray>
 #include <QString>
 
@@ -11,7 +12,18 @@
 namespace zuvo {
 
 bool isImageData(const QByteArray& bytes, const std::optional<QString>& contentType = std::nullopt);
-// Reads only as much of the file as recognition needs; false when unreadable.
-bool isImageFile(const QString& path, const std::optional<QString>& contentType = std::nullopt);
+
+enum class ImageFileCheck {
+    whole,      // a picture to keep
+    notAnImage, // empty, a page, or bytes of no picture format its type names
+    damaged,    // a format Qt reads, but the picture does not decode whole
+};
+
+// Decodes the file whole when Qt reads its format (bytes recognised, or a
+// type Qt has a reader for), so a picture cut short is found; a picture too
+// large to decode within the reader's allocation limit is judged by its
+// header. A type Qt cannot decode (HEIC, AVIF) or an SVG document is taken as
+// it says. Slow for large pictures: call it off the main thread.
+ImageFileCheck checkImageFile(const QString& path, const std::optional<QString>& contentType = std::nullopt);
 
 } // namespace zuvo
