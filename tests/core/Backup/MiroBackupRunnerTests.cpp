@@ -197,6 +197,27 @@ TEST_F(BackupRunnerTest, AnIncompleteBoardIsReusedAndItsMissingImagesFetched)
     EXPECT_TRUE(QFile::exists(copy + "/assets/bad.png"));
 }
 
+TEST_F(BackupRunnerTest, PicturesThatDidNotArriveWholeLeaveTheBoardIncompleteUntilFetchedAgain)
+{
+    QByteArray png = pngBytes(32);
+    FakeAnswer bomb = FakeAnswer::ok(qCompress(QByteArray(64 * 1024 * 1024, '\0')).mid(4), "image/png");
+    bomb.headers = {{"Content-Encoding", "deflate"}};
+    server.answer("/img/a1", {bomb});
+    server.answer("/img/a2", {FakeAnswer::ok(png.left(png.size() / 2), "image/png")});
+    run({alpha});
+    ASSERT_EQ(status(alpha), Status::incomplete);
+    const auto missing = manifest().record(alpha.id)->missingImages;
+    EXPECT_EQ(std::set<QString>(missing.begin(), missing.end()), (std::set<QString>{"a1", "a2"}));
+    EXPECT_TRUE(partials().isEmpty());
+
+    server.answer("/img/a1", {});
+    server.answer("/img/a2", {});
+    run({alpha});
+    EXPECT_EQ(status(alpha), Status::done);
+    EXPECT_EQ(imageRequests("a1").size(), 2u);
+    EXPECT_EQ(imageRequests("a2").size(), 2u);
+}
+
 TEST_F(BackupRunnerTest, LinksInAReusedBundlesAssetsNeverTakeTheImagesOutside)
 {
     // Bravo's bundle is reused on the second run, which fetches its missing
