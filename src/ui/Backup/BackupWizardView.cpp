@@ -292,6 +292,11 @@ QWidget* BackupWizardView::buildLoading()
     column->addWidget(bar, 0, Qt::AlignHCenter);
     column->addWidget(plainLabel(QStringLiteral("Listing your teams, spaces and boards\u2026"), Typography::body().font, busy), 0,
                       Qt::AlignHCenter);
+    // A listing can take minutes with a large account: it can be stopped.
+    auto* cancel = button(QStringLiteral("Cancel"), false, busy);
+    cancel->setObjectName(QStringLiteral("cancelListing"));
+    connect(cancel, &QPushButton::clicked, this, [this] { viewModel_->cancelListing(); });
+    column->addWidget(cancel, 0, Qt::AlignHCenter);
     column->addStretch(1);
     loadingState_->addWidget(busy);
 

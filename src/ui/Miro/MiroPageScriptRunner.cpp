@@ -44,21 +44,15 @@ QCoro::Task<std::optional<QVariant>> evaluateInPage(QPointer<QWebEnginePage> pag
     co_return *value;
 }
 
-QCoro::Task<QVariant> runMiroPageScript(QPointer<QWebEnginePage> page, QString body, MiroScriptTiming timing,
-                                        std::shared_ptr<MiroCancellation> cancellation)
+namespace {
+
+// Polls the outcome stored under `key` until it is there.
+QCoro::Task<QVariant> awaitOutcome(QPointer<QWebEnginePage> page, QString key, MiroScriptTiming timing,
+                                   std::shared_ptr<MiroCancellation> cancellation, QElapsedTimer clock)
 {
-    if (cancellation)
-        cancellation->check();
-    QElapsedTimer clock;
-    clock.start();
     const auto left = [&] {
         return std::max(std::chrono::milliseconds(1), timing.timeout - std::chrono::milliseconds(clock.elapsed()));
     };
-    const QString key = nextKey();
-    const std::optional<QVariant> started
-        = co_await evaluateInPage(page, MiroPageScripts::started(body, key, kMaxPageScriptText), left());
-    if (!started || started->toBool() != true)
-        throw MiroPageScriptError(QStringLiteral("The Miro page did not run the script."));
     for (;;) {
         if (clock.elapsed() >= timing.timeout.count())
             throw MiroPageScriptError(QStringLiteral("The Miro page did not answer in time."));
@@ -81,6 +75,34 @@ QCoro::Task<QVariant> runMiroPageScript(QPointer<QWebEnginePage> page, QString b
             co_return value.isNull() ? QVariant() : value;
         }
         throw MiroPageScriptError(QStringLiteral("The Miro page gave an unreadable answer."));
+    }
+}
+
+} // namespace
+
+QCoro::Task<QVariant> runMiroPageScript(QPointer<QWebEnginePage> page, QString body, MiroScriptTiming timing,
+                                        std::shared_ptr<MiroCancellation> cancellation)
+{
+    if (cancellation)
+        cancellation->check();
+    QElapsedTimer clock;
+    clock.start();
+    const QString key = nextKey();
+    const std::optional<QVariant> started
+        = co_await evaluateInPage(page, MiroPageScripts::started(body, key, kMaxPageScriptText), timing.timeout);
+    if (!started || started->toBool() != true)
+        throw MiroPageScriptError(QStringLiteral("The Miro page did not run the script."));
+    try {
+        QCoro::Task<QVariant> waiting = awaitOutcome(page, key, timing, cancellation, clock);
+        co_return co_await std::move(waiting);
+    } catch (...) {
+        // Cancelled or out of time, the page's task would go on with the
+        // user's session: it is stopped, without waiting for the page.
+        const bool abandoned
+            = (cancellation && cancellation->isCancelled()) || clock.elapsed() >= timing.timeout.count();
+        if (abandoned && page)
+            page->runJavaScript(MiroPageScripts::stop(key), QWebEngineScript::MainWorld);
+        throw;
     }
 }
 

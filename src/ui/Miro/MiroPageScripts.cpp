@@ -56,7 +56,7 @@ QString copyScript(std::chrono::milliseconds wait)
         .arg(wait.count());
 }
 
-QString listingScript(const MiroService& service, const MiroListingHosts& hosts)
+QString listingScript(const MiroService& service, const MiroListingHosts& hosts, ListingLimits limits)
 {
     QString origin = QStringLiteral("https://") + service.host;
     if (service.port != 443)
@@ -65,8 +65,14 @@ QString listingScript(const MiroService& service, const MiroListingHosts& hosts)
   const serviceOrigin = %1;
   const regionalPattern = new RegExp(%2);
   const regionalDefault = %3;
+  const maxRequests = %4, deadline = Date.now() + %5;
+  let requests = 0;
   async function request(url) {
-    const response = await fetch(url, {credentials: "include"});
+    // A cursor that changes on every page would page on for ever.
+    signal.throwIfAborted();
+    if (++requests > maxRequests) throw new Error("Miro kept listing past " + maxRequests + " pages; the listing was stopped.");
+    if (Date.now() > deadline) throw new Error("Listing your boards took too long.");
+    const response = await fetch(url, {credentials: "include", signal: signal});
     if (!response.ok) throw new Error("Miro returned " + response.status + " while listing");
     // The parser's own message quotes the body; the user sees this one instead.
     try { return await response.json(); }
@@ -133,28 +139,46 @@ QString listingScript(const MiroService& service, const MiroListingHosts& hosts)
   return JSON.stringify({userID: user && user.id !== undefined && user.id !== null ? String(user.id) : null,
                          teams: result});
 )JS")
-        .arg(literal(origin), literal(hosts.pattern), literal(hosts.defaultHost));
+        .arg(literal(origin), literal(hosts.pattern), literal(hosts.defaultHost), QString::number(limits.maxRequests),
+             QString::number(limits.maxDuration.count()));
 }
 
 QString started(const QString& body, const QString& key, qsizetype maxText)
 {
     return QStringLiteral(R"JS((function () {
   const key = %1, maxText = %2;
+  // stop(key) aborts the body's fetches; a stopped body leaves no outcome.
+  const controller = new AbortController(), signal = controller.signal;
+  (window.__zuvoStops = window.__zuvoStops || {})[key] = controller;
   window[key] = {pending: true};
   (async function () {
 %3
   })().then(function (value) {
+    if (signal.aborted) throw signal.reason;
     if (typeof value === "string" && value.length > maxText) throw new Error("The page's answer is too large.");
     if (value && typeof value === "object" && typeof value.html === "string" && value.html.length > maxText)
       throw new Error("The page's answer is too large.");
     window[key] = {done: true, ok: value === undefined ? null : value};
   }).catch(function (error) {
+    if (signal.aborted) { delete window[key]; return; }
     const message = error && error.message !== undefined ? error.message : error;
     window[key] = {done: true, err: String(message).slice(0, 2000)};
-  });
+  }).finally(function () { delete window.__zuvoStops[key]; });
   return true;
 })())JS")
         .arg(literal(key), QString::number(maxText), body);
+}
+
+QString stop(const QString& key)
+{
+    return QStringLiteral(R"JS((function () {
+  const key = %1;
+  const controller = (window.__zuvoStops || {})[key];
+  if (controller) controller.abort();
+  delete window[key];
+  return true;
+})())JS")
+        .arg(literal(key));
 }
 
 QString poll(const QString& key)

@@ -22,13 +22,21 @@ QString clipboardHook();
 // payload not JSON.
 QString copyScript(std::chrono::milliseconds wait);
 
+struct ListingLimits {
+    int maxRequests = 10000; // far above the pages of any real team
+    std::chrono::milliseconds maxDuration{std::chrono::minutes(10)};
+};
+
 // Fetches the account's teams, spaces and boards with the page's session and
-// returns the listing JSON text.
-QString listingScript(const MiroService& service, const MiroListingHosts& hosts);
+// returns the listing JSON text; gives up past the limits.
+QString listingScript(const MiroService& service, const MiroListingHosts& hosts, ListingLimits limits = {});
 
 // `body` is the body of an async function. The wrapper starts it, stores its
-// outcome under window[key] and refuses texts longer than `maxText`.
+// outcome under window[key] and refuses texts longer than `maxText`. The body
+// sees `signal`, an AbortSignal that stop(key) raises.
 QString started(const QString& body, const QString& key, qsizetype maxText);
+// Stops the body started under `key`: its fetches abort and no outcome stays.
+QString stop(const QString& key);
 // Takes the stored outcome: "pending" while the body runs, "missing" when the
 // document changed under it, else {ok} or {err}.
 QString poll(const QString& key);

@@ -36,6 +36,7 @@ struct MiroDriverTiming {
     std::chrono::milliseconds dashboardPoll{1000};
     std::chrono::milliseconds loadTimeout{60000}; // a load still running then is stopped
     MiroScriptTiming listingScript{std::chrono::minutes(10), std::chrono::milliseconds(100)};
+    int listingRequests = 10000; // the listing's requests at most, pages included
     MiroScriptTiming copyScript{std::chrono::seconds(30), std::chrono::milliseconds(50)};
 };
 

@@ -92,9 +92,14 @@ inline MiroBoardSummary board(QString id, QString title, QString team, std::opti
 // A board listing that answers its boards, or throws its failure.
 class ScriptedListing : public MiroBoardListing {
 public:
-    QCoro::Task<std::vector<MiroBoardSummary>> listBoards(std::shared_ptr<MiroCancellation>) override
+    QCoro::Task<std::vector<MiroBoardSummary>> listBoards(std::shared_ptr<MiroCancellation> cancellation) override
     {
         ++calls;
+        lastCancellation = cancellation;
+        if (untilCancelled) {
+            QCoro::Task<void> waiting = waitCancellably(std::chrono::hours(1), cancellation);
+            co_await std::move(waiting);
+        }
         if (failure)
             throw *failure;
         std::vector<MiroBoardSummary> copy = boards;
@@ -102,6 +107,8 @@ public:
     }
     std::vector<MiroBoardSummary> boards;
     std::optional<MiroBackupError> failure;
+    bool untilCancelled = false; // the listing ends only when cancelled
+    std::shared_ptr<MiroCancellation> lastCancellation;
     int calls = 0;
 };
 

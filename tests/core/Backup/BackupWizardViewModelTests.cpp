@@ -119,6 +119,29 @@ TEST_F(WizardModelTest, AFailedListingStaysOnLoadingWithItsText)
     EXPECT_EQ(model->step(), Step::pick);
 }
 
+TEST_F(WizardModelTest, CancellingTheListingStopsItAndOffersRetry)
+{
+    listing->untilCancelled = true;
+    model->loadBoards();
+    ASSERT_EQ(model->step(), Step::loading);
+    ASSERT_TRUE(listing->lastCancellation);
+    model->cancelListing();
+    EXPECT_TRUE(listing->lastCancellation->isCancelled());
+    EXPECT_EQ(model->step(), Step::loading);
+    EXPECT_EQ(model->errorMessage(), QStringLiteral("The listing was cancelled."));
+    QCoreApplication::processEvents(); // the cancelled listing ends and reports nothing
+    EXPECT_EQ(model->errorMessage(), QStringLiteral("The listing was cancelled."));
+
+    // Retry lists afresh, under a handle of its own.
+    listing->untilCancelled = false;
+    QCoro::waitFor(model->loadBoards());
+    EXPECT_FALSE(listing->lastCancellation->isCancelled());
+    EXPECT_EQ(model->step(), Step::pick);
+    model->cancelListing(); // nothing to cancel outside the loading step
+    EXPECT_EQ(model->step(), Step::pick);
+    EXPECT_FALSE(model->errorMessage());
+}
+
 TEST_F(WizardModelTest, FiltersHideBoardsButKeepTheirTicks)
 {
     list();

@@ -153,6 +153,59 @@ TEST_F(MiroWebDriverTest, ListingFailuresGiveTheirMessages)
     }
 }
 
+TEST_F(MiroWebDriverTest, AListingThatPagesOnIsBoundedAndStopsOnThePageToo)
+{
+    // The cursor changes on every page: only the limits end the listing, and
+    // the page's own task stops with it.
+    struct Case {
+        const char* name;
+        int maxRequests;
+        std::chrono::milliseconds timeout;
+        int cancelAfterMs; // 0: never
+        QString description;
+    };
+    const Case cases[] = {
+        {"request cap", 40, std::chrono::seconds(30), 0,
+         "Miro listing failed: Miro kept listing past 40 pages; the listing was stopped."},
+        {"time-out", 10000, std::chrono::seconds(3), 0, "Miro listing failed: The Miro page did not answer in time."},
+        {"cancel", 10000, std::chrono::seconds(30), 1500, "The download was cancelled"},
+    };
+    const auto paging = [&] {
+        std::size_t count = 0;
+        for (const FakeRequest& request : server.requests())
+            if (request.path.contains("content-items"))
+                ++count;
+        return count;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        profile = std::make_unique<QWebEngineProfile>();
+        MiroWebDriver& d = makeDriver();
+        MiroDriverTiming timing = d.timing();
+        timing.listingScript.timeout = c.timeout;
+        timing.listingRequests = c.maxRequests;
+        d.setTiming(timing);
+        pages->endlessPaging = true;
+        signIn(d);
+        server.clearLog();
+        auto cancellation = std::make_shared<MiroCancellation>();
+        if (c.cancelAfterMs > 0)
+            QTimer::singleShot(c.cancelAfterMs, cancellation.get(), [cancellation] { cancellation->cancel(); });
+        const auto outcome = outcomeOf(d.listBoards(cancellation));
+        const QString description = std::holds_alternative<MiroBackupError>(outcome)
+                                      ? std::get<MiroBackupError>(outcome).description()
+                                      : std::holds_alternative<Failure>(outcome) ? std::get<Failure>(outcome).text
+                                                                                 : QStringLiteral("(listed)");
+        EXPECT_EQ(description, c.description);
+        EXPECT_LE(paging(), std::size_t(c.maxRequests));
+        runEventsFor(300); // requests already on their way
+        const std::size_t after = paging();
+        runEventsFor(1500);
+        EXPECT_EQ(paging(), after) << "the page went on listing";
+        driver.reset();
+    }
+}
+
 TEST_F(MiroWebDriverTest, CapturesWhenTwoCopiesInARowAgree)
 {
     MiroWebDriver& d = makeDriver();

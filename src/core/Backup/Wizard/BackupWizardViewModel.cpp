@@ -136,6 +136,17 @@ QCoro::Task<void> BackupWizardViewModel::loadBoards()
     setStep(BackupWizardStep::pick);
 }
 
+void BackupWizardViewModel::cancelListing()
+{
+    if (step_ != BackupWizardStep::loading || errorMessage_)
+        return;
+    // The listing in flight sees its own handle cancelled and reports nothing;
+    // the next one gets a fresh handle.
+    listingCancellation_->cancel();
+    listingCancellation_ = std::make_shared<MiroCancellation>();
+    setErrorMessage(QStringLiteral("The listing was cancelled."));
+}
+
 std::vector<MiroSpaceGrouping::Selection> BackupWizardViewModel::visibleSpaces() const
 {
     // Matched against texts folded once per listing: a plain search per

@@ -63,6 +63,8 @@ public:
     void setScope(BoardScope scope);
 
     QCoro::Task<void> loadBoards();
+    // Stops the listing under way; the loading step then offers Retry.
+    void cancelListing();
     // The boards the scope and search show, by space, as positions in
     // boards() and in grouping().groups; visibleGroups() as copies.
     std::vector<MiroSpaceGrouping::Selection> visibleSpaces() const;
