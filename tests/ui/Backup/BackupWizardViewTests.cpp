@@ -176,6 +176,23 @@ TEST_F(BackupWizardViewTest, AListingFailureOffersRetryAndSignInAgain)
     EXPECT_TRUE(buttonNamed(view.get(), "I'm Signed In")); // a plain apostrophe
 }
 
+TEST_F(BackupWizardViewTest, WhileTheBoardsAreListedCancelStopsTheListingAndOffersRetry)
+{
+    listing->untilCancelled = true;
+    view->continueToSignIn();
+    model->loadBoards();
+    ASSERT_EQ(model->step(), Step::loading);
+    EXPECT_TRUE(visibleTexts(view.get()).contains("Listing your teams, spaces and boards\u2026"));
+    QPushButton* cancel = buttonNamed(view.get(), "Cancel");
+    ASSERT_TRUE(cancel);
+    cancel->click();
+    EXPECT_TRUE(listing->lastCancellation->isCancelled());
+    EXPECT_TRUE(visibleTexts(view.get()).contains("The listing was cancelled."));
+    listing->untilCancelled = false;
+    buttonNamed(view.get(), "Retry")->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model->step() == Step::pick; }, 5000));
+}
+
 TEST_F(BackupWizardViewTest, ThePickingStepTicksBoardsAndSpacesAndCountsHiddenTicks)
 {
     toPick();
