@@ -56,7 +56,7 @@ bool CanvasKeyboard::keyDown(const QKeyEvent& event)
     if (!d_.document)
         return false;
     const Qt::KeyboardModifiers modifiers = event.modifiers();
-    const double step = hasShift(modifiers) ? shiftNudgeStep : nudgeStep;
+    const double step = hasShiftModifier(modifiers) ? shiftNudgeStep : nudgeStep;
     const auto nudge = [&](Point offset) {
         d_.pointer.endGestureBeforeEdit();
         d_.document->moveItems(d_.document->selection(), false, offset);
@@ -72,7 +72,7 @@ bool CanvasKeyboard::keyDown(const QKeyEvent& event)
     }
     case CanvasKey::tab:
         d_.pointer.endGestureBeforeEdit();
-        d_.document->selectNext(hasShift(modifiers) || event.key() == Qt::Key_Backtab);
+        d_.document->selectNext(hasShiftModifier(modifiers) || event.key() == Qt::Key_Backtab);
         break;
     case CanvasKey::space:
         if (isSpaceDown_ && event.isAutoRepeat())
@@ -104,7 +104,7 @@ bool CanvasKeyboard::keyDown(const QKeyEvent& event)
         nudge({0, -step});
         break;
     case CanvasKey::other:
-        if (hasControl(modifiers) || hasOption(modifiers) || hasCommand(modifiers))
+        if (hasMetaModifier(modifiers) || hasAltModifier(modifiers) || hasControlModifier(modifiers))
             return false;
         return d_.pointer.toolShortcut(keyCharacters(event.key(), modifiers).toLower());
     }
@@ -184,7 +184,7 @@ bool CanvasKeyboard::handlesShortcut(const QKeyEvent& event) const
     if (canvasKey(event.key()) != CanvasKey::other)
         return true;
     const Qt::KeyboardModifiers m = event.modifiers();
-    return d_.controller && !hasControl(m) && !hasOption(m) && !hasCommand(m) &&
+    return d_.controller && !hasMetaModifier(m) && !hasAltModifier(m) && !hasControlModifier(m) &&
            toolForShortcut(keyCharacters(event.key(), m).toLower());
 }
 

@@ -23,7 +23,7 @@ void CanvasPointerGestures::wheel(QWheelEvent& event)
 {
     event.accept();
     const QPointF at = event.position();
-    if (hasCommand(event.modifiers())) {
+    if (hasControlModifier(event.modifiers())) {
         const double scroll = wheelZoomScroll(event.angleDelta(), event.pixelDelta());
         zoomStep(zoomedAbout(d_.viewport, {at.x(), at.y()}, wheelZoomFactor(scroll)));
         return;

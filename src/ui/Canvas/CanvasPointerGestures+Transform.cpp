@@ -17,7 +17,7 @@ namespace {
 
 ResizeOptions resizeOptions(Qt::KeyboardModifiers modifiers)
 {
-    return ResizeOptions{hasShift(modifiers), hasOption(modifiers)};
+    return ResizeOptions{hasShiftModifier(modifiers), hasAltModifier(modifiers)};
 }
 
 } // namespace
@@ -76,7 +76,7 @@ void CanvasPointerGestures::dragTransform(std::int64_t id, TransformHandle handl
     const ItemLayout start = base->layout;
     const double zoom = d_.viewport.zoom;
     if (handle.kind == TransformHandle::Kind::rotate) {
-        d_.document->rotateItem(id, pointerAngle(start.center, world, hasShift(modifiers)));
+        d_.document->rotateItem(id, pointerAngle(start.center, world, hasShiftModifier(modifiers)));
         return;
     }
     Point pointer = world;
@@ -103,7 +103,7 @@ void CanvasPointerGestures::dragGroupTransform(TransformHandle handle, Point wor
     const Rect box = d_.document->groupBase()->box;
     if (handle.kind == TransformHandle::Kind::rotate) {
         const Point pivot = box.center();
-        d_.document->rotateGroup(pivot, pointerAngle(pivot, world, hasShift(modifiers)));
+        d_.document->rotateGroup(pivot, pointerAngle(pivot, world, hasShiftModifier(modifiers)));
         return;
     }
     const ResizeResult result = resizeRotated(boxLayout(box), handle.resize, resizeOptions(modifiers), world,

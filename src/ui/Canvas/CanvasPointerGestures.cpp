@@ -98,7 +98,7 @@ void CanvasPointerGestures::pointerPress(QPointF at, Qt::KeyboardModifiers modif
             return;
         }
     }
-    const bool shift = hasShift(modifiers);
+    const bool shift = hasShiftModifier(modifiers);
     const auto hit = d_.document->hitTest(p, zoom);
     if (!hit) {
         IDSet base = shift ? d_.document->selection() : IDSet{};

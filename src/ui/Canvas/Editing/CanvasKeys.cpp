@@ -42,19 +42,19 @@ QString keyCharacters(int qtKey, Qt::KeyboardModifiers modifiers)
     if (!character.isPrint() || character.isSurrogate())
         return {};
     if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
-        return hasShift(modifiers) ? QString(character.toUpper()) : QString(character.toLower());
+        return hasShiftModifier(modifiers) ? QString(character.toUpper()) : QString(character.toLower());
     return QString(character);
 }
 
 std::optional<KeyEquivalent> keyEquivalent(int qtKey, Qt::KeyboardModifiers modifiers)
 {
-    if (!hasCommand(modifiers))
+    if (!hasControlModifier(modifiers))
         return std::nullopt;
     const QString characters = keyCharacters(qtKey, modifiers);
     if (characters.isEmpty())
         return std::nullopt;
     if (characters.compare(QStringLiteral("z"), Qt::CaseInsensitive) == 0)
-        return hasShift(modifiers) ? KeyEquivalent::redo : KeyEquivalent::undo;
+        return hasShiftModifier(modifiers) ? KeyEquivalent::redo : KeyEquivalent::undo;
     if (characters == QStringLiteral("a"))
         return KeyEquivalent::selectAll;
     if (characters == QStringLiteral("c"))

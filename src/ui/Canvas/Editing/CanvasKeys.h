@@ -2,8 +2,7 @@
 // How Qt key events map onto the canvas's keys: the fixed keys it handles
 // (Return, Tab, Space, the two Delete keys, Escape, the arrows), the characters
 // a key types ignoring every modifier but Shift, the Ctrl shortcuts it handles
-// itself, and the modifiers as the canvas names them (Command = Ctrl, Option =
-// Alt, Control = Meta).
+// itself, and tests for Qt's modifiers by their Qt names.
 #include <QString>
 #include <Qt>
 
@@ -30,9 +29,9 @@ enum class KeyEquivalent { undo, redo, selectAll, copy, paste, duplicate, zoomTo
 // characters compare exactly, so Shift-Ctrl-C is not copy.
 std::optional<KeyEquivalent> keyEquivalent(int qtKey, Qt::KeyboardModifiers modifiers);
 
-inline bool hasCommand(Qt::KeyboardModifiers m) { return m.testFlag(Qt::ControlModifier); }
-inline bool hasOption(Qt::KeyboardModifiers m) { return m.testFlag(Qt::AltModifier); }
-inline bool hasControl(Qt::KeyboardModifiers m) { return m.testFlag(Qt::MetaModifier); }
-inline bool hasShift(Qt::KeyboardModifiers m) { return m.testFlag(Qt::ShiftModifier); }
+inline bool hasControlModifier(Qt::KeyboardModifiers m) { return m.testFlag(Qt::ControlModifier); }
+inline bool hasAltModifier(Qt::KeyboardModifiers m) { return m.testFlag(Qt::AltModifier); }
+inline bool hasMetaModifier(Qt::KeyboardModifiers m) { return m.testFlag(Qt::MetaModifier); }
+inline bool hasShiftModifier(Qt::KeyboardModifiers m) { return m.testFlag(Qt::ShiftModifier); }
 
 } // namespace zuvo
