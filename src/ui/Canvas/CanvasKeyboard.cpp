@@ -38,7 +38,7 @@ bool CanvasKeyboard::focusIsInChild() const
 
 bool CanvasKeyboard::keyPress(const QKeyEvent& event)
 {
-    return !focusIsInChild() && (performKeyEquivalent(event) || keyDown(event));
+    return !focusIsInChild() && (performShortcutOverride(event) || keyDown(event));
 }
 
 bool CanvasKeyboard::keyRelease(const QKeyEvent& event)
@@ -111,43 +111,43 @@ bool CanvasKeyboard::keyDown(const QKeyEvent& event)
     return true; // what the keys change in the document redraws the view
 }
 
-bool CanvasKeyboard::performKeyEquivalent(const QKeyEvent& event)
+bool CanvasKeyboard::performShortcutOverride(const QKeyEvent& event)
 {
-    const std::optional<KeyEquivalent> shortcut = keyEquivalent(event.key(), event.modifiers());
+    const std::optional<CanvasShortcut> shortcut = canvasShortcut(event.key(), event.modifiers());
     if (!shortcut)
         return false;
     switch (*shortcut) {
-    case KeyEquivalent::undo:
-    case KeyEquivalent::redo:
+    case CanvasShortcut::undo:
+    case CanvasShortcut::redo:
         if (d_.document) {
             d_.pointer.endGestureBeforeEdit();
-            *shortcut == KeyEquivalent::undo ? d_.document->undo() : d_.document->redo();
+            *shortcut == CanvasShortcut::undo ? d_.document->undo() : d_.document->redo();
         }
         break;
-    case KeyEquivalent::selectAll:
+    case CanvasShortcut::selectAll:
         if (d_.document) {
             d_.pointer.endGestureBeforeEdit();
             selectAllItems();
         }
         break;
-    case KeyEquivalent::copy:
+    case CanvasShortcut::copy:
         clipboardCommand(QLatin1Char('c'));
         break;
-    case KeyEquivalent::paste:
+    case CanvasShortcut::paste:
         d_.pointer.endGestureBeforeEdit();
         clipboardCommand(QLatin1Char('v'));
         break;
-    case KeyEquivalent::duplicate:
+    case CanvasShortcut::duplicate:
         d_.pointer.endGestureBeforeEdit();
         clipboardCommand(QLatin1Char('d'));
         break;
-    case KeyEquivalent::zoomToFit:
+    case CanvasShortcut::zoomToFit:
         d_.view.zoomToFit();
         break;
-    case KeyEquivalent::zoomIn:
+    case CanvasShortcut::zoomIn:
         d_.view.zoom(zoomInFactor);
         break;
-    case KeyEquivalent::zoomOut:
+    case CanvasShortcut::zoomOut:
         d_.view.zoom(zoomOutFactor);
         break;
     }
@@ -173,11 +173,11 @@ void CanvasKeyboard::clipboardCommand(QChar character)
     }
 }
 
-bool CanvasKeyboard::handlesShortcut(const QKeyEvent& event) const
+bool CanvasKeyboard::overridesShortcut(const QKeyEvent& event) const
 {
     if (focusIsInChild())
         return false;
-    if (keyEquivalent(event.key(), event.modifiers()))
+    if (canvasShortcut(event.key(), event.modifiers()))
         return true;
     if (!d_.document)
         return false;
@@ -194,7 +194,7 @@ bool CanvasKeyboard::routeEditingEvent(QEvent* event)
     case QEvent::ShortcutOverride: {
         // The application's menu shortcuts would take these keys before the canvas sees them.
         auto* key = static_cast<QKeyEvent*>(event);
-        if (!handlesShortcut(*key))
+        if (!overridesShortcut(*key))
             return false;
         key->accept();
         return true;

@@ -36,8 +36,11 @@ public:
 
 private:
     bool keyDown(const QKeyEvent& event);
-    bool performKeyEquivalent(const QKeyEvent& event);
-    bool handlesShortcut(const QKeyEvent& event) const;
+    // Runs the canvas's own Ctrl shortcut of a key press; false for other keys.
+    bool performShortcutOverride(const QKeyEvent& event);
+    // Whether the canvas takes the key at QEvent::ShortcutOverride, ahead of
+    // the application's menu shortcuts.
+    bool overridesShortcut(const QKeyEvent& event) const;
     bool focusIsInChild() const;
     bool routeEditingEvent(QEvent* event);
     void selectAllItems();

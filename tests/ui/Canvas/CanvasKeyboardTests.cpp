@@ -50,28 +50,28 @@ TEST(CanvasKeyMappingTests, CtrlShortcuts)
     struct Case {
         int qtKey;
         Qt::KeyboardModifiers modifiers;
-        std::optional<KeyEquivalent> expected;
+        std::optional<CanvasShortcut> expected;
     };
     const Qt::KeyboardModifiers ctrl = M::ControlModifier;
     const Qt::KeyboardModifiers ctrlShift = M::ControlModifier | M::ShiftModifier;
     for (const Case& c : {
-             Case{Qt::Key_Z, ctrl, KeyEquivalent::undo},
-             Case{Qt::Key_Z, ctrlShift, KeyEquivalent::redo},
-             Case{Qt::Key_A, ctrl, KeyEquivalent::selectAll},
+             Case{Qt::Key_Z, ctrl, CanvasShortcut::undo},
+             Case{Qt::Key_Z, ctrlShift, CanvasShortcut::redo},
+             Case{Qt::Key_A, ctrl, CanvasShortcut::selectAll},
              Case{Qt::Key_A, ctrlShift, std::nullopt},
-             Case{Qt::Key_C, ctrl, KeyEquivalent::copy},
-             Case{Qt::Key_V, ctrl, KeyEquivalent::paste},
-             Case{Qt::Key_D, ctrl, KeyEquivalent::duplicate},
-             Case{Qt::Key_0, ctrl, KeyEquivalent::zoomToFit},
-             Case{Qt::Key_Equal, ctrl, KeyEquivalent::zoomIn},
-             Case{Qt::Key_Plus, ctrlShift, KeyEquivalent::zoomIn},
-             Case{Qt::Key_Minus, ctrl, KeyEquivalent::zoomOut},
+             Case{Qt::Key_C, ctrl, CanvasShortcut::copy},
+             Case{Qt::Key_V, ctrl, CanvasShortcut::paste},
+             Case{Qt::Key_D, ctrl, CanvasShortcut::duplicate},
+             Case{Qt::Key_0, ctrl, CanvasShortcut::zoomToFit},
+             Case{Qt::Key_Equal, ctrl, CanvasShortcut::zoomIn},
+             Case{Qt::Key_Plus, ctrlShift, CanvasShortcut::zoomIn},
+             Case{Qt::Key_Minus, ctrl, CanvasShortcut::zoomOut},
              Case{Qt::Key_B, ctrl, std::nullopt},
              Case{Qt::Key_Z, Qt::NoModifier, std::nullopt},
              Case{Qt::Key_C, M::AltModifier, std::nullopt},
              Case{Qt::Key_F1, ctrl, std::nullopt},
          })
-        EXPECT_EQ(keyEquivalent(c.qtKey, c.modifiers), c.expected) << c.qtKey << " " << c.modifiers.toInt();
+        EXPECT_EQ(canvasShortcut(c.qtKey, c.modifiers), c.expected) << c.qtKey << " " << c.modifiers.toInt();
 }
 
 // MARK: The view

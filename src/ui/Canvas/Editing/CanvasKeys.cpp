@@ -46,7 +46,7 @@ QString keyCharacters(int qtKey, Qt::KeyboardModifiers modifiers)
     return QString(character);
 }
 
-std::optional<KeyEquivalent> keyEquivalent(int qtKey, Qt::KeyboardModifiers modifiers)
+std::optional<CanvasShortcut> canvasShortcut(int qtKey, Qt::KeyboardModifiers modifiers)
 {
     if (!hasControlModifier(modifiers))
         return std::nullopt;
@@ -54,21 +54,21 @@ std::optional<KeyEquivalent> keyEquivalent(int qtKey, Qt::KeyboardModifiers modi
     if (characters.isEmpty())
         return std::nullopt;
     if (characters.compare(QStringLiteral("z"), Qt::CaseInsensitive) == 0)
-        return hasShiftModifier(modifiers) ? KeyEquivalent::redo : KeyEquivalent::undo;
+        return hasShiftModifier(modifiers) ? CanvasShortcut::redo : CanvasShortcut::undo;
     if (characters == QStringLiteral("a"))
-        return KeyEquivalent::selectAll;
+        return CanvasShortcut::selectAll;
     if (characters == QStringLiteral("c"))
-        return KeyEquivalent::copy;
+        return CanvasShortcut::copy;
     if (characters == QStringLiteral("v"))
-        return KeyEquivalent::paste;
+        return CanvasShortcut::paste;
     if (characters == QStringLiteral("d"))
-        return KeyEquivalent::duplicate;
+        return CanvasShortcut::duplicate;
     if (characters == QStringLiteral("0"))
-        return KeyEquivalent::zoomToFit;
+        return CanvasShortcut::zoomToFit;
     if (characters == QStringLiteral("=") || characters == QStringLiteral("+"))
-        return KeyEquivalent::zoomIn;
+        return CanvasShortcut::zoomIn;
     if (characters == QStringLiteral("-"))
-        return KeyEquivalent::zoomOut;
+        return CanvasShortcut::zoomOut;
     return std::nullopt;
 }
 

@@ -22,12 +22,12 @@ CanvasKey canvasKey(int qtKey);
 QString keyCharacters(int qtKey, Qt::KeyboardModifiers modifiers);
 
 // The canvas's own Ctrl shortcuts.
-enum class KeyEquivalent { undo, redo, selectAll, copy, paste, duplicate, zoomToFit, zoomIn, zoomOut };
+enum class CanvasShortcut { undo, redo, selectAll, copy, paste, duplicate, zoomToFit, zoomIn, zoomOut };
 
 // The shortcut of a key pressed with Ctrl held; none without Ctrl or for any
 // other character. Z counts in either case (Shift-Ctrl-Z is redo); the other
 // characters compare exactly, so Shift-Ctrl-C is not copy.
-std::optional<KeyEquivalent> keyEquivalent(int qtKey, Qt::KeyboardModifiers modifiers);
+std::optional<CanvasShortcut> canvasShortcut(int qtKey, Qt::KeyboardModifiers modifiers);
 
 inline bool hasControlModifier(Qt::KeyboardModifiers m) { return m.testFlag(Qt::ControlModifier); }
 inline bool hasAltModifier(Qt::KeyboardModifiers m) { return m.testFlag(Qt::AltModifier); }
