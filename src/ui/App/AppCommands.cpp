@@ -8,7 +8,6 @@
 #include "core/Model/Error.h"
 #include "ui/App/AppUpdater.h"
 #include "ui/App/FocusedMenuActions.h"
-#include "ui/Canvas/CanvasMenuActions.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,8 +22,6 @@
 namespace zuvo {
 
 namespace {
-
-namespace canvasAction = CanvasMenuAction;
 
 void assertMainThread()
 {
@@ -75,9 +72,9 @@ QAction* AppCommands::make(const QString& title, const std::function<void()>& ru
     return action;
 }
 
-QAction* AppCommands::makeSending(const QString& title, const QString& menuAction)
+QAction* AppCommands::makeSending(const QString& title, MenuCommand command)
 {
-    return make(title, [menuAction] { sendFocusedMenuAction(menuAction); });
+    return make(title, [command] { sendFocusedMenuAction(command); });
 }
 
 void AppCommands::buildActions()
@@ -114,18 +111,18 @@ void AppCommands::buildActions()
     });
     setShortcuts(quit, {QKeySequence(QKeySequence::Quit)});
 
-    undo = makeSending(QStringLiteral("Undo"), canvasAction::undo);
+    undo = makeSending(QStringLiteral("Undo"), MenuCommand::undo);
     setShortcuts(undo, {QKeySequence(Qt::CTRL | Qt::Key_Z)});
-    redo = makeSending(QStringLiteral("Redo"), canvasAction::redo);
+    redo = makeSending(QStringLiteral("Redo"), MenuCommand::redo);
     setShortcuts(redo, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-    cut = makeSending(QStringLiteral("Cut"), FocusedMenuAction::cut);
+    cut = makeSending(QStringLiteral("Cut"), MenuCommand::cut);
     showKeyOnly(cut, QKeySequence::Cut);
-    copy = makeSending(QStringLiteral("Copy"), canvasAction::copy);
+    copy = makeSending(QStringLiteral("Copy"), MenuCommand::copy);
     showKeyOnly(copy, QKeySequence::Copy);
-    paste = makeSending(QStringLiteral("Paste"), canvasAction::paste);
+    paste = makeSending(QStringLiteral("Paste"), MenuCommand::paste);
     showKeyOnly(paste, QKeySequence::Paste);
-    deleteSelection = makeSending(QStringLiteral("Delete"), canvasAction::deleteSelection);
-    selectAll = makeSending(QStringLiteral("Select All"), canvasAction::selectAll);
+    deleteSelection = makeSending(QStringLiteral("Delete"), MenuCommand::deleteSelection);
+    selectAll = makeSending(QStringLiteral("Select All"), MenuCommand::selectAll);
     showKeyOnly(selectAll, QKeySequence::SelectAll);
     find = make(QStringLiteral("Find Boards"), [this] {
         if (hooks_.focused)
@@ -142,7 +139,7 @@ void AppCommands::buildActions()
             c->find().step(-1);
     });
     setShortcuts(findPrevious, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G)});
-    duplicate = makeSending(QStringLiteral("Duplicate"), canvasAction::duplicate);
+    duplicate = makeSending(QStringLiteral("Duplicate"), MenuCommand::duplicate);
     setShortcuts(duplicate, {QKeySequence(Qt::CTRL | Qt::Key_D)});
 
     const auto& modes = allBoardViewModes();
@@ -154,11 +151,11 @@ void AppCommands::buildActions()
         });
         setShortcuts(showModes[i], {QKeySequence(Qt::CTRL | (Qt::Key_1 + static_cast<int>(i)))});
     }
-    zoomToFit = makeSending(QStringLiteral("Zoom to Fit"), canvasAction::zoomToFitCanvas);
+    zoomToFit = makeSending(QStringLiteral("Zoom to Fit"), MenuCommand::zoomToFit);
     setShortcuts(zoomToFit, {QKeySequence(Qt::CTRL | Qt::Key_0)});
-    zoomIn = makeSending(QStringLiteral("Zoom In"), canvasAction::zoomInCanvas);
+    zoomIn = makeSending(QStringLiteral("Zoom In"), MenuCommand::zoomIn);
     setShortcuts(zoomIn, {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
-    zoomOut = makeSending(QStringLiteral("Zoom Out"), canvasAction::zoomOutCanvas);
+    zoomOut = makeSending(QStringLiteral("Zoom Out"), MenuCommand::zoomOut);
     setShortcuts(zoomOut, {QKeySequence(Qt::CTRL | Qt::Key_Minus)});
 
     about = make(QStringLiteral("About Zuvo"), [this] {
@@ -220,12 +217,12 @@ void AppCommands::refresh()
         mode->setEnabled(hasCanvas);
     checkForUpdates->setEnabled(updater_.canCheckForUpdates());
 
-    const std::pair<QAction*, QString> standard[] = {
-        {cut, FocusedMenuAction::cut},
-        {copy, canvasAction::copy},
-        {paste, canvasAction::paste},
-        {deleteSelection, canvasAction::deleteSelection},
-        {selectAll, canvasAction::selectAll},
+    const std::pair<QAction*, MenuCommand> standard[] = {
+        {cut, MenuCommand::cut},
+        {copy, MenuCommand::copy},
+        {paste, MenuCommand::paste},
+        {deleteSelection, MenuCommand::deleteSelection},
+        {selectAll, MenuCommand::selectAll},
     };
     for (const auto& [action, name] : standard)
         action->setEnabled(canPerformFocusedMenuAction(name));

@@ -7,6 +7,7 @@
 // widget and when a value they read changes. Main thread only.
 #include "core/BoardWindow/Canvas/CanvasController.h"
 #include "core/LibraryWindow/ViewModel/LibraryViewModel.h"
+#include "ui/Canvas/CanvasMenuActions.h"
 
 #include <QObject>
 #include <QPointer>
@@ -80,7 +81,7 @@ public:
 
 private:
     QAction* make(const QString& title, const std::function<void()>& run);
-    QAction* makeSending(const QString& title, const QString& menuAction);
+    QAction* makeSending(const QString& title, MenuCommand command);
     void buildActions();
     void observe(const FocusedValues& values);
     void runPasteTable(LibraryViewModel& library);

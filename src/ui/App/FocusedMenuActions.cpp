@@ -1,7 +1,6 @@
 #include "ui/App/FocusedMenuActions.h"
 
 #include "ui/Canvas/BoardCanvasView.h"
-#include "ui/Canvas/CanvasMenuActions.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -16,41 +15,39 @@ namespace zuvo {
 
 namespace {
 
-namespace canvasAction = CanvasMenuAction;
-
 bool clipboardHasText()
 {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     return data && data->hasText();
 }
 
-// A text widget's answer: whether it knows the action, and whether it can act.
+// A text widget's answer: whether it knows the command, and whether it can act.
 struct TextAnswer {
     bool knows = false;
     bool canAct = false;
 };
 
-TextAnswer lineEditAnswer(QLineEdit& edit, const QString& action, bool perform)
+TextAnswer lineEditAnswer(QLineEdit& edit, MenuCommand command, bool perform)
 {
     const bool writable = !edit.isReadOnly();
     const bool selected = edit.hasSelectedText();
     const bool copyable = selected && edit.echoMode() == QLineEdit::Normal;
     struct Entry {
-        QLatin1StringView name;
+        MenuCommand command;
         bool canAct;
         std::function<void()> run;
     };
     const Entry entries[] = {
-        {canvasAction::undo, writable && edit.isUndoAvailable(), [&] { edit.undo(); }},
-        {canvasAction::redo, writable && edit.isRedoAvailable(), [&] { edit.redo(); }},
-        {QLatin1StringView("cut:"), writable && copyable, [&] { edit.cut(); }},
-        {canvasAction::copy, copyable, [&] { edit.copy(); }},
-        {canvasAction::paste, writable && clipboardHasText(), [&] { edit.paste(); }},
-        {canvasAction::deleteSelection, writable && selected, [&] { edit.del(); }},
-        {canvasAction::selectAll, !edit.text().isEmpty(), [&] { edit.selectAll(); }},
+        {MenuCommand::undo, writable && edit.isUndoAvailable(), [&] { edit.undo(); }},
+        {MenuCommand::redo, writable && edit.isRedoAvailable(), [&] { edit.redo(); }},
+        {MenuCommand::cut, writable && copyable, [&] { edit.cut(); }},
+        {MenuCommand::copy, copyable, [&] { edit.copy(); }},
+        {MenuCommand::paste, writable && clipboardHasText(), [&] { edit.paste(); }},
+        {MenuCommand::deleteSelection, writable && selected, [&] { edit.del(); }},
+        {MenuCommand::selectAll, !edit.text().isEmpty(), [&] { edit.selectAll(); }},
     };
     for (const Entry& entry : entries)
-        if (action == entry.name) {
+        if (command == entry.command) {
             if (perform && entry.canAct)
                 entry.run();
             return {true, entry.canAct};
@@ -59,27 +56,27 @@ TextAnswer lineEditAnswer(QLineEdit& edit, const QString& action, bool perform)
 }
 
 template <class Editor>
-TextAnswer textEditAnswer(Editor& edit, const QString& action, bool perform)
+TextAnswer textEditAnswer(Editor& edit, MenuCommand command, bool perform)
 {
     const bool writable = !edit.isReadOnly();
     const bool selected = edit.textCursor().hasSelection();
     const bool empty = edit.document()->isEmpty();
     struct Entry {
-        QLatin1StringView name;
+        MenuCommand command;
         bool canAct;
         std::function<void()> run;
     };
     const Entry entries[] = {
-        {canvasAction::undo, writable && edit.document()->isUndoAvailable(), [&] { edit.undo(); }},
-        {canvasAction::redo, writable && edit.document()->isRedoAvailable(), [&] { edit.redo(); }},
-        {QLatin1StringView("cut:"), writable && selected, [&] { edit.cut(); }},
-        {canvasAction::copy, selected, [&] { edit.copy(); }},
-        {canvasAction::paste, writable && edit.canPaste(), [&] { edit.paste(); }},
-        {canvasAction::deleteSelection, writable && selected, [&] { edit.textCursor().removeSelectedText(); }},
-        {canvasAction::selectAll, !empty, [&] { edit.selectAll(); }},
+        {MenuCommand::undo, writable && edit.document()->isUndoAvailable(), [&] { edit.undo(); }},
+        {MenuCommand::redo, writable && edit.document()->isRedoAvailable(), [&] { edit.redo(); }},
+        {MenuCommand::cut, writable && selected, [&] { edit.cut(); }},
+        {MenuCommand::copy, selected, [&] { edit.copy(); }},
+        {MenuCommand::paste, writable && edit.canPaste(), [&] { edit.paste(); }},
+        {MenuCommand::deleteSelection, writable && selected, [&] { edit.textCursor().removeSelectedText(); }},
+        {MenuCommand::selectAll, !empty, [&] { edit.selectAll(); }},
     };
     for (const Entry& entry : entries)
-        if (action == entry.name) {
+        if (command == entry.command) {
             if (perform && entry.canAct)
                 entry.run();
             return {true, entry.canAct};
@@ -87,40 +84,40 @@ TextAnswer textEditAnswer(Editor& edit, const QString& action, bool perform)
     return {};
 }
 
-TextAnswer canvasAnswer(BoardCanvasView& canvas, const QString& action, bool perform)
+TextAnswer canvasAnswer(BoardCanvasView& canvas, MenuCommand command, bool perform)
 {
-    if (action == FocusedMenuAction::cut) {
+    if (command == MenuCommand::cut) {
         // The canvas has no cut of its own: a copy, then a delete.
-        const bool canAct = canvas.validateMenuAction(canvasAction::copy) &&
-                            canvas.validateMenuAction(canvasAction::deleteSelection);
+        const bool canAct = canvas.validateMenuAction(MenuCommand::copy) &&
+                            canvas.validateMenuAction(MenuCommand::deleteSelection);
         if (perform && canAct) {
-            canvas.performMenuAction(canvasAction::copy);
-            canvas.performMenuAction(canvasAction::deleteSelection);
+            canvas.performMenuAction(MenuCommand::copy);
+            canvas.performMenuAction(MenuCommand::deleteSelection);
         }
         return {true, canAct};
     }
     if (perform)
-        canvas.performMenuAction(action);
-    return {true, canvas.validateMenuAction(action)};
+        canvas.performMenuAction(command);
+    return {true, canvas.validateMenuAction(command)};
 }
 
-TextAnswer answer(QWidget* widget, const QString& action, bool perform)
+TextAnswer answer(QWidget* widget, MenuCommand command, bool perform)
 {
     if (auto* canvas = qobject_cast<BoardCanvasView*>(widget))
-        return canvasAnswer(*canvas, action, perform);
+        return canvasAnswer(*canvas, command, perform);
     if (auto* line = qobject_cast<QLineEdit*>(widget))
-        return lineEditAnswer(*line, action, perform);
+        return lineEditAnswer(*line, command, perform);
     if (auto* text = qobject_cast<QTextEdit*>(widget))
-        return textEditAnswer(*text, action, perform);
+        return textEditAnswer(*text, command, perform);
     if (auto* plain = qobject_cast<QPlainTextEdit*>(widget))
-        return textEditAnswer(*plain, action, perform);
+        return textEditAnswer(*plain, command, perform);
     return {};
 }
 
-TextAnswer ask(const QString& action, QWidget* focus, bool perform)
+TextAnswer ask(MenuCommand command, QWidget* focus, bool perform)
 {
     for (QWidget* widget = focus ? focus : QApplication::focusWidget(); widget; widget = widget->parentWidget()) {
-        const TextAnswer a = answer(widget, action, perform);
+        const TextAnswer a = answer(widget, command, perform);
         if (a.knows)
             return a;
         if (widget->isWindow())
@@ -131,14 +128,14 @@ TextAnswer ask(const QString& action, QWidget* focus, bool perform)
 
 } // namespace
 
-bool sendFocusedMenuAction(const QString& action, QWidget* focus)
+bool sendFocusedMenuAction(MenuCommand command, QWidget* focus)
 {
-    return ask(action, focus, true).knows;
+    return ask(command, focus, true).knows;
 }
 
-bool canPerformFocusedMenuAction(const QString& action, QWidget* focus)
+bool canPerformFocusedMenuAction(MenuCommand command, QWidget* focus)
 {
-    return ask(action, focus, false).canAct;
+    return ask(command, focus, false).canAct;
 }
 
 } // namespace zuvo

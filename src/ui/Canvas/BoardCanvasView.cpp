@@ -234,14 +234,14 @@ void BoardCanvasView::endTextEditing(bool commit)
 }
 bool BoardCanvasView::commitTextEditingIfViewportChanged() { return d->text.commitIfViewportChanged(); }
 
-void BoardCanvasView::performMenuAction(const QString& action)
+void BoardCanvasView::performMenuAction(MenuCommand command)
 {
     const CanvasRenderBatch batch(*d);
-    d->keyboard.performMenuAction(action);
+    d->keyboard.performMenuAction(command);
 }
-bool BoardCanvasView::validateMenuAction(const QString& action) const
+bool BoardCanvasView::validateMenuAction(MenuCommand command) const
 {
-    return d->keyboard.validateMenuAction(action);
+    return d->keyboard.validateMenuAction(command);
 }
 void BoardCanvasView::clipboardCommand(QChar character)
 {

@@ -10,6 +10,7 @@
 #include "core/Model/Files/AssetStore.h"
 #include "core/Model/Geometry/Rect.h"
 #include "ui/Canvas/CanvasInteraction.h"
+#include "ui/Canvas/CanvasMenuActions.h"
 #include "ui/Canvas/Scene/CanvasViewMapping.h"
 
 #include <QWidget>
@@ -132,11 +133,11 @@ public:
     void zoom(double factor);
     // Fits the whole board into the view and renders.
     void zoomToFit();
-    // The application's menu actions ("undo:", "copy:", "zoomInCanvas:", ...) and
-    // whether each is enabled now; unknown actions are enabled, everything is
-    // disabled without a document.
-    void performMenuAction(const QString& action);
-    bool validateMenuAction(const QString& action) const;
+    // The application's menu commands and whether each is enabled now; cut,
+    // which is not the canvas's own, is left enabled; everything is disabled
+    // without a document.
+    void performMenuAction(MenuCommand command);
+    bool validateMenuAction(MenuCommand command) const;
     // Copy ('c'), paste ('v') and duplicate ('d'), shared by keys and menus.
     void clipboardCommand(QChar character);
 

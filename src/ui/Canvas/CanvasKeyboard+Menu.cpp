@@ -1,69 +1,61 @@
-// The menu actions that reach the canvas while it has the keyboard focus, and
+// The menu commands that reach the canvas while it has the keyboard focus, and
 // their enabled state.
 #include "ui/Canvas/BoardCanvasViewPrivate.h"
 
 #include "core/Document/BoardDocument.h"
-#include "ui/Canvas/CanvasMenuActions.h"
 #include "ui/Canvas/Editing/CanvasNavigation.h"
 
 namespace zuvo {
 
-namespace action = CanvasMenuAction;
-
-void CanvasKeyboard::performMenuAction(const QString& name)
+void CanvasKeyboard::performMenuAction(MenuCommand command)
 {
-    if (name == action::copy) {
+    switch (command) {
+    case MenuCommand::copy:
         // Records the clipboard's change count even without a document.
         clipboardCommand(QLatin1Char('c'));
         return;
-    }
-    if (name == action::zoomToFitCanvas) {
+    case MenuCommand::zoomToFit:
         d_.view.zoomToFit();
         return;
-    }
-    if (name == action::zoomInCanvas) {
+    case MenuCommand::zoomIn:
         d_.view.zoom(zoomInFactor);
         return;
-    }
-    if (name == action::zoomOutCanvas) {
+    case MenuCommand::zoomOut:
         d_.view.zoom(zoomOutFactor);
         return;
+    case MenuCommand::cut:
+        return; // not the canvas's
+    default:
+        break;
     }
     if (!d_.document)
         return;
-    if (name == action::undo || name == action::redo) {
-        d_.pointer.endGestureBeforeEdit();
-        name == action::undo ? d_.document->undo() : d_.document->redo();
-    } else if (name == action::paste) {
-        d_.pointer.endGestureBeforeEdit();
-        clipboardCommand(QLatin1Char('v'));
-    } else if (name == action::deleteSelection) {
-        d_.pointer.endGestureBeforeEdit();
-        d_.document->deleteSelection();
-    } else if (name == action::duplicate) {
-        d_.pointer.endGestureBeforeEdit();
-        clipboardCommand(QLatin1Char('d'));
-    } else if (name == action::selectAll) {
-        d_.pointer.endGestureBeforeEdit();
-        selectAllItems();
+    d_.pointer.endGestureBeforeEdit();
+    switch (command) {
+    case MenuCommand::undo: d_.document->undo(); break;
+    case MenuCommand::redo: d_.document->redo(); break;
+    case MenuCommand::paste: clipboardCommand(QLatin1Char('v')); break;
+    case MenuCommand::deleteSelection: d_.document->deleteSelection(); break;
+    case MenuCommand::duplicate: clipboardCommand(QLatin1Char('d')); break;
+    case MenuCommand::selectAll: selectAllItems(); break;
+    default: break;
     }
-    // What the actions change in the document redraws the view; other
-    // actions are not the canvas's.
+    // What the commands change in the document redraws the view.
 }
 
-bool CanvasKeyboard::validateMenuAction(const QString& name) const
+bool CanvasKeyboard::validateMenuAction(MenuCommand command) const
 {
     if (!d_.document)
         return false;
-    if (name == action::undo)
-        return d_.document->history().canUndo();
-    if (name == action::redo)
-        return d_.document->history().canRedo();
-    if (name == action::copy || name == action::deleteSelection || name == action::duplicate)
-        return !d_.document->selection().empty();
-    if (name == action::paste)
-        return !d_.document->clipboard().empty() || d_.view.miroClipboardHTML().has_value();
-    return true; // select all, the zoom actions, and actions the canvas does not know
+    switch (command) {
+    case MenuCommand::undo: return d_.document->history().canUndo();
+    case MenuCommand::redo: return d_.document->history().canRedo();
+    case MenuCommand::copy:
+    case MenuCommand::deleteSelection:
+    case MenuCommand::duplicate: return !d_.document->selection().empty();
+    case MenuCommand::paste: return !d_.document->clipboard().empty() || d_.view.miroClipboardHTML().has_value();
+    default: return true; // select all, the zoom commands, and cut, which is not the canvas's
+    }
 }
 
 void CanvasKeyboard::selectAllItems()

@@ -3,6 +3,7 @@
 // for panning, tool letters), the canvas's own Ctrl shortcuts and the menu
 // actions that reach the canvas while it has the focus. Keys an open text
 // editor passes on, and keys no table here handles, go on to the platform.
+#include "ui/Canvas/CanvasMenuActions.h"
 #include "ui/Canvas/Editing/CanvasEventRouter.h"
 
 #include <QChar>
@@ -30,8 +31,8 @@ public:
     // reach the view: Space is forgotten.
     void focusLost() { isSpaceDown_ = false; }
 
-    void performMenuAction(const QString& action);
-    bool validateMenuAction(const QString& action) const;
+    void performMenuAction(MenuCommand command);
+    bool validateMenuAction(MenuCommand command) const;
     void clipboardCommand(QChar character);
 
 private:

@@ -8,19 +8,19 @@ namespace zuvo {
 
 BoardCanvasView* focusedCanvas() { return qobject_cast<BoardCanvasView*>(QApplication::focusWidget()); }
 
-bool sendMenuAction(const QString& action)
+bool sendMenuAction(MenuCommand command)
 {
     BoardCanvasView* canvas = focusedCanvas();
     if (!canvas)
         return false;
-    canvas->performMenuAction(action);
+    canvas->performMenuAction(command);
     return true;
 }
 
-bool validateFocusedMenuAction(const QString& action)
+bool validateFocusedMenuAction(MenuCommand command)
 {
     const BoardCanvasView* canvas = focusedCanvas();
-    return canvas && canvas->validateMenuAction(action);
+    return canvas && canvas->validateMenuAction(command);
 }
 
 } // namespace zuvo

@@ -1,31 +1,33 @@
 #pragma once
-// The menu actions the application's menus send to the canvas that has the
-// keyboard focus, by name, and the function that sends them.
-#include <QLatin1StringView>
-#include <QString>
+// The menu commands the application's menus send to the widget that has the
+// keyboard focus, and the functions that send them to a focused canvas.
 
 namespace zuvo {
 
 class BoardCanvasView;
 
-namespace CanvasMenuAction {
-inline constexpr QLatin1StringView undo{"undo:"};
-inline constexpr QLatin1StringView redo{"redo:"};
-inline constexpr QLatin1StringView copy{"copy:"};
-inline constexpr QLatin1StringView paste{"paste:"};
-inline constexpr QLatin1StringView deleteSelection{"delete:"};
-inline constexpr QLatin1StringView duplicate{"duplicate:"};
-inline constexpr QLatin1StringView selectAll{"selectAll:"};
-inline constexpr QLatin1StringView zoomToFitCanvas{"zoomToFitCanvas:"};
-inline constexpr QLatin1StringView zoomInCanvas{"zoomInCanvas:"};
-inline constexpr QLatin1StringView zoomOutCanvas{"zoomOutCanvas:"};
-} // namespace CanvasMenuAction
+// The Edit and View commands that act on the keyboard focus. The canvas takes
+// all but cut (which the menus make a copy and a delete there); a text field or
+// text editor takes the editing ones.
+enum class MenuCommand {
+    undo,
+    redo,
+    cut,
+    copy,
+    paste,
+    deleteSelection,
+    duplicate,
+    selectAll,
+    zoomToFit,
+    zoomIn,
+    zoomOut,
+};
 
 // The canvas view that has the keyboard focus, or null.
 BoardCanvasView* focusedCanvas();
-// Sends the action to the focused canvas; false when no canvas has the focus.
-bool sendMenuAction(const QString& action);
-// Whether the focused canvas enables the action; false when no canvas has the focus.
-bool validateFocusedMenuAction(const QString& action);
+// Sends the command to the focused canvas; false when no canvas has the focus.
+bool sendMenuAction(MenuCommand command);
+// Whether the focused canvas enables the command; false when no canvas has the focus.
+bool validateFocusedMenuAction(MenuCommand command);
 
 } // namespace zuvo

@@ -69,7 +69,6 @@ TEST(CanvasFollowsDocumentTests, ChangesMadeElsewhereRedrawTheCanvas)
 // live: each input still costs one render pass.
 TEST(CanvasFollowsDocumentTests, OneInputRendersOnceWhateverItChanges)
 {
-    namespace action = CanvasMenuAction;
     struct Case {
         const char* name;
         std::function<void(CanvasHarness&)> act;
@@ -79,8 +78,8 @@ TEST(CanvasFollowsDocumentTests, OneInputRendersOnceWhateverItChanges)
         {"an arrow key", [](CanvasHarness& h) { key(h.view, Qt::Key_Right); }},
         {"the Tab key", [](CanvasHarness& h) { key(h.view, Qt::Key_Tab); }},
         {"undo by key", [](CanvasHarness& h) { key(h.view, Qt::Key_Z, Qt::ControlModifier); }},
-        {"the delete menu action", [](CanvasHarness& h) { h.view.performMenuAction(action::deleteSelection); }},
-        {"duplicate", [](CanvasHarness& h) { h.view.performMenuAction(action::duplicate); }},
+        {"the delete menu action", [](CanvasHarness& h) { h.view.performMenuAction(MenuCommand::deleteSelection); }},
+        {"duplicate", [](CanvasHarness& h) { h.view.performMenuAction(MenuCommand::duplicate); }},
         {"a click that selects", [](CanvasHarness& h) { press(h.view, h.at({400, 100})); }},
     };
     for (const Case& c : cases) {

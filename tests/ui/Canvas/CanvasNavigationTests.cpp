@@ -178,7 +178,7 @@ TEST(CanvasNavigationTests, MovingTheViewportCommitsAnOpenTextEdit)
         {"zoom", [](CanvasHarness& h) { h.view.zoom(0.8); }},
         {"zoom key", [](CanvasHarness& h) { key(h.view, Qt::Key_Minus, Qt::ControlModifier); }},
         {"fit key", [](CanvasHarness& h) { key(h.view, Qt::Key_0, Qt::ControlModifier); }},
-        {"fit menu", [](CanvasHarness& h) { h.view.performMenuAction(QStringLiteral("zoomToFitCanvas:")); }},
+        {"fit menu", [](CanvasHarness& h) { h.view.performMenuAction(MenuCommand::zoomToFit); }},
         {"space pan",
          [](CanvasHarness& h) {
              keyPress(h.view, Qt::Key_Space);
