@@ -72,97 +72,102 @@ QAction* AppCommands::make(const QString& title, const std::function<void()>& ru
     return action;
 }
 
-QAction* AppCommands::makeSending(const QString& title, MenuCommand command)
+void AppCommands::add(const Command& command)
 {
-    return make(title, [command] { sendFocusedMenuAction(command); });
+    QAction* action = make(command.title, command.run);
+    *command.action = action;
+    const CommandKeys& keys = command.keys;
+    if (keys.shownOnly) {
+        showKeyOnly(action, keys.standard);
+        return;
+    }
+    QList<QKeySequence> sequences;
+    if (keys.standard != QKeySequence::UnknownKey)
+        sequences = QKeySequence::keyBindings(keys.standard);
+    for (const QKeySequence& key : keys.own)
+        if (!sequences.contains(key))
+            sequences.push_back(key);
+    if (keys.standard != QKeySequence::UnknownKey || !keys.own.isEmpty())
+        setShortcuts(action, sequences);
 }
 
 void AppCommands::buildActions()
 {
-    auto library = [this]() -> LibraryViewModel* { return hooks_.focused ? hooks_.focused().library.data() : nullptr; };
-    auto canvas = [this]() -> CanvasController* { return hooks_.focused ? hooks_.focused().canvas.data() : nullptr; };
-
-    newBoard = make(QStringLiteral("New Board"), [library] {
-        if (auto* l = library())
-            l->createBoard();
-    });
-    setShortcuts(newBoard, {QKeySequence(Qt::CTRL | Qt::Key_N)});
-    importBoard = make(QStringLiteral("Import Board…"), [library] {
-        if (auto* l = library())
-            l->setIsImportingBoard(true);
-    });
-    setShortcuts(importBoard, {QKeySequence(Qt::CTRL | Qt::Key_O)});
-    importTable = make(QStringLiteral("Import Miro Table (CSV)…"), [library] {
-        if (auto* l = library())
-            l->setIsImportingTable(true);
-    });
-    pasteTable = make(QStringLiteral("Paste Table as Board"), [this, library] {
-        if (auto* l = library())
-            runPasteTable(*l);
-    });
-    setShortcuts(pasteTable, {QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_V)});
-    backUp = make(QStringLiteral("Back Up from Miro…"), [this] {
-        if (hooks_.openBackupWindow)
-            hooks_.openBackupWindow();
-    });
-    quit = make(QStringLiteral("Quit"), [this] {
-        if (hooks_.quit)
-            hooks_.quit();
-    });
-    setShortcuts(quit, {QKeySequence(QKeySequence::Quit)});
-
-    undo = makeSending(QStringLiteral("Undo"), MenuCommand::undo);
-    setShortcuts(undo, {QKeySequence(Qt::CTRL | Qt::Key_Z)});
-    redo = makeSending(QStringLiteral("Redo"), MenuCommand::redo);
-    setShortcuts(redo, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-    cut = makeSending(QStringLiteral("Cut"), MenuCommand::cut);
-    showKeyOnly(cut, QKeySequence::Cut);
-    copy = makeSending(QStringLiteral("Copy"), MenuCommand::copy);
-    showKeyOnly(copy, QKeySequence::Copy);
-    paste = makeSending(QStringLiteral("Paste"), MenuCommand::paste);
-    showKeyOnly(paste, QKeySequence::Paste);
-    deleteSelection = makeSending(QStringLiteral("Delete"), MenuCommand::deleteSelection);
-    selectAll = makeSending(QStringLiteral("Select All"), MenuCommand::selectAll);
-    showKeyOnly(selectAll, QKeySequence::SelectAll);
-    find = make(QStringLiteral("Find Boards"), [this] {
+    using K = QKeySequence;
+    const auto onLibrary = [this](std::function<void(LibraryViewModel&)> act) {
+        return [this, act] {
+            if (LibraryViewModel* l = hooks_.focused ? hooks_.focused().library.data() : nullptr)
+                act(*l);
+        };
+    };
+    const auto onCanvas = [this](std::function<void(CanvasController&)> act) {
+        return [this, act] {
+            if (CanvasController* c = hooks_.focused ? hooks_.focused().canvas.data() : nullptr)
+                act(*c);
+        };
+    };
+    const auto hook = [](const std::function<void()>* run) {
+        return [run] {
+            if (*run)
+                (*run)();
+        };
+    };
+    const auto findOnFocus = [this] {
         if (hooks_.focused)
             runFind(hooks_.focused());
-    });
-    setShortcuts(find, {QKeySequence(Qt::CTRL | Qt::Key_F)});
-    findNext = make(QStringLiteral("Find Next"), [canvas] {
-        if (auto* c = canvas())
-            c->find().step(1);
-    });
-    setShortcuts(findNext, {QKeySequence(Qt::CTRL | Qt::Key_G)});
-    findPrevious = make(QStringLiteral("Find Previous"), [canvas] {
-        if (auto* c = canvas())
-            c->find().step(-1);
-    });
-    setShortcuts(findPrevious, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G)});
-    duplicate = makeSending(QStringLiteral("Duplicate"), MenuCommand::duplicate);
-    setShortcuts(duplicate, {QKeySequence(Qt::CTRL | Qt::Key_D)});
+    };
+    const auto send = [](MenuCommand command) { return [command] { sendFocusedMenuAction(command); }; };
+    const auto standard = [](K::StandardKey key) { return CommandKeys{key, {}, false}; };
+    const auto own = [](QList<K> keys) { return CommandKeys{K::UnknownKey, std::move(keys), false}; };
+    const auto shownOnly = [](K::StandardKey key) { return CommandKeys{key, {}, true}; };
 
+    std::vector<Command> commands{
+        {&newBoard, QStringLiteral("New Board"), onLibrary([](LibraryViewModel& l) { l.createBoard(); }),
+         standard(K::New)},
+        {&importBoard, QStringLiteral("Import Board…"),
+         onLibrary([](LibraryViewModel& l) { l.setIsImportingBoard(true); }), standard(K::Open)},
+        {&importTable, QStringLiteral("Import Miro Table (CSV)…"),
+         onLibrary([](LibraryViewModel& l) { l.setIsImportingTable(true); }), {}},
+        {&pasteTable, QStringLiteral("Paste Table as Board"),
+         onLibrary([this](LibraryViewModel& l) { runPasteTable(l); }),
+         own({K(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_V)})},
+        {&backUp, QStringLiteral("Back Up from Miro…"), hook(&hooks_.openBackupWindow), {}},
+        {&quit, QStringLiteral("Quit"), hook(&hooks_.quit), standard(K::Quit)},
+
+        // The standard keys of undo, redo and find next and previous differ
+        // between desktops (Alt+Backspace, F14, F3): these keep the same keys
+        // everywhere.
+        {&undo, QStringLiteral("Undo"), send(MenuCommand::undo), own({K(Qt::CTRL | Qt::Key_Z)})},
+        {&redo, QStringLiteral("Redo"), send(MenuCommand::redo), own({K(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)})},
+        {&cut, QStringLiteral("Cut"), send(MenuCommand::cut), shownOnly(K::Cut)},
+        {&copy, QStringLiteral("Copy"), send(MenuCommand::copy), shownOnly(K::Copy)},
+        {&paste, QStringLiteral("Paste"), send(MenuCommand::paste), shownOnly(K::Paste)},
+        {&deleteSelection, QStringLiteral("Delete"), send(MenuCommand::deleteSelection), {}},
+        {&selectAll, QStringLiteral("Select All"), send(MenuCommand::selectAll), shownOnly(K::SelectAll)},
+        {&find, QStringLiteral("Find Boards"), findOnFocus, standard(K::Find)},
+        {&findNext, QStringLiteral("Find Next"), onCanvas([](CanvasController& c) { c.find().step(1); }),
+         own({K(Qt::CTRL | Qt::Key_G)})},
+        {&findPrevious, QStringLiteral("Find Previous"), onCanvas([](CanvasController& c) { c.find().step(-1); }),
+         own({K(Qt::CTRL | Qt::SHIFT | Qt::Key_G)})},
+        {&duplicate, QStringLiteral("Duplicate"), send(MenuCommand::duplicate), own({K(Qt::CTRL | Qt::Key_D)})},
+    };
     const auto& modes = allBoardViewModes();
     for (std::size_t i = 0; i < modes.size(); ++i) {
         const BoardViewMode mode = modes[i];
-        showModes[i] = make(QStringLiteral("Show ") + boardViewModeTitle(mode), [canvas, mode] {
-            if (auto* c = canvas())
-                c->overview().setMode(mode);
-        });
-        setShortcuts(showModes[i], {QKeySequence(Qt::CTRL | (Qt::Key_1 + static_cast<int>(i)))});
+        commands.push_back({&showModes[i], QStringLiteral("Show ") + boardViewModeTitle(mode),
+                            onCanvas([mode](CanvasController& c) { c.overview().setMode(mode); }),
+                            own({K(Qt::CTRL | (Qt::Key_1 + static_cast<int>(i)))})});
     }
-    zoomToFit = makeSending(QStringLiteral("Zoom to Fit"), MenuCommand::zoomToFit);
-    setShortcuts(zoomToFit, {QKeySequence(Qt::CTRL | Qt::Key_0)});
-    zoomIn = makeSending(QStringLiteral("Zoom In"), MenuCommand::zoomIn);
-    setShortcuts(zoomIn, {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
-    zoomOut = makeSending(QStringLiteral("Zoom Out"), MenuCommand::zoomOut);
-    setShortcuts(zoomOut, {QKeySequence(Qt::CTRL | Qt::Key_Minus)});
-
-    about = make(QStringLiteral("About Zuvo"), [this] {
-        if (hooks_.about)
-            hooks_.about();
+    commands.insert(commands.end(), {
+        {&zoomToFit, QStringLiteral("Zoom to Fit"), send(MenuCommand::zoomToFit), own({K(Qt::CTRL | Qt::Key_0)})},
+        {&zoomIn, QStringLiteral("Zoom In"), send(MenuCommand::zoomIn),
+         {K::ZoomIn, {K(Qt::CTRL | Qt::Key_Equal)}, false}},
+        {&zoomOut, QStringLiteral("Zoom Out"), send(MenuCommand::zoomOut), standard(K::ZoomOut)},
+        {&about, QStringLiteral("About Zuvo"), hook(&hooks_.about), {}},
+        {&checkForUpdates, QStringLiteral("Check for Updates…"), [this] { updater_.checkForUpdates(); }, {}},
     });
-    checkForUpdates = make(QStringLiteral("Check for Updates…"), [this] { updater_.checkForUpdates(); });
+    for (const Command& command : commands)
+        add(command);
 }
 
 std::vector<QAction*> AppCommands::actions() const

@@ -7,8 +7,9 @@
 // widget and when a value they read changes. Main thread only.
 #include "core/BoardWindow/Canvas/CanvasController.h"
 #include "core/LibraryWindow/ViewModel/LibraryViewModel.h"
-#include "ui/Canvas/CanvasMenuActions.h"
 
+#include <QKeySequence>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
@@ -80,8 +81,25 @@ public:
     std::vector<QAction*> actions() const;
 
 private:
+    // A command's keys: the platform's keys for a standard command with keys of
+    // its own after them, or a standard key shown beside the title only, which
+    // the focused widget handles itself (the canvas, a text field, the boards pane).
+    struct CommandKeys {
+        QKeySequence::StandardKey standard = QKeySequence::UnknownKey;
+        QList<QKeySequence> own;
+        bool shownOnly = false;
+    };
+    // One row of the menus' table: the member the action lands in, its title,
+    // what it runs and its keys.
+    struct Command {
+        QAction** action;
+        QString title;
+        std::function<void()> run;
+        CommandKeys keys;
+    };
+
     QAction* make(const QString& title, const std::function<void()>& run);
-    QAction* makeSending(const QString& title, MenuCommand command);
+    void add(const Command& command);
     void buildActions();
     void observe(const FocusedValues& values);
     void runPasteTable(LibraryViewModel& library);
