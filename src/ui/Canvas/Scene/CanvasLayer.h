@@ -1,10 +1,33 @@
 #pragma once
-// A retained drawing layer, in the manner of a Core Animation layer tree: each
-// layer has bounds, a position of its anchor point in the superlayer, a z
-// position, an affine transform about the anchor, opacity, optional contents
-// image and sublayers. Coordinates are y-down (origin at the top-left of the
-// bounds). Layers are only painted by LayerPainter; setting properties never
-// paints, so a render pass can change many layers and repaint once.
+// A retained drawing layer: a tree of plain objects (neither QObjects nor
+// widgets) that LayerPainter paints with a QPainter into the canvas view.
+// Setting a property never paints nor calls update(), so a render pass can
+// change many layers and repaint once. Coordinates are y-down, as in Qt. In
+// Qt's terms, for a layer and its superlayer (parent):
+// - bounds: the local rectangle, as QGraphicsItem::boundingRect(); usually at (0, 0).
+// - anchorPoint, position: the point of the bounds at anchorPoint (unit
+//   coordinates, (0.5, 0.5) is the centre) lies at `position` in the parent's
+//   coordinates; together they are QGraphicsItem::pos() with the transform
+//   origin at the anchor.
+// - affineTransform: a QTransform applied about the anchor point.
+// - zPosition: the painting order among siblings, as QGraphicsItem::zValue();
+//   equal values paint in insertion order.
+// - hidden: not painted, sublayers neither (!QWidget::isVisible()).
+// - opacity: multiplied into QPainter::opacity() for the layer and its
+//   sublayers, each painted on its own (not as one group, as
+//   QGraphicsOpacityEffect would).
+// - backgroundColor, cornerRadius: the bounds filled, with rounded corners
+//   when the radius is above 0, below everything else of the layer.
+// - masksToBounds: clips the layer (all but its shadow) and its sublayers to
+//   the (rounded) bounds.
+// - contents, contentsRect, contentsGravity: a QImage drawn into the bounds;
+//   contentsRect picks its part in unit coordinates; the gravity scales it as
+//   Qt::IgnoreAspectRatio, Qt::KeepAspectRatioByExpanding (overflow cut off)
+//   or Qt::KeepAspectRatio.
+// - contentsScale: device pixels per layer unit of a cached raster image, as
+//   QImage::devicePixelRatio().
+// - shadow*: a soft shadow drawn below the layer, like QGraphicsDropShadowEffect.
+// - drawContent(): the layer's own painting, as QGraphicsItem::paint().
 #include <QColor>
 #include <QImage>
 #include <QPainterPath>
