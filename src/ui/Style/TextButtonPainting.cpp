@@ -1,5 +1,7 @@
 #include "ui/Style/TextButtonPainting.h"
 
+#include "ui/Style/ShownTextPrefix.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -27,7 +29,8 @@ void paintTextButton(QPainter& painter, const QRect& rect, const QString& text, 
     const QRect content = rect.adjusted(textButtonPadding, 0, -textButtonPadding, 0);
     const QFontMetricsF metrics(font);
     const int iconWidth = icon.isNull() ? 0 : textButtonIconSize + (text.isEmpty() ? 0 : textButtonIconSpacing);
-    const QString shown = metrics.elidedText(text, Qt::ElideRight, std::max(0, content.width() - iconWidth));
+    const int room = std::max(0, content.width() - iconWidth);
+    const QString shown = metrics.elidedText(shownTextPrefix(text, QFontMetrics(font), room), Qt::ElideRight, room);
     const int width = iconWidth + int(std::ceil(metrics.horizontalAdvance(shown)));
     int x = content.left() + std::max(0, (content.width() - width) / 2);
     if (!icon.isNull()) {

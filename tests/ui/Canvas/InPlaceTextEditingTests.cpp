@@ -7,6 +7,7 @@
 #include "core/Model/RichText/RichText.h"
 #include "ui/Canvas/Layers/ItemLayer.h"
 #include "ui/Canvas/Text/TextLayer.h"
+#include "ui/Canvas/TextEditing/EditorText.h"
 #include "ui/Canvas/TextEditing/ItemTextEditor.h"
 #include "ui/Canvas/TextEditing/TextFormatState.h"
 #include "ui/Canvas/CanvasRenderer.h"
@@ -14,7 +15,9 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -445,4 +448,79 @@ TEST(InPlaceTextEditing, LoadingAnotherBoardWritesTheOpenEditIntoItsOwnBoard)
 }
 
 } // namespace
+} // namespace zuvo
+
+namespace zuvo {
+namespace {
+
+// The lines the editor's document has laid out.
+int documentLines(const QTextDocument& document)
+{
+    int lines = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        lines += block.layout() ? block.layout()->lineCount() : 0;
+    return lines;
+}
+
+} // namespace
+
+TEST(InPlaceTextEditing, AHugeTextOpensOnItsBeginningAndIsWrittenBackWhole)
+{
+    QString word;
+    while (word.size() < 300000)
+        word += QLatin1String("abcdefghijklmnopqrstuvwxyz");
+    word.truncate(300000);
+    QString prose;
+    while (prose.size() < 1000000)
+        prose += QLatin1String("plan the launch review with the team ");
+    QString runs;
+    for (int i = 0; i < 50000; ++i)
+        runs += QStringLiteral("<strong>bold </strong><em>italic </em>");
+    const QString texts[] = {QStringLiteral("<p>") + word + QStringLiteral("</p>"),
+                             QStringLiteral("<p>") + prose + QStringLiteral("</p>"),
+                             QStringLiteral("<p>") + runs + QStringLiteral("</p>")};
+    for (const QString& html : texts) {
+        BoardItem note = item(noteID, QStringLiteral("sticker"), 200, 200, 200, 200);
+        note.text = html;
+        Canvas c({note});
+        const QString before = RichText::plainText(html);
+        c.view.beginTextEditing(noteID);
+        ASSERT_NE(c.editor(), nullptr);
+        QTextDocument& document = *c.editor()->document();
+        // A beginning of the text, laid out at the note's width: its lines are
+        // bounded by what the editor holds, not by the text.
+        EXPECT_LE(document.characterCount(), editorCharacters + 1);
+        EXPECT_TRUE(c.editor()->hidesTail());
+        EXPECT_LE(documentLines(document), int(editorCharacters / 10));
+        EXPECT_EQ(c.editor()->plainText(), before); // nothing of it is lost
+
+        QTextCursor start(&document);
+        start.insertText(QStringLiteral("Edited "));
+        c.view.endTextEditing(true);
+        EXPECT_EQ(RichText::plainText(*c.item(noteID).text), QStringLiteral("Edited ") + before);
+        // Past the typing, the runs are those the note had.
+        const std::vector<TextRun> stored = RichText::runs(*c.item(noteID).text);
+        const std::vector<TextRun> original = RichText::runs(html);
+        ASSERT_EQ(stored.size(), original.size());
+        EXPECT_TRUE(std::equal(stored.begin() + 1, stored.end(), original.begin() + 1));
+    }
+}
+
+TEST(InPlaceTextEditing, TheEditorShowsAWordOnlyAsFarAsItCanWrapItQuickly)
+{
+    const std::vector<TextRun> runs = {TextRun{QString(9000, QLatin1Char('a')) + QStringLiteral(" tail")}};
+    const EditableRuns split = splitEditableRuns(runs);
+    ASSERT_EQ(split.shown.size(), 1u);
+    EXPECT_EQ(split.shown[0].text.size(), editorWordCharacters);
+    QString whole;
+    for (const auto* part : {&split.shown, &split.tail})
+        for (const TextRun& run : *part)
+            whole += run.text;
+    EXPECT_EQ(whole, runs[0].text);
+
+    const std::vector<TextRun> ordinary = {TextRun{QStringLiteral("Plan the launch")}, TextRun{QStringLiteral(" now")}};
+    EXPECT_EQ(splitEditableRuns(ordinary).shown, ordinary);
+    EXPECT_TRUE(splitEditableRuns(ordinary).tail.empty());
+}
+
 } // namespace zuvo

@@ -5,6 +5,7 @@
 #include "ui/BoardWindow/Overview/ColorSwatch.h"
 #include "ui/BoardWindow/Overview/TableColumnWidths.h"
 #include "ui/Style/PaletteQColor.h"
+#include "ui/Style/ShownTextPrefix.h"
 #include "ui/Style/Typography.h"
 
 #include <QContextMenuEvent>
@@ -60,7 +61,8 @@ public:
     static void drawLines(QPainter& painter, const QRect& area, const QString& text, int maxLines)
     {
         const QFontMetrics metrics(painter.font());
-        QString flat = text;
+        // A cell shows a line or two: only their text is laid out and elided.
+        QString flat = shownTextPrefix(text, metrics, area.width(), maxLines);
         flat.replace(QLatin1Char('\n'), QChar::LineSeparator);
         QTextLayout layout(flat, painter.font());
         QTextOption textOption;

@@ -5,6 +5,7 @@
 #include "ui/BoardWindow/Overview/KanbanBoardAccessible.h"
 #include "ui/Style/KeyboardFocus.h"
 #include "ui/Style/PaletteQColor.h"
+#include "ui/Style/ShownTextPrefix.h"
 #include "ui/Style/Typography.h"
 
 #include <QAccessible>
@@ -34,7 +35,8 @@ int cardTextWidth()
 std::vector<QString> cardLines(const QString& text, const QFont& font, int width)
 {
     const QFontMetrics metrics(font);
-    QString flat = text;
+    // A card shows a few lines: only their text is laid out and elided.
+    QString flat = shownTextPrefix(text, metrics, width, KanbanBoardCanvas::maxCardLines);
     flat.replace(QLatin1Char('\n'), QChar::LineSeparator);
     QTextLayout layout(flat, font);
     QTextOption option;
@@ -264,7 +266,9 @@ void KanbanBoardCanvas::paintColumn(QPainter& painter, std::size_t index)
     painter.setPen(paletteQColor(PaletteColor::ink));
     const QRect titleRect = header.adjusted(0, 0, -(countWidth + 4), 0);
     painter.drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     QFontMetrics(headline).elidedText(column.title, Qt::ElideRight, titleRect.width()));
+                     QFontMetrics(headline).elidedText(
+                         shownTextPrefix(column.title, QFontMetrics(headline), titleRect.width()), Qt::ElideRight,
+                         titleRect.width()));
 
     // Cards in view.
     measure(index);

@@ -2,6 +2,7 @@
 
 #include "ui/Style/AccessibleText.h"
 #include "ui/Style/PaletteQColor.h"
+#include "ui/Style/ShownTextPrefix.h"
 
 #include <QAccessible>
 #include <QPainter>
@@ -81,7 +82,8 @@ void SidebarRowButton::paintEvent(QPaintEvent*)
     painter.setPen(paletteQColor(PaletteColor::ink));
     const QRect textRect(iconFrame.right() + 1 + 8, 0, width() - iconFrame.right() - 1 - 16, height());
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     QFontMetrics(font()).elidedText(text(), Qt::ElideRight, textRect.width()));
+                     fontMetrics().elidedText(shownTextPrefix(text(), fontMetrics(), textRect.width()), Qt::ElideRight,
+                                              textRect.width()));
     paintFocusRing(painter);
 }
 

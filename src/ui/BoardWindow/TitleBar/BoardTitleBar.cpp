@@ -1,13 +1,14 @@
 #include "ui/BoardWindow/TitleBar/BoardTitleBar.h"
 
 #include "core/LibraryWindow/ViewModel/LibraryViewModel.h"
+#include "ui/BoardWindow/Text/BoardWindowText.h"
+#include "ui/BoardWindow/TitleBar/BoardIconPainter.h"
 #include "ui/Style/DialogSizing.h"
 #include "ui/Style/PaletteQColor.h"
 #include "ui/Style/PanelButtonStyle.h"
 #include "ui/Style/PlainTextToolTip.h"
+#include "ui/Style/ShownTextPrefix.h"
 #include "ui/Style/SystemImage.h"
-#include "ui/BoardWindow/Text/BoardWindowText.h"
-#include "ui/BoardWindow/TitleBar/BoardIconPainter.h"
 #include "ui/Style/Typography.h"
 
 #include <QDialog>
@@ -177,7 +178,8 @@ void BoardTitleBar::showEntry()
 {
     icon_->setPixmap(BoardIconPainter::pixmap(boardID_, false, 16, devicePixelRatioF()));
     const QString text = title();
-    titleLabel_->setText(QFontMetrics(titleLabel_->font()).elidedText(text, Qt::ElideRight, maxTitleWidth));
+    const QFontMetrics metrics(titleLabel_->font());
+    titleLabel_->setText(metrics.elidedText(shownTextPrefix(text, metrics, maxTitleWidth), Qt::ElideRight, maxTitleWidth));
     titleLabel_->setToolTip(plainTextToolTip(text));
     updateMenu();
     placeItems();

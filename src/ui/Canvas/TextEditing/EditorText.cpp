@@ -95,6 +95,48 @@ QTextCharFormat editorTypingFormat(const ResolvedStyle& style, double fontSize)
     return attributedText(QStringLiteral(" "), {}, false, style, fontSize).formatAt(0);
 }
 
+namespace {
+
+bool breaksWords(QChar c) { return c.isSpace() || c == QChar(0x2028) || c == QChar(0x2029); }
+
+} // namespace
+
+EditableRuns splitEditableRuns(const std::vector<TextRun>& runs)
+{
+    EditableRuns split;
+    qsizetype total = 0;
+    qsizetype unbroken = 0;
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        const QString& text = runs[r].text;
+        qsizetype cut = -1;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            unbroken = breaksWords(text[i]) ? 0 : unbroken + 1;
+            if (total + i + 1 >= editorCharacters || unbroken >= editorWordCharacters) {
+                cut = i + 1;
+                break;
+            }
+        }
+        if (cut < 0) {
+            split.shown.push_back(runs[r]);
+            total += text.size();
+            continue;
+        }
+        if (cut < text.size() && text[cut].isLowSurrogate())
+            ++cut; // a character is not cut in two
+        TextRun head = runs[r];
+        head.text = text.left(cut);
+        split.shown.push_back(std::move(head));
+        if (cut < text.size()) {
+            TextRun rest = runs[r];
+            rest.text = text.mid(cut);
+            split.tail.push_back(std::move(rest));
+        }
+        split.tail.insert(split.tail.end(), runs.begin() + std::ptrdiff_t(r) + 1, runs.end());
+        break;
+    }
+    return split;
+}
+
 void loadEditorDocument(QTextDocument& document, const std::vector<TextRun>& runs, const ResolvedStyle& style,
                         double fontSize)
 {

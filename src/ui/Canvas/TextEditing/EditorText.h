@@ -39,6 +39,21 @@ StyledText editorStyledText(const std::vector<TextRun>& runs, const ResolvedStyl
 // and size, as a single space of its styled text has them.
 QTextCharFormat editorTypingFormat(const ResolvedStyle& style, double fontSize);
 
+// The runs split where the editor stops showing them: a text the editor
+// lays out at once stays within `editorCharacters` characters and has no
+// piece without a break opportunity longer than `editorWordCharacters`
+// (Qt wraps such a piece in time that grows with the square of its length).
+// The tail is kept aside unchanged and follows the edited text when the
+// edit is written, so a note of a million letters opens at once and loses
+// nothing.
+inline constexpr qsizetype editorCharacters = 50000;
+inline constexpr qsizetype editorWordCharacters = 4000;
+struct EditableRuns {
+    std::vector<TextRun> shown;
+    std::vector<TextRun> tail; // empty when the whole text is shown
+};
+EditableRuns splitEditableRuns(const std::vector<TextRun>& runs);
+
 // Replaces the document's content with the runs (no undo step, not modified).
 void loadEditorDocument(QTextDocument& document, const std::vector<TextRun>& runs, const ResolvedStyle& style,
                         double fontSize);

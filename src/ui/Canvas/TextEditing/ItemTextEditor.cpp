@@ -142,7 +142,9 @@ void ItemTextEditor::loadText(const std::vector<TextRun>& runs, const ResolvedSt
 
     loading_ = true;
     QTextDocument& document = *text_->document();
-    loadEditorDocument(document, runs, style, documentFontSize_);
+    EditableRuns split = splitEditableRuns(runs);
+    hiddenTail_ = std::move(split.tail);
+    loadEditorDocument(document, split.shown, style, documentFontSize_);
     QTextCursor caret(&document);
     caret.movePosition(QTextCursor::End);
     if (document.isEmpty())
@@ -157,10 +159,18 @@ void ItemTextEditor::loadText(const std::vector<TextRun>& runs, const ResolvedSt
 
 std::vector<TextRun> ItemTextEditor::textRuns(const ResolvedStyle& style) const
 {
-    return documentTextRuns(*text_->document(), style);
+    std::vector<TextRun> runs = documentTextRuns(*text_->document(), style);
+    runs.insert(runs.end(), hiddenTail_.begin(), hiddenTail_.end());
+    return runs;
 }
 
-QString ItemTextEditor::plainText() const { return text_->document()->toPlainText(); }
+QString ItemTextEditor::plainText() const
+{
+    QString text = text_->document()->toPlainText();
+    for (const TextRun& run : hiddenTail_)
+        text += run.text;
+    return text;
+}
 
 bool ItemTextEditor::isModified() const { return text_->document()->isModified(); }
 

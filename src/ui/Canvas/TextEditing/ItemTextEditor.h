@@ -67,10 +67,12 @@ public:
     // types in the item's base style. The editor then counts as unmodified
     // and its undo starts empty. The text is laid out at its size at zoom 1
     // (`fontSize` divided by the canvas viewport's zoom, so set that first)
-    // and shown scaled, as the canvas draws item text.
+    // and shown scaled, as the canvas draws item text. Of a huge text only a
+    // beginning is shown and edited (splitEditableRuns); the rest is kept as
+    // it was and given back after it.
     void loadText(const std::vector<TextRun>& runs, const ResolvedStyle& style, double fontSize);
 
-    // The edited text as runs over the item's base style.
+    // The edited text as runs over the item's base style (the hidden tail included).
     std::vector<TextRun> textRuns(const ResolvedStyle& style) const;
     QString plainText() const;
     // Whether anything was typed, deleted or formatted since `loadText`
@@ -82,6 +84,8 @@ public:
     std::optional<QString> changedHTML(const ResolvedStyle& style) const;
 
     QTextDocument* document() const;
+    // Whether the text goes on past what the editor shows.
+    bool hidesTail() const { return !hiddenTail_.empty(); }
     QGraphicsTextItem* textItem() const { return text_; }
 
     struct Range {
@@ -174,6 +178,7 @@ private:
     QGraphicsTextItem* text_ = nullptr;
 
     double documentFontSize_ = 14; // the size the text was loaded at
+    std::vector<TextRun> hiddenTail_; // the text after what the editor shows
     double fontScale_ = 1;         // shown size / loaded size
     std::optional<TextEditorPlacement> placement_;
     VerticalAlignment vertical_ = VerticalAlignment::middle;

@@ -3,6 +3,7 @@
 #include "ui/LibraryWindow/Items/BoardIconView.h"
 #include "ui/LibraryWindow/Painting/LibraryItemPainting.h"
 #include "ui/LibraryWindow/Painting/LibraryWindowPalette.h"
+#include "ui/Style/ShownTextPrefix.h"
 #include "ui/Style/Typography.h"
 
 #include <QFontMetricsF>
@@ -36,7 +37,8 @@ int wholeWidth(const QString& text)
 
 QString LibraryDragImage::shownText(const QString& title, int count)
 {
-    const QString text = count > 1 ? QStringLiteral("%1 boards").arg(count) : title;
+    const QString text = count > 1 ? QStringLiteral("%1 boards").arg(count)
+                                   : shownTextPrefix(title, QFontMetrics(plateFont()), kWidestText);
     if (wholeWidth(text) <= kWidestText)
         return text;
     return QFontMetricsF(plateFont()).elidedText(text, Qt::ElideRight, kWidestText);

@@ -1,7 +1,8 @@
 #include "ui/LibraryWindow/Painting/LibraryItemPainting.h"
 
-#include "ui/Style/Typography.h"
 #include "ui/LibraryWindow/Painting/LibraryWindowPalette.h"
+#include "ui/Style/ShownTextPrefix.h"
+#include "ui/Style/Typography.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -50,7 +51,7 @@ void paintElidedText(QPainter& painter, const QRect& rect, const QString& text, 
     painter.setPen(color);
     // drawText with a plain string never interprets markup.
     painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     metrics.elidedText(text, Qt::ElideRight, rect.width()));
+                     metrics.elidedText(shownTextPrefix(text, metrics, rect.width()), Qt::ElideRight, rect.width()));
 }
 
 void paintTitleAndSubtitle(QPainter& painter, const QRect& rect, const QString& title, const QString& subtitle,
