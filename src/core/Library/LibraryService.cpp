@@ -147,16 +147,24 @@ void LibraryService::restoreBoard(const QUuid& id)
 
 void LibraryService::deleteBoardsPermanently(const std::vector<QUuid>& ids)
 {
-    for (const QUuid& id : ids) {
-        // The list may be older than the library: a board restored or removed
-        // from the library since keeps its files.
-        const auto e = repository_->board(id);
-        if (!e || !e->isTrashed())
-            continue;
-        // The bundle is moved aside, the row goes, then the bundle: a crash at
-        // any moment leaves a row with its files or neither.
-        store_->discardBundle(id, [&] { repository_->deleteBoard(id); });
-    }
+    // The list may be older than the library: a board restored or removed
+    // from the library since keeps its files.
+    std::vector<QUuid> doomed;
+    for (const QUuid& id : ids)
+        if (const auto e = repository_->board(id); e && e->isTrashed())
+            doomed.push_back(id);
+    if (doomed.empty())
+        return;
+    // Every bundle is moved aside, the rows go in one commit, then the
+    // bundles: a kill before the commit leaves each row with its files set
+    // aside, which the start-up repair puts back; after it, files without a
+    // row, which it removes.
+    store_->discardBundles(doomed, [&](const std::vector<QUuid>& forgotten) {
+        repository_->performTransaction([&] {
+            for (const QUuid& id : forgotten)
+                repository_->deleteBoard(id);
+        });
+    });
 }
 
 } // namespace zuvo

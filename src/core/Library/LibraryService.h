@@ -53,9 +53,13 @@ public:
     BoardEntry duplicateBoard(const QUuid& id);
     // Back out of Trash into the space it left, when that space still exists.
     void restoreBoard(const QUuid& id);
-    // Removes bundle and row of each board that is still in Trash, in order:
-    // the bundle is moved aside, the row removed, then the bundle, so that no
-    // moment leaves a row without its files.
+    // Removes bundle and row of each board that is still in Trash: the
+    // bundles are moved aside, the rows removed in one transaction, then the
+    // bundles, so that no moment leaves a row without its files. The first
+    // bundle that cannot be moved aside stops it (the boards before it are
+    // gone); a failed removal of the rows puts every bundle back. Not to be
+    // called inside a transaction of the caller's: the rows' removal must be
+    // committed before the bundles go.
     void deleteBoardsPermanently(const std::vector<QUuid>& ids);
 
     // Run once at start-up: finishes or undoes what a crash or a kill left

@@ -8,6 +8,7 @@
 #include "core/Model/Files/LibraryError.h"
 #include "core/Model/Files/UUIDText.h"
 #include "support/TempDir.h"
+#include "core/Library/UndeletableEntry.h"
 
 #include <QDir>
 #include <QFile>
@@ -306,6 +307,55 @@ TEST_F(FileBoardStoreTest, OnlyUpperCaseUUIDFoldersAreBundles)
     EXPECT_EQ(store.bundleFolderIDs(), std::vector<QUuid>{kFirst});
     EXPECT_TRUE(store.unfinishedBundles().empty());
     EXPECT_TRUE(store.unsettledTitles().empty());
+}
+
+// A batch moves every bundle aside before the rows go, so a kill before their
+// commit leaves each row with its files (put back at the next start) and one
+// after it leaves only files without a row; a failed removal of the rows puts
+// every bundle back.
+TEST_F(FileBoardStoreTest, DiscardingABatchMovesEveryBundleAsideBeforeTheRowsGo)
+{
+    const QUuid withoutBundle = QUuid::fromString(QStringLiteral("3a1e3c1e-2b7d-4f6e-9a52-1c3f0e9d8b7a"));
+    const auto makeBoth = [&] {
+        store.create(kFirst, "First");
+        store.create(kSecond, "Second");
+    };
+    makeBoth();
+    EXPECT_THROW(store.discardBundles({kFirst, kSecond}, [](const std::vector<QUuid>&) {
+        throw FileError("/rows", "The rows stayed");
+    }),
+                 FileError);
+    EXPECT_TRUE(store.exists(kFirst));
+    EXPECT_TRUE(store.exists(kSecond));
+    EXPECT_TRUE(store.unfinishedBundles().empty());
+
+    std::vector<QUuid> forgotten;
+    store.discardBundles({kFirst, withoutBundle, kSecond}, [&](const std::vector<QUuid>& ids) {
+        forgotten = ids;
+        EXPECT_TRUE(store.bundleFolderIDs().empty()); // none left in place while the rows go
+        EXPECT_EQ(store.unfinishedBundles().size(), 2u);
+    });
+    EXPECT_EQ(forgotten, (std::vector<QUuid>{kFirst, withoutBundle, kSecond}));
+    EXPECT_TRUE(entries(store.root()).isEmpty());
+}
+
+TEST_F(FileBoardStoreTest, ABundleThatCannotBeMovedAsideEndsTheBatchAfterTheOnesBefore)
+{
+    const QUuid third = QUuid::fromString(QStringLiteral("3a1e3c1e-2b7d-4f6e-9a52-1c3f0e9d8b7a"));
+    for (const QUuid& id : {kFirst, kSecond, third})
+        store.create(id, "Board");
+    test::UndeletableEntry stuck(store.bundlePath(kSecond) + ".partial");
+    if (!stuck.isReady())
+        GTEST_SKIP() << "this file system cannot hold an undeletable folder";
+    std::vector<QUuid> forgotten;
+    EXPECT_THROW(store.discardBundles({kFirst, kSecond, third},
+                                      [&](const std::vector<QUuid>& ids) { forgotten = ids; }),
+                 FileError);
+    EXPECT_EQ(forgotten, std::vector<QUuid>{kFirst});
+    EXPECT_FALSE(QFileInfo::exists(store.bundlePath(kFirst)));
+    EXPECT_FALSE(QFileInfo::exists(store.bundlePath(kFirst) + ".partial"));
+    EXPECT_TRUE(store.exists(kSecond));
+    EXPECT_TRUE(store.exists(third));
 }
 
 // One reading of the root serves the repair's questions; each change the store

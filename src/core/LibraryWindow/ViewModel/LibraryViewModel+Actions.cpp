@@ -196,9 +196,13 @@ void LibraryViewModel::confirmPermanentDelete(const std::vector<QUuid>& ids)
 {
     const std::vector<QUuid> doomed = ids; // ids may be pendingDeletion itself
     setPendingDeletion({});
-    // A bundle already removed cannot come back, so its row goes with it even
-    // when a later board fails.
-    writeKeepingProgress([&] { service_->deleteBoardsPermanently(doomed); });
+    // Outside any transaction of ours: the service commits the rows' removal
+    // itself before the bundles go, so a kill in between loses nothing.
+    try {
+        service_->deleteBoardsPermanently(doomed);
+    } catch (const std::exception& e) {
+        report(e);
+    }
     setSelectionState({});
     reloadReporting();
 }

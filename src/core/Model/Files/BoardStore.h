@@ -6,6 +6,7 @@
 #include <QString>
 #include <QUuid>
 
+#include <exception>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -38,14 +39,38 @@ public:
     // Repair after an interrupted run (a crash, a kill), used at start-up.
     // A store without such traces keeps these defaults.
 
-    // Removes the bundle, running `forget` (the removal of its row) in between
-    // so that no moment leaves a row without its files: the bundle is first
-    // moved aside, then `forget` runs, then the bundle goes. When `forget`
-    // throws, the bundle is put back and the error passed on.
-    virtual void discardBundle(const QUuid& id, const std::function<void()>& forget)
+    // Removes the bundles of `ids` together with their rows, so that no
+    // moment leaves a row without its files: every bundle is first moved
+    // aside, then `forget` removes the rows of the ids it is given (those
+    // moved aside, and those that had no bundle) in one commit, then the
+    // bundles moved aside go. A bundle that cannot be moved aside ends the
+    // moving: the ones before it still go, and its error is passed on. When
+    // `forget` throws, the bundles are put back and its error passed on. A
+    // bundle that cannot be removed once its row is gone is left for the
+    // start-up repair, and the first such error is passed on.
+    using ForgetRows = std::function<void(const std::vector<QUuid>& ids)>;
+    virtual void discardBundles(const std::vector<QUuid>& ids, const ForgetRows& forget)
     {
-        deleteBundle(id);
-        forget();
+        std::vector<QUuid> removed;
+        std::exception_ptr failure;
+        for (const QUuid& id : ids) {
+            try {
+                deleteBundle(id);
+            } catch (...) {
+                failure = std::current_exception();
+                break;
+            }
+            removed.push_back(id);
+        }
+        if (!removed.empty())
+            forget(removed);
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+    // The same for one bundle.
+    void discardBundle(const QUuid& id, const std::function<void()>& forget)
+    {
+        discardBundles({id}, [&](const std::vector<QUuid>&) { forget(); });
     }
     // Ids of the complete bundles of the root.
     virtual std::vector<QUuid> bundleIDs() const { return {}; }

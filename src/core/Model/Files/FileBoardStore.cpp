@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <exception>
 
 namespace zuvo {
 
@@ -180,37 +181,55 @@ void FileBoardStore::deleteBundle(const QUuid& id)
     removePath(bundlePath(id));
 }
 
-void FileBoardStore::discardBundle(const QUuid& id, const std::function<void()>& forget)
+void FileBoardStore::discardBundles(const std::vector<QUuid>& ids, const ForgetRows& forget)
 {
     rootChanged();
-    const QString bundle = bundlePath(id);
-    if (!pathExists(bundle)) {
-        forget();
-        return;
-    }
-    const QString partial = partialURL(id);
-    try {
-        removePath(partial);
-        renameNoReplace(bundle, partial);
-    } catch (const FileError& e) {
-        throw shownAtBundle(e, partial, bundle);
-    }
-    try {
-        forget();
-    } catch (...) {
-        try {
-            renameNoReplace(partial, bundle);
-        } catch (const FileError&) {
-            // The start-up repair puts it back: its row is still there.
+    std::vector<QUuid> forgotten; // whose rows go
+    std::vector<QUuid> aside;     // those of them whose bundles were moved aside
+    std::exception_ptr failure;
+    for (const QUuid& id : ids) {
+        const QString bundle = bundlePath(id);
+        if (pathExists(bundle)) {
+            const QString partial = partialURL(id);
+            try {
+                removePath(partial);
+                renameNoReplace(bundle, partial);
+            } catch (const FileError& e) {
+                failure = std::make_exception_ptr(shownAtBundle(e, partial, bundle));
+                break;
+            }
+            aside.push_back(id);
         }
-        throw;
+        forgotten.push_back(id);
     }
-    try {
-        removePath(partial);
-    } catch (const FileError& e) {
-        // The row is gone; the start-up repair removes what is left.
-        throw shownAtBundle(e, partial, bundle);
+    // Until the rows' commit a kill leaves every bundle aside with its row,
+    // which the start-up repair puts back; after it, bundles aside without a
+    // row, which it removes.
+    if (!forgotten.empty()) {
+        try {
+            forget(forgotten);
+        } catch (...) {
+            for (const QUuid& id : aside) {
+                try {
+                    renameNoReplace(partialURL(id), bundlePath(id));
+                } catch (const FileError&) {
+                    // The start-up repair puts it back: its row is still there.
+                }
+            }
+            throw;
+        }
     }
+    for (const QUuid& id : aside) {
+        try {
+            removePath(partialURL(id));
+        } catch (const FileError& e) {
+            // The row is gone; the start-up repair removes what is left.
+            if (!failure)
+                failure = std::make_exception_ptr(shownAtBundle(e, partialURL(id), bundlePath(id)));
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 FileBoardStore::SharedListing::SharedListing(const FileBoardStore& store) : store_(store) { ++store_.listingShares_; }

@@ -52,7 +52,7 @@ public:
     void copyAssets(const QString& folder, const QUuid& id) override;
     void deleteBundle(const QUuid& id) override;
 
-    void discardBundle(const QUuid& id, const std::function<void()>& forget) override;
+    void discardBundles(const std::vector<QUuid>& ids, const ForgetRows& forget) override;
     std::vector<QUuid> bundleIDs() const override;
     std::vector<QUuid> unfinishedBundles() const override;
     void finishUnfinishedBundle(const QUuid& id, bool hasRow) override;
