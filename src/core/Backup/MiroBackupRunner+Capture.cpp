@@ -1,5 +1,6 @@
 #include "core/Backup/Folders/BundlePlacement.h"
 #include "core/Backup/MiroBackupRunner.h"
+#include "core/Import/Capture/CaptureFiles.h"
 #include "core/Import/Payload/MiroPayload.h"
 #include "core/Miro/MiroBackupError.h"
 #include "core/Miro/Transport/MiroCancellation.h"
@@ -154,11 +155,9 @@ QCoro::Task<Board> MiroBackupRunner::captureBundle(MiroBoardSummary summary, QSt
                      {}, partial);
     // The images of the earlier bundle stay with the board.
     carryOverAssets(bundle, partial);
-    try {
-        removePath(bundle);
-    } catch (const Error&) {
-    }
-    renameNoReplace(partial, bundle);
+    // Exchanged with the earlier bundle, not put in after its removal: a kill
+    // in between would leave the board with no bundle in the backup folder.
+    moveIntoPlace(partial, bundle);
     co_return board;
 }
 
