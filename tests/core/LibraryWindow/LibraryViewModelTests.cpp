@@ -400,6 +400,66 @@ TEST_F(LibraryViewModelTest, AnUnsavableBoardStaysOpenOnEveryRoadUntilRetryOrDis
     }
 }
 
+// The save that fails on the way out is the window's question from its first
+// moment (the board's own alert must not come up beside it), and each answer
+// ends it with the document's error, so nothing is left to ask again.
+TEST_F(LibraryViewModelTest, AFailedSaveOnTheWayOutIsAskedAboutOnceByTheWindow)
+{
+    const auto plan = make("Plan");
+    const auto other = make("Other");
+    struct Road {
+        const char* name;
+        std::function<void()> run;
+    };
+    const std::vector<Road> roads{
+        {"close", [&] { vm().closeBoard(); }},
+        {"switch", [&] { vm().switchToBoard(other.id); }},
+        {"quit", [&] { vm().requestQuit([] {}); }},
+    };
+    struct Answer {
+        const char* name;
+        std::function<void()> give;
+        bool staysOpen;
+    };
+    const std::vector<Answer> answers{
+        {"cancel", [&] { vm().keepUnsavedBoard(); }, true},
+        {"discard", [&] { vm().discardUnsavedBoard(); }, false},
+    };
+    for (const auto& road : roads)
+        for (const auto& answer : answers) {
+            SCOPED_TRACE(std::string(road.name) + ", " + answer.name);
+            vm().closeBoard();
+            vm().open(plan.id);
+            edit();
+            failSaves = true;
+            std::vector<bool> askedWhenTheErrorCame;
+            QObject round;
+            QObject::connect(document(), &BoardDocument::saveErrorChanged, &round, [&] {
+                if (document()->saveError())
+                    askedWhenTheErrorCame.push_back(vm().asksAboutSaveFailure());
+            });
+            QSignalSpy asks(&vm(), &LibraryViewModel::asksAboutSaveFailureChanged);
+            road.run();
+            EXPECT_EQ(askedWhenTheErrorCame, std::vector<bool>{true});
+            EXPECT_TRUE(vm().asksAboutSaveFailure());
+            EXPECT_EQ(asks.count(), 1); // no moment between the release and the question
+
+            vm().retrySave(); // fails again: asked again, still by the window
+            EXPECT_EQ(askedWhenTheErrorCame, (std::vector<bool>{true, true}));
+            EXPECT_TRUE(vm().asksAboutSaveFailure());
+
+            answer.give();
+            EXPECT_FALSE(vm().asksAboutSaveFailure());
+            EXPECT_FALSE(vm().saveFailure());
+            EXPECT_EQ(vm().openBoardID() == plan.id, answer.staysOpen);
+            if (answer.staysOpen) {
+                EXPECT_FALSE(document()->saveError()); // nothing left for the board's own alert
+                EXPECT_TRUE(document()->hasUnsavedChanges());
+            }
+            failSaves = false;
+        }
+}
+
 TEST_F(LibraryViewModelTest, DiscardLetsTheUnsavedBoardGoAndFinishesTheRoad)
 {
     const auto plan = make("Plan");

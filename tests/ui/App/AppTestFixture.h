@@ -54,7 +54,7 @@ protected:
         main = std::make_unique<MainWindow>(*libraryModel, settings);
         commands = std::make_unique<AppCommands>(
             updater, AppCommands::Hooks{[this] { return ZuvoApp::focusedValuesFor(active, main.get()); },
-                                        [this] { backup.open(); }, [] {}, [] {}});
+                                        [this] { backup.open(); }, [this] { main->close(); }, [] {}});
         main->installMenus(*commands);
         QObject::connect(&main->rootView(), &RootView::focusedValuesChanged, commands.get(), &AppCommands::refresh);
         activate(main.get());

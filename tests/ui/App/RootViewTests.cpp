@@ -4,6 +4,9 @@
 
 #include "core/Document/BoardDocument.h"
 #include "core/Library/LibraryChangeEvents.h"
+#include "ui/BoardWindow/Sidebar/BoardSidebarView.h"
+#include "ui/BoardWindow/TitleBar/BoardTitleBar.h"
+#include "ui/BoardWindow/TitleBar/SaveStatusView.h"
 #include "ui/LibraryWindow/LibraryBoardsView.h"
 #include "ui/LibraryWindow/LibrarySidebarView.h"
 #include "ui/Style/DialogSizing.h"
@@ -15,6 +18,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
+#include <QToolButton>
 #include <QSplitter>
 
 using namespace zuvo;
@@ -177,6 +182,88 @@ TEST_F(AppTest, ReturnInTheSaveFailureQuestionKeepsTheBoard)
     library().retrySave(); // nothing stopped is waiting any more
     settle();
     EXPECT_EQ(library().openBoardID(), id);
+}
+
+// One failed save on the way out of a board raises one alert, whatever road the
+// user takes, also when the board's own save alert was up already: the
+// window's question (Retry, Discard, Cancel) alone, with no other alert
+// beneath it, and Cancel leaves none behind.
+TEST_F(AppTest, AFailedSaveOnTheWayOutShowsOneAlertOnEveryRoad)
+{
+    main->show();
+    QApplication::setActiveWindow(main.get());
+    const auto titleBar = [&] { return main->findChild<BoardTitleBar*>(); };
+    const auto action = [](QMenu* menu, const QString& text) -> QAction* {
+        for (QAction* a : menu->actions())
+            if (a->text() == text)
+                return a;
+        return nullptr;
+    };
+    struct Road {
+        const char* name;
+        std::function<void()> take;
+    };
+    const std::vector<Road> roads{
+        {"Back", [&] { titleBar()->backButton()->click(); }},
+        {"board menu, Back to Library", [&] { action(titleBar()->boardMenu(), "Back to Library")->trigger(); }},
+        {"sidebar Search",
+         [&] {
+             auto* sidebar = main->findChild<BoardSidebarView*>();
+             ASSERT_NE(sidebar, nullptr);
+             sidebar->searchButton()->click();
+         }},
+        {"Quit (Ctrl+Q)", [&] { commands->quit->trigger(); }},
+    };
+    const auto shownAlerts = [] {
+        std::vector<QMessageBox*> shown;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+                shown.push_back(box);
+        return shown;
+    };
+    for (const Road& road : roads)
+        for (const bool boardAlertFirst : {false, true}) {
+            SCOPED_TRACE(std::string(road.name) + (boardAlertFirst ? ", the board's alert up" : ""));
+            const QUuid id = openUnsavableBoard();
+            settle();
+            auto* status = main->findChild<SaveStatusView*>();
+            ASSERT_NE(status, nullptr);
+            ASSERT_NE(titleBar(), nullptr);
+            if (boardAlertFirst) {
+                library().viewer().state().document->save();
+                settle();
+                ASSERT_NE(status->alert(), nullptr);
+            }
+
+            road.take();
+            settle();
+            EXPECT_EQ(library().openBoardID(), id);
+            const std::vector<QMessageBox*> shown = shownAlerts();
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0], main->rootView().saveFailureAlert());
+            QStringList buttons;
+            for (QAbstractButton* button : shown[0]->buttons())
+                buttons << button->text();
+            buttons.sort();
+            EXPECT_EQ(buttons, (QStringList{"Cancel", "Discard", "Retry"}));
+            EXPECT_EQ(status->alert(), nullptr);
+
+            buttonNamed(*shown[0], "Cancel")->click();
+            settle();
+            EXPECT_EQ(library().openBoardID(), id);
+            EXPECT_TRUE(shownAlerts().empty());
+            EXPECT_EQ(status->alert(), nullptr);
+            EXPECT_EQ(status->label()->text(), "Unsaved changes");
+
+            // Let the board go for the next road.
+            library().closeBoard();
+            settle();
+            ASSERT_NE(main->rootView().saveFailureAlert(), nullptr);
+            buttonNamed(*main->rootView().saveFailureAlert(), "Discard")->click();
+            settle();
+            ASSERT_FALSE(library().openBoardID());
+            EXPECT_TRUE(shownAlerts().empty());
+        }
 }
 
 TEST_F(AppTest, TheTableChooserImportsTheChosenFileOrNothing)

@@ -61,12 +61,19 @@ void LibraryViewModel::raiseSaveFailure(std::function<void()> resume)
     setSaveFailure(document && document->saveError() ? *document->saveError() : unknownSaveFailure);
 }
 
+void LibraryViewModel::answerSaveFailure()
+{
+    if (BoardDocument* document = openDocument())
+        document->clearSaveError();
+    setSaveFailure(std::nullopt);
+}
+
 void LibraryViewModel::retrySave()
 {
     if (!resumeAfterSave_)
         return;
     auto resume = std::exchange(resumeAfterSave_, nullptr);
-    setSaveFailure(std::nullopt);
+    answerSaveFailure();
     resume(); // saves again on its way; fails into saveFailure once more if need be
 }
 
@@ -75,7 +82,7 @@ void LibraryViewModel::discardUnsavedBoard()
     if (!resumeAfterSave_)
         return;
     auto resume = std::exchange(resumeAfterSave_, nullptr);
-    setSaveFailure(std::nullopt);
+    answerSaveFailure();
     viewer_->discardAndClose();
     resume();
 }
@@ -85,7 +92,7 @@ void LibraryViewModel::keepUnsavedBoard()
     if (!resumeAfterSave_)
         return;
     resumeAfterSave_ = nullptr;
-    setSaveFailure(std::nullopt);
+    answerSaveFailure(); // the changes stay marked unsaved
 }
 
 void LibraryViewModel::requestQuit(std::function<void()> quit)
@@ -111,10 +118,14 @@ void LibraryViewModel::open(const QUuid& id)
 
     const std::optional<QUuid> previous = openBoardID_;
     const bool previousEdited = openBoardWasEdited();
-    if (!viewer_->open(service_->store().bundlePath(id))) {
+    // A failed save of the board let go is asked about before the flag drops.
+    setReleasingBoard(true);
+    const bool released = viewer_->open(service_->store().bundlePath(id));
+    if (!released)
         raiseSaveFailure([this, id] { open(id); });
+    setReleasingBoard(false);
+    if (!released)
         return;
-    }
     if (previous && previousEdited)
         stampModified(*previous);
 
@@ -148,10 +159,13 @@ void LibraryViewModel::closeBoard()
         return;
     const QUuid id = *openBoardID_;
     const bool edited = openBoardWasEdited();
-    if (!viewer_->close()) {
+    setReleasingBoard(true);
+    const bool released = viewer_->close();
+    if (!released)
         raiseSaveFailure([this] { closeBoard(); });
+    setReleasingBoard(false);
+    if (!released)
         return;
-    }
     setOpenBoardID(std::nullopt);
     if (edited)
         stampModified(id);

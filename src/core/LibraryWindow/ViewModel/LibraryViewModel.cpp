@@ -191,7 +191,18 @@ void LibraryViewModel::setOpenBoardID(const std::optional<QUuid>& id)
 
 void LibraryViewModel::setSaveFailure(const std::optional<QString>& message)
 {
+    const bool asked = asksAboutSaveFailure();
     assign(this, saveFailure_, message, &LibraryViewModel::saveFailureChanged);
+    if (asksAboutSaveFailure() != asked)
+        emit asksAboutSaveFailureChanged();
+}
+
+void LibraryViewModel::setReleasingBoard(bool releasing)
+{
+    const bool asked = asksAboutSaveFailure();
+    releasingBoard_ = releasing;
+    if (asksAboutSaveFailure() != asked)
+        emit asksAboutSaveFailureChanged();
 }
 
 // Loading

@@ -120,6 +120,11 @@ public:
     // Leaves the board open with its unsaved changes and gives up what the
     // failed save stopped (a quit, a switch to another board).
     void keepUnsavedBoard();
+    // Whether a failed save of the open board is the window's to ask about
+    // (saveFailure): while the board is being let go, and while saveFailure
+    // waits for an answer. The board's own save alert stays away meanwhile,
+    // so that one failure raises one alert.
+    bool asksAboutSaveFailure() const { return releasingBoard_ || saveFailure_.has_value(); }
     // Releases the open board and then runs quit; when the board cannot be
     // saved, saveFailure asks first (Discard quits without saving).
     void requestQuit(std::function<void()> quit);
@@ -209,6 +214,7 @@ signals:
     void pendingDeletionChanged();
     void pendingSpaceDeletionChanged();
     void saveFailureChanged();
+    void asksAboutSaveFailureChanged();
 
 private:
     // LibraryViewModel.cpp
@@ -234,6 +240,10 @@ private:
     void stampModified(const QUuid& id);
     void raiseSaveFailure(std::function<void()> resume);
     void setSaveFailure(const std::optional<QString>& message);
+    void setReleasingBoard(bool releasing);
+    // The answer to saveFailure takes the place of the board's own alert: the
+    // document's error goes with the question.
+    void answerSaveFailure();
 
     // LibraryViewModel+Actions.cpp
     std::vector<QUuid> inLibraryOrder(const QSet<QUuid>& ids) const;
@@ -272,6 +282,8 @@ private:
     std::optional<QUuid> pendingSpaceDeletion_;
 
     std::optional<QString> saveFailure_;
+    // The viewer is letting the open board go (saving it on the way).
+    bool releasingBoard_ = false;
     // What a failed save stopped; run again by retrySave and after a discard.
     std::function<void()> resumeAfterSave_;
     // The open document's revision when it was opened.

@@ -11,6 +11,7 @@
 #include "ui/Style/PaletteQColor.h"
 #include "ui/Style/SystemImage.h"
 #include "ui/BoardWindow/TitleBar/BoardShareBar.h"
+#include "ui/BoardWindow/TitleBar/SaveStatusView.h"
 #include "ui/BoardWindow/TitleBar/BoardTitleBar.h"
 #include "ui/BoardWindow/Tools/CanvasToolRail.h"
 #include "ui/BoardWindow/Tools/CanvasZoomBar.h"
@@ -221,6 +222,13 @@ void BoardEditorView::showLoaded(BoardDocument& document, BoardPasteModel& paste
     if (const auto bundle = library_->openBundleURL()) {
         shareBar_ = new BoardShareBar(document, *bundle, this);
         shareBar_->setTitleSource([this] { return windowTitleText(); });
+        // A save that fails on the way out of the board is the window's to ask about.
+        SaveStatusView* status = shareBar_->saveStatus();
+        status->setAlertWithheld(library_->asksAboutSaveFailure());
+        connect(library_, &LibraryViewModel::asksAboutSaveFailureChanged, status, [this, status] {
+            if (library_)
+                status->setAlertWithheld(library_->asksAboutSaveFailure());
+        });
     }
     toolRail_ = new CanvasToolRail(*controller_, this);
     toolRail_->setDocument(&document);

@@ -66,9 +66,17 @@ void SaveStatusView::showStatus()
     emit statusChanged();
 }
 
+void SaveStatusView::setAlertWithheld(bool withheld)
+{
+    if (alertWithheld_ == withheld)
+        return;
+    alertWithheld_ = withheld;
+    showAlert();
+}
+
 void SaveStatusView::showAlert()
 {
-    if (!document_ || !SaveStatus::isAlertPresented(*document_)) {
+    if (!document_ || alertWithheld_ || !SaveStatus::isAlertPresented(*document_)) {
         closeAlert();
         return;
     }

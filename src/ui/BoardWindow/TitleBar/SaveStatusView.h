@@ -28,6 +28,9 @@ public:
 
     // Whether the indicator shows anything (the share bar insets it then).
     bool isShowingStatus() const;
+    // While withheld the alert stays away (and goes, if it is up): the window
+    // asks about the same failure in an alert of its own.
+    void setAlertWithheld(bool withheld);
 
 signals:
     void statusChanged();
@@ -41,6 +44,7 @@ private:
     QLabel* dot_ = nullptr;
     QLabel* label_ = nullptr;
     QPointer<QMessageBox> alert_;
+    bool alertWithheld_ = false;
 };
 
 } // namespace zuvo
