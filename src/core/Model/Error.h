@@ -17,4 +17,8 @@ private:
     mutable std::string what_;
 };
 
+// The description of a failure in flight, whatever was thrown: an Error's
+// description, another exception's what(), else "Unknown error".
+QString describeFailure(std::exception_ptr failure);
+
 } // namespace zuvo

@@ -14,19 +14,6 @@ struct MiroAssetDownloader::ImageGroup {
     MiroNotifier wake;
 };
 
-QString describeFailure(std::exception_ptr failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const Error& error) {
-        return error.description();
-    } catch (const std::exception& error) {
-        return QString::fromLocal8Bit(error.what());
-    } catch (...) {
-        return QStringLiteral("Unknown error");
-    }
-}
-
 QCoro::Task<void> MiroAssetDownloader::fetchChunk(std::shared_ptr<Run> run, QString boardID, std::vector<QString> ids)
 {
     auto failChunk = [&](const QString& message) {

@@ -1,5 +1,6 @@
 #include "core/Miro/Assets/MiroAssetDownloader+Run.h"
 #include "core/Miro/Assets/MiroImageBytes.h"
+#include "core/Model/Error.h"
 
 #include <QDir>
 #include <QFile>

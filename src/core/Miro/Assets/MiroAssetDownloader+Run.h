@@ -22,7 +22,4 @@ struct MiroAssetDownloader::Run {
     }
 };
 
-// The description of a failure in flight, whatever was thrown.
-QString describeFailure(std::exception_ptr failure);
-
 } // namespace zuvo
