@@ -1,4 +1,5 @@
 #include "core/Backup/Folders/BundlePlacement.h"
+#include "core/Backup/Log/BackupLog.h"
 #include "core/Backup/MiroBackupRunner.h"
 #include "core/Import/Capture/CaptureFiles.h"
 #include "core/Import/Payload/MiroPayload.h"
@@ -69,8 +70,9 @@ void carryOverAssets(const QString& fromBundle, const QString& toBundle)
             continue;
         try {
             copyFileNoReplace(file.filePath(), to + QLatin1Char('/') + file.fileName());
-        } catch (const Error&) {
+        } catch (const Error& e) {
             // An image that cannot be carried over is downloaded again.
+            qCWarning(lcBackup) << "An image is downloaded again, not carried over:" << e.description();
         }
     }
 }
@@ -149,7 +151,8 @@ QCoro::Task<Board> MiroBackupRunner::captureBundle(MiroBoardSummary summary, QSt
     const QString partial = bundle + QStringLiteral(".partial");
     try {
         removePath(partial);
-    } catch (const Error&) {
+    } catch (const Error& e) {
+        qCWarning(lcBackup) << "A partial bundle left by an earlier run stays:" << e.description();
     }
     writeBoardBundle(board, {{QStringLiteral("clipboard.html"), html.toUtf8()}, {QStringLiteral("payload.json"), payload}},
                      {}, partial);

@@ -1,5 +1,6 @@
 #include "core/Backup/MiroBackupRunner.h"
 
+#include "core/Backup/Log/BackupLog.h"
 #include "core/Miro/MiroBackupError.h"
 #include "core/Miro/Transport/MiroCancellation.h"
 #include "core/Model/Files/AtomicFile.h"
@@ -19,7 +20,8 @@ MiroBackupManifest MiroBackupRunner::loadManifest(const QString& root, const QDa
         return MiroBackupManifest{now, {}};
     try {
         return MiroBackupManifest::decode(readWholeFile(path));
-    } catch (const Error&) {
+    } catch (const Error& e) {
+        qCWarning(lcBackup) << "The manifest is set aside and a new one started:" << e.description();
     }
     // The history in it is the user's: it is set aside, never overwritten.
     const QString stamp = now.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
@@ -92,6 +94,9 @@ QCoro::Task<void> MiroBackupRunner::run(std::vector<MiroBoardSummary> boards, QS
     try {
         co_await std::move(pass);
     } catch (...) {
+        // The loop's failure is the one to report.
+        qCWarning(lcBackup) << "The image pass failed too after the capture loop:"
+                            << describeFailure(std::current_exception());
     }
     std::rethrow_exception(loopError);
 }

@@ -1,5 +1,6 @@
 #include "core/Library/LibraryService.h"
 
+#include "core/Library/Log/LibraryLog.h"
 #include "core/Model/Files/BoardBundle.h"
 #include "core/Model/Files/LibraryError.h"
 #include "core/Model/Files/UUIDText.h"
@@ -44,6 +45,8 @@ void LibraryService::writeNewBoard(const QUuid& id, const std::function<void()>&
         try {
             store_->deleteBundle(id);
         } catch (...) {
+            qCWarning(lcLibrary) << "The bundle of a board not added stays:"
+                                 << describeFailure(std::current_exception());
         }
         throw;
     }
@@ -95,6 +98,8 @@ void LibraryService::renameBoard(const QUuid& id, const QString& title)
             store_->retitle(id, formerTitle);
             store_->settleTitle(id);
         } catch (...) {
+            qCWarning(lcLibrary) << "A board's file keeps a title its row does not have:"
+                                 << describeFailure(std::current_exception());
         }
         throw;
     }
@@ -103,6 +108,8 @@ void LibraryService::renameBoard(const QUuid& id, const QString& title)
     try {
         store_->settleTitle(id);
     } catch (...) {
+        qCWarning(lcLibrary) << "A new title is settled at the next start:"
+                             << describeFailure(std::current_exception());
     }
 }
 

@@ -1,5 +1,6 @@
 #include "core/Import/Capture/CaptureFiles.h"
 
+#include "core/Import/Log/ImportLog.h"
 #include "core/Model/Files/FileError.h"
 #include "core/Model/Files/FolderCopy.h"
 
@@ -104,8 +105,9 @@ void moveIntoPlace(const QString& staged, const QString& target)
     } else if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0) {
         try {
             removePath(staged); // now the earlier bundle
-        } catch (const FileError&) {
+        } catch (const FileError& e) {
             // The new bundle is in place; the leftover is removed by the next import.
+            qCWarning(lcImport) << "The replaced bundle stays until the next import:" << e.description();
         }
         return;
     } else if (errno != EINVAL && errno != ENOSYS) {
@@ -129,7 +131,8 @@ void moveIntoPlace(const QString& staged, const QString& target)
     if (hadTarget) {
         try {
             removePath(aside);
-        } catch (const FileError&) {
+        } catch (const FileError& e) {
+            qCWarning(lcImport) << "The replaced bundle stays until the next import:" << e.description();
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "core/Import/Capture/CaptureFiles.h"
 #include "core/Import/Capture/CaptureMeta.h"
 #include "core/Import/ImportError.h"
+#include "core/Import/Log/ImportLog.h"
 #include "core/Import/Payload/MiroPayload.h"
 #include "core/Model/Files/BoardBundle.h"
 #include "core/Model/Files/FolderCopy.h"
@@ -88,7 +89,8 @@ void writeBundleInPlace(const Board& board, const BundleFiles& raw, const Bundle
         try {
             if (pathExists(staged))
                 removePath(staged);
-        } catch (const Error&) {
+        } catch (const Error& e) {
+            qCWarning(lcImport) << "A staged bundle stays after a failed import:" << e.description();
         }
         throw;
     }

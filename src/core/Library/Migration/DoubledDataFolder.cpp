@@ -1,5 +1,6 @@
 #include "core/Library/Migration/DoubledDataFolder.h"
 
+#include "core/Library/Log/LibraryLog.h"
 #include "core/Model/Files/FileError.h"
 #include "core/Model/Files/FolderCopy.h"
 
@@ -22,8 +23,9 @@ bool moveEntry(const QDir& from, const QDir& to, const QString& name)
     try {
         renameNoReplace(from.filePath(name), to.filePath(name));
         return true;
-    } catch (const FileError&) {
-        return false; // stays where it was, nothing is lost
+    } catch (const FileError& e) {
+        qCWarning(lcLibrary) << "An entry of the doubled data folder stays where it was:" << e.description();
+        return false; // nothing is lost
     }
 }
 

@@ -1,5 +1,6 @@
 #include "core/Miro/Capture/MiroBoardCapture.h"
 
+#include "core/Miro/Log/MiroLog.h"
 #include "core/Miro/MiroBackupError.h"
 #include "core/Miro/Transport/MiroCancellation.h"
 #include "core/Miro/Transport/MiroTransportError.h"
@@ -94,8 +95,10 @@ QCoro::Task<QString> captureMiroBoard(MiroCapturePage& page, MiroService service
         } catch (const MiroTransportError& error) {
             if (error.kind() == MiroTransportError::Kind::cancelled)
                 throw;
+            qCWarning(lcMiro) << "A copy from the board page failed; it counts as an attempt without a result";
         } catch (const std::exception&) {
-            result.reset(); // a failed copy is an attempt without a result
+            qCWarning(lcMiro) << "A copy from the board page failed; it counts as an attempt without a result";
+            result.reset();
         }
         if (cancellation)
             cancellation->check();

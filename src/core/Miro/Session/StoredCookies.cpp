@@ -1,5 +1,7 @@
 #include "core/Miro/Session/StoredCookies.h"
 
+#include "core/Miro/Log/MiroLog.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -53,8 +55,9 @@ std::vector<MiroCookie> readStoredCookies(const QString& file, bool keepSessionC
                 cookie.expires = engineTime(rows.getColumn(5).getInt64());
             cookies.push_back(std::move(cookie));
         }
-    } catch (const SQLite::Exception&) {
+    } catch (const SQLite::Exception& e) {
         // A file in another layout or mid-write: the user signs in again.
+        qCWarning(lcMiro) << "The web profile's cookies could not be read, SQLite error" << e.getErrorCode();
         cookies.clear();
     }
     return cookies;

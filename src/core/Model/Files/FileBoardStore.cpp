@@ -9,6 +9,7 @@
 #include "core/Model/Files/NativeFile.h"
 #include "core/Model/Files/UUIDText.h"
 #include "core/Model/Files/WriteTemporaries.h"
+#include "core/Model/Log/ModelLog.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -53,8 +54,9 @@ template <class Fill> void buildInPlace(const QString& bundle, const QString& pa
     const auto discardPartial = [&] {
         try {
             removePath(partial);
-        } catch (const FileError&) {
+        } catch (const FileError& e) {
             // The original failure is the one to report.
+            qCWarning(lcModel) << "A partial bundle stays after a failed write:" << e.description();
         }
     };
     try {
@@ -161,7 +163,8 @@ void FileBoardStore::retitle(const QUuid& id, const QString& title)
         // board.json is unchanged, so there is nothing for a repair to settle.
         try {
             removePath(marker);
-        } catch (const FileError&) {
+        } catch (const FileError& e) {
+            qCWarning(lcModel) << "A retitle marker stays after a failed retitle:" << e.description();
         }
         throw;
     }
@@ -212,8 +215,9 @@ void FileBoardStore::discardBundles(const std::vector<QUuid>& ids, const ForgetR
             for (const QUuid& id : aside) {
                 try {
                     renameNoReplace(partialURL(id), bundlePath(id));
-                } catch (const FileError&) {
+                } catch (const FileError& e) {
                     // The start-up repair puts it back: its row is still there.
+                    qCWarning(lcModel) << "A deleted bundle was not put back after a failure:" << e.description();
                 }
             }
             throw;

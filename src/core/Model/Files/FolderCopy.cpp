@@ -2,6 +2,7 @@
 
 #include "core/Model/Files/NativeFile.h"
 #include "core/Model/Files/WriteTemporaries.h"
+#include "core/Model/Log/ModelLog.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -175,8 +176,9 @@ void copyMissingFiles(const QString& from, const QString& to, std::string_view s
     std::vector<Entry> entries;
     try {
         entries = listFolder(native::bytes(from));
-    } catch (const FileError&) {
-        return; // nothing to copy from a folder that cannot be listed
+    } catch (const FileError& e) {
+        qCWarning(lcModel) << "A folder that cannot be listed is not copied:" << e.description();
+        return;
     }
     const std::string source = native::bytes(from);
     const std::string target = native::bytes(to);

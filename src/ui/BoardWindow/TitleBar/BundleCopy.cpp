@@ -2,6 +2,7 @@
 
 #include "core/Model/Error.h"
 #include "core/Model/Files/FolderCopy.h"
+#include "ui/BoardWindow/Log/BoardWindowUiLog.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -101,8 +102,9 @@ BundleCopyResult copyBundleTo(const QString& bundleFolder, const QString& target
         try {
             if (pathExists(partial))
                 removePath(partial);
-        } catch (const Error&) {
+        } catch (const Error& e) {
             // The first failure is the one to report.
+            qCWarning(lcBoardWindowUi) << "A partial copy stays after a failed copy:" << e.description();
         }
         return {std::nullopt, error.description()};
     }

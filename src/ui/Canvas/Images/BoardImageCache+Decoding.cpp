@@ -2,6 +2,7 @@
 // A JPEG cut short decodes without complaint, its missing part grey, so its
 // markers are walked first and a file that never reaches its end is refused.
 #include "ui/Canvas/Images/BoardImageCache.h"
+#include "ui/Canvas/Log/CanvasLog.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -154,8 +155,10 @@ std::optional<BoardImageCache::Decoded> BoardImageCache::decodeSized(const QStri
         QImageReader byContent(file);
         byContent.setDecideFormatFromContent(true);
         return readWhole(byContent, file, maxPixels);
-    } catch (const std::exception&) {
-        return std::nullopt; // e.g. out of memory: the picture is unreadable, the canvas goes on
+    } catch (const std::exception& e) {
+        // E.g. out of memory: the picture is unreadable, the canvas goes on.
+        qCWarning(lcCanvas) << "A picture could not be decoded:" << e.what();
+        return std::nullopt;
     }
 }
 

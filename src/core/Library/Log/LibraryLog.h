@@ -1,0 +1,12 @@
+#pragma once
+// The log category "zuvo.library" of the library store and service. It warns wherever a failure
+// is swallowed or made good (a clean-up that failed after an error, a file set
+// aside); a line names what failed and where, never a cookie, a token or what
+// a board holds.
+#include <QLoggingCategory>
+
+namespace zuvo {
+
+Q_DECLARE_LOGGING_CATEGORY(lcLibrary)
+
+} // namespace zuvo
