@@ -134,8 +134,10 @@ void CanvasRenderer::bringCacheUpToDate(double devicePixelRatio)
     lastCachePaint_ = CachePaint{};
     const QSize pixels(int(std::ceil(d_.view.width() * devicePixelRatio)),
                        int(std::ceil(d_.view.height() * devicePixelRatio)));
-    if (cache_.size != pixels)
+    if (cache_.size != pixels) {
         cache_.reset(pixels);
+        imageCache_.setBackingBytes(cacheBytes()); // the pictures share the budget with it
+    }
     const double zoom = d_.viewport.zoom;
     if (cache_.devicePixelRatio != devicePixelRatio || cache_.zoom != zoom)
         cache_.whole = true;

@@ -9,6 +9,7 @@
 #include "core/Document/Connectors/ConnectorEditing.h"
 #include "ui/Canvas/ConnectorCaptions.h"
 #include "ui/Canvas/FindHighlights.h"
+#include "ui/Canvas/Images/PictureMemory.h"
 #include "ui/Canvas/Layers/CanvasGridLayer.h"
 #include "ui/Canvas/Layers/ConnectorLayer.h"
 #include "ui/Canvas/Layers/ShapeLayer.h"
@@ -98,6 +99,7 @@ void CanvasRenderer::reset(const BoardDocument* document)
     runSources_.clear();
     stickyFits_.clear();
 
+    const qint64 heldBefore = imageCache_.memoryUsed();
     imageCache_.reset();
     std::optional<QString> assetsFolder;
     if (document && document->bundlePath())
@@ -119,6 +121,9 @@ void CanvasRenderer::reset(const BoardDocument* document)
         runSources_ = std::move(map.sources);
     }
     clearLayers();
+    // The pictures of the last document are gone with its layers.
+    if (heldBefore >= PictureMemory::trimAfter)
+        PictureMemory::giveBack();
 }
 
 void CanvasRenderer::clearLayers()

@@ -389,5 +389,29 @@ TEST(CanvasPictureDecoding, APictureArrivingOnAShownViewFadesInOnce)
     }
 }
 
+// The board cache's pixels count against the picture budget: the pictures
+// get what the cache leaves of it, and are all still drawn, smaller.
+TEST(CanvasPictureDecoding, TheBoardCacheCountsAgainstThePictureBudget)
+{
+    PictureBundle pile(40, jpegOf(noisyPhoto(800, 800)), 2, 400);
+    BoardCanvasView view;
+    view.resize(1600, 1000);
+    view.load(pile.document.get(), pile.assets);
+    BoardImageCache& cache = view.renderer().imageCache();
+    cache.setMemoryBudget(24LL * 1024 * 1024);
+    view.zoom(2);
+    canvastest::paintView(view);
+    const qint64 board = view.renderer().cacheBytes();
+    ASSERT_GT(board, 0);
+    EXPECT_EQ(cache.backingBytes(), board);
+    for (int round = 0; round < 4; ++round) {
+        settle(view);
+        view.render();
+    }
+    EXPECT_LE(view.renderer().heldPictureBytes() + board, cache.memoryBudget());
+    EXPECT_EQ(cache.pictureBudget(), cache.memoryBudget() - board);
+    EXPECT_EQ(view.stats().placeholderItems, 0);
+}
+
 } // namespace
 } // namespace zuvo

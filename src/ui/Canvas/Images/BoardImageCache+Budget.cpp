@@ -8,6 +8,8 @@
 // is free.
 #include "ui/Canvas/Images/BoardImageCache.h"
 
+#include "ui/Canvas/Images/PictureMemory.h"
+
 #include <algorithm>
 #include <queue>
 
@@ -66,6 +68,7 @@ void BoardImageCache::retire(qint64 bytes)
     // Without a view told of new pictures no layer holds the old one.
     if (!onLoad) {
         memoryUsed_ -= bytes;
+        releasedSinceTrim_ += bytes;
         return;
     }
     // Still counted: the layer that showed it lets go in the next pass.
@@ -89,6 +92,7 @@ void BoardImageCache::releaseRetired()
         if (r.afterPass >= pass_)
             return false;
         memoryUsed_ -= r.bytes;
+        releasedSinceTrim_ += r.bytes;
         return true;
     });
 }
@@ -98,6 +102,12 @@ void BoardImageCache::trim()
     releaseRetired();
     evictOverBudget({});
     const bool shrunk = shrinkOverBudget();
+    // What the pictures let go of reaches the system: a zoom that replaces
+    // the pictures in view by sharper or smaller ones lets go of many.
+    if (releasedSinceTrim_ >= PictureMemory::trimAfter) {
+        releasedSinceTrim_ = 0;
+        PictureMemory::giveBack();
+    }
     const bool waiting = !startPlannedDecodes();
     // The layers still show the larger pictures: a pass hands them the new
     // ones, and lets go of the replaced ones that decodes wait for.
@@ -118,7 +128,7 @@ void BoardImageCache::evictOverBudget(const QString& justStored)
 
 bool BoardImageCache::evictUntilFits(qint64 bytes, const std::function<bool(const QString&, const Slot&)>& keep)
 {
-    for (auto it = lru_.begin(); it != lru_.end() && memoryUsed_ + bytes > memoryBudget_;) {
+    for (auto it = lru_.begin(); it != lru_.end() && memoryUsed_ + bytes > pictureBudget();) {
         const auto slot = slots_.find(it->second);
         if (slot == slots_.end()) { // not expected; keep the index consistent
             it = lru_.erase(it);
@@ -129,11 +139,12 @@ bool BoardImageCache::evictUntilFits(qint64 bytes, const std::function<bool(cons
             continue;
         }
         memoryUsed_ -= slot->second.bytes;
+        releasedSinceTrim_ += slot->second.bytes;
         storedBytes_ -= slot->second.bytes;
         slots_.erase(slot);
         it = lru_.erase(it);
     }
-    return memoryUsed_ + bytes <= memoryBudget_;
+    return memoryUsed_ + bytes <= pictureBudget();
 }
 
 bool BoardImageCache::shrinkOverBudget()
@@ -167,7 +178,7 @@ bool BoardImageCache::shrinkOverBudget()
     qint64 held = 0;
     for (const Retired& r : retired_)
         held += r.bytes;
-    const qint64 room = memoryBudget_ - held;
+    const qint64 room = pictureBudget() - held;
 
     // Too much held: the largest stored pictures are halved until it fits.
     const auto bytesOf = [&](const Plan& plan) { return plan.side > 0 ? bytesAt(plan.source, plan.side) : 0; };
@@ -223,7 +234,7 @@ bool BoardImageCache::shrinkOverBudget()
         // and is not decoded sharper again until it is shown larger.
         const QImage& picture = slot.entry.image;
         const QSize size = capped(plan.source.isValid() ? plan.source : picture.size(), plan.side);
-        if (onLoad && memoryUsed_ + bytesAt(size, plan.side) > memoryBudget_) {
+        if (onLoad && memoryUsed_ + bytesAt(size, plan.side) > pictureBudget()) {
             // No room for both while a layer still shows the larger one: the
             // picture goes, and a later plan decodes it again.
             retire(slot.bytes);

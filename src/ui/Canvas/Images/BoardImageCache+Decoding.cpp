@@ -46,10 +46,9 @@ QSize cappedSize(QSize size, int maxPixels)
 // walked by their lengths, and the entropy-coded data after each start of scan
 // is skipped up to the next marker (a 0xFF there is followed by 0x00 when it is
 // data, or by a restart marker, which belongs to the scan).
-bool jpegIsComplete(const QByteArray& bytes)
+bool jpegIsComplete(const uchar* bytes, std::size_t size)
 {
-    const auto size = static_cast<std::size_t>(bytes.size());
-    const auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[qsizetype(i)]); };
+    const auto at = [&](std::size_t i) { return bytes[i]; };
     constexpr unsigned char marker = 0xFF, startOfImage = 0xD8, endOfImage = 0xD9, startOfScan = 0xDA;
     if (size < 4 || at(0) != marker || at(1) != startOfImage)
         return false;
@@ -123,8 +122,14 @@ std::optional<BoardImageCache::Decoded> readWhole(QImageReader& reader, const QS
     if (!reader.canRead())
         return std::nullopt;
     if (isJPEG(reader)) {
+        // Read in one block of the file's size, not grown as it is read:
+        // each step of growing a large block is a mapping made and unmapped.
         QFile in(file);
-        if (!in.open(QIODevice::ReadOnly) || !jpegIsComplete(in.readAll()))
+        if (!in.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        QByteArray bytes(in.size(), Qt::Uninitialized);
+        const qint64 read = in.read(bytes.data(), bytes.size());
+        if (read <= 0 || !jpegIsComplete(reinterpret_cast<const uchar*>(bytes.constData()), std::size_t(read)))
             return std::nullopt;
     }
     return readCapped(reader, maxPixels);

@@ -153,7 +153,7 @@ void BoardImageCache::reset()
 bool BoardImageCache::startDecode(const QString& key, Slot& slot, int level)
 {
     const qint64 reserved = bytesAt(slot.sourceSize, level);
-    if (memoryUsed_ + reserved > memoryBudget_)
+    if (memoryUsed_ + reserved > pictureBudget())
         return false;
     addUsed(reserved);
     const int generation = generation_;

@@ -7,9 +7,9 @@
 // thread and is kept only for the document it was asked for.
 //
 // Decoded bitmaps stay within a memory budget that counts everything the canvas
-// holds: the stored pictures, the room reserved for decodes on their way, and
+// holds: the stored pictures, the room reserved for decodes on their way,
 // pictures just replaced that the layers may still show until the next render
-// pass. After every pass the cache plans what the pictures in view may take:
+// pass, and the canvas's board cache. After every pass the cache plans what the pictures in view may take:
 // pictures the pass did not ask for leave first (least recently used first),
 // then the largest of those in view are planned a level smaller until the plan
 // fits; a sharper decode starts only when its room is free. Main thread only,
@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QString>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <map>
@@ -108,6 +109,13 @@ public:
 
     qint64 memoryBudget() const { return memoryBudget_; }
     void setMemoryBudget(qint64 bytes);
+    // The bytes of the canvas's other bitmaps (its board cache): they count
+    // against the budget too, and the pictures get what is left. Planned for
+    // from the next pass on.
+    void setBackingBytes(qint64 bytes) { backingBytes_ = std::max<qint64>(0, bytes); }
+    qint64 backingBytes() const { return backingBytes_; }
+    // What the pictures may take of the budget.
+    qint64 pictureBudget() const { return std::max<qint64>(0, memoryBudget_ - backingBytes_); }
     // Everything counted against the budget: stored pictures, room reserved
     // for decodes on their way and replaced pictures not yet let go.
     qint64 memoryUsed() const { return memoryUsed_; }
@@ -204,6 +212,8 @@ private:
     int generation_ = 0;
     int pendingDecodes_ = 0;
     qint64 memoryBudget_ = defaultMemoryBudget;
+    qint64 backingBytes_ = 0;
+    qint64 releasedSinceTrim_ = 0; // let go of since the allocator was last trimmed
     qint64 memoryUsed_ = 0;
     qint64 peakMemoryUsed_ = 0;
     qint64 storedBytes_ = 0;
