@@ -379,6 +379,56 @@ TEST_F(BoardImageCacheTests, LeastRecentlyUsedPicturesLeaveWhenOverBudget)
     EXPECT_LE(cache.memoryUsed(), cache.memoryBudget());
 }
 
+// A pass that repeats the latest one (an update of the layers whose pictures
+// changed) keeps every picture the latest pass drew: one more stored in it
+// evicts none of them, and the plan at its end makes them all fit.
+TEST_F(BoardImageCacheTests, ARepeatedPassKeepsThePicturesOfTheLatestPass)
+{
+    const QString a = writePNG("a.png");
+    const QString b = writePNG("b.png");
+    const QString c = writePNG("c.png");
+    BoardImageCache cache;
+    cache.decodesImmediately = true;
+    const qint64 one = 100 * 100 * 4;
+    cache.setMemoryBudget(one * 5 / 2); // room for two
+
+    cache.image("a", a);
+    cache.image("b", b);
+    endPass();
+    cache.repeatPass();
+    cache.image("c", c);
+    EXPECT_TRUE(cache.entry("a"));
+    EXPECT_TRUE(cache.entry("b"));
+    EXPECT_TRUE(cache.entry("c"));
+    endPass();
+    EXPECT_TRUE(cache.entry("a") && cache.entry("a")->isReady());
+    EXPECT_TRUE(cache.entry("b") && cache.entry("b")->isReady());
+    EXPECT_LE(cache.memoryUsed(), cache.memoryBudget());
+}
+
+// The keys whose pictures came back from the background are kept for the
+// canvas, each once, and handed over once; a cache nobody listens to keeps none.
+TEST_F(BoardImageCacheTests, PicturesThatCameBackAreListedOnce)
+{
+    const QString a = writePNG("a.png");
+    const QString b = writePNG("b.png");
+    BoardImageCache cache;
+    cache.onLoad = [] {};
+    cache.image("b", b);
+    cache.image("a", a);
+    endPass();
+    ASSERT_TRUE(waitForDecodes(cache));
+    EXPECT_EQ(cache.takeChangedKeys(), (std::vector<QString>{"a", "b"}));
+    EXPECT_TRUE(cache.takeChangedKeys().empty());
+
+    BoardImageCache unheard;
+    unheard.image("a", a);
+    endPass();
+    ASSERT_TRUE(waitForDecodes(unheard));
+    EXPECT_TRUE(unheard.entry("a") && unheard.entry("a")->isReady());
+    EXPECT_TRUE(unheard.takeChangedKeys().empty());
+}
+
 TEST_F(BoardImageCacheTests, PicturesOfTheLatestPassAreShrunkToFitTheBudgetWhenItEnds)
 {
     const QString files[] = {writePNG("a.png"), writePNG("b.png"), writePNG("c.png"), writePNG("d.png")};
