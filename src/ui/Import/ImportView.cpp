@@ -3,6 +3,7 @@
 #include "ui/Import/ImportSheetWidgets.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -92,6 +93,9 @@ void ImportView::pickFolder()
         if (!self)
             return;
         self->isPickingFolder_ = false;
+        // Without a window manager nothing hands the keyboard back to the
+        // sheet when the folder dialog goes.
+        self->activateWindow();
         self->handlePickedFolder(folder);
     });
 }
@@ -174,6 +178,52 @@ void ImportView::rebuildFooter()
         connect(button, &QPushButton::clicked, this, [this, action] { trigger(action); });
         footer_->addWidget(button);
     }
+    focusDefaultButton();
+}
+
+QPushButton* ImportView::defaultButton() const
+{
+    const ImportSheetFooter footer = ImportSheetFooter::of(viewModel_->state(), viewModel_->importedIDs());
+    for (const ImportSheetButton& wanted : footer.trailing)
+        if (wanted.isDefault && wanted.enabled)
+            for (QPushButton* button : findChildren<QPushButton*>(importButtonObjectName(wanted.action)))
+                if (button->parentWidget() == this && footer_->indexOf(button) >= 0)
+                    return button;
+    return nullptr;
+}
+
+void ImportView::focusDefaultButton()
+{
+    // The footer's buttons before went with their focus; the default one
+    // takes it, unless the keyboard is elsewhere in the sheet.
+    QWidget* focused = focusWidget();
+    QWidget* content = content_->count() > 0 ? content_->itemAt(0)->widget() : nullptr;
+    if (focused && content && content->isAncestorOf(focused))
+        return;
+    if (QPushButton* button = defaultButton()) {
+        button->show(); // a new button shows only once the layout gets to it
+        button->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void ImportView::keyPressEvent(QKeyEvent* event)
+{
+    // Return takes the default button of the state the sheet shows, whatever
+    // Qt's own default-button bookkeeping made of the buttons rebuilt under it.
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        if (QPushButton* button = defaultButton())
+            button->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void ImportView::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        focusDefaultButton();
 }
 
 void ImportView::trigger(ImportSheetButton::Action action)

@@ -14,6 +14,7 @@
 #include <memory>
 
 class QHBoxLayout;
+class QPushButton;
 class QVBoxLayout;
 
 namespace zuvo {
@@ -43,6 +44,8 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void pickFolder();
@@ -50,6 +53,9 @@ private:
     void rebuildContent();
     void rebuildFooter();
     void trigger(ImportSheetButton::Action action);
+    // The footer's default button for the state shown, when it is enabled.
+    QPushButton* defaultButton() const;
+    void focusDefaultButton();
     bool isImporting() const;
 
     std::unique_ptr<ImportViewModel> viewModel_;
