@@ -23,6 +23,8 @@
 #include "ui/Style/ApplicationPalette.h"
 #include "ui/Style/ApplicationStyle.h"
 #include "ui/Style/FontDatabaseWarmUp.h"
+#include "ui/Style/ApplicationAccessible.h"
+#include "ui/Style/KeyboardMenus.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -68,6 +70,8 @@ void ZuvoApp::prepareProcess()
     QCoreApplication::setApplicationName(QStringLiteral("Zuvo"));
     QCoreApplication::setOrganizationName(QStringLiteral("Zuvo"));
     FontDatabaseWarmUp::startWithApplication();
+    // Before the accessibility bridge first asks for the application's node.
+    ApplicationAccessible::install();
 }
 
 ZuvoApp::ZuvoApp() : settings_(QStringLiteral("Zuvo"), QStringLiteral("Zuvo")) {}
@@ -90,6 +94,7 @@ std::optional<int> ZuvoApp::start()
 {
     ApplicationStyle::apply();
     ApplicationPalette::apply();
+    KeyboardMenus::install();
     // The fonts are read while the library opens (begun while the
     // QApplication was made, when prepareProcess asked for it).
     FontDatabaseWarmUp fonts;

@@ -461,10 +461,10 @@ class ScreenReader(unittest.TestCase):
         app.key("Tab")
         more = app.find("push button", "More actions for " + BETA)
         self.assertTrue(wait_for(lambda: pyatspi.STATE_FOCUSED in states(more)), "Tab does not reach the menu")
-        # The menu is a popup, which the bridge lists nowhere: its "Rename…" shows it opened.
+        # The menu opens with its first item highlighted: Down leads to the third.
         app.key("Return")
-        time.sleep(0.3)  # the menu shows nowhere to wait for; its keys go to the list until it does
-        app.key("Down", "Down", "Return")
+        self.assertIsNotNone(self.shown_menu(), "Return on More actions opened no menu")
+        app.key("Down", "Return")
         rename = app.wait("dialog", "Rename Board")
         self.assertIsNotNone(rename, "Return on More actions opened no menu with Rename")
         self.assertEqual(app.find("text", root=rename).queryText().getText(0, -1), BETA)
@@ -506,6 +506,78 @@ class ScreenReader(unittest.TestCase):
         self.assertTrue(wait_for(lambda: pyatspi.STATE_SELECTED in states(self.board_item(PLANNER))))
         app.key("Return")
         self.assertTrue(wait_for(lambda: app.window.name == PLANNER, 20), "Return on the result opens nothing")
+
+    # Pop-up menus as a reader meets them: nodes of the application while
+    # they show, with their items; from the keyboard at the row they belong
+    # to and with the first item highlighted.
+    def shown_menu(self):
+        return wait_for(lambda: next((n for n in self.app.root if n is not None and role(n) in ("menu", "popup menu")
+                                      and showing(n) and n.childCount > 0), None))
+
+    def menu_items(self, menu):
+        return [n.name for n in self.app.all("menu item", root=menu, only_showing=False)]
+
+    def highlighted(self, menu):
+        return [n.name for n in self.app.all("menu item", root=menu, only_showing=False)
+                if states(n) & {pyatspi.STATE_FOCUSED, pyatspi.STATE_SELECTED}]
+
+    def close_menu(self):
+        self.app.key("Escape")
+        self.assertTrue(wait_for(lambda: not [n for n in self.app.root if n is not None and role(n) in ("menu", "popup menu")
+                                              and showing(n)]), "Escape left the menu open")
+
+    def test_PopupMenus(self):
+        app = self.start_keyboard_walk()
+        subprocess.call(["xdotool", "mousemove", "5", "5"])  # far from every row
+        self.assertIsNotNone(app.tab_to("list", "Boards"), "Tab never reaches the boards")
+        app.key("End", "Up")
+        row = wait_for(lambda: pyatspi.STATE_SELECTED in states(self.board_item(BETA)) and self.board_item(BETA))
+        self.assertTrue(row)
+        box = row.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        for keys in (["Menu"], ["shift+F10"]):
+            app.key(*keys)
+            menu = self.shown_menu()
+            self.assertIsNotNone(menu, "%s opens no menu a reader can find" % keys)
+            self.assertIn("Rename\u2026", self.menu_items(menu))
+            self.assertTrue(wait_for(lambda: len(self.highlighted(menu)) == 1), "%s: no item highlighted" % keys)
+            at = menu.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            self.assertTrue(box.x <= at.x <= box.x + box.width and box.y <= at.y <= box.y + box.height,
+                            "%s opened the menu at %d,%d, not at the row %s" % (keys, at.x, at.y, (box.x, box.y)))
+            self.close_menu()
+
+        # "More actions" by Return, highlighted; the right-click menu, not.
+        app.key("Tab", "Tab")
+        more = app.find("push button", "More actions for " + BETA)
+        self.assertTrue(wait_for(lambda: pyatspi.STATE_FOCUSED in states(more)))
+        app.key("Return")
+        menu = self.shown_menu()
+        self.assertIsNotNone(menu, "More actions opens no menu a reader can find")
+        self.assertIn("Rename\u2026", self.menu_items(menu))
+        self.assertTrue(wait_for(lambda: len(self.highlighted(menu)) == 1), "More actions: no item highlighted")
+        self.close_menu()
+        subprocess.call(["xdotool", "mousemove", str(box.x + box.width // 2), str(box.y + box.height // 2),
+                         "click", "3"])
+        menu = self.shown_menu()
+        self.assertIsNotNone(menu, "the right-click menu is no node a reader can find")
+        self.assertIn("Rename\u2026", self.menu_items(menu))
+        self.assertEqual(self.highlighted(menu), [])
+        self.close_menu()
+
+        # The board's menus: the board menu and Share.
+        press(self.board_item(PLANNER), "Open")
+        self.assertIsNotNone(app.wait("page tab list", "Board view", timeout=20))
+        button = app.wait("push button", "Board menu")
+        at = button.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        subprocess.call(["xdotool", "mousemove", str(at.x + at.width // 2), str(at.y + at.height // 2), "click", "1"])
+        menu = self.shown_menu()
+        self.assertIsNotNone(menu, "the board menu is no node a reader can find")
+        self.assertEqual(self.menu_items(menu)[:2], ["Rename\u2026", "Duplicate"])
+        self.close_menu()
+        press(app.find("push button", "Share"))
+        menu = self.shown_menu()
+        self.assertIsNotNone(menu, "the Share menu is no node a reader can find")
+        self.assertIn("Save a Copy\u2026", self.menu_items(menu))
+        self.close_menu()
 
     def test_KeyboardWalkBoard(self):
         app = self.start_keyboard_walk()

@@ -263,6 +263,14 @@ void LibraryItemsView::startDrag(int row)
 
 void LibraryItemsView::contextMenuEvent(QContextMenuEvent* event)
 {
+    // From the keyboard (the Menu key, Shift+F10) the menu is the cursor
+    // board's and opens at it, wherever the pointer is.
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        const int row = focusRow();
+        if (row >= 0)
+            interaction_.showContextMenu(model_.board(row).id, mapToGlobal(itemRect(row).center()), this);
+        return;
+    }
     const int row = rowAt(event->pos());
     if (row < 0)
         return;
