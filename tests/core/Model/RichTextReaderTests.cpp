@@ -164,6 +164,31 @@ TEST(RichTextReader, CharactersAreWholeGraphemeClusters)
     EXPECT_EQ(RichText::runs("<b>x</b\u0301>y</b>z"), (Runs{{.text = "xy", .bold = true}, {.text = "z"}}));
 }
 
+TEST(RichTextReader, TrimsWholeCharacters)
+{
+    // A space that carries a combining mark is one white-space character:
+    // trimming takes the mark with it instead of leaving a lone mark behind.
+    const TextCase cases[] = {
+        {"<p> \u0301abc</p>", "abc"},
+        {"<p>abc \u0301</p>", "abc"},
+        {"<p>\u00A0\u0308\u0301abc\u3000\u0301</p>", "abc"},
+        {"<p>\r\nabc\r\n</p>", "abc"},
+        {"a \u0301b", "a \u0301b"},             // inside the text it stays
+        {"\u0301abc", "\u0301abc"},              // a mark with no space before it is no white space
+        {"abc\u2003", "abc"},                     // em space
+        {"\U0001F600 ", "\U0001F600"},            // a surrogate pair before the trimmed space
+        {" \U0001F600\u0301", "\U0001F600\u0301"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RichText::plainText(c.html), c.text) << c.html.toStdString();
+    // A run of white space with its marks is blank, and goes as a whole.
+    EXPECT_EQ(RichText::runs("<b> \u0301</b>x<i>\u00A0\u0301</i>"), (Runs{{.text = "x"}}));
+    // Tag names and style declarations are trimmed the same way.
+    EXPECT_EQ(RichText::runs("<b \u0301>x"), (Runs{{.text = "x", .bold = true}}));
+    EXPECT_EQ(RichText::cssDeclarations(u" color \u0301: red \u0301"),
+              (std::vector<RichText::CSSDeclaration>{{"color", "red"}}));
+}
+
 TEST(RichTextReader, EntityAtReportsTheEnd)
 {
     EXPECT_EQ(RichText::entityAt(u"x&amp;y", 1), (RichText::Entity{"&", 6}));

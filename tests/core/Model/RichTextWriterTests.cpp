@@ -116,6 +116,41 @@ TEST(RichTextWriter, ListKind)
     EXPECT_EQ(RichText::listKind({}).kind, std::nullopt);
 }
 
+TEST(RichTextWriter, ListMarkersAreWholeCharacters)
+{
+    // A number is any run of characters with a numeric value, in any script;
+    // the marker's characters must stand alone, with no mark attached.
+    const struct {
+        const char* text;
+        std::optional<QString> kind;
+        const char* rest;
+    } cases[] = {
+        {"\u4E09. three", "ol", "three"},                     // CJK numeral
+        {"\u5341\u4E8C. twelve", "ol", "twelve"},
+        {"\u216B. Roman", "ol", "Roman"},                     // Ⅻ
+        {"\u00BD. half", "ol", "half"},
+        {"\u0663. Arabic-Indic", "ol", "Arabic-Indic"},
+        {"\U0001D7D9. double-struck", "ol", "double-struck"}, // surrogate pair
+        {"\U00010107. Aegean", "ol", "Aegean"},
+        {"1\u0303. accented digit", "ol", "accented digit"},   // one character: a digit with its mark
+        {"1. \u0301x", std::nullopt, "1. \u0301x"},           // the space carries a mark
+        {"1.\u0301 x", std::nullopt, "1.\u0301 x"},
+        {"\u2022 \u0301x", std::nullopt, "\u2022 \u0301x"},
+        {"\u2022\u0301 x", std::nullopt, "\u2022\u0301 x"},
+        {"\U0001F600. smile", std::nullopt, "\U0001F600. smile"},
+        {"\u4E00x. mixed", std::nullopt, "\u4E00x. mixed"},
+        {"\u2022 bullet", "ul", "bullet"},
+        {"2026. year", "ol", "year"},
+    };
+    for (const auto& c : cases) {
+        const auto result = RichText::listKind({{.text = QString::fromUtf8(c.text)}});
+        EXPECT_EQ(result.kind, c.kind) << c.text;
+        EXPECT_EQ(result.runs, (Runs{{.text = QString::fromUtf8(c.rest)}})) << c.text;
+    }
+    EXPECT_EQ(RichText::html({{.text = "\u4E00. a\n\u4E8C. b"}}),
+              QString::fromUtf8("<ol><li data-list=\"ordered\">a</li><li data-list=\"ordered\">b</li></ol>"));
+}
+
 TEST(RichTextWriter, CSSColor)
 {
     constexpr double inf = std::numeric_limits<double>::infinity();

@@ -54,9 +54,10 @@ std::optional<QStringView> attributeValue(QStringView tag, QStringView name)
     return tag.sliced(start, end - start);
 }
 
+// Empty, or white space alone (characters whose first code point is white space).
 bool isBlank(const QString& text)
 {
-    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); });
+    return richtext::leadingLength(text, richtext::isWhitespace) == text.size();
 }
 
 } // namespace
@@ -281,18 +282,12 @@ void RichText::Parser::finish()
     if (runs.empty())
         return;
     QString& last = runs.back().text;
-    qsizetype end = last.size();
-    while (end > 0 && last[end - 1].isSpace())
-        --end;
-    last.truncate(end);
+    last.chop(richtext::trailingLength(last, richtext::isWhitespace));
 
     const auto first = std::find_if(runs.begin(), runs.end(), [](const TextRun& run) { return !isBlank(run.text); });
     runs.erase(runs.begin(), first);
     QString& text = runs.front().text;
-    qsizetype begin = 0;
-    while (begin < text.size() && text[begin].isSpace())
-        ++begin;
-    text.remove(0, begin);
+    text.remove(0, richtext::leadingLength(text, richtext::isWhitespace));
 }
 
 std::vector<TextRun> RichText::runs(const QString& html)

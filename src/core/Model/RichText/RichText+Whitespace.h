@@ -1,25 +1,18 @@
 #pragma once
 // White-space trimming shared by the rich-text reader's tag and style handling.
-#include <QChar>
+#include "core/Model/RichText/RichText+Characters.h"
+
 #include <QStringView>
 
 namespace zuvo::richtext {
 
-// Spaces of every kind and tabs, but no line breaks.
-inline bool isInlineSpace(QChar c)
-{
-    return c == u'\t' || c.category() == QChar::Separator_Space;
-}
-
+// Trims spaces of every kind and tabs, but no line breaks, character by
+// character: a space that carries a combining mark goes with its mark.
 inline QStringView trimInlineSpace(QStringView text)
 {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isInlineSpace(text[begin]))
-        ++begin;
-    while (end > begin && isInlineSpace(text[end - 1]))
-        --end;
-    return text.sliced(begin, end - begin);
+    const qsizetype begin = leadingLength(text, isInlineSpace);
+    const QStringView rest = text.sliced(begin);
+    return rest.first(rest.size() - trailingLength(rest, isInlineSpace));
 }
 
 } // namespace zuvo::richtext

@@ -1,6 +1,8 @@
 // Writing styled runs as the HTML subset that the reader understands.
 #include "core/Model/RichText/RichText.h"
 
+#include "core/Model/RichText/RichText+Characters.h"
+
 #include <QStringList>
 
 namespace zuvo {
@@ -29,24 +31,26 @@ QString wrapped(const QString& inner, const char16_t* tag)
     return u'<' + name.toString() + u'>' + inner + QStringLiteral("</") + name.toString() + u'>';
 }
 
-// The length of a leading "<digits>. " list number, or 0 when there is none.
-qsizetype numberMarkerLength(const QString& text)
+// Whether the character at `at` is exactly `expected` (no mark attached).
+bool hasCharacterAt(QStringView text, qsizetype at, char16_t expected)
 {
-    qsizetype i = 0;
-    while (i < text.size()) {
-        char32_t codePoint = text[i].unicode();
-        qsizetype width = 1;
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            codePoint = QChar::surrogateToUcs4(text[i], text[i + 1]);
-            width = 2;
-        }
-        if (!QChar::isNumber(codePoint))
-            break;
-        i += width;
-    }
-    if (i == 0 || !QStringView(text).sliced(i).startsWith(u". "))
+    return at < text.size() && text[at] == expected && richtext::characterLength(text, at) == 1;
+}
+
+// The length of a leading "• " bullet, or 0 when there is none.
+qsizetype bulletMarkerLength(QStringView text)
+{
+    return hasCharacterAt(text, 0, u'\u2022') && hasCharacterAt(text, 1, u' ') ? 2 : 0;
+}
+
+// The length of a leading list number ("12. ", "三. ", "Ⅻ. ") with its ". ",
+// or 0 when there is none.
+qsizetype numberMarkerLength(QStringView text)
+{
+    const qsizetype digits = richtext::leadingLength(text, richtext::isNumeric);
+    if (digits == 0 || !hasCharacterAt(text, digits, u'.') || !hasCharacterAt(text, digits + 1, u' '))
         return 0;
-    return i + 2;
+    return digits + 2;
 }
 
 } // namespace
@@ -80,9 +84,9 @@ RichText::ListParagraph RichText::listKind(const std::vector<TextRun>& paragraph
     if (paragraph.empty())
         return result;
     QString& first = result.runs.front().text;
-    if (first.startsWith(QStringLiteral("• "))) {
+    if (const qsizetype bullet = bulletMarkerLength(first); bullet > 0) {
         result.kind = QStringLiteral("ul");
-        first.remove(0, 2);
+        first.remove(0, bullet);
     } else if (const qsizetype marker = numberMarkerLength(first); marker > 0) {
         result.kind = QStringLiteral("ol");
         first.remove(0, marker);
