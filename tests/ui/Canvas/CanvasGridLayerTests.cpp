@@ -1,5 +1,10 @@
 #include "ui/Canvas/Layers/CanvasGridLayer.h"
 #include "ui/Canvas/Layers/CanvasGridLevel.h"
+#include "ui/Canvas/Scene/CanvasColors.h"
+#include "ui/Canvas/Layers/LayerPainter.h"
+
+#include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -148,6 +153,57 @@ TEST(CanvasGridLayerTests, AZoomWithoutLevelsLeavesTheLevelLayersAsTheyWere)
     EXPECT_EQ(grid.frame(), QRectF(0, 0, 400, 300));
     EXPECT_EQ(grid.levels[0]->path, before);
     EXPECT_DOUBLE_EQ(grid.levels[0]->opacity, 0.125);
+}
+
+// The runs of pixels of row `y` that differ from the canvas background, as
+// (first pixel, width) pairs.
+std::vector<std::pair<int, int>> lineRuns(const QImage& image, int y)
+{
+    const QRgb ground = CanvasColors::background().rgb();
+    std::vector<std::pair<int, int>> runs;
+    for (int x = 0; x < image.width(); ++x) {
+        if (image.pixel(x, y) == ground)
+            continue;
+        if (!runs.empty() && runs.back().first + runs.back().second == x)
+            ++runs.back().second;
+        else
+            runs.push_back({x, 1});
+    }
+    return runs;
+}
+
+TEST(CanvasGridLayerTests, LinesAreOnePointThickAtEveryScreenScale)
+{
+    // A 100 x 100 point view at zoom 1: lines 20 points apart, the coarse
+    // ones at 0 and 80. At 2x each line covers twice the pixels, so it looks
+    // the same on the screen.
+    const struct {
+        double ratio;
+        std::vector<std::pair<int, int>> runs;
+    } cases[] = {
+        {1, {{0, 1}, {20, 1}, {40, 1}, {60, 1}, {80, 1}}},
+        {2, {{0, 2}, {40, 2}, {80, 2}, {120, 2}, {160, 2}}},
+        {3, {{0, 3}, {60, 3}, {120, 3}, {180, 3}, {240, 3}}},
+    };
+    for (const auto& c : cases) {
+        CanvasGridLayer grid;
+        grid.update(Point{0, 0}, 1, 100, 100);
+        QImage image(int(100 * c.ratio), int(100 * c.ratio), QImage::Format_RGB32);
+        image.setDevicePixelRatio(c.ratio);
+        image.fill(CanvasColors::background());
+        {
+            QPainter painter(&image);
+            paintLayerTree(painter, grid);
+        }
+        SCOPED_TRACE(c.ratio);
+        // A row between horizontal lines, then the same across a column.
+        EXPECT_EQ(lineRuns(image, int(10 * c.ratio)), c.runs);
+        EXPECT_EQ(lineRuns(image.transformed(QTransform().rotate(90)).mirrored(true, false), int(10 * c.ratio)),
+                  c.runs);
+        // The coarse line is darker than the fine one.
+        EXPECT_LT(qGray(image.pixel(int(80 * c.ratio), int(10 * c.ratio))),
+                  qGray(image.pixel(int(20 * c.ratio), int(10 * c.ratio))));
+    }
 }
 
 } // namespace

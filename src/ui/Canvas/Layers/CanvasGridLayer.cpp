@@ -27,6 +27,12 @@ bool fitsIndex(double index)
     return std::isfinite(index) && index > -limit && index < limit;
 }
 
+int deviceLineWidth(double points, double scale)
+{
+    const double pixels = std::round(points * std::abs(scale));
+    return std::isfinite(pixels) ? std::clamp(int(pixels), 1, 64) : 1;
+}
+
 } // namespace
 
 CanvasGridLayer::CanvasGridLayer()
@@ -126,15 +132,19 @@ void CanvasGridLayer::drawContent(QPainter& painter) const
             continue;
         // Coarse lines lie on fine ones: their colour is laid over the fine colour.
         const QColor colour = over(under, *level.strokeColor, alpha * level.strokeColor->alphaF());
+        // The line width is in view points: as many whole device pixels as
+        // the screen's scale gives it (two at 2x), never less than one.
+        const int columns = deviceLineWidth(level.lineWidth, toDevice.m11());
+        const int rows = deviceLineWidth(level.lineWidth, toDevice.m22());
         for (const double x : lines_[i].xs) {
             const int px = int(std::floor(toDevice.map(QPointF(x, 0)).x() + pixelRounding));
-            if (px >= left && px < right)
-                painter.fillRect(QRect(px, top, 1, bottom - top), colour);
+            if (px + columns > left && px < right)
+                painter.fillRect(QRect(px, top, columns, bottom - top), colour);
         }
         for (const double y : lines_[i].ys) {
             const int py = int(std::floor(toDevice.map(QPointF(0, y)).y() + pixelRounding));
-            if (py >= top && py < bottom)
-                painter.fillRect(QRect(left, py, right - left, 1), colour);
+            if (py + rows > top && py < bottom)
+                painter.fillRect(QRect(left, py, right - left, rows), colour);
         }
         under = colour;
     }
