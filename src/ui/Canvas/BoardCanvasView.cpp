@@ -124,10 +124,22 @@ void BoardCanvasView::fitIfNeeded()
     if (!d->needsFit || !(width() > 0) || !(height() > 0))
         return;
     const Rect content = d->document ? d->document->layout().bounds() : Rect::null();
+    // Insets that leave no room are dropped rather than squeezing the board to nothing.
+    QRect free = rect().marginsRemoved(d->fitInsets);
+    if (free.width() < 1 || free.height() < 1)
+        free = rect();
+    Viewport fitted;
+    if (!content.isNull()) {
+        fitted = Viewport::fit(content, Size{double(free.width()), double(free.height())}, fitPadding);
+        fitted.origin = fitted.origin - Point{free.left() / fitted.zoom, free.top() / fitted.zoom};
+    }
     d->needsFit = false;
-    d->moveViewport(content.isNull() ? Viewport{}
-                                     : Viewport::fit(content, Size{double(width()), double(height())}, fitPadding));
+    d->moveViewport(fitted);
 }
+
+QMargins BoardCanvasView::fitInsets() const { return d->fitInsets; }
+
+void BoardCanvasView::setFitInsets(const QMargins& insets) { d->fitInsets = insets; }
 
 void BoardCanvasView::zoom(double factor)
 {

@@ -13,6 +13,7 @@
 #include "ui/Canvas/CanvasMenuActions.h"
 #include "ui/Canvas/Scene/CanvasViewMapping.h"
 
+#include <QMargins>
 #include <QWidget>
 
 #include <cstdint>
@@ -76,8 +77,13 @@ public:
     // The render pass; nothing without a document.
     void render() override;
     using QWidget::render; // painting the widget into a device
-    // Fits the board into the view once `needsFit` is set and the view has a size.
+    // Fits the board into the view once `needsFit` is set and the view has a
+    // size: into the part of the view that `fitInsets` leave free.
     void fitIfNeeded();
+    // The edges of the view that floating bars cover, which a fit keeps the
+    // board out of (none at first).
+    QMargins fitInsets() const;
+    void setFitInsets(const QMargins& insets);
     // Takes a new asset index; unreadable images are tried again and the view
     // renders, unless the index is unchanged.
     void setAssets(const AssetStore& assets);

@@ -34,6 +34,7 @@ public:
     // Written through moveViewport only, whatever moves the view.
     Viewport viewport;
     bool needsFit = true;
+    QMargins fitInsets;
     BoardCanvasView::ImageProgress imageProgress;
     CanvasStats stats;
     BoardCanvasView::FindState find;

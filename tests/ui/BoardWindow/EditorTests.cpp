@@ -6,9 +6,11 @@
 #include "core/BoardWindow/Canvas/CanvasController.h"
 #include "ui/BoardWindow/Tools/CanvasToolRail.h"
 #include "ui/BoardWindow/TitleBar/BoardTitleBar.h"
+#include "ui/BoardWindow/TitleBar/SaveStatusView.h"
 #include "ui/BoardWindow/Overview/BoardOverviewView.h"
 #include "ui/BoardWindow/Overview/BoardTableView.h"
 #include "ui/BoardWindow/Tools/CanvasZoomBar.h"
+#include "ui/Style/FloatingPanel.h"
 #include "ui/Canvas/TextEditing/TextFormatState.h"
 
 #include "core/Model/JSON/BoardCodec.h"
@@ -22,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -426,13 +429,111 @@ TEST(EditorSignInTest, TheSheetShowsWhileThePasteModelAsksAndFinishingRetries)
     BoardEditorView::setSignInSheetFactory({});
 }
 
-TEST_F(EditorTest, TheCanvasFitsTheBoardIntoTheSizeItIsShownAt)
+namespace {
+
+// The visible rectangles of the parts floating over the canvas, by name.
+std::vector<std::pair<const char*, QRect>> floatingParts(const BoardEditorView& view)
+{
+    std::vector<std::pair<const char*, QRect>> parts;
+    if (view.titleBar())
+        parts.push_back({"title bar", view.titleBar()->panelGeometry()});
+    if (view.shareBar())
+        parts.push_back({"share bar", view.shareBar()->panelGeometry()});
+    if (view.viewSwitcher())
+        parts.push_back({"switcher", view.viewSwitcher()->panelGeometry()});
+    if (view.toolRail() && view.toolRail()->isVisible()) {
+        const int m = FloatingPanel::shadowMargin;
+        parts.push_back({"tool rail", view.toolRail()->geometry().adjusted(m, m, -m, -m)});
+    }
+    parts.push_back({"zoom bar", view.zoomBar()->panelGeometry()});
+    return parts;
+}
+
+std::string describe(const QRect& r)
+{
+    return (QString::number(r.x()) + "," + QString::number(r.y()) + " " + QString::number(r.width()) + "x"
+            + QString::number(r.height())).toStdString();
+}
+
+QRect onScreen(const BoardEditorView& view)
+{
+    const Viewport viewport = view.canvas()->viewport();
+    const Rect bounds = view.canvas()->document()->layout().bounds();
+    const Point topLeft = viewport.viewPoint(Point{bounds.minX(), bounds.minY()});
+    const Point bottomRight = viewport.viewPoint(Point{bounds.maxX(), bounds.maxY()});
+    return QRectF(QPointF(topLeft.x, topLeft.y), QPointF(bottomRight.x, bottomRight.y)).toAlignedRect();
+}
+
+} // namespace
+
+TEST_F(EditorTest, AFitKeepsTheBoardClearOfTheFloatingBars)
 {
     openFixture();
-    BoardEditorView& view = makeEditor({1400, 900});
-    ASSERT_NE(view.canvas(), nullptr);
-    const Rect bounds = view.canvas()->document()->layout().bounds();
-    const Viewport expected = Viewport::fit(bounds, Size{1400, 900}, 48);
-    EXPECT_NEAR(view.canvas()->viewport().zoom, expected.zoom, 1e-9);
-    EXPECT_NEAR(view.canvas()->viewport().origin.x, expected.origin.x, 1e-6);
+    for (const QSize size : {QSize(1400, 900), QSize(800, 600), QSize(520, 900), QSize(1400, 460)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        editor.reset();
+        BoardEditorView& view = makeEditor(size);
+        ASSERT_NE(view.canvas(), nullptr);
+        // The board's first fit, then Ctrl+0 after a zoom: the same place.
+        for (int pass = 0; pass < 2; ++pass) {
+            const QRect board = onScreen(view);
+            for (const auto& [name, part] : floatingParts(view))
+                EXPECT_FALSE(board.intersects(part)) << name << " over the board";
+            // Centred in what the bars leave free: right of the rail, below
+            // the top row, above the bottom bar.
+            const double railRight = view.toolRail()->geometry().right() - FloatingPanel::shadowMargin;
+            EXPECT_NEAR(board.center().x(), (railRight + view.width()) / 2.0, 2.0);
+            EXPECT_NEAR(board.center().y(),
+                        (view.titleBar()->panelGeometry().bottom() + view.zoomBar()->panelGeometry().top()) / 2.0, 2.0);
+            view.canvas()->zoom(3);
+            view.canvas()->zoomToFit();
+        }
+    }
+}
+
+TEST_F(EditorTest, NothingFloatingOverlapsAtAnySizeAndTheSwitcherStaysPutWhenTheStatusChanges)
+{
+    openFixture();
+    BoardEditorView& view = makeEditor({1100, 720});
+    BoardDocument& document = *view.canvas()->document();
+    const QString titles[] = {QStringLiteral("B"), QStringLiteral("Quarterly planning for the team"),
+                              QStringLiteral("A board whose title runs on and on well past anything the bar can show")};
+    for (const QString& title : titles) {
+        fixture.library->setRenameDraft(title);
+        fixture.library->commitRename(id);
+        for (const bool sidebarHidden : {false, true}) {
+            view.setSidebarHidden(sidebarHidden);
+            // From the narrowest the editor gets in the smallest window (720
+            // wide, the widest sidebar beside it, or the whole window without
+            // the sidebar) to a large one.
+            for (int width = sidebarHidden ? 720 : 370; width <= 1400; width += 30) {
+                for (const int height : {440, 620, 900}) {
+                    view.resize(width, height);
+                    QApplication::processEvents();
+                    SCOPED_TRACE(testing::Message() << title.size() << " letters, " << width << "x" << height
+                                                    << (sidebarHidden ? ", sidebar hidden" : ""));
+                    const QRect switcher = view.viewSwitcher()->panelGeometry();
+                    for (const bool dirty : {false, true}) {
+                        if (dirty)
+                            document.markDirty();
+                        else
+                            document.save();
+                        QApplication::processEvents();
+                        ASSERT_EQ(view.shareBar()->saveStatus()->isShowingStatus(), dirty);
+                        EXPECT_EQ(view.viewSwitcher()->panelGeometry(), switcher);
+                        const auto parts = floatingParts(view);
+                        for (std::size_t a = 0; a < parts.size(); ++a) {
+                            EXPECT_TRUE(view.rect().contains(parts[a].second)) << parts[a].first << " leaves the view";
+                            for (std::size_t b = a + 1; b < parts.size(); ++b)
+                                EXPECT_FALSE(parts[a].second.intersects(parts[b].second))
+                                    << parts[a].first << " meets " << parts[b].first << ": "
+                                    << describe(parts[a].second) << " and " << describe(parts[b].second);
+                        }
+                        if (HasFailure())
+                            return;
+                    }
+                }
+            }
+        }
+    }
 }

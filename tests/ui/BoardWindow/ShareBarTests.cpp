@@ -182,6 +182,31 @@ TEST(ShareBarTest, SharingSavesFirstAndRefusesWhenTheSaveFails)
     EXPECT_EQ(bar->shareMenu()->actions()[0]->text(), QString::fromUtf8("Save a Copy…"));
 }
 
+TEST(ShareBarTest, TheBarKeepsRoomForItsWidestStatusAndCanShowTheDotAlone)
+{
+    test::TempDir temp;
+    SwitchableWriter writer;
+    auto document = notesDocument({test::noteAt(1, 0, 0)}, writer, temp.path() + "/B.zuvo");
+    QWidget window;
+    auto* bar = new BoardShareBar(*document, temp.path() + "/B.zuvo", &window);
+    const int widest = bar->widestPanelWidth();
+    EXPECT_LT(bar->panelSizeHint().width(), widest);
+    document->markDirty();
+    EXPECT_EQ(bar->panelSizeHint().width(), widest); // "Unsaved changes" is the widest
+    EXPECT_EQ(bar->widestPanelWidth(), widest);
+
+    bar->setCompactStatus(true);
+    SaveStatusView* status = bar->saveStatus();
+    EXPECT_TRUE(status->label()->isHidden());
+    EXPECT_EQ(status->accessibleName(), QStringLiteral("Unsaved changes"));
+    EXPECT_EQ(status->toolTip(), QStringLiteral("Unsaved changes"));
+    EXPECT_LT(bar->panelSizeHint().width(), widest);
+    EXPECT_EQ(bar->panelSizeHint().width(), bar->widestPanelWidth());
+    bar->setCompactStatus(false);
+    EXPECT_FALSE(status->label()->isHidden());
+    EXPECT_TRUE(status->toolTip().isEmpty());
+}
+
 TEST(ShareBarTest, ACopyIsProposedInTheLastFolderUsedElseHome)
 {
     test::TempDir temp;

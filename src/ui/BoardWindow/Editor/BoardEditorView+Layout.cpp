@@ -15,6 +15,7 @@
 
 #include <QLabel>
 #include <QLayout>
+#include <QScopedValueRollback>
 
 namespace zuvo {
 
@@ -28,16 +29,33 @@ constexpr int bottomSpacing = 8;
 
 void BoardEditorView::layoutOverlays()
 {
+    // Placing a bar can resize it, which asks for another pass: one at a time.
+    if (isLayingOut_)
+        return;
+    const QScopedValueRollback<bool> layingOut(isLayingOut_, true);
     const int topInset = sidebarHidden_ ? 32 : 8;
     const int overlayTop = sidebarHidden_ ? 84 : 60;
-    if (canvas_)
+    if (canvas_) {
         canvas_->setGeometry(rect());
+        canvas_->setFitInsets(fitInsets());
+    }
     status_->setGeometry(rect());
     if (overview_) {
         overview_->setGeometry(rect());
         overview_->setContentsMargins(0, overlayTop, 0, 0);
     }
     if (titleBar_) {
+        // The title gives way, so that the share bar at its widest and the
+        // compact switcher keep their room beside it.
+        const int switcherRoom = switcher_ ? switcher_->panelSizeFor(true).width() + 4 * topRowSpacing : 0;
+        if (shareBar_) {
+            // Where even the shortest title leaves no room for the status's
+            // text, the status shows its dot alone.
+            shareBar_->setCompactStatus(false);
+            const int needed = edgeInset + titleBar_->minimumPanelWidth() + switcherRoom + shareBarRoom();
+            shareBar_->setCompactStatus(needed > width());
+        }
+        titleBar_->setMaximumPanelWidth(width() - 2 * edgeInset - shareBarRoom() - switcherRoom);
         const QSize size = titleBar_->panelGeometry().size();
         titleBar_->setPanelGeometry(QRect(QPoint(edgeInset, topInset), size));
     }
@@ -47,8 +65,10 @@ void BoardEditorView::layoutOverlays()
     }
     layoutTopRow(topInset);
     if (toolRail_) {
+        // Centred on the leading edge, but never up into the top row in a low window.
         const QSize size = toolRail_->size();
-        toolRail_->move(edgeInset - FloatingPanel::shadowMargin, (height() - size.height()) / 2);
+        const int belowTopRow = topInset + BoardTitleBar::barHeight + edgeInset - FloatingPanel::shadowMargin;
+        toolRail_->move(edgeInset - FloatingPanel::shadowMargin, std::max(belowTopRow, (height() - size.height()) / 2));
     }
     if (findBar_) {
         const QSize size = findBar_->panelSizeHint();
@@ -73,9 +93,11 @@ void BoardEditorView::layoutTopRow(int topInset)
 {
     if (!switcher_)
         return;
-    // Invisible copies of the two bars keep the switcher centred between them.
+    // Invisible copies of the two bars keep the switcher centred between them;
+    // the share bar's is as wide as the bar with its widest save status, so
+    // the switcher stays where it is when the status comes and goes.
     const int leading = titleBar_ ? edgeInset + titleBar_->panelGeometry().width() : 0;
-    const int trailing = shareBar_ ? edgeInset + shareBar_->panelSizeHint().width() : 0;
+    const int trailing = shareBarRoom();
     const int room = width() - leading - trailing - 4 * topRowSpacing;
     const bool compact = switcher_->panelSizeFor(false).width() > room;
     switcher_->setCompact(compact);
@@ -83,6 +105,21 @@ void BoardEditorView::layoutTopRow(int topInset)
     const int free = std::max(0, room - size.width());
     const int x = leading + 2 * topRowSpacing + free / 2;
     switcher_->setPanelGeometry(QRect(QPoint(x, topInset), size));
+}
+
+int BoardEditorView::shareBarRoom() const
+{
+    return shareBar_ ? edgeInset + shareBar_->widestPanelWidth() : 0;
+}
+
+QMargins BoardEditorView::fitInsets() const
+{
+    // The board fits between the bars that float over the canvas: below the
+    // top row, beside the tool rail, above the bottom bar.
+    const int top = (sidebarHidden_ ? 32 : 8) + BoardTitleBar::barHeight;
+    const int left = toolRail_ ? edgeInset + toolRail_->width() - 2 * FloatingPanel::shadowMargin : 0;
+    const int bottom = edgeInset + zoomBar_->panelSizeHint().height();
+    return QMargins(left, top, 0, bottom);
 }
 
 void BoardEditorView::layoutBottomBar()

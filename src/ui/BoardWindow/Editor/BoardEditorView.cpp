@@ -210,8 +210,6 @@ void BoardEditorView::showLoaded(BoardDocument& document, BoardPasteModel& paste
     host_->assets = pasteModel.assets();
     host_->imageProgress = pasteModel.imageProgress();
     host_->isActive = overview.mode() == BoardViewMode::canvas;
-    makeCanvasWhenSized();
-
     connect(&document, &BoardDocument::revisionChanged, this, [this] { controller_->documentRevisionChanged(); });
     connect(&pasteModel, &BoardPasteModel::assetsChanged, this, &BoardEditorView::updateCanvasInputs);
     connect(&pasteModel, &BoardPasteModel::imageProgressChanged, this, &BoardEditorView::updateCanvasInputs);
@@ -241,6 +239,10 @@ void BoardEditorView::showLoaded(BoardDocument& document, BoardPasteModel& paste
                           static_cast<QWidget*>(shareBar_), static_cast<QWidget*>(toolRail_)})
         if (part)
             part->show();
+    if (shareBar_)
+        connect(shareBar_, &BoardShareBar::panelResized, this, &BoardEditorView::layoutOverlays);
+    // Made once the bars are there: the board's first fit keeps clear of them.
+    makeCanvasWhenSized();
     watchSignIn();
     showOpenBoard();
     showFind();
@@ -258,6 +260,7 @@ void BoardEditorView::makeCanvasWhenSized()
     host_->document = nullptr;
     canvas_ = host_->makeView(this);
     canvas_->setGeometry(rect());
+    canvas_->setFitInsets(fitInsets());
     host_->document = document;
     host_->update(*canvas_);
     // Find results go to this view from now on (find starts closed).

@@ -123,6 +123,8 @@ private:
     void layoutOverlays();
     void layoutTopRow(int topInset);
     void layoutBottomBar();
+    int shareBarRoom() const;
+    QMargins fitInsets() const;
 
     QPointer<LibraryViewModel> library_;
     std::unique_ptr<CanvasController> controller_;
@@ -130,6 +132,7 @@ private:
     std::unique_ptr<BoardCanvasHost> host_;
     BoardWindowStyle* windowStyle_ = nullptr;
     bool sidebarHidden_ = false;
+    bool isLayingOut_ = false;
     std::optional<QUuid> shownBoardID_;
     QPointer<BoardDocument> document_;
     QPointer<BoardPasteModel> pasteModel_;

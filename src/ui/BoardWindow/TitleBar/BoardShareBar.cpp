@@ -26,6 +26,7 @@ namespace zuvo {
 namespace {
 
 constexpr int shareHeight = 36;
+constexpr int statusInset = 8;
 
 // "Share" with its symbol, white on the accent colour.
 class ShareButton final : public QPushButton {
@@ -119,10 +120,21 @@ BoardShareBar::BoardShareBar(BoardDocument& document, QString bundlePath, QWidge
     placeStatus();
 }
 
+int BoardShareBar::widestPanelWidth() const
+{
+    const int shown = status_->isShowingStatus() ? status_->sizeHint().width() : 0;
+    return panelSizeHint().width() - shown + status_->widestStatusWidth() + 2 * statusInset;
+}
+
+void BoardShareBar::setCompactStatus(bool compact)
+{
+    status_->setCompact(compact);
+}
+
 void BoardShareBar::placeStatus()
 {
     // The status is inset 8 on each side while it shows something.
-    const int inset = status_->isShowingStatus() ? 8 : 0;
+    const int inset = status_->isShowingStatus() ? statusInset : 0;
     status_->setContentsMargins(inset, 0, inset, 0);
     status_->setVisible(status_->isShowingStatus());
     layout()->activate();
@@ -130,6 +142,8 @@ void BoardShareBar::placeStatus()
     const QSize hint = panelSizeHint();
     // Keep the trailing edge where it is, so the bar grows to the left.
     setPanelGeometry(QRect(panel.right() + 1 - hint.width(), panel.top(), hint.width(), hint.height()));
+    if (hint != panel.size())
+        emit panelResized();
 }
 
 bool BoardShareBar::saveBeforeSharing()

@@ -36,6 +36,11 @@ public:
     SaveStatusView* saveStatus() const { return status_; }
     QPushButton* shareButton() const { return share_; }
     QMenu* shareMenu() const { return menu_; }
+    // The panel's width while the save status shows its widest text: what the
+    // editor keeps free for the bar, so nothing moves when the status comes and goes.
+    int widestPanelWidth() const;
+    // The save status as the dot alone, where the window is too narrow for its text.
+    void setCompactStatus(bool compact);
 
     // The board's title, which names the copy.
     void setTitleSource(std::function<QString()> title) { title_ = std::move(title); }
@@ -55,6 +60,10 @@ public:
 
     // The alert the last action showed while it is open (for tests), else null.
     QMessageBox* alert() const { return alert_; }
+
+signals:
+    // The panel's size changed (the save status came or went).
+    void panelResized();
 
 private:
     void placeStatus();

@@ -177,12 +177,38 @@ QString BoardTitleBar::title() const
 void BoardTitleBar::showEntry()
 {
     icon_->setPixmap(BoardIconPainter::pixmap(boardID_, false, 16, devicePixelRatioF()));
-    const QString text = title();
-    const QFontMetrics metrics(titleLabel_->font());
-    titleLabel_->setText(metrics.elidedText(shownTextPrefix(text, metrics, maxTitleWidth), Qt::ElideRight, maxTitleWidth));
-    titleLabel_->setToolTip(plainTextToolTip(text));
+    titleLabel_->setToolTip(plainTextToolTip(title()));
     updateMenu();
     placeItems();
+}
+
+void BoardTitleBar::setMaximumPanelWidth(int width)
+{
+    if (width == maximumPanelWidth_)
+        return;
+    maximumPanelWidth_ = width;
+    placeItems();
+}
+
+int BoardTitleBar::minimumPanelWidth() const
+{
+    return besideTitleWidth_ + shortestTitleWidth();
+}
+
+int BoardTitleBar::shortestTitleWidth() const
+{
+    return QFontMetrics(titleLabel_->font()).horizontalAdvance(QStringLiteral("Bo…"));
+}
+
+void BoardTitleBar::elideTitle()
+{
+    // What the panel takes beside the title: its insets, buttons, icon and spacing.
+    titleLabel_->setText(QString());
+    row_->invalidate();
+    besideTitleWidth_ = sizeHint().width() - 2 * shadowMargin;
+    const int room = std::max(shortestTitleWidth(), std::min(maxTitleWidth, maximumPanelWidth_ - besideTitleWidth_));
+    const QFontMetrics metrics(titleLabel_->font());
+    titleLabel_->setText(metrics.elidedText(shownTextPrefix(title(), metrics, room), Qt::ElideRight, room));
 }
 
 void BoardTitleBar::updateMenu()
@@ -196,6 +222,7 @@ void BoardTitleBar::placeItems()
     showSidebar_->setVisible(sidebarHidden_);
     const int m = shadowMargin;
     row_->setContentsMargins(m + (sidebarHidden_ ? 4 : 16), m, m + 4, m);
+    elideTitle();
     row_->activate();
     const QRect panel = panelGeometry();
     const QSize hint(sizeHint().width() - 2 * m, barHeight);

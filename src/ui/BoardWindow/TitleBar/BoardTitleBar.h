@@ -42,6 +42,11 @@ public:
     QPushButton* backButton() const { return back_; }
     QToolButton* menuButton() const { return menuButton_; }
     QMenu* boardMenu() const { return menu_; }
+    // The widest the panel may be: the title is cut short (with an ellipsis)
+    // to keep within it, down to its first letters.
+    void setMaximumPanelWidth(int width);
+    // The narrowest the panel gets: its controls and the title's first letters.
+    int minimumPanelWidth() const;
     // Rebuilds the menu's star item for the entry as it is now.
     void updateMenu();
 
@@ -60,10 +65,14 @@ signals:
 private:
     void showEntry();
     void placeItems();
+    void elideTitle();
+    int shortestTitleWidth() const;
 
     QPointer<LibraryViewModel> library_;
     QUuid boardID_;
     bool sidebarHidden_ = false;
+    int maximumPanelWidth_ = QWIDGETSIZE_MAX;
+    int besideTitleWidth_ = 0; // what the panel takes beside the title
     QHBoxLayout* row_ = nullptr;
     QToolButton* showSidebar_ = nullptr;
     QPushButton* back_ = nullptr;

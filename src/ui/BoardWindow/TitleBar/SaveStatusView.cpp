@@ -54,13 +54,33 @@ bool SaveStatusView::isShowingStatus() const
     return document_ && SaveStatus::indicator(*document_) != SaveIndicator::hidden;
 }
 
+void SaveStatusView::setCompact(bool compact)
+{
+    if (compact == compact_)
+        return;
+    compact_ = compact;
+    showStatus();
+}
+
+int SaveStatusView::widestStatusWidth() const
+{
+    if (compact_)
+        return dot_->width();
+    const QFontMetrics metrics(label_->font());
+    int text = 0;
+    for (SaveIndicator indicator : {SaveIndicator::unsaved, SaveIndicator::notSaved})
+        text = std::max(text, metrics.horizontalAdvance(SaveStatus::text(indicator)));
+    return dot_->width() + layout()->spacing() + text;
+}
+
 void SaveStatusView::showStatus()
 {
     const SaveIndicator indicator = document_ ? SaveStatus::indicator(*document_) : SaveIndicator::hidden;
     const QString text = SaveStatus::text(indicator);
     label_->setText(text);
     dot_->setVisible(indicator != SaveIndicator::hidden);
-    label_->setVisible(indicator != SaveIndicator::hidden);
+    label_->setVisible(indicator != SaveIndicator::hidden && !compact_);
+    setToolTip(compact_ ? text : QString());
     setAccessibleName(text);
     updateGeometry();
     emit statusChanged();

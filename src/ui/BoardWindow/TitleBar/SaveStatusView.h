@@ -31,6 +31,13 @@ public:
     // While withheld the alert stays away (and goes, if it is up): the window
     // asks about the same failure in an alert of its own.
     void setAlertWithheld(bool withheld);
+    // The width of the widest indicator it can show, so that the bars around
+    // it can keep their places whatever it shows.
+    int widestStatusWidth() const;
+    // Compact, the indicator is the orange dot alone (its text stays its
+    // accessible name and becomes its tooltip): for windows too narrow for both.
+    bool isCompact() const { return compact_; }
+    void setCompact(bool compact);
 
 signals:
     void statusChanged();
@@ -43,6 +50,7 @@ private:
     QPointer<BoardDocument> document_;
     QLabel* dot_ = nullptr;
     QLabel* label_ = nullptr;
+    bool compact_ = false;
     QPointer<QMessageBox> alert_;
     bool alertWithheld_ = false;
 };
