@@ -13,6 +13,9 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
+
+#include <cmath>
 
 namespace zuvo {
 
@@ -24,15 +27,27 @@ const QString screenKey = QStringLiteral("window.main.screen");
 const QString maximizedKey = QStringLiteral("window.main.maximized");
 const QSize defaultSize(1100, 720);
 
+// The screen's available area in points. At a fractional scale Qt rounds
+// the area's size up, so its last point may lie partly past the last pixel:
+// that point is left out.
+QRect usableArea(const QScreen& screen)
+{
+    QRect area = screen.availableGeometry();
+    const double ratio = screen.devicePixelRatio();
+    if (ratio != std::floor(ratio))
+        area.adjust(0, 0, -1, -1);
+    return area;
+}
+
 std::vector<WindowPlacement::Screen> availableScreens()
 {
     std::vector<WindowPlacement::Screen> screens;
     // The primary screen first: it takes a window that fits no other.
     if (QScreen* primary = QGuiApplication::primaryScreen())
-        screens.push_back({primary->name(), primary->availableGeometry()});
+        screens.push_back({primary->name(), usableArea(*primary)});
     for (QScreen* screen : QGuiApplication::screens())
         if (screen != QGuiApplication::primaryScreen())
-            screens.push_back({screen->name(), screen->availableGeometry()});
+            screens.push_back({screen->name(), usableArea(*screen)});
     return screens;
 }
 
@@ -110,6 +125,32 @@ void MainWindow::placeOnStart()
     move(frame.topLeft()); // a top-level window's position is that of its frame
     if (settings_.value(maximizedKey, false).toBool())
         setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void MainWindow::fitFrameToScreen()
+{
+    if (!isVisible() || isMaximized() || isFullScreen() || !screen())
+        return;
+    const QRect area = usableArea(*screen());
+    const QRect frame = frameGeometry();
+    if (area.contains(frame))
+        return;
+    const QMargins margins(geometry().left() - frame.left(), geometry().top() - frame.top(),
+                           frame.right() - geometry().right(), frame.bottom() - geometry().bottom());
+    const QRect fitted = WindowPlacement::clampedToArea(frame, area);
+    resize(fitted.size().shrunkBy(margins).expandedTo(minimumSize()));
+    move(fitted.topLeft());
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // The size chosen before showing could not know the title bar and
+    // borders the window manager adds (nor, on a first start, how large they
+    // are): once the window is framed, the frame is made to fit its screen.
+    // Only then: a size the user or the program gives the window later stays.
+    for (const int delay : {0, 250, 750, 1500})
+        QTimer::singleShot(delay, this, &MainWindow::fitFrameToScreen);
 }
 
 void MainWindow::rememberGeometry()

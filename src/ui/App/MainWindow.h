@@ -30,12 +30,17 @@ public:
     // Writes the window's place, size and screen into the settings.
     void rememberGeometry();
 
+    // Moves and shrinks the window so that its frame, title bar included,
+    // lies inside its screen's available area; a maximised window is left alone.
+    void fitFrameToScreen();
+
 signals:
     // The window has let its board go and closed.
     void closed();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void showWordmarkWithLibrary();

@@ -16,11 +16,13 @@
 
 namespace zuvo::test {
 
-inline std::unique_ptr<QProcess> launchApplication(const TempDir& dir)
+// `extra` adds to (or replaces in) the environment: QT_SCALE_FACTOR, LANG, a theme.
+inline std::unique_ptr<QProcess> launchApplication(const TempDir& dir, const QProcessEnvironment& extra = {})
 {
     auto process = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert(extra);
     env.insert("XDG_DATA_HOME", dir.file("data"));
     env.insert("XDG_CONFIG_HOME", dir.file("config"));
     process->setProcessEnvironment(env);

@@ -120,6 +120,57 @@ TEST_P(AppWindowPlacementTest, TheBackupWindowOpensOverTheMainWindowInsideTheScr
     quit(*app, *main);
 }
 
+namespace {
+
+// The window with the title bar and borders the window manager drew around
+// it (none without a window manager), as the X server places them.
+std::optional<QRect> frameGeometry(const QString& window)
+{
+    QProcess xwininfo;
+    xwininfo.start("xwininfo", {"-frame", "-id", window});
+    if (!xwininfo.waitForFinished(5000))
+        return std::nullopt;
+    int values[4] = {-1, -1, -1, -1};
+    const char* keys[] = {"Absolute upper-left X:", "Absolute upper-left Y:", "Width:", "Height:"};
+    for (const QString& line : QString::fromUtf8(xwininfo.readAllStandardOutput()).split('\n'))
+        for (int k = 0; k < 4; ++k)
+            if (line.trimmed().startsWith(QLatin1String(keys[k])))
+                values[k] = line.trimmed().mid(int(qstrlen(keys[k]))).trimmed().toInt();
+    if (values[2] < 0 || values[3] < 0)
+        return std::nullopt;
+    return QRect(values[0], values[1], values[2], values[3]);
+}
+
+} // namespace
+
+TEST_P(AppWindowPlacementTest, AFirstAndARememberedWindowFitAScaledScreen)
+{
+    // At 1.5 the 1600 x 1000 screen is 1067 x 667 points: smaller than the
+    // default window, and a remembered one as tall as the screen gets a
+    // title bar on top.
+    WindowManagerSession desktop(GetParam());
+    ASSERT_TRUE(desktop.isReady()) << "openbox did not start";
+    skipFirstLaunch();
+    QProcessEnvironment scaled;
+    scaled.insert("QT_SCALE_FACTOR", "1.5");
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start == 0 ? "first start" : "restart");
+        auto app = launchApplication(dir, scaled);
+        const auto main = findWindow("Boards");
+        ASSERT_TRUE(main) << "the main window did not open";
+        runEventsFor(1200); // the window manager frames it, the window fits itself
+        ASSERT_TRUE(settledGeometry(*main));
+        const auto frame = frameGeometry(*main);
+        ASSERT_TRUE(frame);
+        EXPECT_TRUE(screen.contains(*frame)) << frame->x() << "," << frame->y() << " " << frame->width() << "x"
+                                             << frame->height();
+        screenshot(start == 0 ? "scaled-first-window" : "scaled-remembered-window");
+        quit(*app, *main);
+        ASSERT_EQ(app->state(), QProcess::NotRunning);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Desktops, AppWindowPlacementTest,
                          ::testing::Values(WindowManager::none, WindowManager::openbox),
                          [](const auto& info) { return windowManagerName(info.param); });
