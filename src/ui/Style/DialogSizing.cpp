@@ -34,6 +34,14 @@ void fitDialogToTitle(QDialog& dialog, int minimumWidth)
     dialog.setSizeGripEnabled(false);
 }
 
+void makeFixedSizeDialog(QDialog& dialog)
+{
+    dialog.setWindowFlags((dialog.windowFlags() & ~Qt::WindowMinMaxButtonsHint) | Qt::CustomizeWindowHint
+                          | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // As large as its content asks, and as wide as its title needs.
+    dialog.setFixedSize(dialog.sizeHint().expandedTo(dialog.minimumSize()));
+}
+
 void fitAlertToTitle(QMessageBox& alert, int minimumWidth)
 {
     // The box takes the minimum width of its layout, so the label holds it.

@@ -110,6 +110,30 @@ TEST_F(TitleBarTest, TheMenuRenamesDuplicatesStarsAndGoesBack)
     EXPECT_FALSE(fixture.library->openBoardID());
 }
 
+TEST_F(TitleBarTest, TheRenameDialogIsFixedSizeAndReturnRenames)
+{
+    QWidget window;
+    auto* bar = new BoardTitleBar(*fixture.library, id, &window);
+    window.show();
+    bar->beginRename();
+    QDialog* dialog = bar->renameDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    EXPECT_FALSE(dialog->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(dialog->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(dialog->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
+    QPushButton* rename = nullptr;
+    for (QPushButton* button : dialog->findChildren<QPushButton*>())
+        if (button->text() == QStringLiteral("Rename"))
+            rename = button;
+    ASSERT_NE(rename, nullptr);
+    EXPECT_TRUE(rename->isDefault());
+    bar->renameField()->setText(QStringLiteral("Roadmap 2029"));
+    QTest::keyClick(bar->renameField(), Qt::Key_Return);
+    EXPECT_EQ(fixture.library->board(id)->title, QStringLiteral("Roadmap 2029"));
+}
+
 TEST_F(TitleBarTest, CtrlBracketClosesTheBoard)
 {
     QWidget window;

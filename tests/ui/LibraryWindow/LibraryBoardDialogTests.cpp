@@ -106,3 +106,28 @@ TEST_F(LibraryBoardsViewTest, TheDialogsShowTheirWholeTitles)
     EXPECT_GE(question->width(), titleBarWidth(question->windowTitle()));
     question->reject();
 }
+
+TEST(LibraryNameDialogTest, NameDialogsAreFixedSizeWithTheirMainButtonTheDefault)
+{
+    for (const auto& [title, confirm] : {std::pair{"New Space", "Create"}, std::pair{"Rename Board", "Rename"},
+                                         std::pair{"Rename Space", "Rename"}}) {
+        SCOPED_TRACE(title);
+        QWidget window;
+        window.show();
+        LibraryNameDialog dialog(QString::fromUtf8(title), QString::fromUtf8(confirm), &window);
+        bool accepted = false;
+        QObject::connect(&dialog, &QDialog::accepted, [&] { accepted = true; });
+        dialog.open();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        EXPECT_FALSE(dialog.windowFlags() & Qt::WindowMinimizeButtonHint);
+        EXPECT_FALSE(dialog.windowFlags() & Qt::WindowMaximizeButtonHint);
+        EXPECT_TRUE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
+        EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+        EXPECT_GE(dialog.width(), titleBarWidth(dialog.windowTitle()));
+        EXPECT_TRUE(dialog.confirmButton().isDefault());
+        EXPECT_FALSE(dialog.cancelButton().isDefault());
+        QTest::keyClicks(&dialog.field(), QStringLiteral("Plans"));
+        QTest::keyClick(&dialog.field(), Qt::Key_Return);
+        EXPECT_TRUE(accepted);
+    }
+}

@@ -258,6 +258,7 @@ void BoardTitleBar::beginRename()
     connect(dialog, &QDialog::accepted, this, &BoardTitleBar::commitRename);
     connect(dialog, &QObject::destroyed, this, [this] { renameField_ = nullptr; });
     fitDialogToTitle(*dialog);
+    makeFixedSizeDialog(*dialog);
     renameDialog_ = dialog;
     dialog->open();
 }

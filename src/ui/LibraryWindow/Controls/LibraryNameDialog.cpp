@@ -34,6 +34,7 @@ LibraryNameDialog::LibraryNameDialog(const QString& title, const QString& confir
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     fitDialogToTitle(*this);
+    makeFixedSizeDialog(*this);
 }
 
 } // namespace zuvo
