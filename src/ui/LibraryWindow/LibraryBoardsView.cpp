@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace zuvo {
@@ -141,6 +142,9 @@ void LibraryBoardsView::connectViewModel()
                         &LibraryViewModel::sortChanged})
         connect(&viewModel_, signal, this, &LibraryBoardsView::refreshBoards);
     connect(&viewModel_, &LibraryViewModel::sectionChanged, this, &LibraryBoardsView::refreshSection);
+    // A new query's results start at the top, its first match under the header.
+    connect(&viewModel_, &LibraryViewModel::searchChanged, this,
+            [this] { scroll_->verticalScrollBar()->setValue(0); });
     connect(&viewModel_, &LibraryViewModel::spacesChanged, this, [this] {
         refreshSpaceNames();
         refreshSection();

@@ -3,6 +3,8 @@
 #include "AccentRing.h"
 #include "LibraryBoardsViewFixture.h"
 
+#include <QScrollBar>
+
 using namespace zuvo;
 using namespace zuvo::test;
 
@@ -394,5 +396,25 @@ TEST_F(LibraryBoardsViewTest, NarrowPaneKeepsButtonsAndTilesWhole)
                                              << shown.width();
             EXPECT_TRUE(bounds.contains(shown));
         }
+    }
+}
+
+TEST_F(LibraryBoardsViewTest, ANewSearchShowsItsResultsFromTheTop)
+{
+    makeBoards(60);
+    for (const ViewMode mode : {ViewMode::list, ViewMode::grid}) {
+        SCOPED_TRACE(mode == ViewMode::list ? "list" : "grid");
+        show(mode);
+        QScrollBar* bar = pane->scrollArea().verticalScrollBar();
+        ASSERT_GT(bar->maximum(), 0);
+        bar->setValue(bar->maximum());
+        // Every query, narrowing or widening, starts at the first match and the header.
+        for (const char* query : {"Board 1", "Board", "Board 5"}) {
+            vm().setSearch(QString::fromUtf8(query));
+            QApplication::processEvents();
+            EXPECT_EQ(bar->value(), 0) << query;
+            bar->setValue(bar->maximum());
+        }
+        vm().setSearch(QString());
     }
 }
