@@ -6,10 +6,16 @@
 
 namespace zuvo {
 
+inline QColor paletteQColor(PaletteColor color, Appearance appearance)
+{
+    const RGBA value = paletteColor(color, appearance);
+    return QColor::fromRgbF(float(value.red), float(value.green), float(value.blue), float(value.alpha));
+}
+
+// In the appearance the application shows now.
 inline QColor paletteQColor(PaletteColor color)
 {
-    const RGBA value = paletteColor(color);
-    return QColor::fromRgbF(float(value.red), float(value.green), float(value.blue), float(value.alpha));
+    return paletteQColor(color, paletteAppearance());
 }
 
 } // namespace zuvo

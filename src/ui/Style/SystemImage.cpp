@@ -1,8 +1,11 @@
 #include "ui/Style/SystemImage.h"
 
+#include "ui/Style/PaletteQColor.h"
+
 #include <QFile>
 #include <QFontDatabase>
 #include <QGlyphRun>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRawFont>
@@ -181,16 +184,68 @@ QPixmap SystemImage::pixmap(const QString& symbolName, const QColor& color, int 
     return image;
 }
 
+namespace {
+
+// Draws the symbol when asked, at the size and scale asked. A colour that is
+// one of the named palette colours is looked up again each time, so that the
+// icon follows the application from light to dark and back.
+class SymbolIconEngine final : public QIconEngine {
+public:
+    SymbolIconEngine(QString symbol, QColor color, int pixelSize)
+        : symbol_(std::move(symbol)), color_(color), pixelSize_(pixelSize)
+    {
+        for (PaletteColor named : allPaletteColors)
+            if (paletteQColor(named).rgba() == color.rgba())
+                named_ = named;
+    }
+
+    QIconEngine* clone() const override { return new SymbolIconEngine(*this); }
+    QString key() const override { return QStringLiteral("zuvo.symbol"); }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        const int side = std::min({size.width(), size.height(), pixelSize_});
+        return QSize(side, side);
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
+    {
+        const int side = std::min({rect.width(), rect.height(), pixelSize_});
+        const QRectF square(rect.x() + (rect.width() - side) / 2.0, rect.y() + (rect.height() - side) / 2.0, side, side);
+        SystemImage::paint(*painter, square, symbol_, colorFor(mode), side);
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        const int side = actualSize(size, mode, state).width();
+        return SystemImage::pixmap(symbol_, colorFor(mode), side, scale);
+    }
+
+private:
+    QColor colorFor(QIcon::Mode mode) const
+    {
+        QColor color = named_ ? paletteQColor(*named_) : color_;
+        if (mode == QIcon::Disabled)
+            color.setAlphaF(color.alphaF() * 0.4f);
+        return color;
+    }
+
+    QString symbol_;
+    QColor color_;
+    std::optional<PaletteColor> named_;
+    int pixelSize_;
+};
+
+} // namespace
+
 QIcon SystemImage::icon(const QString& symbolName, const QColor& color, int pixelSize)
 {
-    QIcon icon;
-    QColor dimmed = color;
-    dimmed.setAlphaF(color.alphaF() * 0.4f);
-    for (double ratio : {1.0, 2.0}) {
-        icon.addPixmap(pixmap(symbolName, color, pixelSize, ratio), QIcon::Normal);
-        icon.addPixmap(pixmap(symbolName, dimmed, pixelSize, ratio), QIcon::Disabled);
-    }
-    return icon;
+    return QIcon(new SymbolIconEngine(symbolName, color, pixelSize));
 }
 
 } // namespace zuvo

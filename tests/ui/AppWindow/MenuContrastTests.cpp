@@ -146,22 +146,33 @@ TEST_F(MenuContrastTest, MenusAndFramesStayReadableUnderTheDesktopsThemeOrADarkF
              QApplication::setPalette(darkPalette());
          }},
     };
-    const QRgb surface = paletteQColor(PaletteColor::surface).rgb();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         start(c.desktop);
-        // The library's frame and, with a board open, the board's share one palette.
-        EXPECT_EQ(main->palette().color(QPalette::Window).rgb(), surface);
+        // The library's frame follows the desktop's scheme; with a board open
+        // the window is light, and back in the library it follows again.
+        const Appearance desktop = ApplicationPalette::desktopAppearance();
+        if (gtkDark && c.name == QLatin1String("gtk-dark")) {
+            EXPECT_EQ(desktop, Appearance::dark);
+        }
+        const QRgb librarySurface = paletteQColor(PaletteColor::surface, desktop).rgb();
+        EXPECT_EQ(main->palette().color(QPalette::Window).rgb(), librarySurface);
+        main->grab().save(screenshotPath(c.name + QStringLiteral("-library")));
         library().createBoard();
         const QUuid id = *library().openBoardID();
         drainEvents(); // the palette changes the board's views posted
-        EXPECT_EQ(main->palette().color(QPalette::Window).rgb(), surface);
+        EXPECT_EQ(main->palette().color(QPalette::Window).rgb(), paletteQColor(PaletteColor::surface, Appearance::light).rgb());
+        main->grab().save(screenshotPath(c.name + QStringLiteral("-board")));
 
         auto* titleBar = main->rootView().detail()->findChild<BoardTitleBar*>();
         ASSERT_NE(titleBar, nullptr);
         expectReadable(*titleBar->boardMenu(), c.name + QStringLiteral("-board-menu"));
 
         library().closeBoard();
+        drainEvents();
+        EXPECT_EQ(main->palette().color(QPalette::Window).rgb(), librarySurface);
+        EXPECT_EQ(paletteAppearance(), desktop);
+        main->grab().save(screenshotPath(c.name + QStringLiteral("-library-again")));
         auto* rowMenu = new LibraryBoardMenu(library(), {id}, main.get());
         expectReadable(*rowMenu, c.name + QStringLiteral("-library-row-menu"));
         AppTest::TearDown();

@@ -6,7 +6,8 @@ namespace {
 
 struct PaletteEntry {
     const char* name;
-    RGBA value;
+    RGBA light;
+    RGBA dark;
 };
 
 constexpr RGBA rgb(int hex)
@@ -14,15 +15,17 @@ constexpr RGBA rgb(int hex)
     return RGBA{((hex >> 16) & 255) / 255.0, ((hex >> 8) & 255) / 255.0, (hex & 255) / 255.0, 1};
 }
 
-// Light-appearance values, in the order of PaletteColor.
+// In the order of PaletteColor. Text in ink and secondary ink keeps a
+// contrast of at least 4.5:1 on surface, panel and selection, and the
+// accent (the focus ring, white text on buttons) 3:1 and 4.5:1, in both.
 const PaletteEntry palette[] = {
-    {"PaletteInk", rgb(0x1F2328)},          // primary text
-    {"PaletteInkSecondary", rgb(0x6B7280)}, // secondary text
-    {"PaletteSurface", rgb(0xFFFFFF)},      // window and canvas surface
-    {"PalettePanel", rgb(0xF4F5F7)},        // sidebars and bars
-    {"PaletteSelected", rgb(0xDCE7FE)},     // selected rows and tiles
-    {"PaletteBorder", rgb(0xD8DBE0)},       // separators and outlines
-    {"PaletteAccent", rgb(0x3B63F3)},       // buttons, progress, focus
+    {"PaletteInk", rgb(0x1F2328), rgb(0xE8EAED)},          // primary text
+    {"PaletteInkSecondary", rgb(0x5B6270), rgb(0xA9B0BB)}, // secondary text
+    {"PaletteSurface", rgb(0xFFFFFF), rgb(0x1C1D20)},      // window and canvas surface
+    {"PalettePanel", rgb(0xF4F5F7), rgb(0x27292D)},        // sidebars and bars
+    {"PaletteSelected", rgb(0xDCE7FE), rgb(0x2A3A63)},     // selected rows and tiles
+    {"PaletteBorder", rgb(0xD8DBE0), rgb(0x50545C)},       // separators and outlines
+    {"PaletteAccent", rgb(0x3B63F3), rgb(0x4869EF)},       // buttons, progress, focus
 };
 
 const PaletteEntry& entry(PaletteColor color)
@@ -30,11 +33,32 @@ const PaletteEntry& entry(PaletteColor color)
     return palette[static_cast<int>(color)];
 }
 
+Appearance& currentAppearance()
+{
+    static Appearance appearance = Appearance::light;
+    return appearance;
+}
+
 } // namespace
 
 RGBA paletteColor(PaletteColor color)
 {
-    return entry(color).value;
+    return paletteColor(color, currentAppearance());
+}
+
+RGBA paletteColor(PaletteColor color, Appearance appearance)
+{
+    return appearance == Appearance::dark ? entry(color).dark : entry(color).light;
+}
+
+Appearance paletteAppearance()
+{
+    return currentAppearance();
+}
+
+void setPaletteAppearance(Appearance appearance)
+{
+    currentAppearance() = appearance;
 }
 
 QString paletteColorName(PaletteColor color)

@@ -8,9 +8,22 @@
 namespace zuvo {
 
 enum class PaletteColor { ink, inkSecondary, surface, panel, selected, border, accent };
+inline constexpr PaletteColor allPaletteColors[] = {PaletteColor::ink,      PaletteColor::inkSecondary,
+                                                    PaletteColor::surface,  PaletteColor::panel,
+                                                    PaletteColor::selected, PaletteColor::border,
+                                                    PaletteColor::accent};
 
-// The colour's value (light appearance).
+// Each colour has a variant for light and one for dark surroundings.
+enum class Appearance { light, dark };
+
+// The colour's value in the appearance the application shows now.
 RGBA paletteColor(PaletteColor color);
+// The colour's value in the given appearance.
+RGBA paletteColor(PaletteColor color, Appearance appearance);
+// The appearance the application shows now (light until told otherwise);
+// set on the main thread by the application's palette, before it repaints.
+Appearance paletteAppearance();
+void setPaletteAppearance(Appearance appearance);
 // The colour's catalogue name: "PaletteInk", "PaletteInkSecondary", ...
 QString paletteColorName(PaletteColor color);
 

@@ -53,6 +53,9 @@ void BoardWindowStyle::enter(QWidget* window)
     if (!window)
         return;
     window_ = window;
+    // The whole application shows the light colours while a board is open:
+    // its widgets paint with the named colours of the current appearance.
+    ApplicationPalette::holdLight();
     hadOwnPalette_ = window->testAttribute(Qt::WA_SetPalette);
     previous_ = window->palette();
     window->setPalette(lightPalette());
@@ -70,6 +73,7 @@ void BoardWindowStyle::leave()
         window->setPalette(QPalette());
         window->setAttribute(Qt::WA_SetPalette, false);
     }
+    ApplicationPalette::releaseLight();
 }
 
 } // namespace zuvo

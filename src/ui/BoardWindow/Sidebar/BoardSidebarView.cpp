@@ -99,9 +99,9 @@ BoardSidebarView::BoardSidebarView(LibraryViewModel& library, QWidget* parent)
     auto* navigation = new QVBoxLayout;
     navigation->setSpacing(2);
     const QColor ink = paletteQColor(PaletteColor::ink);
-    overviewRow_ = new SidebarRowButton(SystemImage::pixmap(QStringLiteral("rectangle.3.group"), ink, 17, 2.0),
+    overviewRow_ = new SidebarRowButton(SystemImage::icon(QStringLiteral("rectangle.3.group"), ink), QSize(17, 17),
                                         QStringLiteral("Overview"), Typography::body().font, false, this);
-    recentRow_ = new SidebarRowButton(SystemImage::pixmap(QStringLiteral("clock"), ink, 17, 2.0),
+    recentRow_ = new SidebarRowButton(SystemImage::icon(QStringLiteral("clock"), ink), QSize(17, 17),
                                       QStringLiteral("Recent"), Typography::body().font, false, this);
     navigation->addWidget(overviewRow_);
     navigation->addWidget(recentRow_);

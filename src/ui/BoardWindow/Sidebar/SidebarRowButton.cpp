@@ -45,8 +45,15 @@ QAccessibleInterface* sidebarRowAccessible(const QString& className, QObject* ob
 
 SidebarRowButton::SidebarRowButton(QPixmap icon, const QString& title, const QFont& font, bool isOpen,
                                    QWidget* parent)
+    : SidebarRowButton(QIcon(icon), icon.deviceIndependentSize().toSize(), title, font, isOpen, parent)
+{
+}
+
+SidebarRowButton::SidebarRowButton(QIcon icon, QSize iconSize, const QString& title, const QFont& font, bool isOpen,
+                                   QWidget* parent)
     : TabFocusButton(parent)
     , icon_(std::move(icon))
+    , iconSize_(iconSize)
     , isOpen_(isOpen)
 {
     static const bool factoryInstalled = [] {
@@ -73,10 +80,11 @@ void SidebarRowButton::paintEvent(QPaintEvent*)
     }
     const QRect iconFrame(8, 0, 20, height());
     if (!icon_.isNull()) {
-        const QSizeF size = icon_.deviceIndependentSize();
+        const QPixmap pixmap = icon_.pixmap(iconSize_, devicePixelRatioF());
+        const QSizeF size = pixmap.deviceIndependentSize();
         painter.drawPixmap(QPointF(iconFrame.center().x() - size.width() / 2 + 0.5,
                                    iconFrame.center().y() - size.height() / 2 + 0.5),
-                           icon_);
+                           pixmap);
     }
     painter.setFont(font());
     painter.setPen(paletteQColor(PaletteColor::ink));

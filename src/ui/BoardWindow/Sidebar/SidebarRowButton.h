@@ -6,6 +6,7 @@
 // row as selected.
 #include "ui/Style/TabFocusButton.h"
 
+#include <QIcon>
 #include <QPixmap>
 
 namespace zuvo {
@@ -15,6 +16,10 @@ class SidebarRowButton final : public TabFocusButton {
 
 public:
     SidebarRowButton(QPixmap icon, const QString& title, const QFont& font, bool isOpen, QWidget* parent = nullptr);
+    // With an icon drawn at `iconSize` when painted (a symbol that follows
+    // the light and dark colours).
+    SidebarRowButton(QIcon icon, QSize iconSize, const QString& title, const QFont& font, bool isOpen,
+                     QWidget* parent = nullptr);
 
     bool isOpen() const { return isOpen_; }
     QSize sizeHint() const override;
@@ -23,7 +28,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QPixmap icon_;
+    QIcon icon_;
+    QSize iconSize_;
     bool isOpen_ = false;
 };
 
