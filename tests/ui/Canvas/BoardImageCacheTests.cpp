@@ -429,6 +429,36 @@ TEST_F(BoardImageCacheTests, PicturesThatCameBackAreListedOnce)
     EXPECT_TRUE(unheard.takeChangedKeys().empty());
 }
 
+// Large decodes run a few at a time, however many cores there are: those
+// started work in no more than the decoding room (one more when it is all
+// that runs), and the others start as they finish.
+TEST_F(BoardImageCacheTests, LargeDecodesShareTheDecodingRoom)
+{
+    constexpr int count = 12;
+    const QString file = writePNG("large.png", 1500, 1500);
+    BoardImageCache cache;
+    cache.onLoad = [] {};
+    QSemaphore gate;
+    const int threads = ImageDecodePool::threadCount();
+    for (int i = 0; i < threads; ++i)
+        ImageDecodePool::pool().start([&gate] { gate.acquire(); });
+    for (int i = 0; i < count; ++i)
+        cache.image(QStringLiteral("p%1").arg(i), file);
+    endPass(); // the plan starts what the room allows
+    const qint64 working = BoardImageCache::workingBytes(QSize(), BoardImageCache::maxPixelSize);
+    const qint64 started = cache.reservedBytes() / BoardImageCache::bytesAt(QSize(), BoardImageCache::maxPixelSize);
+    gate.release(threads);
+    EXPECT_GE(started, 1);
+    EXPECT_LE(started * working, std::max(BoardImageCache::decodingRoom, working));
+    EXPECT_LT(started, count);
+
+    ASSERT_TRUE(waitForDecodes(cache));
+    for (int i = 0; i < count; ++i) {
+        const auto entry = cache.entry(QStringLiteral("p%1").arg(i));
+        EXPECT_TRUE(entry && entry->isReady()) << i;
+    }
+}
+
 TEST_F(BoardImageCacheTests, PicturesOfTheLatestPassAreShrunkToFitTheBudgetWhenItEnds)
 {
     const QString files[] = {writePNG("a.png"), writePNG("b.png"), writePNG("c.png"), writePNG("d.png")};

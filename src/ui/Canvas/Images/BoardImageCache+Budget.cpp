@@ -39,6 +39,11 @@ qint64 BoardImageCache::bytesAt(QSize source, int level)
     return qint64(size.width()) * size.height() * bytesPerPixel;
 }
 
+qint64 BoardImageCache::workingBytes(QSize source, int level)
+{
+    return bytesAt(source, std::min(2 * level, maxPixelSize));
+}
+
 qint64 BoardImageCache::reservedBytes() const
 {
     qint64 retired = 0;
@@ -276,6 +281,11 @@ bool BoardImageCache::startPlannedDecodes()
             continue;
         if (!ready && slot.pendingLevel != 0)
             continue; // its first decode is on its way
+        if (!hasDecodingRoom(workingBytes(slot.sourceSize, slot.planned))) {
+            waitingForRoom_ = true; // starts once a decode under way is done
+            allStarted = false;
+            continue;
+        }
         if (ready)
             slot.trimmedAt = 0;
         if (!startDecode(key, slot, slot.planned)

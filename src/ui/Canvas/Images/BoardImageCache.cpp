@@ -3,6 +3,7 @@
 #include "ui/Canvas/Images/BoardImageCache.h"
 
 #include "ui/Canvas/Images/ImageDecodePool.h"
+#include "ui/Canvas/Images/PictureMemory.h"
 
 #include <QCoreApplication>
 #include <QImageReader>
@@ -153,13 +154,16 @@ void BoardImageCache::reset()
 bool BoardImageCache::startDecode(const QString& key, Slot& slot, int level)
 {
     const qint64 reserved = bytesAt(slot.sourceSize, level);
-    if (memoryUsed_ + reserved > pictureBudget())
+    const qint64 working = workingBytes(slot.sourceSize, level);
+    if (memoryUsed_ + reserved > pictureBudget() || !hasDecodingRoom(working))
         return false;
     addUsed(reserved);
+    decodingBytes_ += working;
     const int generation = generation_;
     ++pendingDecodes_;
     slot.pendingLevel = level;
-    auto job = [shared = shared_, generation, key, file = slot.file, level, reserved, folder = assetsFolder_] {
+    auto job = [shared = shared_, generation, key, file = slot.file, level, reserved, working,
+                folder = assetsFolder_] {
         std::optional<Decoded> decoded;
         // A decode whose document is gone has nobody waiting for it: skip the work.
         if (shared->generation.load() == generation) {
@@ -172,9 +176,9 @@ bool BoardImageCache::startDecode(const QString& key, Slot& slot, int level)
             return;
         QMetaObject::invokeMethod(
             app,
-            [shared, generation, key, level, reserved, decoded = std::move(decoded)]() mutable {
+            [shared, generation, key, level, reserved, working, decoded = std::move(decoded)]() mutable {
                 if (BoardImageCache* cache = shared->cache)
-                    cache->finishDecode(generation, key, level, reserved, std::move(decoded));
+                    cache->finishDecode(generation, key, level, reserved, working, std::move(decoded));
             },
             Qt::QueuedConnection);
     };
@@ -184,12 +188,28 @@ bool BoardImageCache::startDecode(const QString& key, Slot& slot, int level)
 }
 
 void BoardImageCache::finishDecode(int generation, const QString& key, int level, qint64 reserved,
-                                   std::optional<Decoded> decoded)
+                                   qint64 working, std::optional<Decoded> decoded)
+{
+    decodingBytes_ -= working;
+    storeDecode(generation, key, level, reserved, std::move(decoded));
+    // Its room lets the next planned ones start.
+    if (std::exchange(waitingForRoom_, false))
+        startPlannedDecodes();
+}
+
+void BoardImageCache::storeDecode(int generation, const QString& key, int level, qint64 reserved,
+                                  std::optional<Decoded> decoded)
 {
     --pendingDecodes_;
     if (generation != generation_)
         return; // decoded for a document that has been replaced
     memoryUsed_ -= reserved; // the picture, when stored, is counted instead
+    // A decode leaves what it worked in with its thread's heap.
+    releasedSinceTrim_ += reserved;
+    if (releasedSinceTrim_ >= PictureMemory::trimAfter) {
+        releasedSinceTrim_ = 0;
+        PictureMemory::giveBack();
+    }
     const auto found = slots_.find(key);
     if (found != slots_.end()) {
         Slot& slot = found->second;

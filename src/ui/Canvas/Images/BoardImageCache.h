@@ -41,6 +41,14 @@ public:
     static constexpr qint64 maxSourcePixels = 1LL << 28;
     // What one decode may allocate for a full-size bitmap, in megabytes.
     static constexpr int decodeAllocationLimitMB = 256;
+    // What the decodes under way may work in at once: many small ones run
+    // side by side on every core, a few large ones at a time. At least one
+    // always runs.
+    static constexpr qint64 decodingRoom = 48LL * 1024 * 1024;
+    // What a decode of a picture of `source` pixels at `level` works in: a
+    // picture read at a reduced size passes through a bitmap up to twice as
+    // long on each side.
+    static qint64 workingBytes(QSize source, int level);
 
     struct Entry {
         enum class State { ready, loading, unreadable };
@@ -184,8 +192,11 @@ private:
     // Starts a decode when its room fits the budget (true), reserving it.
     bool startDecode(const QString& key, Slot& slot, int level);
     void sharpenIfNeeded(const QString& key, Slot& slot);
-    void finishDecode(int generation, const QString& key, int level, qint64 reserved,
+    void finishDecode(int generation, const QString& key, int level, qint64 reserved, qint64 working,
                       std::optional<Decoded> decoded);
+    void storeDecode(int generation, const QString& key, int level, qint64 reserved,
+                     std::optional<Decoded> decoded);
+    bool hasDecodingRoom(qint64 working) const { return decodingBytes_ == 0 || decodingBytes_ + working <= decodingRoom; }
     void store(const QString& key, int level, std::optional<Decoded> decoded);
     void touch(const QString& key, Slot& slot);
     void evictOverBudget(const QString& justStored);
@@ -213,6 +224,8 @@ private:
     int pendingDecodes_ = 0;
     qint64 memoryBudget_ = defaultMemoryBudget;
     qint64 backingBytes_ = 0;
+    qint64 decodingBytes_ = 0;    // what the decodes under way work in, of every generation
+    bool waitingForRoom_ = false; // a planned decode waits for one under way to finish
     qint64 releasedSinceTrim_ = 0; // let go of since the allocator was last trimmed
     qint64 memoryUsed_ = 0;
     qint64 peakMemoryUsed_ = 0;
