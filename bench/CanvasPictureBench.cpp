@@ -246,7 +246,9 @@ void BM_PilePaint(benchmark::State& state)
     view.resize(viewWidth, viewHeight);
     view.load(&document, bundle.assets());
     view.zoom(2);
-    for (int round = 0; round < 20; ++round) { // decodes, then the plans they lead to
+    // Decodes, then the plans they lead to; large decodes start a few at a
+    // time, as those under way finish.
+    for (int round = 0; round < 20 || (view.renderer().imageCache().pendingDecodes() > 0 && round < 5000); ++round) {
         waitForDecodes();
         view.render();
     }
