@@ -1,5 +1,9 @@
 #include "ui/App/RootView.h"
 
+#include "ui/App/BoardRegionCycle.h"
+#include "ui/BoardWindow/Editor/BoardEditorView.h"
+#include "ui/BoardWindow/Tools/CanvasZoomBar.h"
+
 #include "core/BoardWindow/BoardViewerViewModel.h"
 #include "core/Library/LibraryChangeEvents.h"
 #include "core/Library/LibraryService.h"
@@ -34,6 +38,23 @@ RootView::RootView(LibraryViewModel& library, QSettings& settings, QWidget* pare
     buildLayout();
     connectLibrary();
     showFaces();
+    regionCycle_ = new BoardRegionCycle(*this, [this] { return boardRegions(); });
+}
+
+std::vector<QWidget*> RootView::boardRegions() const
+{
+    auto* editor = qobject_cast<BoardEditorView*>(boardEditor_.data());
+    if (!editor || detail() != editor)
+        return {};
+    const bool overviewShown = editor->overview() && editor->overview()->isVisible();
+    QWidget* sidebar = isSidebarHidden() ? nullptr : boardSidebar_.data();
+    return {overviewShown ? static_cast<QWidget*>(editor->overview()) : editor->canvas(),
+            editor->titleBar(),
+            editor->shareBar(),
+            sidebar,
+            editor->toolRail(),
+            editor->zoomBar(),
+            editor->findBar()};
 }
 
 RootView::~RootView() = default;

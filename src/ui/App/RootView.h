@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 #include <QDialog>
 #include <QMessageBox>
@@ -20,6 +21,7 @@ class QStackedWidget;
 
 namespace zuvo {
 
+class BoardRegionCycle;
 class CanvasController;
 class LibraryViewModel;
 
@@ -36,6 +38,8 @@ public:
     CanvasController* canvasController() const;
 
     QSplitter& splitter() const { return *splitter_; }
+    // F6 and Shift+F6 between the regions of an open board.
+    BoardRegionCycle& regionCycle() const { return *regionCycle_; }
     // The widgets the two columns show now.
     QWidget* sidebar() const;
     QWidget* detail() const;
@@ -66,6 +70,8 @@ private:
     void reloadReporting();
     void firstLaunchCheck();
     void showAllColumns();
+    // The open board's regions in the order F6 visits them.
+    std::vector<QWidget*> boardRegions() const;
     // RootView+Faces.cpp
     void showFaces();
     void makeLibraryFaces();
@@ -98,6 +104,7 @@ private:
     FileChooser chooseTableFile_;
     bool choosingTable_ = false;
     QPointer<QDialog> importSheet_;
+    BoardRegionCycle* regionCycle_ = nullptr;
 };
 
 } // namespace zuvo

@@ -579,6 +579,47 @@ class ScreenReader(unittest.TestCase):
         self.assertIn("Save a Copy\u2026", self.menu_items(menu))
         self.close_menu()
 
+    def focus_after(self, *keys):
+        app = self.app
+        before = app.focused()
+        app.key(*keys)
+        wait_for(lambda: app.focused() is not None and app.focused() != before, 3)
+        node = app.focused()
+        return (role(node), node.name) if node is not None else None
+
+    def test_RegionsByF6(self):
+        app = self.start_keyboard_walk()
+        press(self.board_item(PLANNER), "Open")
+        self.assertIsNotNone(app.wait("page tab list", "Board view", timeout=20))
+        canvas = app.wait("canvas", PLANNER) or app.find("panel", PLANNER) or app.find("filler", PLANNER)
+        self.assertTrue(wait_for(lambda: app.focused() is not None and app.focused().name == PLANNER),
+                        "the canvas does not have the focus as the board opens")
+        # Each region in turn, and around again.
+        expected = [("push button", "Back to the library"), ("push button", "Share"),
+                    ("push button", "Search boards"), ("check box", "Select"), ("push button", "Zoom to fit")]
+        for want in expected:
+            self.assertEqual(self.focus_after("F6"), want)
+        self.assertEqual(self.focus_after("F6")[1], PLANNER, "F6 after the zoom bar does not come back to the canvas")
+        self.assertEqual(self.focus_after("shift+F6"), ("push button", "Zoom to fit"))
+        # The arrows step inside a region, Return presses.
+        self.assertEqual(self.focus_after("Right"), ("push button", "Zoom out"))
+        zoom = app.find("push button", "Zoom level")
+        level = zoom.name if zoom else None
+        self.assertEqual(self.focus_after("shift+F6", "shift+F6"), ("push button", "Search boards"))
+        self.assertEqual(self.focus_after("shift+F6"), ("push button", "Share"))
+        self.assertEqual(self.focus_after("shift+F6"), ("push button", "Back to the library"))
+        self.assertEqual(self.focus_after("Right"), ("push button", "Board menu"))
+        app.key("Return")
+        menu = self.shown_menu()
+        self.assertIsNotNone(menu, "Return on the board menu opens no menu")
+        self.assertTrue(wait_for(lambda: self.highlighted(menu) == ["Rename\u2026"]))
+        self.close_menu()
+        # The find bar joins the regions while it is open.
+        app.key("ctrl+f")
+        self.assertTrue(wait_for(lambda: pyatspi.STATE_FOCUSED in states(app.find("text", "Find on board"))))
+        self.assertEqual(self.focus_after("F6")[1], PLANNER)
+        self.assertEqual(self.focus_after("shift+F6"), ("text", "Find on board"))
+
     def test_KeyboardWalkBoard(self):
         app = self.start_keyboard_walk()
 
