@@ -1,8 +1,10 @@
 #include "ui/Canvas/BoardCanvasView.h"
 
 #include "ui/Canvas/BoardCanvasViewPrivate.h"
+#include "ui/Canvas/CanvasAccessible.h"
 #include "ui/Canvas/Editing/CanvasNavigation.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -54,8 +56,10 @@ void BoardCanvasViewPrivate::follow(BoardDocument* shown)
             documentChanged();
     });
     // The selection outline and handles follow the selection.
-    selectionChange =
-        QObject::connect(shown, &BoardDocument::selectionChanged, &view, [this] { documentChanged(); });
+    selectionChange = QObject::connect(shown, &BoardDocument::selectionChanged, &view, [this] {
+        documentChanged();
+        CanvasAccessible::selectionChanged(&view);
+    });
 }
 
 void BoardCanvasViewPrivate::documentChanged()
@@ -79,6 +83,12 @@ CanvasRenderBatch::~CanvasRenderBatch()
 BoardCanvasView::BoardCanvasView(QWidget* parent)
     : QWidget(parent), d(std::make_unique<BoardCanvasViewPrivate>(*this))
 {
+    // Once per process: the selected items are the canvas's accessible children.
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(&CanvasAccessible::factory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent); // every pixel is painted by paintEvent
     // An empty frame until a layout or the caller gives it one, so that no fit

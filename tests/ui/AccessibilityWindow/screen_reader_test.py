@@ -620,6 +620,32 @@ class ScreenReader(unittest.TestCase):
         self.assertEqual(self.focus_after("F6")[1], PLANNER)
         self.assertEqual(self.focus_after("shift+F6"), ("text", "Find on board"))
 
+    def test_CanvasItems(self):
+        app = self.start_keyboard_walk()
+        press(self.board_item(PLANNER), "Open")
+        self.assertIsNotNone(app.wait("page tab list", "Board view", timeout=20))
+        canvas = app.wait("canvas", PLANNER)
+        self.assertIsNotNone(canvas, "the canvas is no canvas node named after the board")
+        self.assertTrue(wait_for(lambda: pyatspi.STATE_FOCUSED in states(canvas)))
+        self.assertEqual(canvas.childCount, 0, "nothing is selected yet")
+        labels = {"Frame, Ideas", "Frame, Plan", "Sticky note, Offline library", "Sticky note, Zoomable canvas",
+                  "Sticky note, <b>Ship</b> & tell"}
+        heard = []
+        for _ in range(3):
+            app.key("Tab")
+            item = wait_for(lambda: canvas.childCount == 1 and canvas[0] is not None
+                            and canvas[0].name not in heard and canvas[0])
+            self.assertTrue(item, "Tab selects no item a reader can find under the canvas")
+            self.assertIn(item.name, labels)
+            self.assertTrue({pyatspi.STATE_SELECTED, pyatspi.STATE_FOCUSED} <= states(item))
+            # The item Tab moved to is announced as the focus.
+            self.assertTrue(wait_for(lambda: app.focus_after_key == app.keys_sent and app.last_focus is not None
+                                     and app.last_focus.name == item.name), "Tab to %r is not announced" % item.name)
+            heard.append(item.name)
+        app.key("ctrl+a")
+        self.assertTrue(wait_for(lambda: canvas.childCount == len(labels)), "Ctrl+A: the reader does not get every item")
+        self.assertEqual({canvas[i].name for i in range(canvas.childCount)}, labels)
+
     def test_KeyboardWalkBoard(self):
         app = self.start_keyboard_walk()
 
