@@ -26,8 +26,7 @@ void makeSecondary(QLabel& label)
 QLabel* symbolLabel(const QString& symbolName, int size, QWidget* parent)
 {
     auto* label = new QLabel(parent);
-    const double ratio = parent ? parent->devicePixelRatioF() : qApp->devicePixelRatio();
-    label->setPixmap(SystemImage::pixmap(symbolName, paletteQColor(PaletteColor::ink), size, ratio));
+    SystemImage::showOn(*label, symbolName, paletteQColor(PaletteColor::ink), size);
     label->setObjectName(QStringLiteral("symbol:") + symbolName);
     label->setAccessibleName(symbolName);
     return label;

@@ -157,8 +157,7 @@ QWidget* LibrarySidebarView::makeSearchRow()
     layout->setContentsMargins(12, 0, 12, 0);
     layout->setSpacing(8);
     auto* icon = new QLabel(row);
-    icon->setPixmap(SystemImage::pixmap(QStringLiteral("magnifyingglass"), libraryColor(PaletteColor::ink), 16,
-                                        devicePixelRatioF()));
+    SystemImage::showOn(*icon, QStringLiteral("magnifyingglass"), libraryColor(PaletteColor::ink), 16);
     layout->addWidget(icon);
 
     search_ = new QLineEdit(row);

@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QGlyphRun>
+#include <QEvent>
 #include <QIconEngine>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRawFont>
@@ -246,6 +248,43 @@ private:
 QIcon SystemImage::icon(const QString& symbolName, const QColor& color, int pixelSize)
 {
     return QIcon(new SymbolIconEngine(symbolName, color, pixelSize));
+}
+
+namespace {
+
+// Keeps a label's symbol pixmap drawn in the palette of the moment.
+class LabelSymbol final : public QObject {
+public:
+    LabelSymbol(QLabel& label, QIcon icon, int pixelSize)
+        : QObject(&label), label_(label), icon_(std::move(icon)), pixelSize_(pixelSize)
+    {
+        setObjectName(QStringLiteral("zuvo.labelSymbol"));
+        label.installEventFilter(this);
+        draw();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &label_
+            && (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange))
+            draw();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void draw() { label_.setPixmap(icon_.pixmap(QSize(pixelSize_, pixelSize_), label_.devicePixelRatioF())); }
+
+    QLabel& label_;
+    QIcon icon_;
+    int pixelSize_;
+};
+
+} // namespace
+
+void SystemImage::showOn(QLabel& label, const QString& symbolName, const QColor& color, int pixelSize)
+{
+    delete label.findChild<QObject*>(QStringLiteral("zuvo.labelSymbol"), Qt::FindDirectChildrenOnly);
+    new LabelSymbol(label, icon(symbolName, color, pixelSize), pixelSize);
 }
 
 } // namespace zuvo

@@ -12,6 +12,7 @@
 
 #include <optional>
 
+class QLabel;
 class QPainter;
 class QRectF;
 
@@ -48,6 +49,10 @@ struct SystemImage {
     // An icon of the symbol in one colour, for buttons and menu items; the
     // disabled mode is the same glyph at 40 % opacity.
     static QIcon icon(const QString& symbolName, const QColor& color, int pixelSize = 17);
+    // Shows the symbol as the label's pixmap, drawn again whenever the
+    // application's palette changes, so that a palette colour follows the
+    // switch between light and dark.
+    static void showOn(QLabel& label, const QString& symbolName, const QColor& color, int pixelSize);
 };
 
 } // namespace zuvo

@@ -147,6 +147,26 @@ TEST(PaletteAppearance, SwitchingRepaintsOwnColoursAndIconsAndABoardHoldsLight)
     ApplicationPalette::show(Appearance::light);
 }
 
+TEST(PaletteAppearance, ASymbolOnALabelIsDrawnAgainInTheOtherVariant)
+{
+    qunsetenv("GTK_THEME");
+    ApplicationPalette::apply();
+    ApplicationPalette::show(Appearance::light);
+    QWidget window;
+    auto* label = new QLabel(&window);
+    SystemImage::showOn(*label, QStringLiteral("magnifyingglass"), paletteQColor(PaletteColor::ink), 16);
+    window.show();
+    const auto drawnIn = [&](Appearance appearance) {
+        const QIcon drawn(label->pixmap());
+        return iconContrast(drawn, paletteQColor(PaletteColor::surface, appearance)) >= 4.5;
+    };
+    EXPECT_TRUE(drawnIn(Appearance::light));
+    ApplicationPalette::show(Appearance::dark);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return drawnIn(Appearance::dark); }, 2000));
+    ApplicationPalette::show(Appearance::light);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return drawnIn(Appearance::light); }, 2000));
+}
+
 TEST(PaletteAppearance, TheApplicationFollowsTheDesktopLiveWhenItsThemeChanges)
 {
     qunsetenv("GTK_THEME");

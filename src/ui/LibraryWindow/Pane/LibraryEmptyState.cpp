@@ -81,8 +81,7 @@ void LibraryEmptyState::sync()
     const LibraryEmptyStateContent content =
         libraryEmptyStateContent(viewModel_.search(), viewModel_.section(), viewModel_.boards().empty());
     icon_ = content.icon;
-    iconLabel_->setPixmap(
-        SystemImage::pixmap(content.icon, libraryColor(PaletteColor::inkSecondary), 32, devicePixelRatioF()));
+    SystemImage::showOn(*iconLabel_, content.icon, libraryColor(PaletteColor::inkSecondary), 32);
     title_->setText(content.title);
     message_->setText(content.message.value_or(QString()));
     message_->setVisible(content.message.has_value());
