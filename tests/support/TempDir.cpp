@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <filesystem>
 #include <stdexcept>
 
 namespace zuvo::test {
@@ -11,6 +13,18 @@ TempDir::TempDir()
 {
     if (!dir_.isValid())
         throw std::runtime_error("cannot create a temporary folder");
+}
+
+TempDir::~TempDir()
+{
+    // QTemporaryDir removes through QString names, which cannot name a file
+    // whose name is not UTF-8: those, and the folders holding them, would stay.
+    // Its own removal goes first (it makes read-only folders writable), the
+    // native names take what is left.
+    const std::string native = QFile::encodeName(dir_.path()).toStdString();
+    dir_.remove();
+    std::error_code ignored;
+    std::filesystem::remove_all(native, ignored);
 }
 
 QString TempDir::write(const QString& relative, const QByteArray& bytes) const

@@ -174,6 +174,19 @@ TEST_F(HostileFolderTest, NamesThatAreNotUTF8AreCopiedByteForByte)
     EXPECT_FALSE(fs::exists(fs::path(bundle)));
 }
 
+TEST(TempDirTest, LeavesNothingBehindWhateverTheNames)
+{
+    std::string root;
+    {
+        const test::TempDir dir;
+        root = native(dir.path());
+        ASSERT_EQ(::mkdir((root + "/\xfe-notes").c_str(), 0755), 0);
+        writeBytes(root + "/\xfe-notes/" + kOddName, "odd note");
+        writeBytes(root + "/" + kOddName, "odd image");
+    }
+    EXPECT_FALSE(fs::exists(fs::path(root)));
+}
+
 TEST_F(HostileFolderTest, FileErrorsCarryTheirKindAndNameThePathOnce)
 {
     struct Case {
