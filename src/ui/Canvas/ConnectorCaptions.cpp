@@ -62,7 +62,14 @@ StyledText ConnectorCaptions::string(const QString& text, double zoom)
     StyledText string;
     string.alignment = Qt::AlignHCenter;
     string.wordWrap = false;
-    string.append(text, format);
+    if (text.size() <= shownCharacters) {
+        string.append(text, format);
+        return string;
+    }
+    qsizetype keep = shownCharacters;
+    if (text[keep].isLowSurrogate())
+        --keep; // a character is not cut in two
+    string.append(text.left(keep) + QChar(0x2026), format);
     return string;
 }
 

@@ -57,7 +57,11 @@ struct ConnectorCaptions {
     static QFont baseFont();
     // The caption font at 12 × zoom points.
     static QFont font(double zoom);
-    // The caption text in black in the caption font at the zoom, centred.
+    // The caption text in black in the caption font at the zoom, centred:
+    // at most `shownCharacters` of the text, then an ellipsis (a caption of
+    // a million letters would be a label millions of points long, laid out
+    // and drawn whole at every zoom).
+    static constexpr qsizetype shownCharacters = 1000;
     static StyledText string(const QString& text, double zoom);
 
     // The label's size for text measuring `textSize`: the text rounded up,

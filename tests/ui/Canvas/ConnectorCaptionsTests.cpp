@@ -4,13 +4,16 @@
 #include "CanvasEditingSupport.h"
 
 #include "core/Document/Connectors/ConnectorEditing.h"
+#include "core/Model/RichText/RichText.h"
 #include "ui/Canvas/Layers/ConnectorLayer.h"
+#include "ui/Canvas/Text/TextLayoutStats.h"
 #include "ui/Canvas/Text/TextMeasurement.h"
 #include "ui/Canvas/TextEditing/ItemTextEditor.h"
 #include "ui/Canvas/CanvasRenderer.h"
 #include "ui/Canvas/CanvasTestSupport.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -236,4 +239,38 @@ TEST(ConnectorCaptions, TheEditorIsCentredOnTheMiddleAndGrowsWithItsLines)
 }
 
 } // namespace
+} // namespace zuvo
+
+namespace zuvo {
+
+TEST(ConnectorCaptions, AHugeCaptionShowsItsBeginningAndIsEditedWhole)
+{
+    QString word;
+    while (word.size() < 300000)
+        word += QLatin1String("abcdefghijklmnopqrstuvwxyz");
+    QString prose;
+    while (prose.size() < 1000000)
+        prose += QLatin1String("plan the launch review with the team ");
+    for (const QString& typed : {word, prose}) {
+        const QString html = QStringLiteral("<p>") + typed + QStringLiteral("</p>");
+        const QString text = RichText::plainText(html);
+        const auto lines = TextLayoutStats::lineCount();
+        Canvas c(captioned(html));
+        QImage image(800, 600, QImage::Format_ARGB32_Premultiplied);
+        c.view.render(&image);
+        const CaptionLayer* label = c.label();
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->string().text, text.left(ConnectorCaptions::shownCharacters) + QChar(0x2026));
+        // Measured and drawn on one line of a thousand characters, at two zooms.
+        c.setZoom(2);
+        c.view.render(&image);
+        EXPECT_LE(TextLayoutStats::lineCount() - lines, 8u);
+
+        c.view.beginTextEditing(lineID);
+        ASSERT_NE(c.editor(), nullptr);
+        EXPECT_EQ(c.editor()->plainText(), text); // the editor holds all of it
+        c.view.endTextEditing(true);
+    }
+}
+
 } // namespace zuvo
