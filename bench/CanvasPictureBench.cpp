@@ -115,14 +115,24 @@ void BM_ZoomSettle(benchmark::State& state)
     view.render(&image);
     const Viewport fit = view.viewport();
     int step = 0;
+    QElapsedTimer clock;
+    double passNanoseconds = 0;
+    double paintNanoseconds = 0;
     for (auto _ : state) {
         Viewport next = fit;
         next.zoom = fit.zoom * (++step % 2 ? 1.25 : 1);
         view.setViewport(next);
+        clock.start();
         view.render();
+        passNanoseconds += double(clock.nsecsElapsed());
+        clock.start();
         view.render(&image);
+        paintNanoseconds += double(clock.nsecsElapsed());
         benchmark::DoNotOptimize(image.constBits());
     }
+    // Where the time goes: the render pass, and the frame (the cache repaint).
+    state.counters["pass_ms"] = passNanoseconds / 1e6 / double(step);
+    state.counters["paint_ms"] = paintNanoseconds / 1e6 / double(step);
 }
 BENCHMARK(BM_ZoomSettle)->Arg(20000)->Unit(benchmark::kMillisecond);
 
