@@ -153,8 +153,9 @@ void BoardCanvasView::setFitInsets(const QMargins& insets) { d->fitInsets = inse
 
 void BoardCanvasView::zoom(double factor)
 {
+    // The keys' and the zoom bar's steps are previewed like a wheel notch.
     d->pointer.changeViewport(zoomedAbout(d->viewport, {width() / 2.0, height() / 2.0}, factor));
-    render();
+    d->renderer.zoomStep();
 }
 
 void BoardCanvasView::zoomToFit()

@@ -1,7 +1,9 @@
 // The sharp frame that ends a zoom gesture over a large board: its pass
 // fits the notes' text and builds the bodies on worker threads, and draws
 // what a view opened at that viewport draws, also when a pan or a second
-// gesture follows it; the layers it drops are let go after its frame.
+// gesture follows it; the layers it drops are let go after its frame. The
+// zooms of the keyboard and the zoom bar are previewed and settle the same way.
+#include "CanvasEditingFixture.h"
 #include "CanvasHarness.h"
 
 #include "ui/Canvas/CanvasRenderer.h"
@@ -10,6 +12,8 @@
 #include "ui/Canvas/Text/StickyTextFit.h"
 
 #include <QTest>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -75,6 +79,40 @@ TEST(CanvasZoomSettle, SettledFramesEqualAViewOpenedAtTheirViewport)
     // A second gesture, from the settled pass's picture, further in.
     zoomGesture(h.view, 5);
     expectFreshViewMatches(h.view, "the second gesture");
+}
+
+// Ctrl+= and Ctrl+- and the zoom bar's steps and presets (which zoom the
+// view by a factor) show the scaled picture first, like a wheel notch, and
+// settle on what a view opened at their viewport draws.
+TEST(CanvasZoomSettle, KeyAndZoomBarZoomsArePreviewedThenSettle)
+{
+    struct Case {
+        const char* name;
+        std::function<void(BoardCanvasView&)> zoom;
+    };
+    const std::vector<Case> cases{
+        {"Ctrl+=", [](BoardCanvasView& view) { keyPress(view, Qt::Key_Equal, Qt::ControlModifier); }},
+        {"Ctrl+-", [](BoardCanvasView& view) { keyPress(view, Qt::Key_Minus, Qt::ControlModifier); }},
+        {"a preset", [](BoardCanvasView& view) { view.zoom(0.5 / view.viewport().zoom); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CanvasHarness h(spreadNotes());
+        h.view.zoomToFit();
+        Viewport start = h.view.viewport(); // in from fit, the least zoom, so that both ways zoom
+        start.zoom *= 1.3;
+        h.view.setViewport(start);
+        h.view.render();
+        paintView(h.view);
+        const std::uint64_t passes = h.view.renderer().renderPassCount();
+        const double before = h.view.viewport().zoom;
+        c.zoom(h.view);
+        EXPECT_NE(h.view.viewport().zoom, before);
+        EXPECT_TRUE(h.view.renderer().isPreviewingZoom());
+        EXPECT_EQ(h.view.renderer().renderPassCount(), passes); // no pass before the first frame
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !h.view.renderer().isPreviewingZoom(); }, 10000));
+        expectFreshViewMatches(h.view, c.name);
+    }
 }
 
 TEST(CanvasZoomSettle, NotesFittedTogetherTakeTheSizesFittedOneByOne)
