@@ -59,7 +59,8 @@ ConnectorLayer::ConnectorLayer() : line(std::make_shared<ShapeLayer>()), heads(s
     addSublayer(heads);
 }
 
-void ConnectorLayer::update(std::vector<Point> points, const ResolvedStyle& style, double zoom)
+void ConnectorLayer::update(std::vector<Point> points, const ResolvedStyle& style, double zoom,
+                            std::optional<double> shown)
 {
     const QColor colour = lineColor(style.lineColor);
     const double length = headLength(style.lineWidth, zoom);
@@ -80,7 +81,10 @@ void ConnectorLayer::update(std::vector<Point> points, const ResolvedStyle& styl
 
     line->path = linePath;
     line->strokeColor = colour;
-    line->lineWidth = std::max(0.4, zoom * style.lineWidth);
+    line->lineWidth = std::max(minimumLineWidth, zoom * style.lineWidth);
+    line->onScreen.reset();
+    if (shown)
+        line->onScreen = ShapeLayer::OnScreen{zoom * style.lineWidth, minimumLineWidth, *shown};
     heads->path = headsPath;
     heads->fillColor = colour;
     heads->strokeColor = std::nullopt;

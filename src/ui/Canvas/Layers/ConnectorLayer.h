@@ -9,6 +9,7 @@
 #include "ui/Canvas/Layers/ShapeLayer.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace zuvo {
@@ -25,8 +26,13 @@ public:
 
     // Replaces both paths, the colour and the width. `points` are the routed path
     // in view coordinates from the connector's start to its end; fewer than two
-    // draw nothing.
-    void update(std::vector<Point> points, const ResolvedStyle& style, double zoom);
+    // draw nothing. With `shown`, for a layer shown that many times the size
+    // it is built at, the line's least width stays fixed on screen.
+    void update(std::vector<Point> points, const ResolvedStyle& style, double zoom,
+                std::optional<double> shown = std::nullopt);
+
+    // The least width of a line, in view points.
+    static constexpr double minimumLineWidth = 0.4;
 };
 
 } // namespace zuvo

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace zuvo {
 
@@ -48,7 +49,8 @@ double ItemLayer::largestFontSize(const Content& content, bool isFrame)
 }
 
 std::optional<double> ItemLayer::labelScale(const Content& content, double width, double height, double zoom,
-                                            double backingScale)
+                                            double backingScale, const std::optional<BoardScale>& board,
+                                            double* legibleFrom)
 {
     const bool isFrame = content.item.kind == ItemKind::frame;
     const double s = isFrame ? std::min(1.0, width / frameTitleFullWidth) * frameTitlePoints / content.style.fontSize
@@ -57,16 +59,24 @@ std::optional<double> ItemLayer::labelScale(const Content& content, double width
         return std::nullopt;
     // Text that would be too small to read even at the largest size it can take
     // is neither laid out nor drawn; zooming in lays it out.
-    if (s * largestFontSize(content, isFrame) * backingScale < minimumLegiblePixels)
+    const double largest = s * largestFontSize(content, isFrame) * backingScale;
+    const double shown = board ? board->shown : 1;
+    if (largest * shown < minimumLegiblePixels) {
+        if (legibleFrom)
+            *legibleFrom = minimumLegiblePixels / largest;
         return std::nullopt;
+    }
     return s;
 }
 
-void ItemLayer::layoutLabel(const Content& content, double width, double height, double zoom, double backingScale)
+void ItemLayer::layoutLabel(const Content& content, double width, double height, double zoom, double backingScale,
+                            std::optional<BoardScale> board)
 {
     const ResolvedStyle& style = content.style;
     const bool isFrame = content.item.kind == ItemKind::frame;
-    const std::optional<double> scale = labelScale(content, width, height, zoom, backingScale);
+    legibleFrom_ = std::numeric_limits<double>::infinity();
+    labelShownFrom_ = 0;
+    const std::optional<double> scale = labelScale(content, width, height, zoom, backingScale, board, &legibleFrom_);
     if (!scale) {
         label->hidden = true;
         return;
@@ -88,10 +98,15 @@ void ItemLayer::layoutLabel(const Content& content, double width, double height,
     TextKey key = textKeyOf(content, textWidth, boxHeight);
     const bool laidOut = textKey && *textKey == key;
     const double points = laidOut ? textPoints : fontPoints(content, isFrame);
-    if (s * points * backingScale < minimumLegiblePixels) {
+    const double shown = board ? board->shown : 1;
+    if (s * points * backingScale * shown < minimumLegiblePixels) {
+        legibleFrom_ = minimumLegiblePixels / (s * points * backingScale);
         label->hidden = true;
         return;
     }
+    // Shown scaled down by a zoom out, it hides once too small to read.
+    if (board)
+        labelShownFrom_ = minimumLegiblePixels / (s * points * backingScale);
     const bool overflows = isFrame || content.item.kind == ItemKind::text;
     // Text is measured only as far as it can be shown: the box, or a text
     // item's box and the overflow below it.
@@ -144,10 +159,10 @@ double ItemLayer::fontPoints(const Content& content, bool isFrame) const
 }
 
 bool ItemLayer::needsStickyFit(const Content& content, double width, double height, double zoom,
-                               double backingScale) const
+                               double backingScale, std::optional<BoardScale> board) const
 {
     if (!stickyFits || !fitsSticker(content, content.item.kind == ItemKind::frame)
-        || !labelScale(content, width, height, zoom, backingScale))
+        || !labelScale(content, width, height, zoom, backingScale, board))
         return false;
     const StickyTextFit::Content fitted{content.layout, content.style, content.text, content.runs};
     return !stickyFits->holds(content.item.id, fitted);

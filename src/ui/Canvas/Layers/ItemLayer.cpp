@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <limits>
 
 namespace zuvo {
 
@@ -105,8 +106,12 @@ void ItemLayer::clearBodyPath()
     pathKey_.reset();
 }
 
-void ItemLayer::updateBody(const Content& content, double width, double height, double zoom, double backingScale)
+void ItemLayer::updateBody(const Content& content, double width, double height, double zoom, double backingScale,
+                           std::optional<BoardScale> board)
 {
+    shape->onScreen.reset();
+    builtAsBox_ = false;
+    boxUntil_ = 0;
     shape->setFrame(QRectF(0, 0, width, height));
     if (kanbanLayer)
         kanbanLayer->hidden = true; // the item stopped being a readable kanban widget
@@ -150,7 +155,12 @@ void ItemLayer::updateBody(const Content& content, double width, double height, 
     // Level of detail: a filled body a few device pixels across is drawn as
     // its box (see ShapeLayer), so its outline is not built.
     const bool filled = content.isPlaceholder || style.fill;
-    if (filled && std::max(width, height) * backingScale < ShapeLayer::smallShapePixels)
+    const double shown = board ? board->shown : 1;
+    const double side = std::max(width, height) * backingScale;
+    // The shown scale from which the other level of detail applies.
+    boxUntil_ = filled && side > 0 ? ShapeLayer::smallShapePixels / side : 0;
+    builtAsBox_ = side * shown < ShapeLayer::smallShapePixels && filled;
+    if (builtAsBox_)
         setBodyPath({PathKey::Kind::box, ShapeKind::rectangle, width, height, 0, {}, 0, 0});
     else
         setBodyPath({PathKey::Kind::outline, style.shape, width, height, radius, {}, 0, zoom});
@@ -163,9 +173,15 @@ void ItemLayer::updateBody(const Content& content, double width, double height, 
         shape->fillColor.reset();
 
     const double border = finite(style.borderWidth * scale * zoom);
+    // The least widths keep an outline seen at any zoom, on screen.
+    const auto floored = [&](double least) {
+        shape->lineWidth = std::max(least, border);
+        if (board)
+            shape->onScreen = ShapeLayer::OnScreen{border, least, board->shown};
+    };
     if (content.isPlaceholder) {
         shape->strokeColor = placeholderStroke();
-        shape->lineWidth = std::max(1.0, border);
+        floored(1.0);
         shape->dashPattern = {6, 4};
     } else if (!style.borderColor) {
         shape->strokeColor.reset();
@@ -173,16 +189,19 @@ void ItemLayer::updateBody(const Content& content, double width, double height, 
         shape->dashPattern.clear();
     } else {
         shape->strokeColor = qtColor(*style.borderColor);
-        shape->lineWidth = std::max(0.25, border);
+        floored(0.25);
         shape->dashPattern.clear();
     }
-    if (content.loading)
+    if (content.loading) {
         shape->lineWidth = 0; // a picture on its way shows no outline
+        shape->onScreen.reset();
+    }
 
     const bool isSticker = content.item.kind == ItemKind::sticker;
     shadowOpacity = isSticker ? 0.18 : 0;
     shadowRadius = 4 * zoom;
-    shadowOffset = QPointF(0, 2 * zoom); // downward on screen
+    builtShadowOffset_ = QPointF(0, 2 * zoom); // downward on screen
+    shadowOffset = builtShadowOffset_ * (board ? board->shown : 1);
     shadowColor = Qt::black;
     if (isSticker)
         shadowPath = shape->path;
@@ -195,6 +214,26 @@ double ItemLayer::imageArrivedOpacity(double seconds)
     if (!(seconds > 0))
         return 0;
     return std::min(1.0, seconds / imageArrivedDuration);
+}
+
+bool ItemLayer::keepsItsLookAt(double shown) const
+{
+    // The label is laid out from where it becomes legible, and the body's
+    // level of detail changes at one size.
+    if (shown >= legibleFrom_)
+        return false;
+    return builtAsBox_ ? shown < boxUntil_ : shown >= boxUntil_;
+}
+
+void ItemLayer::setShownScale(double shown, const QTransform& rotation)
+{
+    affineTransform = shown == 1 ? rotation : QTransform::fromScale(shown, shown) * rotation;
+    shadowOffset = builtShadowOffset_ * shown;
+    if (shape->onScreen)
+        shape->onScreen->shown = shown;
+    // A label laid out shows where it is large enough to read.
+    if (labelShownFrom_ > 0)
+        label->hidden = !(shown >= labelShownFrom_);
 }
 
 void ItemLayer::updateLoading(const Content& content, double width, double height)
@@ -221,6 +260,7 @@ void ItemLayer::showKanban(const KanbanContent& widget, double width, double hei
 {
     clearBodyPath();
     label->hidden = true;
+    legibleFrom_ = std::numeric_limits<double>::infinity();
     contents = QImage();
     shadowOpacity = 0;
     shadowPath.reset();

@@ -18,6 +18,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -119,15 +120,36 @@ public:
     // animates them on a shown view.
     int imageArrivedFades = 0;
 
-    // `width` and `height` are the layer's on-screen size in points.
-    // A body under ShapeLayer::smallShapePixels device pixels at `backingScale` is drawn as its box.
-    void updateBody(const Content& content, double width, double height, double zoom, double backingScale = 1);
-    void layoutLabel(const Content& content, double width, double height, double zoom, double backingScale);
+    // How a layer built at one zoom is shown: `shown` times the size it was
+    // built at. The level of detail and the text's legibility are chosen for
+    // it (the text is also checked as painted, so that a zoom out hides it
+    // without a layout), and lines' least widths and dashes stay fixed on
+    // screen.
+    struct BoardScale {
+        double shown = 1;
+    };
+
+    // Shows the layer `shown` times the size it was built at, about its
+    // centre, turned by `rotation`; its shadow falls as far on screen.
+    void setShownScale(double shown, const QTransform& rotation);
+    // Whether the layer built for one shown scale looks as built for
+    // `shown`: its body's level of detail stays, and its label stays laid out
+    // or too small to read.
+    bool keepsItsLookAt(double shown) const;
+
+    // `width` and `height` are the layer's size in points (on screen without
+    // `board`). A body under ShapeLayer::smallShapePixels device pixels at
+    // `backingScale` is drawn as its box.
+    void updateBody(const Content& content, double width, double height, double zoom, double backingScale = 1,
+                    std::optional<BoardScale> board = std::nullopt);
+    void layoutLabel(const Content& content, double width, double height, double zoom, double backingScale,
+                     std::optional<BoardScale> board = std::nullopt);
     // A sticky note's fitted text size, measured apart from the layout: whether
     // `layoutLabel` at this size would measure it afresh (the canvas's fits
     // lack it); the measure itself, which reads nothing but the content and
     // may run on any thread; and keeping it in the canvas's fits.
-    bool needsStickyFit(const Content& content, double width, double height, double zoom, double backingScale) const;
+    bool needsStickyFit(const Content& content, double width, double height, double zoom, double backingScale,
+                        std::optional<BoardScale> board = std::nullopt) const;
     static double measureStickyFit(const Content& content);
     void storeStickyFit(const Content& content, double fontSize);
     void updateLoading(const Content& content, double width, double height);
@@ -157,8 +179,11 @@ private:
     static bool fitsSticker(const Content& content, bool isFrame);
     // The scale from text points to the layer's points where the label may
     // show at its largest size; none where it is hidden whatever its size.
+    // Where the label is too small to read, `legibleFrom` receives the
+    // board scale from which it would be.
     static std::optional<double> labelScale(const Content& content, double width, double height, double zoom,
-                                            double backingScale);
+                                            double backingScale, const std::optional<BoardScale>& board,
+                                            double* legibleFrom = nullptr);
     static TextKey textKeyOf(const Content& content, double textWidth, double boxHeight);
     // Lays the text out for `key` at `points`.
     void updateText(const Content& content, bool isFrame, TextKey key, double textWidth, double points,
@@ -169,6 +194,15 @@ private:
     void clearBodyPath();
 
     std::optional<PathKey> pathKey_;
+    // The shown scale from which a label too small to read becomes legible
+    // (infinite for a label laid out, or hidden for good).
+    double legibleFrom_ = std::numeric_limits<double>::infinity();
+    // The shown scale from which a label laid out is large enough to read
+    // (0: its layout says).
+    double labelShownFrom_ = 0;
+    bool builtAsBox_ = false; // the body is its box: a small filled shape
+    double boxUntil_ = 0;     // the shown scale from which it is not
+    QPointF builtShadowOffset_; // the shadow's offset at the size built
 };
 
 } // namespace zuvo

@@ -22,6 +22,19 @@ public:
     // Dash lengths in points (not pen widths); empty = solid.
     QVector<double> dashPattern;
 
+    // What is fixed on screen rather than on the board, for a layer shown
+    // `shown` times the size its paths were built at: the line's own width
+    // (local points), the least width it is shown at and the dash lengths
+    // (both in view points). Unset, `lineWidth` and `dashPattern` are used
+    // as they are.
+    struct OnScreen {
+        double naturalWidth = 0;
+        double minimumWidth = 0;
+        double shown = 1;
+        bool operator==(const OnScreen&) const = default;
+    };
+    std::optional<OnScreen> onScreen;
+
     void drawContent(QPainter& painter) const override;
 
     // Filled shapes fewer device pixels across than this are drawn as their
