@@ -189,11 +189,18 @@ bool CanvasRenderer::updateCaptions(ConnectorLayer& layer, std::int64_t id, cons
         if (const BoardItem* item = d_.document->item(id); item && item->connector)
             text = captionText(*item->connector);
     const std::optional<Point> middle = polylineMidpoint(path);
-    const double zoom = d_.viewport.zoom;
+    // Built at the layout zoom and shown scaled, like the connector; laid
+    // out where legible at the view's zoom, and hidden as painted where a
+    // zoom out made it too small.
+    const double zoom = layoutZoom_;
     const double scale = d_.view.backingScale();
+    const bool legible = ConnectorCaptions::isLegible(d_.viewport.zoom, scale);
+    const double from = ConnectorCaptions::minimumLegiblePixels / (ConnectorCaptions::fontPoints * zoom * scale);
+    ConnectorPlacement& placed = connectorPlacements_[id];
+    placed.captionLegibleFrom = legible ? std::numeric_limits<double>::infinity() : from;
+    placed.captionShownFrom = from;
     // While the caption is edited only the editor shows it.
-    const bool hidden =
-        text.isEmpty() || editedID() == id || !middle || !ConnectorCaptions::isLegible(zoom, scale);
+    const bool hidden = text.isEmpty() || editedID() == id || !middle || !legible;
     CaptionKey key{hidden ? QString() : text, hidden ? std::nullopt : middle, zoom * scale};
     auto [known, isNew] = captionKeys_.try_emplace(id, key);
     const bool changed = isNew || !(known->second == key);
@@ -202,7 +209,7 @@ bool CanvasRenderer::updateCaptions(ConnectorLayer& layer, std::int64_t id, cons
         ConnectorCaptions::removeLabel(layer);
         return changed;
     }
-    ConnectorCaptions::showLabel(layer, text, boardPoint(*middle), zoom, scale);
+    ConnectorCaptions::showLabel(layer, text, boardPoint(*middle), zoom, scale).hidden = false;
     return changed;
 }
 

@@ -17,11 +17,11 @@ namespace zuvo {
 
 void CanvasRenderer::rebuildItemLayers(const std::vector<ItemRebuild>& rebuilds, double scale)
 {
-    const double zoom = d_.viewport.zoom;
     // The notes whose label would measure its fit afresh, measured together.
     std::vector<const ItemRebuild*> fitting;
     for (const ItemRebuild& rebuild : rebuilds)
-        if (rebuild.layer->needsStickyFit(rebuild.layer->content, rebuild.width, rebuild.height, zoom, scale))
+        if (rebuild.layer->needsStickyFit(rebuild.layer->content, rebuild.width, rebuild.height, rebuild.zoom, scale,
+                                         rebuild.shown))
             fitting.push_back(&rebuild);
     std::vector<double> fits(fitting.size());
     CanvasWorkers::forEach(fitting.size(), [&](std::size_t i) {
@@ -32,11 +32,12 @@ void CanvasRenderer::rebuildItemLayers(const std::vector<ItemRebuild>& rebuilds,
 
     CanvasWorkers::forEach(rebuilds.size(), [&](std::size_t i) {
         const ItemRebuild& rebuild = rebuilds[i];
-        rebuild.layer->updateBody(rebuild.layer->content, rebuild.width, rebuild.height, zoom, scale);
+        rebuild.layer->updateBody(rebuild.layer->content, rebuild.width, rebuild.height, rebuild.zoom, scale,
+                                  rebuild.shown);
     });
     for (const ItemRebuild& rebuild : rebuilds) {
         ItemLayer& layer = *rebuild.layer;
-        layer.layoutLabel(layer.content, rebuild.width, rebuild.height, zoom, scale);
+        layer.layoutLabel(layer.content, rebuild.width, rebuild.height, rebuild.zoom, scale, rebuild.shown);
         const int fades = layer.imageArrivedFades;
         layer.updateLoading(layer.content, rebuild.width, rebuild.height);
         if (layer.imageArrivedFades != fades)

@@ -10,11 +10,13 @@
 #include "core/Model/RichText/RichText.h"
 #include "core/Import/Kanban/KanbanContent.h"
 #include "ui/Canvas/Layers/CanvasGridLayer.h"
+#include "ui/Canvas/ConnectorCaptions.h"
 #include "ui/Canvas/Layers/ConnectorLayer.h"
 #include "ui/Canvas/Layers/ShapeLayer.h"
 #include "ui/Canvas/PanCulling.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 namespace zuvo {
@@ -103,6 +105,7 @@ void CanvasRenderer::render()
 
     // Layers stand, and traces are kept, in view points from the world's
     // origin at one zoom: the board layer alone follows the origin.
+    layoutZoom_ = layoutZoom(zoom);
     board_->position = QPointF(-d_.viewport.origin.x * zoom, -d_.viewport.origin.y * zoom);
     if (zoom != traceZoom_) {
         invalidateCache();
@@ -134,12 +137,20 @@ void CanvasRenderer::renderAll(const Rect& visible)
     // this one lacks leave.
     std::vector<std::int64_t> gone;
     std::set_difference(lastVisible_.begin(), lastVisible_.end(), ids.begin(), ids.end(), std::back_inserter(gone));
-    // The parked layers were made at another zoom or for another document:
-    // let go after the frame, like those leaving.
-    std::vector<std::shared_ptr<ItemLayer>> parked = parkedLayers_.takeAll();
-    retire({std::make_move_iterator(parked.begin()), std::make_move_iterator(parked.end())});
-    clearParkedConnectors();
-    removeLayers(gone);
+    // Layers built at this layout zoom stay good for it: those leaving are
+    // parked for their items' return, as in a pan, so that a zoom back out
+    // builds none of them again. Parked layers made at another layout zoom
+    // are let go after the frame, like those leaving.
+    if (parkedZoom_ == layoutZoom_) {
+        parkedLayers_.setCapacity(2 * itemLayers_.size());
+        removeLayers(gone, &parkedLayers_);
+    } else {
+        std::vector<std::shared_ptr<ItemLayer>> parked = parkedLayers_.takeAll();
+        retire({std::make_move_iterator(parked.begin()), std::make_move_iterator(parked.end())});
+        clearParkedConnectors();
+        removeLayers(gone);
+        parkedZoom_ = layoutZoom_;
+    }
     shown_ = Stats{};
     shownPictures_.clear();
     const std::vector<std::int64_t> following = d_.dragIDs.empty() ? std::vector<std::int64_t>{}
@@ -232,6 +243,13 @@ QPointF CanvasRenderer::boardPoint(Point world) const
     return QPointF(world.x * zoom, world.y * zoom);
 }
 
+double CanvasRenderer::layoutZoom(double zoom)
+{
+    if (!(zoom > 0) || !std::isfinite(zoom))
+        return zoom;
+    return std::exp2(std::floor(std::log2(zoom)));
+}
+
 void CanvasRenderer::settleZoom()
 {
     d_.viewport = ZoomPreview::settledViewport(d_.viewport, {cache_.origin, cache_.zoom}, cache_.devicePixelRatio);
@@ -320,18 +338,29 @@ bool CanvasRenderer::renderItem(const BoardItem& item, const ItemLayout& layout,
     if (rendered.countsAsMissing)
         ++counts.missingImages;
 
-    const double zoom = d_.viewport.zoom;
+    // Bodies and labels are built at the layout zoom and shown at the view's
+    // zoom by the layer's scale: a zoom that keeps the layout zoom builds
+    // nothing again. What is sized on screen or drawn from a bitmap (a
+    // frame's title, a kanban, a picture and its loading bar) is built at
+    // the view's zoom.
+    const double viewZoom = d_.viewport.zoom;
+    const bool atViewZoom = item.kind == ItemKind::frame || item.kind == ItemKind::kanban || !content.image.isNull()
+                         || content.loading.has_value();
+    const double zoom = atViewZoom ? viewZoom : layoutZoom_;
+    const double shown = viewZoom / zoom;
     const double width = layout.size.width * zoom;
     const double height = layout.size.height * zoom;
     layer->bounds = QRectF(0, 0, width, height);
     layer->position = boardPoint(displayCenter(item.id, layout.center)); // the anchor is the centre
     layer->zPosition = z;
     layer->contentsScale = scale;
-    layer->affineTransform = CanvasViewMapping::itemRotation(layout.rotation);
+    layer->setShownScale(shown, CanvasViewMapping::itemRotation(layout.rotation));
 
-    // The look depends on nothing else: a pan at the same zoom only moves the layer.
+    // The look depends on nothing else: a pan at the same zoom, or a zoom
+    // within the same layout zoom, only moves and scales the layer, unless
+    // its label turns legible or its body's level of detail changes.
     const bool resized = rendered.width != width || rendered.height != height || rendered.zoom != zoom
-                      || rendered.backingScale != scale;
+                      || rendered.backingScale != scale || !layer->keepsItsLookAt(shown);
     if (!changed && !resized)
         return false;
     rendered.width = width;
@@ -343,7 +372,7 @@ bool CanvasRenderer::renderItem(const BoardItem& item, const ItemLayout& layout,
             layer->showKanban(*widget, width, height, scale);
             return true;
         }
-    rebuilds.push_back({item.id, layer.get(), width, height});
+    rebuilds.push_back({item.id, layer.get(), width, height, zoom, ItemLayer::BoardScale{shown}});
     return true;
 }
 
@@ -401,14 +430,24 @@ bool CanvasRenderer::updateConnectorLayer(const BoardItem* item, const std::vect
     layer->zPosition = z;
 
     // The path is drawn relative to an anchor world point fixed when it was
-    // built, and the layer stands at that anchor in the board layer.
-    const double zoom = d_.viewport.zoom;
+    // built, at the layout zoom, and the layer stands at that anchor in the
+    // board layer, scaled to the view's zoom.
+    const double zoom = layoutZoom_;
+    const double shown = d_.viewport.zoom / zoom;
+    layer->affineTransform = shown == 1 ? QTransform() : QTransform::fromScale(shown, shown);
+    if (layer->line->onScreen)
+        layer->line->onScreen->shown = shown;
     ConnectorPlacement& placed = connectorPlacements_[item->id];
-    const auto moveLayer = [&] { layer->position = boardPoint(placed.anchor); };
+    const auto moveLayer = [&] {
+        layer->position = boardPoint(placed.anchor);
+        // A caption laid out shows where it is large enough to read.
+        if (CaptionLayer* caption = ConnectorCaptions::label(*layer))
+            caption->hidden = !(shown >= placed.captionShownFrom);
+    };
     const ConnectorPlacement::Inputs inputs{d_.document->revision(), d_.view.backingScale(), editedID(),
                                             storedPath};
     // The caption's label sits in the layer's own coordinates, so it moves along.
-    if (!made && storedPath && placed.zoom == zoom && placed.inputs == inputs) {
+    if (!made && storedPath && placed.zoom == zoom && placed.inputs == inputs && shown < placed.captionLegibleFrom) {
         moveLayer();
         return false;
     }
@@ -416,7 +455,7 @@ bool CanvasRenderer::updateConnectorLayer(const BoardItem* item, const std::vect
     bool changed = false;
     if (made || placed.zoom != zoom || placed.path != path || !(placed.style == style)) {
         placed = ConnectorPlacement{path, style, zoom, d_.viewport.origin, {}};
-        layer->update(viewPolyline(path, placed.anchor, zoom), style, zoom);
+        layer->update(viewPolyline(path, placed.anchor, zoom), style, zoom, shown);
         ++connectorPathBuilds_;
         changed = true;
     }

@@ -2,9 +2,10 @@
 // The canvas view's drawing: a tree of retained layers (one ItemLayer per
 // visible item, one ConnectorLayer per visible connector, the grid behind
 // them and six decoration layers in front) and the board cache they are drawn
-// into. The item and connector layers sit in one board layer, placed in view
-// points measured from the world's origin (world × zoom): a pan moves the
-// board layer alone. The render pass (`render`) brings the layers in line with the
+// into. The item and connector layers sit in one board layer, built and
+// placed in points measured from the world's origin at the layout zoom (the
+// power of two nearest the zoom): a pan moves the board layer alone, and a
+// zoom within the same power of two only scales it. The render pass (`render`) brings the layers in line with the
 // document, the viewport and the view's transient state and asks for one
 // repaint; painting only paints the cache and the decorations.
 #include "core/BoardWindow/Canvas/CanvasStats.h"
@@ -30,6 +31,7 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -104,7 +106,7 @@ public:
     }
     const CanvasLayer& rootLayer() const { return *root_; }
     // The superlayer of the item and connector layers; its transform maps
-    // their places (world × zoom) to view points.
+    // their places (world × layout zoom) to view points.
     const CanvasLayer& boardLayer() const { return *board_; }
     const CanvasGridLayer& gridLayer() const { return *gridLayer_; }
     ShapeLayer& selectionLayer() const { return *selectionLayer_; }
@@ -120,6 +122,11 @@ public:
 
     // Layers out of the tree still waiting to be let go after a frame.
     std::size_t retiredLayerCount() const { return retired_.size(); }
+    // The zoom the board's item bodies, labels and connectors are built at
+    // for a view's zoom: the power of two at or below it. Each layer's own scale
+    // shows it at the view's zoom, so a zoom that keeps the power of two
+    // builds no path and lays out no text again.
+    static double layoutZoom(double zoom);
     // Whether the frames show a zoom in progress from the board cache, scaled.
     bool isPreviewingZoom() const { return zoomPreview_.isActive(); }
     // A wheel or pinch zoom step to the current viewport: rendered at once, or
@@ -175,7 +182,7 @@ private:
     struct ConnectorPlacement {
         std::vector<Point> path;
         ResolvedStyle style;
-        double zoom = 0;
+        double zoom = 0; // the layout zoom it was built at
         Point anchor;
         // What else the path, its style and the caption were made from: while
         // these and the zoom stay, a pan only moves the layer.
@@ -186,6 +193,10 @@ private:
             bool storedPath = false; // the document's path, not a drag preview
             bool operator==(const Inputs&) const = default;
         } inputs;
+        // The shown scale from which a caption too small to read becomes
+        // legible, and from which the caption laid out is shown.
+        double captionLegibleFrom = std::numeric_limits<double>::infinity();
+        double captionShownFrom = 0;
     };
 
     // What a pass depends on besides the origin and the drag preview: while
@@ -216,8 +227,10 @@ private:
     struct ItemRebuild {
         std::int64_t id = 0;
         ItemLayer* layer = nullptr;
-        double width = 0;
+        double width = 0; // at `zoom`
         double height = 0;
+        double zoom = 0; // the zoom it is built at
+        ItemLayer::BoardScale shown;
     };
     // The pass's layers for the ids in view afresh, or, for a pass that only
     // pans, for the ids entering and leaving it.
@@ -267,6 +280,7 @@ private:
     PassKey passKey() const;
     // Where a world point stands in the board layer.
     QPointF boardPoint(Point world) const;
+
     void clearLayers();
     void clearParkedConnectors();
     void applyStats(const Stats& next);
@@ -361,6 +375,8 @@ private:
     ZoomPreview zoomPreview_{[this] { settleZoom(); }};
     CachePaint lastCachePaint_;
     double traceZoom_ = 0;
+    double layoutZoom_ = 1; // of the latest pass
+    double parkedZoom_ = 0; // the layout zoom the parked layers were built at
     std::vector<std::shared_ptr<CanvasLayer>> retired_; // out of the tree, to be let go
     bool releaseQueued_ = false;
     bool unpaintedReleaseQueued_ = false; // for a view that shows no frame soon

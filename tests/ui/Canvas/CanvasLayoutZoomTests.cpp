@@ -1,0 +1,102 @@
+// Item bodies, labels and connectors are built at the power of two at or
+// below the zoom and shown at the zoom by their layers' scale: a zoom that
+// stays within one power of two builds no path again, and draws what a view
+// opened at its viewport draws, with lines' least widths, dashes, the
+// legibility of text and the level of detail of small shapes as at that zoom.
+#include "ui/Canvas/CanvasFixtureBoard.h"
+
+#include "ui/Canvas/BoardCanvasView.h"
+#include "ui/Canvas/CanvasRenderer.h"
+#include "ui/Canvas/CanvasTestSupport.h"
+#include "ui/Canvas/Layers/ItemLayer.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace zuvo::canvastest {
+namespace {
+
+constexpr int viewWidth = 1400;
+constexpr int viewHeight = 900;
+
+Viewport centredOn(const BoardDocument& document, double zoom)
+{
+    const Rect content = document.layout().bounds();
+    return Viewport{{content.midX() - viewWidth / 2.0 / zoom, content.midY() - viewHeight / 2.0 / zoom}, zoom};
+}
+
+void open(BoardCanvasView& view, const FixtureBundle& fixture, double zoom)
+{
+    view.resize(viewWidth, viewHeight);
+    view.load(fixture.document.get(), fixture.assets);
+    view.setViewport(centredOn(*fixture.document, zoom));
+    view.render();
+    ASSERT_TRUE(waitForDecodes(view));
+    view.render();
+}
+
+TEST(CanvasLayoutZoom, PowersOfTwoAreTheZoomsLayersAreBuiltAt)
+{
+    struct Case {
+        double zoom;
+        double built;
+    };
+    for (const Case c : {Case{1, 1}, Case{1.9, 1}, Case{2, 2}, Case{0.5, 0.5}, Case{0.99, 0.5}, Case{0.3, 0.25},
+                         Case{0.02, 0.015625}})
+        EXPECT_EQ(CanvasRenderer::layoutZoom(c.zoom), c.built) << c.zoom;
+}
+
+// Zooms in from the first zoom of each row, one step at a time, within one
+// power of two (the text of the notes and shapes turns legible on the way
+// from 0.07 to 0.12), and back out.
+TEST(CanvasLayoutZoom, AZoomWithinAPowerOfTwoBuildsNoPathAndDrawsWhatAFreshViewDraws)
+{
+    const std::vector<std::vector<double>> rows{{0.07, 0.09, 0.12}, {0.26, 0.37, 0.49}, {0.55, 0.7, 0.9},
+                                                 {1.1, 1.5, 1.9}};
+    // The kanban widget keeps its bitmap over a band of scales, and a photo
+    // its decode, whatever the zoom's history; a frame, whose title is sized
+    // on screen, is built at every zoom: they are left out.
+    Board board = fixtureBoard();
+    std::erase_if(board.items, [](const BoardItem& item) {
+        return item.kind == ItemKind::kanban || item.kind == ItemKind::image || item.kind == ItemKind::frame;
+    });
+    const FixtureBundle fixture(std::move(board));
+    for (const std::vector<double>& zooms : rows) {
+        BoardCanvasView view;
+        open(view, fixture, zooms.front());
+        paintView(view);
+        const std::uint64_t connectors = view.renderer().connectorPathBuildCount();
+        std::uint64_t paths = 0; // built by this view's steps (the count is every layer's)
+        for (const double zoom : zooms) {
+            SCOPED_TRACE(zoom);
+            const std::uint64_t before = ItemLayer::pathBuildCount();
+            view.setViewport(centredOn(*fixture.document, zoom));
+            view.render();
+            ASSERT_TRUE(waitForDecodes(view));
+            view.render();
+            paths += ItemLayer::pathBuildCount() - before;
+            BoardCanvasView fresh;
+            open(fresh, fixture, zoom);
+            for (const double ratio : {1.0, 2.0}) {
+                const QImage frame = view.renderer().drawFrame(ratio, false);
+                // Up to a few pixels where a connector's path, drawn from the
+                // world point it was built from, rounds its ends another way.
+                EXPECT_LT(mismatch(frame, fresh.renderer().drawFrame(ratio, false)), 1e-5) << ratio;
+                EXPECT_EQ(mismatch(frame, view.renderer().drawFrame(ratio, true)), 0) << ratio;
+            }
+        }
+        EXPECT_EQ(view.renderer().connectorPathBuildCount(), connectors) << zooms.front();
+        // Back out to the first zoom: the layers that left the view come back as they were.
+        const std::uint64_t before = ItemLayer::pathBuildCount();
+        view.setViewport(centredOn(*fixture.document, zooms.front()));
+        view.render();
+        paths += ItemLayer::pathBuildCount() - before;
+        EXPECT_EQ(mismatch(view.renderer().drawFrame(1, false), view.renderer().drawFrame(1, true)), 0);
+        EXPECT_EQ(paths, 0u) << zooms.front();
+        EXPECT_EQ(view.renderer().connectorPathBuildCount(), connectors) << zooms.front();
+    }
+}
+
+} // namespace
+} // namespace zuvo::canvastest
