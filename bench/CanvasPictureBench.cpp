@@ -131,6 +131,9 @@ void BM_ZoomSettle(benchmark::State& state)
         benchmark::DoNotOptimize(image.constBits());
     }
     // Where the time goes: the render pass, and the frame (the cache repaint).
+    state.counters["paths"] = double(ItemLayer::pathBuildCount());
+    state.counters["connectors"] = double(view.renderer().connectorPathBuildCount());
+    state.counters["fits"] = double(view.renderer().stickyFits().fitCount());
     state.counters["pass_ms"] = passNanoseconds / 1e6 / double(step);
     state.counters["paint_ms"] = paintNanoseconds / 1e6 / double(step);
 }
