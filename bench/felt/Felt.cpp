@@ -10,6 +10,12 @@
 //   Return → board frame     the first frame that differs after Return
 //   board settled            unchanged for half a second (pictures decoded)
 //
+// With --zoom N it then turns the wheel N notches in with Ctrl held at the
+// window's centre, one notch once the last has settled, and reports for each
+//   notch -> first change     the first frame that differs (the preview)
+//   notch -> sharp            the last change before half a second without one
+// (both include starting xdotool, a few milliseconds).
+//
 // PROGRAM defaults to the zuvo built next to this program; DIR sets
 // XDG_DATA_HOME (the library) and XDG_CONFIG_HOME for it. Keys go through
 // xdotool, which must be installed. The application is closed at the end.
@@ -31,6 +37,7 @@ struct Options {
     QString data;
     QString config;
     QString title;
+    int zoomNotches = 0;
 };
 
 std::optional<Options> parse(const QStringList& args, const QString& here)
@@ -42,6 +49,8 @@ std::optional<Options> parse(const QStringList& args, const QString& here)
         if ((a == QLatin1String("--app") || a == QLatin1String("--data") || a == QLatin1String("--config")) &&
             i + 1 < args.size()) {
             (a == QLatin1String("--app") ? o.program : a == QLatin1String("--data") ? o.data : o.config) = args[++i];
+        } else if (a == QLatin1String("--zoom") && i + 1 < args.size()) {
+            o.zoomNotches = args[++i].toInt();
         } else if (!a.startsWith(QLatin1String("--")) && o.title.isEmpty()) {
             o.title = a;
         } else {
@@ -184,6 +193,22 @@ int main(int argc, char** argv)
     xdotool({QStringLiteral("key"), QStringLiteral("Return")});
     report("Return -> board frame", waitFor(window, opening, [&](const QImage& i) { return i != library; }));
     report("board settled", settled(window, opening));
+
+    if (options->zoomNotches > 0) {
+        const QImage board = grab(window);
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), id, QString::number(board.width() / 2),
+                 QString::number(board.height() / 2)});
+        settled(window, opening);
+    }
+    for (int notch = 0; notch < options->zoomNotches; ++notch) {
+        const QImage before = grab(window);
+        QElapsedTimer zooming;
+        zooming.start();
+        xdotool({QStringLiteral("keydown"), QStringLiteral("ctrl"), QStringLiteral("click"), QStringLiteral("4"),
+                 QStringLiteral("keyup"), QStringLiteral("ctrl")});
+        report("notch -> first change", waitFor(window, zooming, [&](const QImage& i) { return i != before; }));
+        report("notch -> sharp", settled(window, zooming));
+    }
 
     zuvo.terminate();
     if (!zuvo.waitForFinished(10'000))

@@ -1,0 +1,48 @@
+// zuvo-felt-library: a data home and a configuration home for zuvo-felt with
+// one generated board in the library, so that its times can be taken on a
+// large board:
+//
+//   zuvo-felt-library DATA CONFIG [ITEMS]    (ITEMS defaults to 20,000)
+//
+// The board's title is printed; pass DATA and CONFIG to zuvo-felt as --data
+// and --config.
+#include "BoardGenerator.h"
+#include "LibraryBenchEntries.h"
+
+#include "core/Library/Store/ModelContainer.h"
+#include "core/Library/Store/ModelStoreLibraryRepository.h"
+#include "core/Model/Files/BoardBundle.h"
+#include "core/Model/Files/FileBoardStore.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    using namespace zuvo;
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 3) {
+        std::fprintf(stderr, "usage: zuvo-felt-library DATA CONFIG [ITEMS]\n");
+        return 2;
+    }
+    const int items = args.size() > 3 ? args[3].toInt() : 20000;
+    const QString zuvo = QDir(args[1]).filePath(QStringLiteral("Zuvo"));
+    QDir().mkpath(zuvo);
+    QDir().mkpath(QDir(args[2]).filePath(QStringLiteral("Zuvo")));
+    QFile settings(QDir(args[2]).filePath(QStringLiteral("Zuvo/Zuvo.conf")));
+    if (settings.open(QIODevice::WriteOnly))
+        settings.write("[General]\nonboardingSeen=true\n");
+    ModelStoreLibraryRepository repository(makeModelContainer(false, zuvo + QStringLiteral("/Library.sqlite")));
+    const FileBoardStore store(zuvo + QStringLiteral("/Boards"));
+    BoardEntry entry = benchBoardEntry(1);
+    entry.title = QStringLiteral("Large board %1").arg(items);
+    repository.saveBoard(entry);
+    writeBenchBundle(store, entry.id, false);
+    writeBoardJSON(generateBoard(items, 11), store.bundlePath(entry.id));
+    std::printf("%s\n", qPrintable(entry.title));
+    return 0;
+}
