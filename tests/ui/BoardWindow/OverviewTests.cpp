@@ -19,6 +19,7 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -364,6 +365,52 @@ TEST_F(OverviewTest, AReaderMeetsTheNamedTableOnlyWhileItShows)
     model.setMode(BoardViewMode::table);
     overview.hide();
     EXPECT_EQ(area->childCount(), 0) << "a hidden overview holds no page";
+}
+
+TEST_F(OverviewTest, TheMenuKeyOpensTheMenuOfTheRowOrCardWithTheKeyboardAtIt)
+{
+    const auto shownMenu = [](QWidget& owner) {
+        for (QMenu* menu : owner.findChildren<QMenu*>())
+            if (menu->isVisible())
+                return menu;
+        return static_cast<QMenu*>(nullptr);
+    };
+    const auto keyboardMenu = [](QWidget& target) {
+        const QPoint far(1, 1);
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, far, target.mapToGlobal(far));
+        QApplication::sendEvent(&target, &event);
+    };
+
+    model.setMode(BoardViewMode::table);
+    BoardOverviewView overview(model, reveal);
+    overview.resize(900, 500);
+    overview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&overview));
+    BoardTableView* table = overview.table();
+    table->setCurrentIndex(table->model()->index(2, 0));
+    keyboardMenu(*table);
+    QMenu* menu = shownMenu(*table);
+    ASSERT_NE(menu, nullptr);
+    const QRect row = table->visualRect(table->currentIndex());
+    EXPECT_EQ(menu->pos(), table->viewport()->mapToGlobal(row.center()));
+    menu->actions().front()->trigger();
+    ASSERT_EQ(revealed.size(), 1u);
+    EXPECT_EQ(revealed.back(), *static_cast<BoardTableModel*>(table->model())->itemID(2));
+    menu->close();
+
+    model.setMode(BoardViewMode::kanban);
+    QApplication::processEvents();
+    auto* board = overview.findChild<KanbanBoardCanvas*>();
+    ASSERT_NE(board, nullptr);
+    board->setFocus();
+    QTest::keyClick(board, Qt::Key_Right);
+    ASSERT_TRUE(board->focusedCard().has_value());
+    keyboardMenu(*board);
+    menu = shownMenu(*board);
+    ASSERT_NE(menu, nullptr);
+    menu->actions().front()->trigger();
+    EXPECT_EQ(revealed.back(), *board->focusedCard());
+    menu->close();
 }
 
 TEST_F(OverviewTest, TheKanbanStripIsLazyAndTheGroupingPickerRegroups)

@@ -234,6 +234,26 @@ TEST_F(LibrarySidebarViewTest, NewSpaceDialog)
     EXPECT_EQ(vm().spaces().size(), 3u);
 }
 
+TEST_F(LibrarySidebarViewTest, TheMenuKeyOpensTheSelectedSpacesMenuAtItsRow)
+{
+    make("A", work);
+    show();
+    // The pointer's place says nothing: the menu is the selected row's.
+    const QPoint far(1, list().height() - 2);
+    QContextMenuEvent home(QContextMenuEvent::Keyboard, far, list().mapToGlobal(far));
+    QApplication::sendEvent(&list(), &home);
+    EXPECT_EQ(list().shownMenu(), nullptr) << "Home has no menu";
+    vm().setSection(LibrarySection::space(work));
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, far, list().mapToGlobal(far));
+    QApplication::sendEvent(&list(), &event);
+    ASSERT_NE(list().shownMenu(), nullptr);
+    EXPECT_EQ(list().shownMenu()->actions().size(), 2);
+    const QRect row(list().mapToGlobal(list().rowRect(list().indexOf(LibrarySection::space(work))).topLeft()),
+                    list().rowRect(list().indexOf(LibrarySection::space(work))).size());
+    EXPECT_TRUE(row.contains(list().shownMenu()->pos())) << "the menu opens away from its row";
+    list().shownMenu()->close();
+}
+
 TEST_F(LibrarySidebarViewTest, RenameAndDeleteFromASpaceRowsMenu)
 {
     const BoardEntry a = make("A", work);

@@ -203,13 +203,16 @@ QMenu* BoardTableView::contextMenuForRow(int row)
 
 void BoardTableView::contextMenuEvent(QContextMenuEvent* event)
 {
-    const QModelIndex index = indexAt(event->pos());
+    // From the keyboard (the Menu key, Shift+F10) the menu is the current
+    // row's and opens at it, wherever the pointer is.
+    const bool byKeyboard = event->reason() == QContextMenuEvent::Keyboard;
+    const QModelIndex index = byKeyboard ? currentIndex() : indexAt(event->pos());
     QMenu* menu = contextMenuForRow(index.isValid() ? index.row() : -1);
     if (menu->isEmpty()) {
         delete menu;
         return;
     }
-    menu->popup(event->globalPos());
+    menu->popup(byKeyboard ? viewport()->mapToGlobal(visualRect(index).center()) : event->globalPos());
 }
 
 } // namespace zuvo

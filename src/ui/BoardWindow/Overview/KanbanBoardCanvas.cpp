@@ -461,12 +461,17 @@ QMenu* KanbanBoardCanvas::contextMenuFor(std::optional<CardPosition> position)
 
 void KanbanBoardCanvas::contextMenuEvent(QContextMenuEvent* event)
 {
-    QMenu* menu = contextMenuFor(cardAt(event->pos())); // viewport coordinates
+    // From the keyboard (the Menu key, Shift+F10) the menu is the focused
+    // card's and opens at it, wherever the pointer is.
+    const bool byKeyboard = event->reason() == QContextMenuEvent::Keyboard;
+    const std::optional<CardPosition> position =
+        byKeyboard ? (focusedCard_ ? positionOf(*focusedCard_) : std::nullopt) : cardAt(event->pos());
+    QMenu* menu = contextMenuFor(position); // viewport coordinates
     if (menu->isEmpty()) {
         delete menu;
         return;
     }
-    menu->popup(event->globalPos());
+    menu->popup(byKeyboard ? viewport()->mapToGlobal(cardRect(*position).center()) : event->globalPos());
 }
 
 void KanbanBoardCanvas::reveal(std::int64_t id)

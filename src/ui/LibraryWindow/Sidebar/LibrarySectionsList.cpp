@@ -274,7 +274,14 @@ void LibrarySectionsList::mousePressEvent(QMouseEvent* event)
 
 void LibrarySectionsList::contextMenuEvent(QContextMenuEvent* event)
 {
-    const auto space = spaceAt(event->pos());
+    // From the keyboard (the Menu key, Shift+F10) the menu is the selected
+    // row's and opens at it, wherever the pointer is.
+    const bool byKeyboard = event->reason() == QContextMenuEvent::Keyboard;
+    const int keyboardRow = byKeyboard && current_ ? indexOf(*current_) : -1;
+    const QPoint at = byKeyboard ? rowRect(keyboardRow).center() : event->pos();
+    if (byKeyboard && keyboardRow < 0)
+        return;
+    const auto space = spaceAt(at);
     if (!space)
         return;
     auto* menu = new QMenu(this);
@@ -286,7 +293,7 @@ void LibrarySectionsList::contextMenuEvent(QContextMenuEvent* event)
     remove->setProperty("destructive", true);
     connect(remove, &QAction::triggered, this, [this, id] { handlers_.deleteSpace(id); });
     menu_ = menu;
-    menu->popup(event->globalPos());
+    menu->popup(byKeyboard ? mapToGlobal(at) : event->globalPos());
 }
 
 void LibrarySectionsList::keyPressEvent(QKeyEvent* event)
