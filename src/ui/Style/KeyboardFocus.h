@@ -8,7 +8,8 @@ class QRectF;
 
 namespace zuvo {
 
-// The 2-pixel accent ring whose outer edge follows the rounded rectangle.
+// The 2-pixel accent ring whose outer edge follows the rounded rectangle, with
+// a thin line of the surface colour inside it that shows on an accent fill.
 void paintFocusRing(QPainter& painter, const QRectF& bounds, double radius = 8);
 // Return or Enter pressed, not repeated: a focused button is pressed once per press of the key.
 bool isReturnPress(const QKeyEvent& event);

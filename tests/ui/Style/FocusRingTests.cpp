@@ -1,9 +1,13 @@
 #include "ui/Style/FilledButtonStyle.h"
 #include "ui/Style/FocusRingOverlay.h"
+#include "ui/Style/KeyboardFocus.h"
 #include "ui/Style/OutlinedButtonStyle.h"
+#include "ui/Style/PaletteQColor.h"
+#include "ui/Style/TextButtonPainting.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -69,6 +73,25 @@ TEST(FocusRing, TheRingOfAFocusedTextButtonStandsOutFromItsFillAndFromWhatIsArou
         EXPECT_GE(againstFill, 3.0) << "the ring is lost in the button's fill";
         EXPECT_GE(againstAround, 3.0) << "the ring is lost in the window around the button";
     }
+}
+
+TEST(FocusRing, TheRingStandsOutOnAControlFilledWithTheAccentColour)
+{
+    // The Share button's look: white on the accent colour.
+    QImage image(120, 36, QImage::Format_ARGB32_Premultiplied);
+    image.fill(paletteQColor(PaletteColor::surface));
+    TextButtonLook look;
+    look.fill = paletteQColor(PaletteColor::accent);
+    look.foreground = Qt::white;
+    QPainter painter(&image);
+    paintTextButton(painter, image.rect(), QStringLiteral("Share"), {}, QFont(), look);
+    const QColor fill = image.pixelColor(60, 6);
+    paintFocusRing(painter, QRectF(image.rect()), textButtonRadius);
+    painter.end();
+    double best = 0;
+    for (int y = 0; y < 6; ++y)
+        best = std::max(best, contrast(image.pixelColor(60, y), fill));
+    EXPECT_GE(best, 3.0) << "the ring is lost in the accent fill";
 }
 
 TEST(FocusRing, TheOverlayRingsTheCoveredControlOnlyWhenTheKeyboardMovedThere)
