@@ -18,7 +18,7 @@
 #include "ui/Backup/BackupWizardView.h"
 #include "ui/BoardWindow/Editor/BoardEditorView.h"
 #include "ui/Miro/MiroConnection.h"
-#include "ui/Miro/MiroPasteBanner.h"
+#include "ui/MiroPaste/MiroPasteBanner.h"
 #include "ui/Miro/MiroSignInView.h"
 #include "ui/Style/ApplicationPalette.h"
 #include "ui/Style/ApplicationStyle.h"

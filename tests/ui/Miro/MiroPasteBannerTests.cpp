@@ -1,6 +1,6 @@
 #include "BannerTestSupport.h"
 
-#include "ui/Miro/MiroPasteBanner.h"
+#include "ui/MiroPaste/MiroPasteBanner.h"
 
 #include <QLabel>
 #include <QProgressBar>

@@ -1,7 +1,7 @@
 #include "../Miro/BannerTestSupport.h"
 
 #include "support/EventWait.h"
-#include "ui/Miro/MiroPasteBanner.h"
+#include "ui/MiroPaste/MiroPasteBanner.h"
 
 #include <QDir>
 #include <QTest>

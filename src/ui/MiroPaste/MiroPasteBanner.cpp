@@ -1,4 +1,4 @@
-#include "ui/Miro/MiroPasteBanner.h"
+#include "ui/MiroPaste/MiroPasteBanner.h"
 
 #include "core/Miro/MiroPasteViewModel.h"
 #include "core/Model/Style/PaletteColors.h"
