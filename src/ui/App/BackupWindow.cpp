@@ -1,7 +1,5 @@
 #include "ui/App/BackupWindow.h"
 
-#include "ui/Backup/BackupWizardView.h"
-
 #include <QAction>
 #include <QCloseEvent>
 #include <QKeySequence>
@@ -27,17 +25,21 @@ BackupWindow::BackupWindow(const ContentFactory& content, QWidget* parent) : QWi
     if (content) {
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(content(this));
+        content_ = content(this);
+        layout->addWidget(content_);
     }
 }
 
 void BackupWindow::closeEvent(QCloseEvent* event)
 {
-    for (BackupWizardView* wizard : findChildren<BackupWizardView*>()) {
-        if (!wizard->mayClose()) {
-            event->ignore();
-            return;
-        }
+    // Content that may refuse (the wizard while a backup runs) says so
+    // through its invokable mayClose().
+    bool mayClose = true;
+    if (content_ && content_->metaObject()->indexOfMethod("mayClose()") >= 0)
+        QMetaObject::invokeMethod(content_, "mayClose", Qt::DirectConnection, Q_RETURN_ARG(bool, mayClose));
+    if (!mayClose) {
+        event->ignore();
+        return;
     }
     QWidget::closeEvent(event);
 }

@@ -3,6 +3,7 @@
 // window, holding the backup wizard. Ctrl+W closes it; closing it while a
 // backup runs first asks whether to stop the backup. It is deleted when closed,
 // so each opening gets fresh content.
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -22,6 +23,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+
+private:
+    QPointer<QWidget> content_;
 };
 
 } // namespace zuvo

@@ -1,6 +1,8 @@
 #include "ui/App/ZuvoApp.h"
 
+#include "core/Miro/Assets/MiroAssetDownloader.h"
 #include "core/Miro/MiroPasteViewModel.h"
+#include "core/Miro/Transport/QtNetworkMiroTransport.h"
 #include "core/Library/Environment/AppEnvironment.h"
 #include "core/Library/BundleTemporarySweep.h"
 #include "core/Library/LibraryChangeEvents.h"
@@ -14,12 +16,11 @@
 #include "ui/App/BackupWindowScene.h"
 #include "ui/App/MainWindow.h"
 #include "ui/App/RootView.h"
+#include "ui/App/WebSide.h"
+#include "ui/App/WebSideSession.h"
 #include "ui/Style/PlainTextAlert.h"
-#include "ui/Backup/BackupWizardView.h"
 #include "ui/BoardWindow/Editor/BoardEditorView.h"
-#include "ui/Miro/MiroConnection.h"
 #include "ui/MiroPaste/MiroPasteBanner.h"
-#include "ui/Miro/MiroSignInView.h"
 #include "ui/Style/ApplicationPalette.h"
 #include "ui/Style/ApplicationStyle.h"
 #include "ui/Style/FontDatabaseWarmUp.h"
@@ -27,6 +28,7 @@
 #include "ui/Style/KeyboardMenus.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QStandardPaths>
 
@@ -54,6 +56,28 @@ QString storeLocation()
     } catch (const std::exception&) {
         return QString();
     }
+}
+
+// What the backup window shows when the web side cannot be loaded.
+QWidget* webSideProblemView(QWidget* parent)
+{
+    auto* label = new QLabel(WebSide::problem(), parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignCenter);
+    label->setMargin(40);
+    return label;
+}
+
+// The image downloader of pastes and missing pictures: the https transport
+// aimed at the configured Miro service, the session of the web side (loaded
+// at the first download), and retries after 1 s and 4 s.
+std::shared_ptr<MiroAssetDownloader> makeAssetDownloader()
+{
+    const MiroService service = MiroService::fromSettings();
+    return std::make_shared<MiroAssetDownloader>(std::make_shared<QtNetworkMiroTransport>(service),
+                                                 std::make_shared<WebSideSession>(service),
+                                                 MiroAssetDownloader::standardRetryDelays(), service);
 }
 
 } // namespace
@@ -142,10 +166,11 @@ void ZuvoApp::buildWindows()
     updater_ = std::make_unique<AppUpdater>();
     // The backup wizard; what it adds to the library reaches every library window.
     backup_ = std::make_unique<BackupWindowScene>([this](QWidget* parent) -> QWidget* {
-        auto* wizard = new BackupWizardView(*environment_, parent);
-        connect(wizard, &BackupWizardView::miroBackupDidSave, wizard,
-                [] { LibraryChangeEvents::shared().postMiroBackupDidSave(); });
-        return wizard;
+        WebSide* web = WebSide::shared();
+        if (!web)
+            return webSideProblemView(parent);
+        return web->makeBackupWizard(
+            *environment_, [] { LibraryChangeEvents::shared().postMiroBackupDidSave(); }, parent);
     });
     commands_ = std::make_unique<AppCommands>(
         *updater_, AppCommands::Hooks{[this] { return focusedValues(); }, [this] { backup_->open(); },
@@ -155,13 +180,15 @@ void ZuvoApp::buildWindows()
     // the editor shows their banner and asks for a sign-in when refused.
     BoardEditorView::setPasteBannerFactory(MiroPasteBanner::factory());
     BoardEditorView::setSignInSheetFactory([](std::function<void()> finished, QWidget* parent) -> QWidget* {
-        auto* sheet = new MiroSignInView(std::move(finished), MiroService::fromSettings(), nullptr, parent);
+        WebSide* web = WebSide::shared();
+        QWidget* sheet = web ? web->makeSignInSheet(std::move(finished), MiroService::fromSettings(), parent)
+                             : makePlainTextAlert(QStringLiteral("Zuvo"), WebSide::problem(), parent);
         sheet->setWindowModality(Qt::WindowModal);
         sheet->setAttribute(Qt::WA_DeleteOnClose); // also when dismissed with Escape
         return sheet;
     });
     library_ = std::make_unique<LibraryViewModel>(environment_->libraryService(), settings_,
-                                                  makeMiroPasteModelFactory(makeMiroAssetDownloader()));
+                                                  makeMiroPasteModelFactory(makeAssetDownloader()));
     mainWindow_ = std::make_unique<MainWindow>(*library_, settings_);
     mainWindow_->installMenus(*commands_);
     RootView& root = mainWindow_->rootView();

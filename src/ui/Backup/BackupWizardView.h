@@ -86,8 +86,9 @@ public:
     void openLibrary();
 
     // Whether the window may close now: while a backup runs, only when the
-    // user agrees to stop it, which then stops it.
-    bool mayClose();
+    // user agrees to stop it, which then stops it. The backup window asks
+    // through the meta-object, knowing no more of its content.
+    Q_INVOKABLE bool mayClose();
 
 signals:
     void miroBackupDidSave();

@@ -97,6 +97,13 @@ protected:
     // condition wait or the stored board checks the outcome.
     static void pace(int ms) { runEventsFor(ms); }
 
+    // Whether the process has Qt WebEngine's libraries mapped.
+    static bool mapsWebEngine(const QProcess& process)
+    {
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(process.processId()));
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngine");
+    }
+
     bool exits(QProcess& process, int timeoutMs = 10000)
     {
         return waitUntil([&] { return process.state() == QProcess::NotRunning; }, timeoutMs);
@@ -167,6 +174,8 @@ TEST_F(AppWindowTest, FirstLaunchNewBoardEditAndRestart)
     const auto backup = waitForWindow(kBackupTitle);
     ASSERT_TRUE(backup) << "the backup window did not open";
     ASSERT_TRUE(waitForWindow(kMainTitle));
+    // The backup window's web pages brought the web engine in.
+    EXPECT_TRUE(mapsWebEngine(*app));
     screenshot("1-first-launch-backup-window");
 
     focus(*backup);
@@ -215,6 +224,8 @@ TEST_F(AppWindowTest, FirstLaunchNewBoardEditAndRestart)
     ASSERT_TRUE(waitForWindow(kMainTitle));
     runEventsFor(800); // a bounded wait: the backup window must not follow
     EXPECT_FALSE(x.window(kBackupTitle));
+    // The library alone shows no web page, so no web engine is loaded.
+    EXPECT_FALSE(mapsWebEngine(*again));
     screenshot("6-second-start");
     focus(*x.window(kMainTitle));
     x.key('q', {"ctrl"});
