@@ -46,8 +46,8 @@ QTextCharFormat editorTypingFormat(const ResolvedStyle& style, double fontSize);
 // The tail is kept aside unchanged and follows the edited text when the
 // edit is written, so a note of a million letters opens at once and loses
 // nothing.
-inline constexpr qsizetype editorCharacters = 50000;
-inline constexpr qsizetype editorWordCharacters = 4000;
+inline constexpr qsizetype editorCharacters = 10000;
+inline constexpr qsizetype editorWordCharacters = 2000;
 struct EditableRuns {
     std::vector<TextRun> shown;
     std::vector<TextRun> tail; // empty when the whole text is shown
