@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace zuvo {
 
@@ -34,8 +35,9 @@ BoardRegionCycle::BoardRegionCycle(QWidget& scope, Regions regions)
 {
     auto* next = new QShortcut(QKeySequence(Qt::Key_F6), &scope);
     auto* previous = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6), &scope);
+    // Also while no control has the focus (after a switch to the table, say).
     for (QShortcut* shortcut : {next, previous})
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        shortcut->setContext(Qt::WindowShortcut);
     connect(next, &QShortcut::activated, this, [this] { move(true); });
     connect(previous, &QShortcut::activated, this, [this] { move(false); });
     ring_ = new FocusRingOverlay(
@@ -72,6 +74,18 @@ std::vector<QWidget*> BoardRegionCycle::stops(QWidget* region) const
     for (QWidget* w = region->nextInFocusChain(); w && w != region; w = w->nextInFocusChain())
         if (contains(region, w) && takesKeyboard(w) && std::find(found.begin(), found.end(), w) == found.end())
             found.push_back(w);
+    // In the order they are seen, rows from the top and each row from the
+    // left: a panel makes its controls in another order than it shows them.
+    const auto place = [region](const QWidget* w) {
+        const QPoint at = w->mapTo(region, QPoint(0, 0));
+        return std::pair(at.y() + w->height() / 2, at.x());
+    };
+    std::stable_sort(found.begin(), found.end(), [&](const QWidget* a, const QWidget* b) {
+        const auto [ay, ax] = place(a);
+        const auto [by, bx] = place(b);
+        const int rowHeight = std::min(a->height(), b->height()) / 2;
+        return std::abs(ay - by) > rowHeight ? ay < by : ax < bx;
+    });
     return found;
 }
 

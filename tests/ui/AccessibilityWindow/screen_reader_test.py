@@ -601,10 +601,17 @@ class ScreenReader(unittest.TestCase):
             self.assertEqual(self.focus_after("F6"), want)
         self.assertEqual(self.focus_after("F6")[1], PLANNER, "F6 after the zoom bar does not come back to the canvas")
         self.assertEqual(self.focus_after("shift+F6"), ("push button", "Zoom to fit"))
-        # The arrows step inside a region, Return presses.
+        # The arrows step inside a region in the order it shows, Return presses.
         self.assertEqual(self.focus_after("Right"), ("push button", "Zoom out"))
-        zoom = app.find("push button", "Zoom level")
-        level = zoom.name if zoom else None
+        self.assertEqual(self.focus_after("Right"), ("push button", "Zoom level"))
+        app.key("Return")
+        menu = self.shown_menu()
+        self.assertIsNotNone(menu, "Return on the zoom level opens no menu")
+        self.assertTrue(wait_for(lambda: self.highlighted(menu) == ["10%"]), self.highlighted(menu))
+        app.key("Return")
+        self.assertTrue(wait_for(lambda: not [n for n in app.root if n is not None
+                                              and role(n) in ("menu", "popup menu") and showing(n)]))
+        app.key("Left", "Left")
         self.assertEqual(self.focus_after("shift+F6", "shift+F6"), ("push button", "Search boards"))
         self.assertEqual(self.focus_after("shift+F6"), ("push button", "Share"))
         self.assertEqual(self.focus_after("shift+F6"), ("push button", "Back to the library"))
@@ -614,6 +621,18 @@ class ScreenReader(unittest.TestCase):
         self.assertIsNotNone(menu, "Return on the board menu opens no menu")
         self.assertTrue(wait_for(lambda: self.highlighted(menu) == ["Rename\u2026"]))
         self.close_menu()
+        # The table takes the canvas's place; F6 works with no control focused.
+        app.key("ctrl+2")
+        table = app.wait("table", "Board items")
+        self.assertIsNotNone(table)
+        app.key("F6")
+        self.assertTrue(wait_for(lambda: pyatspi.STATE_FOCUSED in states(table)
+                                 or any(pyatspi.STATE_FOCUSED in states(c) for c in app.all("table cell", root=table))),
+                        "F6 does not reach the table that covers the canvas")
+        app.key("ctrl+1")
+        self.assertTrue(wait_for(lambda: app.find("table", "Board items") is None))
+        app.key("F6")
+        self.assertTrue(wait_for(lambda: app.focused() is not None), "F6 after the table reaches no region")
         # The find bar joins the regions while it is open.
         app.key("ctrl+f")
         self.assertTrue(wait_for(lambda: pyatspi.STATE_FOCUSED in states(app.find("text", "Find on board"))))
