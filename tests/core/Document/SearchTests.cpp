@@ -249,12 +249,12 @@ TEST(BoardSearch, EmptyAndExtremeBoardsDoNotFail)
     EXPECT_EQ(ids.back(), 3);
 }
 
-TEST(FoldedForSearch, DecomposesStripsMarksAndFolds)
+TEST(FoldedForBoardSearch, DecomposesStripsMarksAndFolds)
 {
-    EXPECT_EQ(foldedForSearch(u"\u00c9t\u00e9 \u00c0 PARIS"), "ete a paris");
-    EXPECT_EQ(foldedForSearch(u"a\u00A0b"), "a b");
-    EXPECT_EQ(foldedForSearch(u"ABC xyz 123"), "abc xyz 123");
-    EXPECT_EQ(foldedForSearch(u""), "");
+    EXPECT_EQ(foldedForBoardSearch(u"\u00c9t\u00e9 \u00c0 PARIS"), "ete a paris");
+    EXPECT_EQ(foldedForBoardSearch(u"a\u00A0b"), "a b");
+    EXPECT_EQ(foldedForBoardSearch(u"ABC xyz 123"), "abc xyz 123");
+    EXPECT_EQ(foldedForBoardSearch(u""), "");
 }
 
 } // namespace

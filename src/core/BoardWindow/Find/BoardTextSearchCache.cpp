@@ -60,7 +60,7 @@ BoardTextSearchCache::Entry BoardTextSearchCache::entryFor(const BoardItem& item
     entry.source = source;
     if (html) {
         entry.raw = *html;
-        entry.folded = foldedForSearch(RichText::plainText(*html));
+        entry.folded = foldedForBoardSearch(RichText::plainText(*html));
     }
     return entry;
 }
@@ -83,7 +83,7 @@ std::vector<std::int64_t> BoardTextSearchCache::search(const QString& query, con
     trimmed = trimmed.trimmed();
     if (trimmed.isEmpty())
         return {};
-    const QString needle = foldedForSearch(trimmed);
+    const QString needle = foldedForBoardSearch(trimmed);
     if (needle.isEmpty())
         return {};
 

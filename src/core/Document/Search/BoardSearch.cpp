@@ -137,7 +137,7 @@ void appendFolded(QStringView text, std::u16string& out)
 
 } // namespace
 
-QString foldedForSearch(QStringView text)
+QString foldedForBoardSearch(QStringView text)
 {
     std::u16string folded;
     folded.reserve(std::size_t(text.size()));
@@ -156,7 +156,7 @@ std::vector<std::int64_t> searchBoardText(const QString& query, const Board& boa
         return {};
     // A query of nothing but combining marks folds to nothing; it finds nothing
     // rather than everything.
-    const QString needle = foldedForSearch(trimmed);
+    const QString needle = foldedForBoardSearch(trimmed);
     if (needle.isEmpty())
         return {};
     std::u16string folded;

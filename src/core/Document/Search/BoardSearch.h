@@ -36,6 +36,6 @@ std::vector<std::int64_t> idsInReadingOrder(std::vector<SearchMatch> matches);
 
 // The form both sides of a search are compared in: no-break spaces as spaces,
 // canonically decomposed, combining marks removed, case-folded.
-QString foldedForSearch(QStringView text);
+QString foldedForBoardSearch(QStringView text);
 
 } // namespace zuvo

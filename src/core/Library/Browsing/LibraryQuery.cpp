@@ -86,7 +86,7 @@ bool passes(const LibraryQuery& q, const BoardEntry& e, const QString& foldedTer
         return false;
     if (q.filter == LibraryFilter::starred && !e.isStarred)
         return false;
-    return foldedTerm.isEmpty() || foldedForSearch(e.title).contains(foldedTerm);
+    return foldedTerm.isEmpty() || foldedForTitleSearch(e.title).contains(foldedTerm);
 }
 
 } // namespace
@@ -105,7 +105,7 @@ bool LibraryQuery::areInIncreasingOrder(const BoardEntry& a, const BoardEntry& b
 
 std::vector<BoardEntry> LibraryQuery::apply(const std::vector<BoardEntry>& entries) const
 {
-    const QString term = foldedForSearch(search.trimmed());
+    const QString term = foldedForTitleSearch(search.trimmed());
     std::vector<const BoardEntry*> kept;
     for (const auto& e : entries)
         if (passes(*this, e, term))

@@ -23,7 +23,7 @@ static bool isASCII(const QString& text)
     return true;
 }
 
-QString foldedForSearch(const QString& text)
+QString foldedForTitleSearch(const QString& text)
 {
     if (isASCII(text))
         return text.toLower(); // ASCII folds to lower case and is already composed

@@ -13,6 +13,6 @@ QCollator standardTitleCollator();
 // The form in which a search term and a title are compared: canonically
 // composed and case-folded, so letter case and the spelling of a composed
 // character do not count and accents do.
-QString foldedForSearch(const QString& text);
+QString foldedForTitleSearch(const QString& text);
 
 } // namespace zuvo
