@@ -257,4 +257,17 @@ TEST(FoldedForBoardSearch, DecomposesStripsMarksAndFolds)
     EXPECT_EQ(foldedForBoardSearch(u""), "");
 }
 
+TEST(NormalizedNeedle, TrimsFoldsAndFindsNothingInBlanksOrMarksAlone)
+{
+    const std::vector<std::pair<QString, QString>> cases{
+        {QStringLiteral("  \u00c9t\u00e9 "), QStringLiteral("ete")},
+        {QStringLiteral("\u00A0a\u00A0b\u00A0"), QStringLiteral("a b")},
+        {QStringLiteral(" \u00A0 "), QString()},
+        {QStringLiteral("\u0301\u0301"), QString()},
+        {QString(), QString()},
+    };
+    for (const auto& [query, needle] : cases)
+        EXPECT_EQ(normalizedNeedle(query), needle) << query.toStdString();
+}
+
 } // namespace

@@ -78,12 +78,7 @@ std::vector<std::int64_t> BoardTextSearchCache::search(const QString& query, con
         entries.push_back(entryFor(board.items[i], i));
     entries_ = std::move(entries);
 
-    QString trimmed = query;
-    trimmed.replace(QChar(0x00A0), QChar(u' '));
-    trimmed = trimmed.trimmed();
-    if (trimmed.isEmpty())
-        return {};
-    const QString needle = foldedForBoardSearch(trimmed);
+    const QString needle = normalizedNeedle(query);
     if (needle.isEmpty())
         return {};
 

@@ -145,18 +145,19 @@ QString foldedForBoardSearch(QStringView text)
     return QString(reinterpret_cast<const QChar*>(folded.data()), qsizetype(folded.size()));
 }
 
-std::vector<std::int64_t> searchBoardText(const QString& query, const Board& board,
-                                          const LayoutMap& layouts,
-                                          const ConnectorPathMap& connectorPaths)
+QString normalizedNeedle(const QString& query)
 {
     QString trimmed = query;
     trimmed.replace(QChar(kNoBreakSpace), QChar(u' '));
     trimmed = trimmed.trimmed();
-    if (trimmed.isEmpty())
-        return {};
-    // A query of nothing but combining marks folds to nothing; it finds nothing
-    // rather than everything.
-    const QString needle = foldedForBoardSearch(trimmed);
+    return trimmed.isEmpty() ? QString() : foldedForBoardSearch(trimmed);
+}
+
+std::vector<std::int64_t> searchBoardText(const QString& query, const Board& board,
+                                          const LayoutMap& layouts,
+                                          const ConnectorPathMap& connectorPaths)
+{
+    const QString needle = normalizedNeedle(query);
     if (needle.isEmpty())
         return {};
     std::u16string folded;

@@ -34,8 +34,16 @@ bool readsBefore(const SearchMatch& a, const SearchMatch& b);
 // The ids of the matches sorted by readsBefore.
 std::vector<std::int64_t> idsInReadingOrder(std::vector<SearchMatch> matches);
 
-// The form both sides of a search are compared in: no-break spaces as spaces,
-// canonically decomposed, combining marks removed, case-folded.
+// The form both sides of a board's find are compared in: no-break spaces as
+// spaces, canonically decomposed, combining marks removed, case-folded. The find
+// looks for words in what a board shows, typed as they come to hand: "ete"
+// finds "Été". (The library's search of titles keeps accents:
+// foldedForTitleSearch.)
 QString foldedForBoardSearch(QStringView text);
+// A find query in the form the board's text is searched for: no-break spaces as
+// spaces, trimmed, folded; empty when nothing is to be found (a query of blanks,
+// or of combining marks alone, which fold to nothing and find nothing rather
+// than everything).
+QString normalizedNeedle(const QString& query);
 
 } // namespace zuvo
