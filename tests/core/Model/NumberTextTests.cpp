@@ -5,6 +5,7 @@
 #include "core/Model/JSON/BoardCodec.h"
 #include "core/Model/JSON/CheckedInteger.h"
 #include "core/Model/JSON/CodingError.h"
+#include "core/Model/JSON/JSONNumberText.h"
 #include "core/Model/JSON/JSONWriter.h"
 
 #include <gtest/gtest.h>
@@ -112,4 +113,28 @@ TEST(JSONWriter, WholeDoublesBelowTwoTo53AreWrittenAsDigits)
     };
     for (const auto& [value, expected] : cases)
         EXPECT_EQ(encodeJSON(value).toStdString(), expected) << value;
+}
+
+TEST(NumberTextTest, OneLexerTwoGrammars)
+{
+    struct Case {
+        std::string_view text;
+        bool json;
+        bool css;
+    };
+    const Case cases[] = {
+        {"12", true, true},       {"-0.5e-3", true, true}, {"+1", false, true}, {".5", false, true},
+        {"5.", false, true},      {"012", false, true},    {"-.5E+2", false, true}, {"1e", false, false},
+        {".", false, false},      {"e5", false, false},    {"1.5x", false, false},  {"", false, false},
+        {"--1", false, false},    {"+-1", false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(lexNumber(c.text, NumberSyntax::json).has_value(), c.json) << c.text;
+        EXPECT_EQ(lexNumber(c.text, NumberSyntax::css).has_value(), c.css) << c.text;
+    }
+    EXPECT_EQ(doubleOfNumber(*lexNumber("+.5e1", NumberSyntax::css)), 5.0);
+    const std::optional<double> tiny = doubleOfNumber(*lexNumber("-1e-999", NumberSyntax::css));
+    ASSERT_TRUE(tiny);
+    EXPECT_TRUE(*tiny == 0 && std::signbit(*tiny));
+    EXPECT_FALSE(doubleOfNumber(*lexNumber("1e999", NumberSyntax::css)));
 }

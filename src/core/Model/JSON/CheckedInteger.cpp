@@ -11,8 +11,6 @@ namespace {
 
 constexpr double kTwoTo63 = 9223372036854775808.0;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
 } // namespace
 
 std::optional<std::int64_t> truncatedInt64(double value)
@@ -33,49 +31,21 @@ std::optional<std::int64_t> exactInt64(double value)
 
 std::optional<std::int64_t> integerOfNumberText(std::string_view text)
 {
-    if (!isJSONNumberText(text))
+    const std::optional<NumberParts> parts = lexNumber(text, NumberSyntax::json);
+    if (!parts)
         return std::nullopt; // leading zeros, a lone point, a sign of its own
-    std::size_t i = 0;
-    const bool negative = i < text.size() && text[i] == '-';
-    if (negative)
-        ++i;
+    const bool negative = parts->negative;
     // All significant digits, integer part then fraction, and the power of ten
     // that the last of them stands for.
-    std::string digits;
-    long long scale = 0;
-    const std::size_t integerStart = i;
-    while (i < text.size() && isDigit(text[i]))
-        digits += text[i++];
-    if (i == integerStart)
-        return std::nullopt;
-    if (i < text.size() && text[i] == '.') {
-        const std::size_t fractionStart = ++i;
-        while (i < text.size() && isDigit(text[i])) {
-            digits += text[i++];
-            --scale;
-        }
-        if (i == fractionStart)
-            return std::nullopt;
-    }
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        ++i;
-        bool negativeExponent = false;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-            negativeExponent = text[i++] == '-';
-        const std::size_t exponentStart = i;
-        long long exponent = 0;
-        while (i < text.size() && isDigit(text[i])) {
-            // Past a million the answer no longer depends on the exact value.
-            if (exponent < 1'000'000)
-                exponent = exponent * 10 + (text[i] - '0');
-            ++i;
-        }
-        if (i == exponentStart)
-            return std::nullopt;
-        scale += negativeExponent ? -exponent : exponent;
-    }
-    if (i != text.size())
-        return std::nullopt;
+    std::string digits(parts->whole);
+    digits += parts->fraction;
+    long long exponent = 0;
+    for (const char c : parts->exponent)
+        // Past a million the answer no longer depends on the exact value.
+        if (exponent < 1'000'000)
+            exponent = exponent * 10 + (c - '0');
+    long long scale = -static_cast<long long>(parts->fraction.size());
+    scale += parts->negativeExponent ? -exponent : exponent;
 
     digits.erase(0, digits.find_first_not_of('0'));
     if (digits.empty())

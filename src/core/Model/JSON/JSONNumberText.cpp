@@ -9,50 +9,6 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The parts of a number's text; `valid` is false when the text breaks the grammar.
-struct NumberParts {
-    bool valid = false;
-    bool negative = false;
-    std::string_view whole;    // digits before the point
-    std::string_view fraction; // digits after it
-    std::string_view exponent; // digits of the exponent
-    bool negativeExponent = false;
-};
-
-NumberParts split(std::string_view text)
-{
-    NumberParts parts;
-    std::size_t i = 0;
-    const auto digitsFrom = [&](std::size_t start) {
-        while (i < text.size() && isDigit(text[i]))
-            ++i;
-        return text.substr(start, i - start);
-    };
-    if (i < text.size() && text[i] == '-') {
-        parts.negative = true;
-        ++i;
-    }
-    parts.whole = digitsFrom(i);
-    if (parts.whole.empty() || (parts.whole.size() > 1 && parts.whole[0] == '0'))
-        return parts;
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        parts.fraction = digitsFrom(i);
-        if (parts.fraction.empty())
-            return parts;
-    }
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        ++i;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-            parts.negativeExponent = text[i++] == '-';
-        parts.exponent = digitsFrom(i);
-        if (parts.exponent.empty())
-            return parts;
-    }
-    parts.valid = i == text.size();
-    return parts;
-}
-
 // The power of ten of the number's leading non-zero digit, roughly: enough to
 // tell a value too large for a double from one too small. Exponents are capped
 // far beyond either end, so nothing here overflows.
@@ -84,17 +40,52 @@ bool isZero(const NumberParts& parts)
 
 } // namespace
 
-bool isJSONNumberText(std::string_view text) { return split(text).valid; }
-
-std::optional<double> doubleOfNumberText(std::string_view text)
+std::optional<NumberParts> lexNumber(std::string_view text, NumberSyntax syntax)
 {
-    const NumberParts parts = split(text);
-    if (!parts.valid)
+    const bool json = syntax == NumberSyntax::json;
+    NumberParts parts;
+    std::size_t i = 0;
+    const auto digitsFrom = [&](std::size_t start) {
+        while (i < text.size() && isDigit(text[i]))
+            ++i;
+        return text.substr(start, i - start);
+    };
+    if (i < text.size() && (text[i] == '-' || (!json && text[i] == '+'))) {
+        parts.negative = text[i] == '-';
+        ++i;
+    }
+    parts.readable = text.substr(text.starts_with('+') ? 1 : 0);
+    parts.whole = digitsFrom(i);
+    if (json && (parts.whole.empty() || (parts.whole.size() > 1 && parts.whole[0] == '0')))
         return std::nullopt;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        parts.fraction = digitsFrom(i);
+        if (json && parts.fraction.empty())
+            return std::nullopt;
+    }
+    if (parts.whole.empty() && parts.fraction.empty())
+        return std::nullopt;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+            parts.negativeExponent = text[i++] == '-';
+        parts.exponent = digitsFrom(i);
+        if (parts.exponent.empty())
+            return std::nullopt;
+    }
+    if (i != text.size())
+        return std::nullopt;
+    return parts;
+}
+
+std::optional<double> doubleOfNumber(const NumberParts& parts)
+{
     const double zero = parts.negative ? -0.0 : 0.0;
     // Zero with any exponent, however long, is zero.
     if (isZero(parts))
         return zero;
+    const std::string_view text = parts.readable;
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error == std::errc() && end == text.data() + text.size())
@@ -105,6 +96,14 @@ std::optional<double> doubleOfNumberText(std::string_view text)
     if (leadingPower(parts) < 0)
         return zero;
     return std::nullopt;
+}
+
+bool isJSONNumberText(std::string_view text) { return lexNumber(text, NumberSyntax::json).has_value(); }
+
+std::optional<double> doubleOfNumberText(std::string_view text)
+{
+    const std::optional<NumberParts> parts = lexNumber(text, NumberSyntax::json);
+    return parts ? doubleOfNumber(*parts) : std::nullopt;
 }
 
 } // namespace zuvo

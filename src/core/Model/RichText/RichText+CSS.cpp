@@ -1,5 +1,6 @@
 // The little CSS of item text: style declarations and rgb()/rgba() colours,
 // read and written.
+#include "core/Model/JSON/JSONNumberText.h"
 #include "core/Model/RichText/RichText+Whitespace.h"
 #include "core/Model/RichText/RichText.h"
 
@@ -13,86 +14,21 @@ namespace zuvo {
 
 namespace {
 
-bool isDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
-// A decimal floating-point number: optional sign, digits with an optional
-// point, optional exponent. Words such as "inf" or "nan", hexadecimal forms and
-// values too large for a double are no number; a value too small becomes zero.
+// A decimal floating-point number of CSS: optional sign, digits with an
+// optional point, optional exponent. Words such as "inf" or "nan", hexadecimal
+// forms and values too large for a double are no number; a value too small
+// becomes zero.
 std::optional<double> parseDecimal(QStringView text)
 {
     std::string ascii;
     ascii.reserve(static_cast<std::size_t>(text.size()));
-    qsizetype i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
-        if (negative)
-            ascii += '-';
-        ++i;
-    }
-    qsizetype significantIntegerDigits = 0; // integer digits after leading zeros
-    qsizetype leadingFractionZeros = 0;     // zeros after the point before the first other digit
-    bool sawNonZero = false;
-    qsizetype digits = 0;
-    for (; i < text.size() && isDigit(text[i]); ++i, ++digits) {
-        sawNonZero = sawNonZero || text[i] != u'0';
-        if (sawNonZero)
-            ++significantIntegerDigits;
-        ascii += static_cast<char>(text[i].unicode());
-    }
-    if (i < text.size() && text[i] == u'.') {
-        ascii += '.';
-        for (++i; i < text.size() && isDigit(text[i]); ++i, ++digits) {
-            if (!sawNonZero && text[i] == u'0')
-                ++leadingFractionZeros;
-            sawNonZero = sawNonZero || text[i] != u'0';
-            ascii += static_cast<char>(text[i].unicode());
-        }
-    }
-    if (digits == 0)
-        return std::nullopt;
-    std::int64_t exponent = 0;
-    if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
-        ascii += 'e';
-        ++i;
-        bool negativeExponent = false;
-        if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
-            negativeExponent = text[i] == u'-';
-            ascii += static_cast<char>(text[i].unicode());
-            ++i;
-        }
-        qsizetype exponentDigits = 0;
-        for (; i < text.size() && isDigit(text[i]); ++i, ++exponentDigits) {
-            exponent = std::min<std::int64_t>(exponent * 10 + (text[i].unicode() - u'0'), 1'000'000'000);
-            ascii += static_cast<char>(text[i].unicode());
-        }
-        if (exponentDigits == 0)
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80)
             return std::nullopt;
-        if (negativeExponent)
-            exponent = -exponent;
+        ascii += static_cast<char>(c.unicode());
     }
-    if (i != text.size())
-        return std::nullopt;
-
-    double value = 0;
-    const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
-    if (end != ascii.data() + ascii.size())
-        return std::nullopt;
-    if (error == std::errc::result_out_of_range) {
-        // Tell overflow from underflow by the decimal magnitude.
-        const std::int64_t magnitude = significantIntegerDigits > 0
-            ? static_cast<std::int64_t>(significantIntegerDigits) + exponent
-            : exponent - static_cast<std::int64_t>(leadingFractionZeros);
-        if (magnitude > 0)
-            return std::nullopt;
-        return negative ? -0.0 : 0.0;
-    }
-    if (error != std::errc() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    const std::optional<NumberParts> parts = lexNumber(ascii, NumberSyntax::css);
+    return parts ? doubleOfNumber(*parts) : std::nullopt;
 }
 
 // The shortest decimal text that reads back as the same value, always with a
