@@ -57,12 +57,20 @@ inline BoardItem connectorBetween(std::int64_t id, std::int64_t from, std::int64
     return item;
 }
 
-inline BoardItem freeConnector(std::int64_t id, Point start, Point end)
+// A connector between two free points.
+inline BoardItem freeConnector(std::int64_t id, Point start, Point end, JSONArray captions = {})
 {
     BoardItem item = connectorBetween(id, 0, 0);
     item.connector->start = ConnectorEnd{start.x, start.y, std::nullopt};
     item.connector->end = ConnectorEnd{end.x, end.y, std::nullopt};
+    item.connector->captions = std::move(captions);
     return item;
+}
+
+// The captions of a connector: one, halfway along, of the given HTML.
+inline JSONArray captionList(const QString& html)
+{
+    return JSONArray{JSONValue(JSONObject{{"text", html}, {"position", 0.5}})};
 }
 
 } // namespace zuvo::test

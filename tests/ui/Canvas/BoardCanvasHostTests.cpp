@@ -27,7 +27,7 @@ public:
 std::unique_ptr<BoardDocument> singleShapeDocument(std::int64_t id)
 {
     Board board;
-    board.items.push_back(placedItem(id, QStringLiteral("shape"), 0, 0, 100, 100));
+    board.items.push_back(canvasItem(id, QStringLiteral("shape"), 0, 0, 100, 100));
     return std::make_unique<BoardDocument>(std::move(board), std::nullopt, BoardDocument::Writer{});
 }
 

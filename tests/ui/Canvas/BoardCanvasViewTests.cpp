@@ -31,7 +31,7 @@ std::unique_ptr<BoardDocument> documentOf(std::vector<BoardItem> items)
 
 BoardItem noteWithText(std::int64_t id, double x, double y, const QString& text)
 {
-    BoardItem item = placedItem(id, QStringLiteral("sticker"), x, y, 100, 100);
+    BoardItem item = canvasItem(id, QStringLiteral("sticker"), x, y, 100, 100);
     item.text = QStringLiteral("<p>%1</p>").arg(text);
     return item;
 }
@@ -71,7 +71,7 @@ TEST(BoardCanvasView, WithoutADocumentNothingRenders)
 
 TEST(BoardCanvasView, ALoadIntoAViewWithoutSizeFitsOnTheFirstLayoutWithOne)
 {
-    auto document = documentOf({placedItem(1, QStringLiteral("shape"), 1000, 1000, 200, 100)});
+    auto document = documentOf({canvasItem(1, QStringLiteral("shape"), 1000, 1000, 200, 100)});
     BoardCanvasView view;
     view.resize(0, 0);
     view.load(document.get(), {});
@@ -87,10 +87,10 @@ TEST(BoardCanvasView, ALoadIntoAViewWithoutSizeFitsOnTheFirstLayoutWithOne)
 
 TEST(BoardCanvasView, FramesLieBelowEveryOtherItemInTheirOwnOrder)
 {
-    auto document = documentOf({placedItem(1, QStringLiteral("sticker"), 0, 0, 100, 100),
-                                placedItem(2, QStringLiteral("frame"), 0, 0, 400, 400),
-                                placedItem(3, QStringLiteral("frame"), 0, 0, 300, 300),
-                                placedItem(4, QStringLiteral("shape"), 50, 50, 100, 100)});
+    auto document = documentOf({canvasItem(1, QStringLiteral("sticker"), 0, 0, 100, 100),
+                                canvasItem(2, QStringLiteral("frame"), 0, 0, 400, 400),
+                                canvasItem(3, QStringLiteral("frame"), 0, 0, 300, 300),
+                                canvasItem(4, QStringLiteral("shape"), 50, 50, 100, 100)});
     BoardCanvasView view;
     view.resize(800, 600);
     view.load(document.get(), {});
@@ -103,7 +103,7 @@ TEST(BoardCanvasView, FramesLieBelowEveryOtherItemInTheirOwnOrder)
 
 TEST(BoardCanvasView, AnUnknownKindIsAPlaceholderShowingItsKind)
 {
-    auto document = documentOf({placedItem(1, QStringLiteral("foo"), 0, 0, 100, 100)});
+    auto document = documentOf({canvasItem(1, QStringLiteral("foo"), 0, 0, 100, 100)});
     BoardCanvasView view;
     view.resize(800, 600);
     view.load(document.get(), {});
@@ -117,12 +117,12 @@ TEST(BoardCanvasView, AnUnknownKindIsAPlaceholderShowingItsKind)
 
 TEST(BoardCanvasView, PicturesWithoutFilesArePlaceholdersCountedMissing)
 {
-    BoardItem noResource = placedItem(1, QStringLiteral("image"), 0, 0, 200, 150);
-    BoardItem unnamed = placedItem(2, QStringLiteral("image"), 300, 0, 200, 150);
+    BoardItem noResource = canvasItem(1, QStringLiteral("image"), 0, 0, 200, 150);
+    BoardItem unnamed = canvasItem(2, QStringLiteral("image"), 300, 0, 200, 150);
     unnamed.image = ImageResource{QStringLiteral("r2"), {}, {}, {}, {}};
-    BoardItem named = placedItem(3, QStringLiteral("image"), 600, 0, 200, 150);
+    BoardItem named = canvasItem(3, QStringLiteral("image"), 600, 0, 200, 150);
     named.image = ImageResource{QStringLiteral("r3"), {}, QStringLiteral("Diagram"), {}, {}};
-    BoardItem downloading = placedItem(4, QStringLiteral("image"), 900, 0, 200, 150);
+    BoardItem downloading = canvasItem(4, QStringLiteral("image"), 900, 0, 200, 150);
     downloading.image = ImageResource{QStringLiteral("r4"), {}, QStringLiteral("Later"), {}, {}};
     auto document = documentOf({noResource, unnamed, named, downloading});
 
@@ -146,7 +146,7 @@ TEST(BoardCanvasView, PicturesWithoutFilesArePlaceholdersCountedMissing)
 
 TEST(BoardCanvasView, StatisticsAreReportedOnlyWhenTheyChange)
 {
-    auto document = documentOf({placedItem(1, QStringLiteral("shape"), 0, 0, 100, 100)});
+    auto document = documentOf({canvasItem(1, QStringLiteral("shape"), 0, 0, 100, 100)});
     BoardCanvasView view;
     view.resize(800, 600);
     std::vector<BoardCanvasView::Stats> reports;
@@ -167,7 +167,7 @@ TEST(BoardCanvasView, StatisticsAreReportedOnlyWhenTheyChange)
 
 TEST(BoardCanvasView, LayersArePlacedFromTheLayoutAndTheViewport)
 {
-    BoardItem turned = placedItem(1, QStringLiteral("shape"), 300, 200, 100, 50);
+    BoardItem turned = canvasItem(1, QStringLiteral("shape"), 300, 200, 100, 50);
     turned.rotation = 30;
     auto document = documentOf({turned});
     BoardCanvasView view;
@@ -189,8 +189,8 @@ TEST(BoardCanvasView, LayersArePlacedFromTheLayoutAndTheViewport)
 TEST(BoardCanvasView, ADragPreviewDrawsDraggedItemsAndTheirConnectorsMoved)
 {
     // Item 2 lies far outside the view; the drag brings it next to item 1.
-    auto document = documentOf({placedItem(1, QStringLiteral("shape"), 100, 100, 100, 100),
-                                placedItem(2, QStringLiteral("shape"), 10000, 100, 100, 100),
+    auto document = documentOf({canvasItem(1, QStringLiteral("shape"), 100, 100, 100, 100),
+                                canvasItem(2, QStringLiteral("shape"), 10000, 100, 100, 100),
                                 connectorBetween(3, 1, 2)});
     BoardCanvasView view;
     view.resize(800, 600);
@@ -223,7 +223,7 @@ TEST(BoardCanvasView, LiveLayersFollowTheCullingQueryAcrossAPan)
     std::int64_t id = 1;
     for (int row = 0; row < 100; ++row)
         for (int column = 0; column < 200; ++column, ++id)
-            items.push_back(placedItem(id, QStringLiteral("shape"), column * 150.0, row * 150.0, 100, 100));
+            items.push_back(canvasItem(id, QStringLiteral("shape"), column * 150.0, row * 150.0, 100, 100));
     auto document = documentOf(std::move(items));
     BoardCanvasView view;
     view.resize(1920, 1080);
@@ -328,8 +328,8 @@ TEST(BoardCanvasView, ZoomedOutConnectorsDropSubPixelSegments)
 {
     BoardItem curved = connectorBetween(3, 1, 2);
     curved.style = JSONObject{{"lt", 2}}; // curved: routed in many short segments
-    auto document = documentOf({placedItem(1, QStringLiteral("shape"), 0, 0, 100, 100),
-                                placedItem(2, QStringLiteral("shape"), 600, 400, 100, 100), curved});
+    auto document = documentOf({canvasItem(1, QStringLiteral("shape"), 0, 0, 100, 100),
+                                canvasItem(2, QStringLiteral("shape"), 600, 400, 100, 100), curved});
     const std::vector<Point>& routed = document->layout().connectorPaths.at(3);
     ASSERT_GT(routed.size(), 8u);
     BoardCanvasView view;
@@ -365,7 +365,7 @@ TEST(BoardCanvasView, TheFirstPassAfterALoadParsesEachTextOnce)
     std::vector<BoardItem> items;
     for (int i = 0; i < 30; ++i)
         items.push_back(noteWithText(i + 1, i * 120.0, 0, QStringLiteral("Text %1").arg(i)));
-    items.push_back(placedItem(99, QStringLiteral("shape"), 0, 300, 100, 100)); // no text
+    items.push_back(canvasItem(99, QStringLiteral("shape"), 0, 300, 100, 100)); // no text
     auto document = documentOf(std::move(items));
     BoardCanvasView view;
     view.resize(1600, 800);
@@ -382,7 +382,7 @@ TEST(BoardCanvasView, TheFirstPassAfterALoadParsesEachTextOnce)
 
 TEST(BoardCanvasView, TextRunsComeFromTheTextOrTheSourceHTML)
 {
-    BoardItem fromSource = placedItem(1, QStringLiteral("grid_text"), 0, 0, 100, 40);
+    BoardItem fromSource = canvasItem(1, QStringLiteral("grid_text"), 0, 0, 100, 40);
     fromSource.source = JSONObject{{"html", "<p><b>Cell</b></p>"}};
     BoardItem both = noteWithText(2, 200, 0, QStringLiteral("Own"));
     both.source = JSONObject{{"html", "<p>Ignored</p>"}};
@@ -434,7 +434,7 @@ TEST(BoardCanvasView, LoadingAnotherDocumentDropsTheFirstOnesLayersAndDecodes)
     EXPECT_EQ(view.renderer().imageCache().pendingDecodes(), 1); // the photo is being decoded
     EXPECT_TRUE(view.renderer().itemLayers().contains(ids::photo));
 
-    auto other = documentOf({placedItem(500, QStringLiteral("shape"), 0, 0, 100, 100)});
+    auto other = documentOf({canvasItem(500, QStringLiteral("shape"), 0, 0, 100, 100)});
     view.load(other.get(), {});
     EXPECT_EQ(layerIDs(view), (std::set<std::int64_t>{500}));
     const auto passes = view.renderer().renderPassCount();
@@ -462,11 +462,11 @@ TEST(BoardCanvasView, BadPictureFilesShowAsMissingAndTheCanvasGoesOn)
     const QStringList names{QStringLiteral("corrupt"), QStringLiteral("huge"), QStringLiteral("text"),
                             QStringLiteral("phone")};
     for (int i = 0; i < names.size(); ++i) {
-        BoardItem item = placedItem(i + 1, QStringLiteral("image"), i * 300.0, 0, 200, 150);
+        BoardItem item = canvasItem(i + 1, QStringLiteral("image"), i * 300.0, 0, 200, 150);
         item.image = ImageResource{names[i], {}, names[i], {}, {}};
         items.push_back(item);
     }
-    items.push_back(placedItem(9, QStringLiteral("shape"), 0, 300, 100, 100));
+    items.push_back(canvasItem(9, QStringLiteral("shape"), 0, 300, 100, 100));
     Board board;
     board.items = items;
     BoardDocument document(board, dir.file(QStringLiteral("Bad.zuvo")), BoardDocument::Writer{});
@@ -489,12 +489,12 @@ TEST(BoardCanvasView, BadPictureFilesShowAsMissingAndTheCanvasGoesOn)
 
 TEST(BoardCanvasView, IrregularDataDrawsTheFallbacks)
 {
-    BoardItem oddShape = placedItem(1, QStringLiteral("shape"), 0, 0, 100, 60);
+    BoardItem oddShape = canvasItem(1, QStringLiteral("shape"), 0, 0, 100, 60);
     oddShape.style = JSONObject{{"st", 999}, {"bc", 0x00FF00}};
-    BoardItem oddKanban = placedItem(2, QStringLiteral("kanban"), 300, 0, 200, 100);
+    BoardItem oddKanban = canvasItem(2, QStringLiteral("kanban"), 300, 0, 200, 100);
     oddKanban.source = JSONObject{{"kanban", JSONObject{{"columns", "not a list"}}}};
     oddKanban.text = QStringLiteral("<p>Board</p>");
-    BoardItem strokeless = placedItem(3, QStringLiteral("paint"), 600, 0, 100, 100);
+    BoardItem strokeless = canvasItem(3, QStringLiteral("paint"), 600, 0, 100, 100);
     auto document = documentOf({oddShape, oddKanban, strokeless});
     BoardCanvasView view;
     view.resize(1000, 400);

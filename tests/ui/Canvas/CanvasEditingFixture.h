@@ -17,18 +17,12 @@ class QWidget;
 
 namespace zuvo::canvastest {
 
+using test::canvasItem;
 using test::childOf;
 using test::connectorBetween;
+using test::frameAt;
 using test::freeConnector;
 using test::noteAt;
-inline BoardItem itemAt(std::int64_t id, QString kind, double x, double y, double w = 100, double h = 100)
-{
-    return test::canvasItem(id, std::move(kind), x, y, w, h);
-}
-inline BoardItem frameAt(std::int64_t id, double x, double y, double w, double h)
-{
-    return test::frameAt(id, x, y, w, h);
-}
 
 // A document over the items with a bundle (so edits make it dirty), a writer
 // that does nothing and an autosave clock that never runs by itself.

@@ -10,6 +10,7 @@
 #include "core/Model/Files/AssetStore.h"
 #include "core/Model/Board.h"
 #include "core/Model/Files/BoardBundle.h"
+#include "support/BoardBuilders.h"
 #include "support/TempDir.h"
 #include "core/Import/Kanban/KanbanLayout.h"
 #include "ui/Canvas/ExifJPEG.h"
@@ -25,20 +26,11 @@
 
 namespace zuvo::canvastest {
 
-inline BoardItem placedItem(std::int64_t id, const QString& kind, double x, double y, double w, double h)
-{
-    BoardItem item;
-    item.id = id;
-    item.miroID = QStringLiteral("m%1").arg(id);
-    item.setKindName(kind);
-    item.position = ItemPosition::canvas(x, y);
-    item.size = ItemSize{w, h};
-    return item;
-}
+using test::canvasItem;
 
 inline BoardItem shapeItem(std::int64_t id, double x, double y, double w, double h, int shapeCode, int colour)
 {
-    BoardItem item = placedItem(id, QStringLiteral("shape"), x, y, w, h);
+    BoardItem item = canvasItem(id, QStringLiteral("shape"), x, y, w, h);
     item.style = JSONObject{{"st", shapeCode}, {"bc", colour}};
     return item;
 }
@@ -84,11 +76,11 @@ inline Board fixtureBoard()
     std::vector<BoardItem>& items = board.items;
 
     // The note comes first in the list, the frame after it: frames still lie below.
-    BoardItem note = placedItem(ids::note, QStringLiteral("sticker"), 200, 160, 160, 160);
+    BoardItem note = canvasItem(ids::note, QStringLiteral("sticker"), 200, 160, 160, 160);
     note.text = QStringLiteral("<p>Hello board</p>");
     items.push_back(note);
 
-    BoardItem frame = placedItem(ids::frame, QStringLiteral("frame"), 300, 200, 560, 360);
+    BoardItem frame = canvasItem(ids::frame, QStringLiteral("frame"), 300, 200, 560, 360);
     frame.text = QStringLiteral("<p>Plan</p>");
     items.push_back(frame);
 
@@ -96,7 +88,7 @@ inline Board fixtureBoard()
     items.push_back(shapeItem(ids::ellipse, 1050, 120, 160, 100, 4, 0x00C000));
     items.push_back(shapeItem(ids::cloud, 1300, 120, 220, 150, 22, 0x0000FF));
 
-    BoardItem text = placedItem(ids::text, QStringLiteral("text"), 820, 330, 220, 80);
+    BoardItem text = canvasItem(ids::text, QStringLiteral("text"), 820, 330, 220, 80);
     text.text = QStringLiteral("<p>Some text</p>");
     text.style = JSONObject{{"bc", 0xFFC0E0}};
     items.push_back(text);
@@ -111,12 +103,12 @@ inline Board fixtureBoard()
     connector.style = JSONObject{{"a_end", 2}, {"lc", 0x202020}, {"ls", 2}};
     items.push_back(connector);
 
-    BoardItem photo = placedItem(ids::photo, QStringLiteral("image"), 260, 650, 400, 300);
+    BoardItem photo = canvasItem(ids::photo, QStringLiteral("image"), 260, 650, 400, 300);
     photo.image = ImageResource{QStringLiteral("photo1"), QStringLiteral("b1"), QStringLiteral("Photo"), 4000.0,
                                 3000.0};
     items.push_back(photo);
 
-    BoardItem missing = placedItem(ids::missingPhoto, QStringLiteral("image"), 620, 650, 200, 150);
+    BoardItem missing = canvasItem(ids::missingPhoto, QStringLiteral("image"), 620, 650, 200, 150);
     missing.image = ImageResource{QStringLiteral("missing1"), QStringLiteral("b1"), QStringLiteral("Lost picture"),
                                   800.0, 600.0};
     items.push_back(missing);
@@ -141,12 +133,12 @@ inline Board fixtureBoard()
     widget.columns.push_back({QStringLiteral("To do"), {card}});
     widget.columns.push_back({QStringLiteral("Done"), {}});
     const Size natural = KanbanLayout::make(widget).size; // drawn at its own proportions
-    BoardItem kanban = placedItem(ids::kanban, QStringLiteral("kanban"), 1240 + natural.width / 2,
+    BoardItem kanban = canvasItem(ids::kanban, QStringLiteral("kanban"), 1240 + natural.width / 2,
                                   560 + natural.height / 2, natural.width, natural.height);
     kanban.source = JSONObject{{"kanban", widget.jsonValue()}};
     items.push_back(kanban);
 
-    items.push_back(placedItem(ids::unknown, QStringLiteral("widget_foo"), 1600, 400, 160, 100));
+    items.push_back(canvasItem(ids::unknown, QStringLiteral("widget_foo"), 1600, 400, 160, 100));
     return board;
 }
 

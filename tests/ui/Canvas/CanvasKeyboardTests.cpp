@@ -207,7 +207,7 @@ TEST(CanvasKeyboardTests, CtrlShortcuts)
 
 TEST(CanvasKeyboardTests, ReturnOpensTheEditorOnlyOnOneEditableItem)
 {
-    CanvasHarness h({noteAt(1, 100, 100), noteAt(2, 400, 100), itemAt(3, QStringLiteral("image"), 700, 100)});
+    CanvasHarness h({noteAt(1, 100, 100), noteAt(2, 400, 100), canvasItem(3, QStringLiteral("image"), 700, 100)});
     h.doc().setSelection({1, 2});
     EXPECT_FALSE(key(h.view, Qt::Key_Return));
     h.doc().setSelection({3});

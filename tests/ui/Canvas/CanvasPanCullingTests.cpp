@@ -115,17 +115,17 @@ std::vector<BoardItem> mixedItems()
     std::int64_t id = 1;
     for (int i = 0; i < 400; ++i, ++id) {
         if (i % 9 == 0) {
-            BoardItem picture = itemAt(id, QStringLiteral("image"), place(dice), place(dice), 120, 90);
+            BoardItem picture = canvasItem(id, QStringLiteral("image"), place(dice), place(dice), 120, 90);
             picture.image = ImageResource{QStringLiteral("missing%1").arg(id), {}, QStringLiteral("Lost"), 800.0, 600.0};
             items.push_back(std::move(picture));
         } else if (i % 13 == 0) {
-            items.push_back(itemAt(id, QStringLiteral("some_future_widget"), place(dice), place(dice)));
+            items.push_back(canvasItem(id, QStringLiteral("some_future_widget"), place(dice), place(dice)));
         } else {
             items.push_back(noteAt(id, place(dice), place(dice)));
         }
     }
     for (int i = 0; i < 40; ++i, ++id)
-        items.push_back(editingtest::connector(id, {place(dice), place(dice)}, {place(dice), place(dice)}));
+        items.push_back(test::freeConnector(id, {place(dice), place(dice)}, {place(dice), place(dice)}));
     return items;
 }
 

@@ -155,7 +155,7 @@ struct PasteCanvas {
     BoardCanvasView view;
 };
 
-std::vector<BoardItem> oneNote() { return {item(1, QStringLiteral("sticker"), 100, 100)}; }
+std::vector<BoardItem> oneNote() { return {canvasItem(1, QStringLiteral("sticker"), 100, 100)}; }
 
 TEST(CanvasPaste, AFreshInternalCopyLandsOffsetAndSelectedEvenOverMiroContent)
 {
@@ -264,7 +264,7 @@ TEST(CanvasAssetSwap, AnEqualIndexChangesNothingAndANewFileIsTriedAgain)
 {
     const test::TempDir bundle;
     bundle.write(QStringLiteral("assets/r1.png"), "not a picture");
-    BoardItem photo = item(1, QStringLiteral("image"), 100, 100, 100, 100);
+    BoardItem photo = canvasItem(1, QStringLiteral("image"), 100, 100, 100, 100);
     photo.image = ImageResource{QStringLiteral("r1"), QStringLiteral("b"), std::nullopt, 10, 10};
     BoardDocument doc(board({photo}), bundle.path(), [](const Board&) {}, std::make_unique<ManualAutosaveTimer>());
     BoardCanvasView view;

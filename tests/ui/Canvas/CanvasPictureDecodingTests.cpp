@@ -27,7 +27,7 @@
 namespace zuvo {
 namespace {
 
-using canvastest::placedItem;
+using canvastest::canvasItem;
 using canvastest::waitForDecodes;
 
 QByteArray jpegOf(const QImage& image)
@@ -70,7 +70,7 @@ struct PictureBundle {
                                  QFile::encodeName(dir.file(QStringLiteral("B.zuvo/assets/%1.jpg").arg(id))).constData()),
                           0);
             }
-            BoardItem item = placedItem(i + 1, QStringLiteral("image"), i * spacing, i * spacing / 2, side, side);
+            BoardItem item = canvasItem(i + 1, QStringLiteral("image"), i * spacing, i * spacing / 2, side, side);
             item.image = ImageResource{id, {}, id, {}, {}};
             board.items.push_back(item);
         }

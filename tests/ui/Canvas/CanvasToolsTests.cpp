@@ -118,7 +118,7 @@ TEST(CanvasToolsTests, APressWithACreationToolIgnoresTheItemUnderIt)
 
 TEST(CanvasToolsTests, AConnectorAttachesWhereItIsDroppedWithTheOutlineMeanwhile)
 {
-    CanvasHarness h({itemAt(1, QStringLiteral("shape"), 500, 300, 100, 100)});
+    CanvasHarness h({canvasItem(1, QStringLiteral("shape"), 500, 300, 100, 100)});
     h.controller.setTool(CanvasTool::connector);
     press(h.view, {100, 100});
     drag(h.view, {300, 300});

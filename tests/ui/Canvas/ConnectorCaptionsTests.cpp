@@ -63,7 +63,7 @@ struct Canvas {
 
 std::vector<BoardItem> captioned(const QString& html)
 {
-    return {connector(lineID, {100, 100}, {300, 100}, captionList(html)), connector(bareID, {100, 300}, {300, 300})};
+    return {freeConnector(lineID, {100, 100}, {300, 100}, captionList(html)), freeConnector(bareID, {100, 300}, {300, 300})};
 }
 
 TEST(ConnectorCaptions, ALabelShowsTheCaptionAtThePathsMiddle)
@@ -117,7 +117,7 @@ TEST(ConnectorCaptions, CaptionsWithoutCharactersShowNoLabel)
         EXPECT_EQ(c.label(), nullptr) << html.toStdString();
     }
     JSONArray noText{JSONValue(JSONObject{{"position", 0.5}})};
-    Canvas c({connector(lineID, {100, 100}, {300, 100}, noText)});
+    Canvas c({freeConnector(lineID, {100, 100}, {300, 100}, noText)});
     EXPECT_EQ(c.label(), nullptr);
 }
 

@@ -29,12 +29,12 @@ void expectRect(const std::optional<Rect>& actual, const Rect& expected)
 
 TEST(FindHighlightsKernel, TargetsItemsByTheirTurnedBoxAndConnectorsByTheirMidpoint)
 {
-    BoardItem turned = item(2, QStringLiteral("shape"), 500, 500, 200, 100);
+    BoardItem turned = canvasItem(2, QStringLiteral("shape"), 500, 500, 200, 100);
     turned.rotation = 90;
-    BoardItem tilted = item(3, QStringLiteral("shape"), 0, 0, 100, 100);
+    BoardItem tilted = canvasItem(3, QStringLiteral("shape"), 0, 0, 100, 100);
     tilted.rotation = 45;
-    const CanvasLayout layout(board({item(1, QStringLiteral("sticker"), 100, 100, 200, 200), turned, tilted,
-                                     connector(4, {0, 300}, {200, 300})}));
+    const CanvasLayout layout(board({canvasItem(1, QStringLiteral("sticker"), 100, 100, 200, 200), turned, tilted,
+                                     freeConnector(4, {0, 300}, {200, 300})}));
 
     expectRect(FindHighlights::targetRect(layout, 1), Rect(0, 0, 200, 200));
     expectRect(FindHighlights::targetRect(layout, 2), Rect(450, 400, 100, 200));
@@ -46,8 +46,8 @@ TEST(FindHighlightsKernel, TargetsItemsByTheirTurnedBoxAndConnectorsByTheirMidpo
 
 TEST(FindHighlightsKernel, OutlinesMatchesInViewGrownByThreePointsAndTheCurrentOneApart)
 {
-    const CanvasLayout layout(board({item(1, QStringLiteral("sticker"), 100, 100, 200, 200),
-                                     item(2, QStringLiteral("sticker"), 400, 100, 100, 100)}));
+    const CanvasLayout layout(board({canvasItem(1, QStringLiteral("sticker"), 100, 100, 200, 200),
+                                     canvasItem(2, QStringLiteral("sticker"), 400, 100, 100, 100)}));
     const CanvasViewMapping mapping{Viewport{{0, 0}, 2}, Size{800, 600}};
 
     const FindHighlights::Paths paths = FindHighlights::paths(layout, {1, 2, 77}, 2, mapping);
@@ -60,9 +60,9 @@ TEST(FindHighlightsKernel, OutlinesMatchesInViewGrownByThreePointsAndTheCurrentO
 TEST(FindHighlightsKernel, OutlinesOnlyMatchesWithinOneUnitOfTheVisibleArea)
 {
     // The view shows world x 0…800; the items' left edges lie beyond it.
-    const CanvasLayout layout(board({item(1, QStringLiteral("sticker"), 850.5, 100, 100, 100),
-                                     item(2, QStringLiteral("sticker"), 851.5, 100, 100, 100),
-                                     item(3, QStringLiteral("sticker"), 5000, 100, 100, 100)}));
+    const CanvasLayout layout(board({canvasItem(1, QStringLiteral("sticker"), 850.5, 100, 100, 100),
+                                     canvasItem(2, QStringLiteral("sticker"), 851.5, 100, 100, 100),
+                                     canvasItem(3, QStringLiteral("sticker"), 5000, 100, 100, 100)}));
     const CanvasViewMapping mapping{Viewport{{0, 0}, 1}, Size{800, 600}};
 
     const FindHighlights::Paths within = FindHighlights::paths(layout, {1}, std::nullopt, mapping);
@@ -108,11 +108,11 @@ struct FindCanvas {
 
 std::vector<BoardItem> findItems()
 {
-    BoardItem note = item(1, QStringLiteral("sticker"), 100, 100, 200, 200);
+    BoardItem note = canvasItem(1, QStringLiteral("sticker"), 100, 100, 200, 200);
     note.text = QStringLiteral("<p>alpha</p>");
-    BoardItem small = item(2, QStringLiteral("text"), 2000, 2000, 20, 20);
+    BoardItem small = canvasItem(2, QStringLiteral("text"), 2000, 2000, 20, 20);
     small.text = QStringLiteral("<p>alpha</p>");
-    return {note, small, connector(3, {0, 300}, {200, 300})};
+    return {note, small, freeConnector(3, {0, 300}, {200, 300})};
 }
 
 TEST(FindHighlighting, SteppingToAMatchCentresItAndOutlinesItInOrange)

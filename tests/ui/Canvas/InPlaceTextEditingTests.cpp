@@ -34,18 +34,18 @@ constexpr std::int64_t imageID = 5;
 
 std::vector<BoardItem> editingItems()
 {
-    BoardItem note = item(noteID, QStringLiteral("sticker"), 200, 200, 200, 200);
+    BoardItem note = canvasItem(noteID, QStringLiteral("sticker"), 200, 200, 200, 200);
     note.text = QStringLiteral("<p>Hello</p>");
-    BoardItem text = item(textID, QStringLiteral("text"), 600, 200, 200, 60);
+    BoardItem text = canvasItem(textID, QStringLiteral("text"), 600, 200, 200, 60);
     // What the editor's text cannot carry exactly: a link, a colour with alpha
     // and an italic run.
     text.text = QStringLiteral("<p><a href=\"https://example.com/a\">Link</a> "
                                "<span style=\"color: rgba(255, 0, 0, 0.5)\">faint</span> <em>slanted</em></p>");
-    BoardItem frame = item(frameID, QStringLiteral("frame"), 300, 700, 400, 200);
+    BoardItem frame = canvasItem(frameID, QStringLiteral("frame"), 300, 700, 400, 200);
     frame.text = QStringLiteral("<p>Plan</p>");
     frame.rotation = 30;
-    BoardItem image = item(imageID, QStringLiteral("image"), 700, 700, 100, 100);
-    return {note, text, frame, connector(lineID, {0, 500}, {200, 500}), image};
+    BoardItem image = canvasItem(imageID, QStringLiteral("image"), 700, 700, 100, 100);
+    return {note, text, frame, freeConnector(lineID, {0, 500}, {200, 500}), image};
 }
 
 struct Canvas {
@@ -75,11 +75,11 @@ struct Canvas {
 
 TEST(InPlaceTextEditing, CanEditTextItemsAndRoutedConnectorsOnly)
 {
-    BoardItem shape = item(6, QStringLiteral("shape"), 900, 200);
-    BoardItem cell = item(7, QStringLiteral("grid_text"), 900, 400);
-    BoardItem unplaced = item(8, QStringLiteral("sticker"), 0, 0);
+    BoardItem shape = canvasItem(6, QStringLiteral("shape"), 900, 200);
+    BoardItem cell = canvasItem(7, QStringLiteral("grid_text"), 900, 400);
+    BoardItem unplaced = canvasItem(8, QStringLiteral("sticker"), 0, 0);
     unplaced.position = ItemPosition::None{};
-    BoardItem stray = connector(9, {0, 0}, {10, 10});
+    BoardItem stray = freeConnector(9, {0, 0}, {10, 10});
     stray.connector->start = ConnectorEnd{}; // an end without a place: no path
     std::vector<BoardItem> items = editingItems();
     items.insert(items.end(), {shape, cell, unplaced, stray});
@@ -210,7 +210,7 @@ TEST(InPlaceTextEditing, ClosingAnUntouchedEditorWritesNothing)
     // Texts whose runs would not come back unchanged through the editor: a
     // link, a colour with alpha, italic runs in an item that is italic as a
     // whole, and bold in a bold item. An edit without a change touches none.
-    BoardItem slanted = item(6, QStringLiteral("text"), 900, 500, 150, 60);
+    BoardItem slanted = canvasItem(6, QStringLiteral("text"), 900, 500, 150, 60);
     slanted.style = JSONObject{{"i", true}, {"b", 1}};
     slanted.text = QStringLiteral("<p><em>all</em> <strong><em>of it</em></strong></p>");
     std::vector<BoardItem> items = editingItems();
@@ -367,7 +367,7 @@ TEST(InPlaceTextEditing, AnItemRemovedWhileEditedIsNotWritten)
 
 TEST(InPlaceTextEditing, AnEmptyItemTypesInItsBaseStyle)
 {
-    BoardItem blank = item(noteID, QStringLiteral("text"), 200, 200, 200, 60);
+    BoardItem blank = canvasItem(noteID, QStringLiteral("text"), 200, 200, 200, 60);
     blank.style = JSONObject{{"tc", 0xFF0000}, {"fs", 30}};
     Canvas c({blank});
     c.view.beginTextEditing(noteID);
@@ -480,7 +480,7 @@ TEST(InPlaceTextEditing, AHugeTextOpensOnItsBeginningAndIsWrittenBackWhole)
                              QStringLiteral("<p>") + prose + QStringLiteral("</p>"),
                              QStringLiteral("<p>") + runs + QStringLiteral("</p>")};
     for (const QString& html : texts) {
-        BoardItem note = item(noteID, QStringLiteral("sticker"), 200, 200, 200, 200);
+        BoardItem note = canvasItem(noteID, QStringLiteral("sticker"), 200, 200, 200, 200);
         note.text = html;
         Canvas c({note});
         const QString before = RichText::plainText(html);
