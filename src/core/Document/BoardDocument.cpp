@@ -19,7 +19,7 @@ namespace {
 // Runs on whatever thread the save queue chooses: touches only its arguments.
 // The draft is applied here, to a copy, so that the main thread never copies
 // the board for a save.
-std::optional<QString> write(const BoardDocument::Writer& writer, const BoardDocument::Snapshot& snapshot)
+Result<> write(const BoardDocument::Writer& writer, const BoardDocument::Snapshot& snapshot)
 {
     try {
         if (snapshot.draft) {
@@ -29,13 +29,13 @@ std::optional<QString> write(const BoardDocument::Writer& writer, const BoardDoc
         } else {
             writer(*snapshot.board);
         }
-        return std::nullopt;
+        return {};
     } catch (const Error& error) {
-        return error.description();
+        return Failure{error.description()};
     } catch (const std::exception& error) {
-        return QString::fromUtf8(error.what());
+        return Failure{QString::fromUtf8(error.what())};
     } catch (...) {
-        return BoardDocument::tr("The board could not be saved.");
+        return Failure{BoardDocument::tr("The board could not be saved.")};
     }
 }
 
@@ -133,9 +133,9 @@ void BoardDocument::autosave()
     lastSaveAt_ = autosave_->now();
     QPointer<BoardDocument> self(this);
     saves_->post([writer = writer_, board = std::move(board)] { return write(writer, board); },
-                 [self, covered, hadDraft](const std::optional<QString>& error) {
+                 [self, covered, hadDraft](const Result<>& outcome) {
                      if (self)
-                         self->finishSave(covered, hadDraft, error);
+                         self->finishSave(covered, hadDraft, outcome);
                  });
 }
 
@@ -178,10 +178,10 @@ BoardDocument::Snapshot BoardDocument::snapshot(bool& hadDraft) const
     return taken;
 }
 
-void BoardDocument::finishSave(std::uint64_t covered, bool hadDraft, const std::optional<QString>& error)
+void BoardDocument::finishSave(std::uint64_t covered, bool hadDraft, const Result<>& outcome)
 {
-    if (error) {
-        setSaveError(*error);
+    if (!outcome) {
+        setSaveError(outcome.error());
         return;
     }
     if (hadDraft)

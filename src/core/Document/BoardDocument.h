@@ -238,7 +238,7 @@ private:
     // one (`hadDraft` tells). Copies nothing of the board.
     Snapshot snapshot(bool& hadDraft) const;
     // A save of the changes up to `covered` ended with `error` (none: written).
-    void finishSave(std::uint64_t covered, bool hadDraft, const std::optional<QString>& error);
+    void finishSave(std::uint64_t covered, bool hadDraft, const Result<>& outcome);
     // Ends a live gesture: records one edit from the snapshots taken when it
     // began to the items the board now holds, leaving out those unchanged or
     // gone; nothing when none changed.

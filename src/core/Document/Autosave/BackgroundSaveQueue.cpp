@@ -19,7 +19,7 @@ void BackgroundSaveQueue::post(Write write, Done done)
 {
     {
         std::lock_guard lock(mutex_);
-        jobs_.push_back(std::make_shared<Job>(Job{std::move(write), std::move(done), false, std::nullopt}));
+        jobs_.push_back(std::make_shared<Job>(Job{std::move(write), std::move(done), false, {}}));
     }
     changed_.notify_all();
 }
@@ -42,10 +42,10 @@ void BackgroundSaveQueue::work()
             return; // stopping, with nothing left to write
         const std::shared_ptr<Job> job = jobs_[nextToRun_++];
         lock.unlock();
-        std::optional<QString> error = job->write();
+        Result<> outcome = job->write();
         job->write = nullptr; // what it holds (a whole board) is freed here, not on the main thread
         lock.lock();
-        job->error = std::move(error);
+        job->outcome = std::move(outcome);
         job->finished = true;
         changed_.notify_all();
         QMetaObject::invokeMethod(&mainThread_, [this] { deliverFinished(); }, Qt::QueuedConnection);
@@ -65,7 +65,7 @@ void BackgroundSaveQueue::deliverFinished()
             --nextToRun_;
         }
         if (job->done)
-            job->done(job->error);
+            job->done(job->outcome);
     }
 }
 

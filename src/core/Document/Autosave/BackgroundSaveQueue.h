@@ -32,7 +32,7 @@ private:
         Write write;
         Done done;
         bool finished = false; // guarded by mutex_
-        std::optional<QString> error;
+        Result<> outcome;
     };
 
     void work();

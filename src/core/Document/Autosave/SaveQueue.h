@@ -1,20 +1,19 @@
 #pragma once
 // Runs a document's writes in the order they were asked for. A write works on
 // a snapshot of the board taken on the main thread, so it may run elsewhere;
-// what it ends with (an error text, or none) is handed back to the main
-// thread, in order.
-#include <QString>
+// what it ends with (success, or the failure's text) is handed back to the
+// main thread, in order.
+#include "core/Model/Result.h"
 
 #include <functional>
-#include <optional>
 
 namespace zuvo {
 
 class SaveQueue {
 public:
-    // Writes; gives the user-facing text of a failure, none on success.
-    using Write = std::function<std::optional<QString>()>;
-    using Done = std::function<void(const std::optional<QString>& error)>;
+    // Writes; a failure carries its user-facing text.
+    using Write = std::function<Result<>()>;
+    using Done = std::function<void(const Result<>& outcome)>;
 
     virtual ~SaveQueue() = default;
     // Queues a write; `done` runs on the main thread once it has run (and
