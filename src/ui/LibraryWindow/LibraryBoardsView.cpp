@@ -74,7 +74,10 @@ LibraryBoardsView::LibraryBoardsView(LibraryViewModel& viewModel, std::function<
     refreshSelection();
 }
 
-LibraryBoardsView::~LibraryBoardsView() = default;
+LibraryBoardsView::~LibraryBoardsView()
+{
+    disconnect(focusChanges_);
+}
 
 void LibraryBoardsView::buildLayout(const std::function<void()>& importBoard,
                                     const std::function<void()>& backUpFromMiro)
@@ -132,7 +135,7 @@ void LibraryBoardsView::buildLayout(const std::function<void()>& importBoard,
     trashAction_->setShortcutContext(Qt::WindowShortcut);
     connect(trashAction_, &QAction::triggered, this, [this] { moveSelectedToTrash(); });
     addAction(trashAction_);
-    connect(qApp, &QApplication::focusChanged, this, [this] { refreshTrashAction(); });
+    focusChanges_ = connect(qApp, &QApplication::focusChanged, this, [this] { refreshTrashAction(); });
 }
 
 void LibraryBoardsView::connectViewModel()

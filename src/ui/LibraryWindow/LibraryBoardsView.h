@@ -118,6 +118,9 @@ private:
     LibraryGridView* grid_ = nullptr;
     LibraryListView* list_ = nullptr;
     QAction* trashAction_ = nullptr;
+    // Cut in the destructor: the children's teardown moves the focus, and the
+    // view must not answer that from within ~QWidget.
+    QMetaObject::Connection focusChanges_;
     QPointer<LibraryNameDialog> renameDialog_;
     std::optional<QUuid> renamePresented_;
     QPointer<QMessageBox> deleteDialog_;
