@@ -256,7 +256,6 @@ void BoardTitleBar::beginRename()
     connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     connect(dialog, &QDialog::accepted, this, &BoardTitleBar::commitRename);
-    connect(dialog, &QObject::destroyed, this, [this] { renameField_ = nullptr; });
     fitDialogToTitle(*dialog);
     makeFixedSizeDialog(*dialog);
     renameDialog_ = dialog;

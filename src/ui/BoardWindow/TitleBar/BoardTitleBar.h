@@ -7,12 +7,12 @@
 #include "ui/Style/FloatingPanel.h"
 
 #include <QDialog>
+#include <QLineEdit>
 #include <QPointer>
 #include <QUuid>
 
 class QHBoxLayout;
 class QLabel;
-class QLineEdit;
 class QMenu;
 class QPushButton;
 class QToolButton;
@@ -82,7 +82,7 @@ private:
     QMenu* menu_ = nullptr;
     QAction* starAction_ = nullptr;
     QPointer<QDialog> renameDialog_;
-    QLineEdit* renameField_ = nullptr;
+    QPointer<QLineEdit> renameField_; // the dialog's, which may go before the title bar or with it
 };
 
 } // namespace zuvo
