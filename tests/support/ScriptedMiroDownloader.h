@@ -44,6 +44,7 @@ public:
         call->onEvent = std::move(onEvent);
         call->cancellation = std::move(cancellation);
         calls.push_back(call);
+        started_.push_back(call);
         while (!call->result)
             co_await call->done.wait();
         co_return *call->result;
@@ -62,7 +63,24 @@ public:
             QCoreApplication::processEvents();
     }
 
+    // Ends every call still waiting (with an empty result), also those the
+    // test no longer lists, and lets their runs finish: a test ends what it
+    // started, so no run is left suspended when the program ends. Called
+    // once the models are gone, whose runs then end without effect.
+    void endPending()
+    {
+        for (const std::weak_ptr<Call>& started : started_)
+            if (const std::shared_ptr<Call> call = started.lock(); call && !call->result) {
+                call->result = MiroDownloadResult{};
+                call->done.fire();
+            }
+        settle();
+    }
+
     std::vector<std::shared_ptr<Call>> calls;
+
+private:
+    std::vector<std::weak_ptr<Call>> started_;
 };
 
 } // namespace zuvo::test

@@ -38,6 +38,13 @@ protected:
         model = std::make_unique<MiroPasteViewModel>(*document, dir.file("assets"), downloader);
     }
 
+    // The runs a test started end with it.
+    void TearDown() override
+    {
+        model.reset();
+        downloader->endPending();
+    }
+
     void saveFile(const QString& id) { dir.write("assets/" + id + ".png", "png"); }
 
     MiroDownloadResult result(std::map<QString, QString> failures = {}, bool needsSignIn = false)

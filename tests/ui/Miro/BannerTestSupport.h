@@ -25,6 +25,11 @@ struct BannerFixture {
         document = std::make_unique<BoardDocument>(board, std::nullopt, [](const Board&) {});
         model = std::make_unique<MiroPasteViewModel>(*document, dir.file("assets"), downloader);
     }
+    ~BannerFixture()
+    {
+        model.reset();
+        downloader->endPending();
+    }
 
     TempDir dir;
     std::shared_ptr<ScriptedDownloader> downloader = std::make_shared<ScriptedDownloader>();
