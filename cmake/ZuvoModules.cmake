@@ -24,9 +24,9 @@ function(zuvo_module target folder)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# zuvo_tests(<target> <folder> [LIBS <targets>...] [LABELS <labels>...])
+# zuvo_tests(<target> <folder> [LIBS <targets>...] [LABELS <labels>...] [ENVIRONMENT <VAR=value>])
 function(zuvo_tests target folder)
-  cmake_parse_arguments(ARG "" "" "LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "ENVIRONMENT" "LIBS;LABELS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h)
@@ -44,7 +44,13 @@ function(zuvo_tests target folder)
     set(test_main zuvo_test_main_widgets)
   endif()
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} ${test_main} GTest::gtest GTest::gmock)
-  set(properties LABELS "${ARG_LABELS}")
+  set(properties)
+  if(ARG_LABELS)
+    list(APPEND properties LABELS "${ARG_LABELS}")
+  endif()
+  if(ARG_ENVIRONMENT)
+    list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
   if("window" IN_LIST ARG_LABELS)
     # Each window test (each case of the program) gets an X server of its
     # own, so they run side by side: the real pointer and keyboard that one
