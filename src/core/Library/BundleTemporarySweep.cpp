@@ -1,4 +1,5 @@
 #include "core/Library/BundleTemporarySweep.h"
+#include "core/Model/Background/BackgroundJob.h"
 
 #include <utility>
 
@@ -33,7 +34,7 @@ void BundleTemporarySweep::start()
         return;
     }
     running_ = true;
-    pool_.start([this, search] {
+    startInPool(pool_, "a search for bundle temporaries", [this, search] {
         std::vector<QString> paths = search();
         QMetaObject::invokeMethod(
             this, [this, paths = std::move(paths)] { found(paths); }, Qt::QueuedConnection);

@@ -1,5 +1,8 @@
 #include "core/Document/Autosave/BackgroundSaveQueue.h"
 
+#include "core/Model/Background/BackgroundJob.h"
+#include "core/Model/Error.h"
+
 namespace zuvo {
 
 BackgroundSaveQueue::BackgroundSaveQueue() : worker_([this] { work(); }) {}
@@ -42,7 +45,9 @@ void BackgroundSaveQueue::work()
             return; // stopping, with nothing left to write
         const std::shared_ptr<Job> job = jobs_[nextToRun_++];
         lock.unlock();
-        Result<> outcome = job->write();
+        Result<> outcome;
+        if (const std::exception_ptr failure = runGuarded("a board's save", [&] { outcome = job->write(); }))
+            outcome = Failure{describeFailure(failure)};
         job->write = nullptr; // what it holds (a whole board) is freed here, not on the main thread
         lock.lock();
         job->outcome = std::move(outcome);

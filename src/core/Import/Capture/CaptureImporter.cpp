@@ -7,6 +7,7 @@
 #include "core/Import/Payload/MiroPayload.h"
 #include "core/Model/Files/BoardBundle.h"
 #include "core/Model/Files/FolderCopy.h"
+#include "core/Model/Background/BackgroundJob.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -207,7 +208,7 @@ std::vector<CaptureImportResult> CaptureImporter::importCaptures(const QString& 
     QThreadPool pool;
     pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 1, kMaxParallelCaptures));
     for (const std::vector<std::size_t>& group : groups) {
-        pool.start([this, &captures, &results, &outputFolder, group] {
+        startInPool(pool, "an import of captures", [this, &captures, &results, &outputFolder, group] {
             for (std::size_t i : group)
                 results[i] = importCapture(captures[i], outputFolder);
         });

@@ -1,4 +1,5 @@
 #include "core/LibraryWindow/ViewModel/MissingBundleCheck.h"
+#include "core/Model/Background/BackgroundJob.h"
 
 #include <utility>
 
@@ -30,7 +31,7 @@ void MissingBundleCheck::request(std::vector<QUuid> ids)
 void MissingBundleCheck::start(std::vector<QUuid> ids)
 {
     running_ = true;
-    pool_.start([this, test = test_, ids = std::move(ids)]() mutable {
+    startInPool(pool_, "a check for missing bundles", [this, test = test_, ids = std::move(ids)]() mutable {
         QSet<QUuid> missing = test(ids);
         QMetaObject::invokeMethod(
             this, [this, ids = std::move(ids), missing = std::move(missing)] { finished(ids, missing); },

@@ -8,6 +8,7 @@
 #include "core/Model/Files/NativeFile.h"
 #include "core/Model/Files/UUIDText.h"
 #include "core/Model/Files/WriteTemporaries.h"
+#include "core/Model/Background/BackgroundJob.h"
 
 #include <QFileInfo>
 
@@ -86,12 +87,15 @@ void readBundleFolders(int rootFD, const std::vector<QUuid>& ids, std::vector<Fi
         for (std::size_t i = first; i < last; ++i)
             folders[i] = readBundleFolder(rootFD, ids[i]);
     };
-    std::vector<std::thread> helpers;
+    std::vector<BackgroundThread> helpers;
     const std::size_t share = (ids.size() + threads - 1) / threads;
-    for (std::size_t t = 1; t < threads; ++t)
-        helpers.emplace_back(readRange, std::min(ids.size(), t * share), std::min(ids.size(), (t + 1) * share));
+    for (std::size_t t = 1; t < threads; ++t) {
+        const std::size_t first = std::min(ids.size(), t * share);
+        const std::size_t last = std::min(ids.size(), (t + 1) * share);
+        helpers.emplace_back("a read of bundle folders", [&readRange, first, last] { readRange(first, last); });
+    }
     readRange(0, std::min(ids.size(), share));
-    for (std::thread& helper : helpers)
+    for (BackgroundThread& helper : helpers)
         helper.join();
 }
 
