@@ -5,6 +5,7 @@
 #include "core/BoardWindow/Canvas/CanvasController.h"
 #include "core/BoardWindow/Canvas/CanvasViewLink.h"
 #include "core/LibraryWindow/ViewModel/LibraryViewModel.h"
+#include "core/Model/Background/BackgroundJob.h"
 #include "core/Model/Error.h"
 #include "ui/App/AppUpdater.h"
 #include "ui/App/FocusedMenuActions.h"
@@ -17,16 +18,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QThread>
 
 namespace zuvo {
 
 namespace {
-
-void assertMainThread()
-{
-    Q_ASSERT(QThread::currentThread() == qApp->thread());
-}
 
 void setShortcuts(QAction* action, const QList<QKeySequence>& keys)
 {

@@ -1,5 +1,7 @@
 #include "ui/Canvas/CanvasWorkers.h"
 
+#include "core/Model/Background/BackgroundJob.h"
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -30,7 +32,8 @@ struct Shared {
     std::atomic<std::size_t> next{0};
     std::mutex mutex;
     std::condition_variable allDone;
-    std::size_t done = 0; // under `mutex`
+    std::size_t done = 0;             // under `mutex`
+    std::exception_ptr failure;       // under `mutex`: the first run's that threw
 
     // Takes and runs runs until none is left.
     void takeRuns()
@@ -38,9 +41,14 @@ struct Shared {
         for (std::size_t run = next.fetch_add(1); run < runs; run = next.fetch_add(1)) {
             const std::size_t begin = run * runLength;
             const std::size_t end = std::min(count, begin + runLength);
-            for (std::size_t i = begin; i < end; ++i)
-                (*work)(i);
+            // A run that throws still counts as done, so the caller stops waiting.
+            std::exception_ptr thrown = runGuarded("a run of canvas work", [&] {
+                for (std::size_t i = begin; i < end; ++i)
+                    (*work)(i);
+            });
             const std::lock_guard lock(mutex);
+            if (thrown && !failure)
+                failure = std::move(thrown);
             if (++done == runs)
                 allDone.notify_all();
         }
@@ -123,6 +131,8 @@ void CanvasWorkers::forEach(std::size_t count, const std::function<void(std::siz
     shared->takeRuns();
     std::unique_lock lock(shared->mutex);
     shared->allDone.wait(lock, [&] { return shared->done == shared->runs; });
+    if (shared->failure)
+        std::rethrow_exception(shared->failure);
 }
 
 } // namespace zuvo

@@ -1,5 +1,6 @@
 #include "ui/Style/FontDatabaseWarmUp.h"
 
+#include "core/Model/Background/BackgroundJob.h"
 #include "ui/Style/BundledFonts.h"
 
 #include <QCoreApplication>
@@ -18,7 +19,7 @@ namespace {
 // The process's reading; joined at the latest when the process ends.
 struct Reading {
     std::mutex mutex;
-    std::thread thread;
+    BackgroundThread thread;
 
     ~Reading() { join(); }
 
@@ -34,7 +35,7 @@ struct Reading {
             return;
         QFont font;
         font.fromString(QGuiApplication::font().toString());
-        thread = std::thread([font] {
+        thread = BackgroundThread("the font database's reading", [font] {
             QFontDatabase::families();
             registerBundledFonts();
             QFontInfo(font).family();
@@ -44,8 +45,7 @@ struct Reading {
     void join()
     {
         const std::lock_guard lock(mutex);
-        if (thread.joinable())
-            thread.join();
+        thread.wait(); // a failure is logged; the fonts are read again on first use
     }
 };
 
