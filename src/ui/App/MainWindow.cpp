@@ -148,7 +148,8 @@ void MainWindow::showEvent(QShowEvent* event)
     // The size chosen before showing could not know the title bar and
     // borders the window manager adds (nor, on a first start, how large they
     // are): once the window is framed, the frame is made to fit its screen.
-    // Only then: a size the user or the program gives the window later stays.
+    // Only then: a size the user or the program gives the window later stays
+    // (but for one beyond the screen in these first moments).
     for (const int delay : {0, 250, 750, 1500})
         QTimer::singleShot(delay, this, &MainWindow::fitFrameToScreen);
 }

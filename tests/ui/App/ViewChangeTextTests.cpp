@@ -68,7 +68,9 @@ const Road roads[] = {
          ASSERT_NE(sidebar, nullptr);
          sidebar->hideButton()->click();
      }},
-    {"a window resize", [](Parts& p) { p.main.resize(p.main.size() + QSize(120, 80)); }},
+    // Smaller, not larger: in its first moments the window shrinks itself
+    // into the screen again, which would undo a size beyond the screen.
+    {"a window resize", [](Parts& p) { p.main.resize(p.main.size() - QSize(120, 80)); }},
 };
 
 } // namespace
