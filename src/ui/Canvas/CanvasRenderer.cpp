@@ -23,9 +23,9 @@ namespace zuvo {
 
 namespace {
 
-const std::vector<TextRun>& noRuns()
+const SharedTextRuns& noRuns()
 {
-    static const std::vector<TextRun> empty;
+    static const SharedTextRuns empty;
     return empty;
 }
 
@@ -531,7 +531,7 @@ CanvasRenderer::RenderState CanvasRenderer::renderState(const BoardItem& item, d
 {
     // The layer of an item under the in-place editor shows no text.
     const bool edited = editedID() == item.id;
-    const std::vector<TextRun>& runs = edited ? noRuns() : textRuns(item);
+    const SharedTextRuns& runs = edited ? noRuns() : textRuns(item);
     if (item.kind == ItemKind::image)
         return imageRenderState(item, pixelsOnScreen);
     RenderState state;
@@ -582,10 +582,10 @@ CanvasRenderer::RenderState CanvasRenderer::imageRenderState(const BoardItem& it
     return state;
 }
 
-const std::vector<TextRun>& CanvasRenderer::textRuns(const BoardItem& item)
+const SharedTextRuns& CanvasRenderer::textRuns(const BoardItem& item)
 {
     const QString* source = textSource(item);
-    const auto cachedRuns = [&]() -> const std::vector<TextRun>& {
+    const auto cachedRuns = [&]() -> const SharedTextRuns& {
         const auto found = runs_.find(item.id);
         return found != runs_.end() ? found->second : noRuns();
     };
@@ -602,7 +602,7 @@ const std::vector<TextRun>& CanvasRenderer::textRuns(const BoardItem& item)
         return cachedRuns();
     }
     ++textParses_;
-    std::vector<TextRun>& slot = runs_[item.id];
+    SharedTextRuns& slot = runs_[item.id];
     slot = RichText::runs(*source);
     runSources_.insert_or_assign(item.id, *source);
     return slot;

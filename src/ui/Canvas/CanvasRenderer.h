@@ -13,6 +13,7 @@
 #include "core/Document/Layout/Viewport.h"
 #include "core/Model/BoardItem.h"
 #include "core/Model/RichText/TextRun.h"
+#include "ui/Canvas/Text/SharedTextRuns.h"
 #include "core/Model/Items/ResolvedStyle.h"
 #include "ui/Canvas/CanvasBoardCache.h"
 #include "ui/Canvas/Scene/CanvasViewMapping.h"
@@ -83,7 +84,7 @@ public:
 
     // The item's text runs, cached by id and parsed again only when its
     // rich-text source changes.
-    const std::vector<TextRun>& textRuns(const BoardItem& item);
+    const SharedTextRuns& textRuns(const BoardItem& item);
     // The item's resolved style, cached by id while its Miro id is unchanged.
     const ResolvedStyle& resolvedStyle(const BoardItem& item);
     // The resolved style of the document's item with the id; the base style
@@ -169,7 +170,7 @@ private:
     // What one item looks like in the current pass.
     struct RenderState {
         QString text;
-        std::vector<TextRun> runs;
+        SharedTextRuns runs;
         QImage image;
         bool isPlaceholder = false;
         bool isMissingImage = false;
@@ -316,7 +317,7 @@ private:
 
     BoardCanvasViewPrivate& d_;
     std::unordered_map<std::int64_t, CachedStyle> styles_;
-    std::unordered_map<std::int64_t, std::vector<TextRun>> runs_;
+    std::unordered_map<std::int64_t, SharedTextRuns> runs_;
     StickyFitCache stickyFits_; // the sticky notes' fitted text sizes
     std::unordered_map<std::int64_t, QString> runSources_;
     std::unordered_map<std::int64_t, std::shared_ptr<ItemLayer>> itemLayers_;

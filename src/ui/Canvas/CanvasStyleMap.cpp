@@ -2,6 +2,7 @@
 
 #include "core/Model/Items/GridGeometry.h"
 #include "core/Model/RichText/RichText.h"
+#include "ui/Canvas/CanvasWorkers.h"
 
 #include <optional>
 
@@ -29,16 +30,28 @@ CanvasStyleMap itemStyles(const std::vector<BoardItem>& items)
         if (std::optional<GridGeometry> grid = GridGeometry::fromItem(item))
             tables.insert_or_assign(item.id, std::move(*grid));
 
+    // Reading the texts is the costly part of a large board's load (linear in
+    // its HTML, each item on its own), so it is spread over the canvas's workers.
+    std::vector<std::optional<QString>> sources(items.size());
+    std::vector<std::vector<TextRun>> runs(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i)
+        sources[i] = textSource(items[i]);
+    CanvasWorkers::forEach(items.size(), [&](std::size_t i) {
+        if (sources[i])
+            runs[i] = RichText::runs(*sources[i]);
+    });
+
     CanvasStyleMap map;
-    for (const BoardItem& item : items) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const BoardItem& item = items[i];
         const GridGeometry* context = nullptr;
         if (item.parent)
             if (const auto table = tables.find(*item.parent); table != tables.end())
                 context = &table->second;
         map.styles.insert_or_assign(item.id, ResolvedStyle::resolve(item, context));
-        if (std::optional<QString> text = textSource(item)) {
-            map.runs.insert_or_assign(item.id, RichText::runs(*text));
-            map.sources.insert_or_assign(item.id, std::move(*text));
+        if (sources[i]) {
+            map.runs.insert_or_assign(item.id, std::move(runs[i]));
+            map.sources.insert_or_assign(item.id, std::move(*sources[i]));
         }
     }
     return map;

@@ -5,6 +5,7 @@
 #include "core/Model/BoardItem.h"
 #include "core/Model/Items/ResolvedStyle.h"
 #include "core/Model/RichText/TextRun.h"
+#include "ui/Canvas/Text/SharedTextRuns.h"
 
 #include <cstdint>
 #include <unordered_map>
@@ -14,7 +15,7 @@ namespace zuvo {
 
 struct CanvasStyleMap {
     std::unordered_map<std::int64_t, ResolvedStyle> styles;       // every item
-    std::unordered_map<std::int64_t, std::vector<TextRun>> runs;  // items with a text source
+    std::unordered_map<std::int64_t, SharedTextRuns> runs;  // items with a text source
     std::unordered_map<std::int64_t, QString> sources;            // the text each entry of `runs` was read from
 };
 

@@ -101,6 +101,27 @@ TEST(BoardCanvasView, FramesLieBelowEveryOtherItemInTheirOwnOrder)
     EXPECT_EQ(z(2), 1 - 4);
 }
 
+TEST(BoardCanvasView, ANoteKeepsOneCopyOfItsRunsAcrossItsLayerAndCaches)
+{
+    // A note of many runs is read once and its run list shared, not copied,
+    // by the renderer's cache, the layer's content and its layout key.
+    QString html;
+    for (int k = 0; k < 200; ++k)
+        html += k % 2 ? QStringLiteral("<strong>b%1</strong>").arg(k) : QStringLiteral("<em>i%1</em>").arg(k);
+    BoardItem note = canvasItem(1, QStringLiteral("sticker"), 0, 0, 200, 200);
+    note.text = QStringLiteral("<p>%1</p>").arg(html);
+    auto document = documentOf({note});
+    BoardCanvasView view;
+    view.resize(800, 600);
+    view.load(document.get(), {});
+    const ItemLayer& layer = *view.renderer().itemLayers().at(1);
+    ASSERT_EQ(layer.content.runs.size(), 200u);
+    ASSERT_TRUE(layer.textKey.has_value());
+    EXPECT_TRUE(layer.textKey->runs.sharesStorageWith(layer.content.runs));
+    EXPECT_TRUE(view.renderer().textRuns(layer.content.item).sharesStorageWith(layer.content.runs));
+    EXPECT_EQ(layer.content.runs, RichText::runs(*note.text));
+}
+
 TEST(BoardCanvasView, AnUnknownKindIsAPlaceholderShowingItsKind)
 {
     auto document = documentOf({canvasItem(1, QStringLiteral("foo"), 0, 0, 100, 100)});

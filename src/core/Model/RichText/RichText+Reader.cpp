@@ -19,10 +19,10 @@ enum class InlineTag { strong, b, em, i, u, s, strike, a, span, count };
 
 std::optional<InlineTag> inlineTag(const QString& name)
 {
-    static const std::array<const char16_t*, static_cast<std::size_t>(InlineTag::count)> names{
+    static constexpr std::array<QStringView, static_cast<std::size_t>(InlineTag::count)> names{
         u"strong", u"b", u"em", u"i", u"u", u"s", u"strike", u"a", u"span"};
     for (std::size_t k = 0; k < names.size(); ++k) {
-        if (name == QStringView(names[k]))
+        if (name == names[k])
             return static_cast<InlineTag>(k);
     }
     return std::nullopt;

@@ -186,7 +186,7 @@ ItemLayer::TextKey ItemLayer::textKeyOf(const Content& content, double textWidth
     if (plain) {
         TextRun run;
         run.text = content.text;
-        key.runs.push_back(std::move(run));
+        key.runs = {std::move(run)};
     } else {
         key.runs = content.runs;
     }

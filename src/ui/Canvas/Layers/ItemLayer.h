@@ -11,6 +11,7 @@
 #include "core/Model/BoardItem.h"
 #include "core/Model/Items/ResolvedStyle.h"
 #include "core/Model/RichText/TextRun.h"
+#include "ui/Canvas/Text/SharedTextRuns.h"
 #include "ui/Canvas/Scene/CanvasLayer.h"
 #include "ui/Canvas/Layers/ShapeLayer.h"
 
@@ -56,7 +57,7 @@ public:
         ItemLayout layout;
         ResolvedStyle style;
         QString text;               // plain text; for placeholders the kind, "image" or the picture's name
-        std::vector<TextRun> runs;  // styled text; may be empty
+        SharedTextRuns runs;        // styled text; may be empty
         QImage image;               // the decoded picture of an image item; null for none
         bool isPlaceholder = false;
         std::optional<Loading> loading;
@@ -65,7 +66,7 @@ public:
     // The inputs of the last text layout. Sizes are in hundredths of a text
     // point, rounded, so that sizes within 1/100 point count as equal.
     struct TextKey {
-        std::vector<TextRun> runs;
+        SharedTextRuns runs;
         ResolvedStyle style;
         double width = 0;
         double height = 0;

@@ -29,7 +29,7 @@ public:
 private:
     struct Entry {
         QString text;
-        std::vector<TextRun> runs;
+        SharedTextRuns runs;
         ResolvedStyle style;
         Size size;
         double scale = 0;

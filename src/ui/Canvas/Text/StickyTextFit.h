@@ -8,6 +8,7 @@
 #include "core/Document/Layout/ItemLayout.h"
 #include "core/Model/Items/ResolvedStyle.h"
 #include "core/Model/RichText/TextRun.h"
+#include "ui/Canvas/Text/SharedTextRuns.h"
 
 #include <QString>
 
@@ -27,7 +28,7 @@ struct StickyTextFit {
         const ItemLayout& layout;
         const ResolvedStyle& style;
         const QString& text;
-        const std::vector<TextRun>& runs;
+        const SharedTextRuns& runs;
     };
 
     // Words are the pieces of the text between these UTF-16 characters.

@@ -1,0 +1,57 @@
+#pragma once
+// An item's styled text runs as a value that is cheap to copy: copies share
+// one immutable list, so that the render state, the layer's content, the
+// layout key and the fit cache of a note with a hundred thousand runs hold
+// one list between them instead of one each. Two values are equal when their
+// runs are; sharing the list settles that without looking at the runs.
+#include "core/Model/RichText/TextRun.h"
+
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+namespace zuvo {
+
+class SharedTextRuns {
+public:
+    SharedTextRuns() = default;
+    SharedTextRuns(std::vector<TextRun> runs) // NOLINT(google-explicit-constructor): a value of the runs
+        : runs_(runs.empty() ? nullptr : std::make_shared<const std::vector<TextRun>>(std::move(runs)))
+    {
+    }
+    SharedTextRuns(std::initializer_list<TextRun> runs)
+        : SharedTextRuns(std::vector<TextRun>(runs))
+    {
+    }
+
+    const std::vector<TextRun>& get() const { return runs_ ? *runs_ : none(); }
+    operator const std::vector<TextRun>&() const { return get(); } // NOLINT(google-explicit-constructor)
+
+    bool empty() const { return !runs_; }
+    std::size_t size() const { return get().size(); }
+    const TextRun& front() const { return get().front(); }
+    const TextRun& back() const { return get().back(); }
+    const TextRun& operator[](std::size_t index) const { return get()[index]; }
+    std::vector<TextRun>::const_iterator begin() const { return get().begin(); }
+    std::vector<TextRun>::const_iterator end() const { return get().end(); }
+
+    // Whether both values hold the very same list (both empty counts).
+    bool sharesStorageWith(const SharedTextRuns& other) const { return runs_ == other.runs_; }
+
+    friend bool operator==(const SharedTextRuns& a, const SharedTextRuns& b)
+    {
+        return a.runs_ == b.runs_ || a.get() == b.get();
+    }
+    friend bool operator==(const SharedTextRuns& a, const std::vector<TextRun>& b) { return a.get() == b; }
+
+private:
+    static const std::vector<TextRun>& none()
+    {
+        static const std::vector<TextRun> runs;
+        return runs;
+    }
+
+    std::shared_ptr<const std::vector<TextRun>> runs_; // null when there are none
+};
+
+} // namespace zuvo
