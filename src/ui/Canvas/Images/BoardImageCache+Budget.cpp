@@ -152,50 +152,19 @@ bool BoardImageCache::evictUntilFits(qint64 bytes, const std::function<bool(cons
     return memoryUsed_ + bytes <= pictureBudget();
 }
 
-bool BoardImageCache::shrinkOverBudget()
+void BoardImageCache::planSides(std::vector<SidePlan>& plans, qint64 room, qint64 total)
 {
-    // Each picture of the latest pass starts from what it holds: its stored
-    // picture, or the decode on its way.
-    struct Plan {
-        const QString* key;
-        Slot* slot;
-        int stored;
-        int wanted;
-        int side;
-        QSize source;
-    };
-    std::vector<Plan> plans;
-    qint64 total = 0;
-    for (auto& [key, slot] : slots_) {
-        if (slot.pass != pass_ || slot.entry.state == Entry::State::unreadable)
-            continue;
-        const bool ready = slot.entry.isReady();
-        const int stored = ready ? longerSide(slot.entry.image) : 0;
-        const bool heldBack = slot.trimmedAt != 0 && slot.wanted <= slot.trimmedAt;
-        const int wanted = ready && (slot.isFull || heldBack) ? stored : slot.wanted;
-        const QSize source = slot.sourceSize.isValid() ? slot.sourceSize
-                                                       : (ready ? slot.entry.image.size() : QSize());
-        const int side = slot.pendingLevel != 0 ? std::max(stored, slot.pendingLevel) : stored;
-        plans.push_back({&key, &slot, stored, wanted, side, source});
-        if (side > 0)
-            total += bytesAt(source, side);
-    }
-    qint64 held = 0;
-    for (const Retired& r : retired_)
-        held += r.bytes;
-    const qint64 room = pictureBudget() - held;
-
     // Too much held: the largest stored pictures are halved until it fits.
-    const auto bytesOf = [&](const Plan& plan) { return plan.side > 0 ? bytesAt(plan.source, plan.side) : 0; };
+    const auto bytesOf = [&](const SidePlan& plan) { return plan.side > 0 ? bytesAt(plan.source, plan.side) : 0; };
     const auto larger = [&](std::size_t a, std::size_t b) { return bytesOf(plans[a]) < bytesOf(plans[b]); };
     std::priority_queue<std::size_t, std::vector<std::size_t>, decltype(larger)> largest(larger);
     for (std::size_t i = 0; i < plans.size(); ++i)
-        if (plans[i].stored > 0 && plans[i].slot->pendingLevel == 0)
+        if (plans[i].stored > 0 && !plans[i].decoding)
             largest.push(i);
     while (total > room && !largest.empty()) {
         const std::size_t i = largest.top();
         largest.pop();
-        Plan& plan = plans[i];
+        SidePlan& plan = plans[i];
         if (plan.side / 2 < smallestTrimmedSide)
             continue;
         const qint64 before = bytesOf(plan);
@@ -207,31 +176,61 @@ bool BoardImageCache::shrinkOverBudget()
     // Room left: the smallest pictures grow first, a level at a time, towards
     // what they want. A stored picture keeps its bytes while its sharper one
     // is decoded, so its first step costs the whole new picture.
-    if (total <= room) {
-        const auto smaller = [&](std::size_t a, std::size_t b) { return plans[a].side > plans[b].side; };
-        std::priority_queue<std::size_t, std::vector<std::size_t>, decltype(smaller)> smallest(smaller);
-        for (std::size_t i = 0; i < plans.size(); ++i)
-            if (plans[i].slot->pendingLevel == 0 && plans[i].side < plans[i].wanted && plans[i].side >= plans[i].stored)
-                smallest.push(i);
-        while (!smallest.empty()) {
-            const std::size_t i = smallest.top();
-            smallest.pop();
-            Plan& plan = plans[i];
-            const int next = std::min(plan.wanted, std::max(smallestTrimmedSide, plan.side * 2));
-            if (next <= plan.side)
-                continue;
-            const qint64 cost = bytesAt(plan.source, next) - (plan.side > plan.stored ? bytesOf(plan) : 0);
-            if (total + cost > room)
-                continue; // stays where it is
-            total += cost;
-            plan.side = next;
+    if (total > room)
+        return;
+    const auto smaller = [&](std::size_t a, std::size_t b) { return plans[a].side > plans[b].side; };
+    std::priority_queue<std::size_t, std::vector<std::size_t>, decltype(smaller)> smallest(smaller);
+    for (std::size_t i = 0; i < plans.size(); ++i)
+        if (!plans[i].decoding && plans[i].side < plans[i].wanted && plans[i].side >= plans[i].stored)
             smallest.push(i);
-        }
+    while (!smallest.empty()) {
+        const std::size_t i = smallest.top();
+        smallest.pop();
+        SidePlan& plan = plans[i];
+        const int next = std::min(plan.wanted, std::max(smallestTrimmedSide, plan.side * 2));
+        if (next <= plan.side)
+            continue;
+        const qint64 cost = bytesAt(plan.source, next) - (plan.side > plan.stored ? bytesOf(plan) : 0);
+        if (total + cost > room)
+            continue; // stays where it is
+        total += cost;
+        plan.side = next;
+        smallest.push(i);
     }
+}
+
+bool BoardImageCache::shrinkOverBudget()
+{
+    // Each picture of the latest pass starts from what it holds: its stored
+    // picture, or the decode on its way.
+    std::vector<std::pair<const QString*, Slot*>> pictures;
+    std::vector<SidePlan> plans;
+    qint64 total = 0;
+    for (auto& [key, slot] : slots_) {
+        if (slot.pass != pass_ || slot.entry.state == Entry::State::unreadable)
+            continue;
+        const bool ready = slot.entry.isReady();
+        const int stored = ready ? longerSide(slot.entry.image) : 0;
+        const bool heldBack = slot.trimmedAt != 0 && slot.wanted <= slot.trimmedAt;
+        const int wanted = ready && (slot.isFull || heldBack) ? stored : slot.wanted;
+        const QSize source = slot.sourceSize.isValid() ? slot.sourceSize
+                                                       : (ready ? slot.entry.image.size() : QSize());
+        const int side = slot.pendingLevel != 0 ? std::max(stored, slot.pendingLevel) : stored;
+        pictures.emplace_back(&key, &slot);
+        plans.push_back({stored, wanted, side, source, slot.pendingLevel != 0});
+        if (side > 0)
+            total += bytesAt(source, side);
+    }
+    qint64 held = 0;
+    for (const Retired& r : retired_)
+        held += r.bytes;
+    planSides(plans, pictureBudget() - held, total);
 
     bool shrunk = false;
-    for (const Plan& plan : plans) {
-        Slot& slot = *plan.slot;
+    for (std::size_t i = 0; i < plans.size(); ++i) {
+        const SidePlan& plan = plans[i];
+        const QString& key = *pictures[i].first;
+        Slot& slot = *pictures[i].second;
         slot.planned = plan.side > plan.stored && slot.pendingLevel == 0 ? plan.side : 0;
         if (!slot.entry.isReady() || plan.side >= plan.stored)
             continue;
@@ -247,7 +246,7 @@ bool BoardImageCache::shrinkOverBudget()
             slot.entry = Entry::loading();
             slot.bytes = 0;
             slot.level = 0;
-            noteChanged(*plan.key);
+            noteChanged(key);
             shrunk = true;
             continue;
         }
@@ -260,7 +259,7 @@ bool BoardImageCache::shrinkOverBudget()
         slot.level = plan.side;
         slot.isFull = false;
         slot.trimmedAt = std::max(slot.wanted, slot.trimmedAt);
-        noteChanged(*plan.key);
+        noteChanged(key);
         shrunk = true;
     }
     return shrunk;

@@ -100,6 +100,23 @@ public:
     // side; `level` squared when the size is unknown (an upper bound).
     static qint64 bytesAt(QSize source, int level);
 
+    // One picture of a pass in the budget's plan: the longer side it stores
+    // (0 for none), the side the pass wants, and the side it is to be held at
+    // (in: what it holds or is decoding; out: the plan's), with the size of its
+    // source when known. A picture with a decode on its way keeps its side.
+    struct SidePlan {
+        int stored = 0;
+        int wanted = 0;
+        int side = 0;
+        QSize source;
+        bool decoding = false;
+    };
+    // Plans the sides within `room` bytes, `total` being what the plans hold
+    // now: too much held, the largest stored pictures are halved until it fits;
+    // room left, the smallest grow a level at a time towards what they want.
+    // Pure: no picture is touched.
+    static void planSides(std::vector<SidePlan>& plans, qint64 room, qint64 total);
+
     // Forgets the unreadable entries so that they are tried again (new asset files).
     void dropUnreadable();
     // Starts a new document: generation + 1, every entry forgotten; decodes still
