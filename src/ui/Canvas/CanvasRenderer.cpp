@@ -39,16 +39,6 @@ const QString* textSource(const BoardItem& item)
     return nullptr;
 }
 
-QString plainText(const std::vector<TextRun>& runs)
-{
-    if (runs.size() == 1)
-        return runs.front().text;
-    QString text;
-    for (const TextRun& run : runs)
-        text += run.text;
-    return text;
-}
-
 // A connector's world path in view points measured from `anchor`. Interior
 // points closer than half a point to the last one kept are left out: curves
 // routed in many short segments cost far more to stroke when zoomed out, and
@@ -537,7 +527,7 @@ CanvasRenderer::RenderState CanvasRenderer::renderState(const BoardItem& item, d
     RenderState state;
     if (isSupportedItemKind(item.kind)) {
         state.runs = runs;
-        state.text = plainText(runs);
+        state.text = runs.text();
         return state;
     }
     state.text = item.kindName(); // an unknown kind shows its name

@@ -24,6 +24,9 @@ TEST(SharedTextRuns, CopiesShareOneListAndReadAsTheRuns)
     EXPECT_TRUE(copy.back().bold);
     const std::vector<TextRun>& plain = copy;
     EXPECT_EQ(plain, runs.get());
+    EXPECT_EQ(copy.text(), QStringLiteral("Plan now"));
+    EXPECT_EQ(SharedTextRuns{run(QStringLiteral("one"))}.text(), QStringLiteral("one"));
+    EXPECT_TRUE(SharedTextRuns().text().isEmpty());
 
     EXPECT_TRUE(SharedTextRuns().empty());
     EXPECT_TRUE(SharedTextRuns(std::vector<TextRun>{}).empty());

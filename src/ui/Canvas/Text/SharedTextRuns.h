@@ -4,6 +4,7 @@
 // layout key and the fit cache of a note with a hundred thousand runs hold
 // one list between them instead of one each. Two values are equal when their
 // runs are; sharing the list settles that without looking at the runs.
+// The list's plain text is joined once, when the list is made.
 #include "core/Model/RichText/TextRun.h"
 
 #include <initializer_list>
@@ -16,7 +17,7 @@ class SharedTextRuns {
 public:
     SharedTextRuns() = default;
     SharedTextRuns(std::vector<TextRun> runs) // NOLINT(google-explicit-constructor): a value of the runs
-        : runs_(runs.empty() ? nullptr : std::make_shared<const std::vector<TextRun>>(std::move(runs)))
+        : shared_(runs.empty() ? nullptr : std::make_shared<const Shared>(std::move(runs)))
     {
     }
     SharedTextRuns(std::initializer_list<TextRun> runs)
@@ -24,10 +25,12 @@ public:
     {
     }
 
-    const std::vector<TextRun>& get() const { return runs_ ? *runs_ : none(); }
+    const std::vector<TextRun>& get() const { return shared_ ? shared_->runs : none(); }
+    // The characters of the runs one after another.
+    const QString& text() const { return shared_ ? shared_->text : noText(); }
     operator const std::vector<TextRun>&() const { return get(); } // NOLINT(google-explicit-constructor)
 
-    bool empty() const { return !runs_; }
+    bool empty() const { return !shared_; }
     std::size_t size() const { return get().size(); }
     const TextRun& front() const { return get().front(); }
     const TextRun& back() const { return get().back(); }
@@ -36,22 +39,43 @@ public:
     std::vector<TextRun>::const_iterator end() const { return get().end(); }
 
     // Whether both values hold the very same list (both empty counts).
-    bool sharesStorageWith(const SharedTextRuns& other) const { return runs_ == other.runs_; }
+    bool sharesStorageWith(const SharedTextRuns& other) const { return shared_ == other.shared_; }
 
     friend bool operator==(const SharedTextRuns& a, const SharedTextRuns& b)
     {
-        return a.runs_ == b.runs_ || a.get() == b.get();
+        return a.shared_ == b.shared_ || a.get() == b.get();
     }
     friend bool operator==(const SharedTextRuns& a, const std::vector<TextRun>& b) { return a.get() == b; }
 
 private:
+    struct Shared {
+        explicit Shared(std::vector<TextRun> list)
+            : runs(std::move(list))
+        {
+            if (runs.size() == 1) {
+                text = runs.front().text;
+                return;
+            }
+            for (const TextRun& run : runs)
+                text += run.text;
+        }
+        std::vector<TextRun> runs;
+        QString text;
+    };
+
     static const std::vector<TextRun>& none()
     {
         static const std::vector<TextRun> runs;
         return runs;
     }
 
-    std::shared_ptr<const std::vector<TextRun>> runs_; // null when there are none
+    static const QString& noText()
+    {
+        static const QString none;
+        return none;
+    }
+
+    std::shared_ptr<const Shared> shared_; // null when there are no runs
 };
 
 } // namespace zuvo
