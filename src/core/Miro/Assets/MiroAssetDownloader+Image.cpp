@@ -1,6 +1,7 @@
 #include "core/Miro/Assets/MiroAssetDownloader+Run.h"
 #include "core/Miro/Assets/MiroImageBytes.h"
 #include "core/Model/Error.h"
+#include "core/Model/Result.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,13 +18,14 @@ namespace zuvo {
 namespace {
 
 // Replaces any file of the final name in one step.
-std::optional<QString> moveIntoPlace(const QString& part, const QString& final)
+Result<> moveIntoPlace(const QString& part, const QString& final)
 {
     std::error_code error;
     std::filesystem::rename(QFile::encodeName(part).toStdString(), QFile::encodeName(final).toStdString(), error);
     if (error)
-        return QStringLiteral("The image could not be saved: ") + QString::fromLocal8Bit(error.message().c_str());
-    return std::nullopt;
+        return Failure{QStringLiteral("The image could not be saved: ")
+                       + QString::fromLocal8Bit(error.message().c_str())};
+    return {};
 }
 
 // Decoding a picture whole takes its size in memory: two at a time at most.
@@ -110,9 +112,9 @@ QCoro::Task<MiroAssetDownloader::ImageOutcome> MiroAssetDownloader::fetchImage(s
         QFile::remove(part);
         co_return failed(QStringLiteral("The image id is not a plain file name"));
     }
-    if (const std::optional<QString> error = moveIntoPlace(part, final)) {
+    if (const Result<> moved = moveIntoPlace(part, final); !moved) {
         QFile::remove(part);
-        co_return failed(*error);
+        co_return failed(moved.error());
     }
     co_return ImageOutcome{id, std::nullopt, QFileInfo(final).fileName()};
 }
