@@ -150,9 +150,10 @@ TEST(CanvasPanCulling, ARandomPanShowsWhatAViewOpenedThereShows)
         fresh.render();
         ASSERT_EQ(layerIDs(panned.view), layerIDs(fresh)) << "step " << step;
         ASSERT_EQ(panned.view.stats(), fresh.stats()) << "step " << step;
-        if (step % 10 == 0)
+        if (step % 10 == 0) {
             EXPECT_LE(mismatch(panned.view.renderer().drawFrame(1, false), fresh.renderer().drawFrame(1, true)), 0.001)
                 << "step " << step;
+        }
     }
     EXPECT_GT(panned.view.stats().missingImages, 0);
     EXPECT_GT(panned.view.stats().placeholderItems, panned.view.stats().missingImages);
