@@ -79,7 +79,8 @@ TEST(CanvasAccessible, TheSelectedItemsAreTheCanvasChildrenAndTheOneSelectedHasT
         }
         EXPECT_EQ(names, step.names);
         EXPECT_EQ(canvas->focusChild() != nullptr, step.focusedChild);
-        if (step.focusedChild)
+        if (step.focusedChild) {
             EXPECT_TRUE(canvas->focusChild()->state().focused);
+        }
     }
 }

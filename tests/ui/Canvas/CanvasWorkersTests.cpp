@@ -61,8 +61,9 @@ TEST(ShapeOutlineCache, CloudsStayCachedHoweverManyOtherOutlinesAreMade)
     for (std::size_t i = 0; i <= ShapeOutlineCache::capacity; ++i) {
         const double width = 10 + double(i) / 64;
         const auto outline = ShapeOutlineCache::at(ShapeKind::roundedRectangle, width, 20, 4, 0.5);
-        if (i == 7)
+        if (i == 7) {
             EXPECT_EQ(outline.fill, shapePath(ShapeKind::roundedRectangle, QRectF(0, 0, width, 20), 4));
+        }
     }
     const auto made = ShapeOutlineCache::buildCount() - builds;
     const auto zoomedOut = ShapeOutlineCache::at(ShapeKind::cloud, 25, 20, 0, 0.25);
