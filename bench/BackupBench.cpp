@@ -75,14 +75,14 @@ QString boardHTML(const QStringList& ids)
         if (i)
             objects += ',';
         objects += R"({"id":)" + QByteArray::number(i) + R"(,"widgetData":{"type":"image","json":{"_position":)"
-            + R"({"schema":"canvasOffsetPx","offsetPx":{"x":0,"y":0}},"size":{"width":10,"height":10},)"
-            + R"("resource":{"id":")" + ids[i].toUtf8() + R"("}}}})";
+                   + R"({"schema":"canvasOffsetPx","offsetPx":{"x":0,"y":0}},"size":{"width":10,"height":10},)"
+                   + R"("resource":{"id":")" + ids[i].toUtf8() + R"("}}}})";
     }
     QByteArray payload = R"({"version":2,"data":{"boardId":"uXjVbench=","objects":[)" + objects + "]}}";
     for (char& c : payload)
         c = char((static_cast<unsigned char>(c) + 59) % 256);
     return QStringLiteral("<span data-meta=\"<--(miro-data-v1)") + QString::fromLatin1(payload.toBase64())
-        + QStringLiteral("(/miro-data-v1)-->\"></span>");
+           + QStringLiteral("(/miro-data-v1)-->\"></span>");
 }
 
 class SlowCapturer : public MiroBoardCapturing {

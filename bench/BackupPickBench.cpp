@@ -24,7 +24,9 @@ public:
             board.teamName = QStringLiteral("Team %1").arg(i % 20);
             board.spaceID = QStringLiteral("s%1").arg(i % 400);
             board.spaceName = QStringLiteral("Space %1").arg(i % 400);
-            board.lastModifiedAt = QStringLiteral("2026-%1-%2T10:00:00Z").arg(1 + i % 12, 2, 10, QLatin1Char('0')).arg(1 + i % 28, 2, 10, QLatin1Char('0'));
+            board.lastModifiedAt = QStringLiteral("2026-%1-%2T10:00:00Z")
+                                       .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
+                                       .arg(1 + i % 28, 2, 10, QLatin1Char('0'));
             board.isMine = i % 3 == 0;
             boards_.push_back(std::move(board));
         }

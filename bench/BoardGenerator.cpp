@@ -29,7 +29,10 @@ public:
         return std::round((lo + unit * (hi - lo)) * 4) / 4;
     }
     bool chance(int percent) { return below(100) < percent; }
-    template <class T> const T& pick(const std::vector<T>& v) { return v[static_cast<std::size_t>(below(std::int64_t(v.size())))]; }
+    template <class T> const T& pick(const std::vector<T>& v)
+    {
+        return v[static_cast<std::size_t>(below(std::int64_t(v.size())))];
+    }
 
 private:
     std::mt19937_64 engine_;
@@ -60,9 +63,9 @@ Counts countsFor(int itemCount)
     return c;
 }
 
-const std::vector<const char*> kWords = {"roadmap", "customer", "Q3",     "launch", "review", "risk",
-                                         "owner",   "budget",   "design", "sprint", "retro",  "idea",
-                                         "follow-up", "Ünïcode", "data/ops", "goal"};
+const std::vector<const char*> kWords = {"roadmap",   "customer", "Q3",       "launch", "review", "risk",
+                                         "owner",     "budget",   "design",   "sprint", "retro",  "idea",
+                                         "follow-up", "Ünïcode",  "data/ops", "goal"};
 const std::vector<double> kColours = {16709957, 16777215, 12964294, 10092441, 16744192, 6710886, 15461355, 11780351};
 
 class Generator {
@@ -134,7 +137,8 @@ private:
         case 1:
             return QStringLiteral("<p>%1</p><p><em>%2</em> – %3</p>").arg(sentence(4), sentence(2)).arg(n);
         case 2:
-            return QStringLiteral("<p><span style=\"color:#1a1a1a\">%1</span> <a href=\"https://example.com/%2\">link</a></p>")
+            return QStringLiteral(
+                       "<p><span style=\"color:#1a1a1a\">%1</span> <a href=\"https://example.com/%2\">link</a></p>")
                 .arg(sentence(6))
                 .arg(n);
         default:
@@ -232,9 +236,11 @@ private:
                 for (int c = 0; c < columns; ++c) {
                     BoardItem& cell = add("grid_text");
                     cell.parent = gridID;
-                    cell.position = ItemPosition::Grid{r, c, x + widths[std::size_t(c)] / 2, y + heights[std::size_t(r)] / 2};
+                    cell.position = ItemPosition::Grid{r, c, x + widths[std::size_t(c)] / 2,
+                                                       y + heights[std::size_t(r)] / 2};
                     cell.size = ItemSize{widths[std::size_t(c)], heights[std::size_t(r)]};
-                    cell.text = QStringLiteral("<p>%1</p>").arg(r == 0 ? QStringLiteral("Header %1").arg(c) : sentence(2));
+                    cell.text =
+                        QStringLiteral("<p>%1</p>").arg(r == 0 ? QStringLiteral("Header %1").arg(c) : sentence(2));
                     cell.style = JSONObject{{"fs", 14}, {"ta", c == 0 ? "l" : "c"}};
                     cell.source = JSONObject{{"_position", JSONObject{{"column", QStringLiteral("c%1").arg(c)},
                                                                       {"row", QStringLiteral("r%1").arg(r)}}}};
@@ -327,8 +333,8 @@ private:
                 place(t, 300, 40);
                 t.rotation = dice_.chance(10) ? dice_.between(-45, 45) : 0;
                 t.text = richText(t.id);
-                t.style = JSONObject{{"fs", dice_.chance(50) ? 14 : 24}, {"ta", "l"}, {"tc", 1710618},
-                                     {"ffn", "Roboto"}, {"b", 0}};
+                t.style = JSONObject{
+                    {"fs", dice_.chance(50) ? 14 : 24}, {"ta", "l"}, {"tc", 1710618}, {"ffn", "Roboto"}, {"b", 0}};
                 t.source = widgetSource("text");
                 attachable_.push_back(t.id);
             } else {
@@ -337,9 +343,16 @@ private:
                 place(s, 200, 150);
                 s.text = richText(s.id);
                 const double codes[] = {3, 4, 7, 8, 12, 22};
-                s.style = JSONObject{{"bc", dice_.pick(kColours)}, {"bo", 1}, {"st", codes[dice_.below(6)]},
-                                     {"brc", 1710618}, {"brw", 2}, {"brr", 0}, {"fs", 14},
-                                     {"ta", "c"}, {"tav", "m"}, {"tc", 0}};
+                s.style = JSONObject{{"bc", dice_.pick(kColours)},
+                                     {"bo", 1},
+                                     {"st", codes[dice_.below(6)]},
+                                     {"brc", 1710618},
+                                     {"brw", 2},
+                                     {"brr", 0},
+                                     {"fs", 14},
+                                     {"ta", "c"},
+                                     {"tav", "m"},
+                                     {"tc", 0}};
                 s.source = widgetSource("shape");
                 attachable_.push_back(s.id);
             }
@@ -353,11 +366,14 @@ private:
             const double pw = dice_.between(400, 4000), ph = dice_.between(300, 3000);
             img.size = ItemSize{pw / 4, ph / 4};
             place(img, 200, 150);
-            img.image = ImageResource{QString::number(3458764599000000000LL + img.id), QStringLiteral("uXjVGen%1=").arg(seed_),
+            img.image = ImageResource{QString::number(3458764599000000000LL + img.id),
+                                      QStringLiteral("uXjVGen%1=").arg(seed_),
                                       QStringLiteral("photo-%1.png").arg(img.id), pw, ph};
             JSONObject source = widgetSource("image");
-            source.set("crop", JSONObject{{"x", dice_.between(0, pw / 4)}, {"y", dice_.between(0, ph / 4)},
-                                          {"width", pw / 2}, {"height", ph / 2}});
+            source.set("crop", JSONObject{{"x", dice_.between(0, pw / 4)},
+                                          {"y", dice_.between(0, ph / 4)},
+                                          {"width", pw / 2},
+                                          {"height", ph / 2}});
             img.source = source;
             img.style = JSONObject{{"brw", 0}};
             attachable_.push_back(img.id);
@@ -451,10 +467,14 @@ private:
                 }
             }
             if (dice_.chance(10))
-                c.captions.append(JSONObject{{"text", QStringLiteral("<p>%1</p>").arg(sentence(2))}, {"position", 0.5}});
+                c.captions.append(
+                    JSONObject{{"text", QStringLiteral("<p>%1</p>").arg(sentence(2))}, {"position", 0.5}});
             line.connector = std::move(c);
-            line.style = JSONObject{{"lc", 3355443}, {"ls", 2}, {"lt", i % 3 == 0 ? 2 : (i % 3 == 1 ? 0 : 1)},
-                                    {"a_start", 0}, {"a_end", 9}};
+            line.style = JSONObject{{"lc", 3355443},
+                                    {"ls", 2},
+                                    {"lt", i % 3 == 0 ? 2 : (i % 3 == 1 ? 0 : 1)},
+                                    {"a_start", 0},
+                                    {"a_end", 9}};
             line.source = widgetSource("connector");
         }
     }

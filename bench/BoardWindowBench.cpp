@@ -20,8 +20,9 @@ using namespace zuvo;
 
 std::unique_ptr<BoardDocument> openDocument(int itemCount)
 {
-    return std::make_unique<BoardDocument>(generateBoard(itemCount, 7), QStringLiteral("/bench"),
-                                           [](const Board&) {}, std::make_unique<ManualAutosaveTimer>());
+    return std::make_unique<BoardDocument>(
+        generateBoard(itemCount, 7), QStringLiteral("/bench"), [](const Board&) {},
+        std::make_unique<ManualAutosaveTimer>());
 }
 
 void BM_OverviewBuild(benchmark::State& state)

@@ -36,14 +36,13 @@ using namespace zuvo;
 // A library in a temporary folder holding one generated board.
 struct GeneratedLibrary {
     explicit GeneratedLibrary(int itemCount)
-        : store(std::make_shared<FileBoardStore>(dir.filePath("Boards")))
-        , service(std::make_shared<LibraryService>(
+        : store(std::make_shared<FileBoardStore>(dir.filePath("Boards"))),
+          service(std::make_shared<LibraryService>(
               std::make_shared<ModelStoreLibraryRepository>(makeModelContainer(false, dir.filePath("Library.sqlite"))),
-              store))
-        , settings(dir.filePath("settings.ini"), QSettings::IniFormat)
-        , library(service, settings, offlinePasteModelFactory())
-        , entry(service->createBoard(QStringLiteral("Generated")))
-        , board(generateBoard(itemCount, 11))
+              store)),
+          settings(dir.filePath("settings.ini"), QSettings::IniFormat),
+          library(service, settings, offlinePasteModelFactory()),
+          entry(service->createBoard(QStringLiteral("Generated"))), board(generateBoard(itemCount, 11))
     {
         board.title = entry.title;
         writeBoardJSON(board, store->bundlePath(entry.id));

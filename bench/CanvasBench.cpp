@@ -27,8 +27,7 @@ constexpr int viewHeight = 1080;
 
 std::unique_ptr<BoardDocument> generatedDocument(int itemCount, ConnectorSpread spread = ConnectorSpread::local)
 {
-    return std::make_unique<BoardDocument>(generateBoard(itemCount, 11, spread), std::nullopt,
-                                           BoardDocument::Writer{});
+    return std::make_unique<BoardDocument>(generateBoard(itemCount, 11, spread), std::nullopt, BoardDocument::Writer{});
 }
 
 // A view of the whole board, fitted and rendered once.
@@ -40,15 +39,13 @@ std::unique_ptr<BoardCanvasView> fittedView(BoardDocument& document)
     return view;
 }
 
-void paint(BoardCanvasView& view, QImage& image)
-{
-    view.render(&image);
-}
+void paint(BoardCanvasView& view, QImage& image) { view.render(&image); }
 
 void addCounters(benchmark::State& state, const BoardCanvasView& view)
 {
     state.counters["visible"] = static_cast<double>(view.stats().visibleItems);
-    state.counters["layers"] = static_cast<double>(view.renderer().itemLayers().size() + view.renderer().connectorLayers().size());
+    state.counters["layers"] = static_cast<double>(view.renderer().itemLayers().size()
+                                                   + view.renderer().connectorLayers().size());
     state.counters["zoom"] = view.viewport().zoom;
 }
 

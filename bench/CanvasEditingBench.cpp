@@ -26,8 +26,9 @@ using namespace zuvo;
 
 std::unique_ptr<BoardDocument> openDocument(int itemCount, ConnectorSpread spread = ConnectorSpread::local)
 {
-    return std::make_unique<BoardDocument>(generateBoard(itemCount, 7, spread), QStringLiteral("/bench"),
-                                           [](const Board&) {}, std::make_unique<ManualAutosaveTimer>());
+    return std::make_unique<BoardDocument>(
+        generateBoard(itemCount, 7, spread), QStringLiteral("/bench"), [](const Board&) {},
+        std::make_unique<ManualAutosaveTimer>());
 }
 
 std::int64_t firstTopLevelNote(const BoardDocument& doc)

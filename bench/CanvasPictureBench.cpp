@@ -3,7 +3,8 @@
 // BM_OpenFirstFrame, the same board without picture files); one Ctrl+wheel
 // notch at fit with the frame it shows, and the real pass once the zoom has
 // settled; a gesture of 40 notches in 1.25 s, timed from its last notch to its
-// last frame, back to its first zoom and away from it; and a frame of 300 large photographs in view at the memory budget.
+// last frame, back to its first zoom and away from it; and a frame of 300 large photographs in view at the memory
+// budget.
 #include "BoardGenerator.h"
 #include "PictureBundle.h"
 
@@ -33,8 +34,8 @@
 namespace {
 
 using namespace zuvo;
-using bench::PictureBundle;
 using bench::photoJPEG;
+using bench::PictureBundle;
 
 constexpr int viewWidth = 1920;
 constexpr int viewHeight = 1080;
@@ -48,8 +49,8 @@ void waitForDecodes()
 void sendNotch(BoardCanvasView& view, int direction)
 {
     const QPointF at(viewWidth / 2.0, viewHeight / 2.0);
-    QWheelEvent wheel(at, view.mapToGlobal(at), QPoint(), QPoint(0, 120 * direction), Qt::NoButton,
-                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(at, view.mapToGlobal(at), QPoint(), QPoint(0, 120 * direction), Qt::NoButton, Qt::ControlModifier,
+                      Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(&view, &wheel);
 }
 

@@ -38,7 +38,8 @@ std::vector<Note> stickyNotes(int items)
             continue;
         Note note;
         note.layout.scale = item.scale;
-        note.layout.size = item.size ? Size{item.size->width * item.scale, item.size->height * item.scale} : Size{199, 228};
+        note.layout.size = item.size ? Size{item.size->width * item.scale, item.size->height * item.scale}
+                                     : Size{199, 228};
         note.style = ResolvedStyle::resolve(item, nullptr);
         note.runs = RichText::runs(item.text.value_or(QString()));
         for (const TextRun& run : note.runs)
@@ -51,8 +52,8 @@ std::vector<Note> stickyNotes(int items)
 // A note of `words` words, as typed by a user.
 Note wordyNote(int words)
 {
-    static const char* const vocabulary[] = {"plan", "launch", "review", "the", "customer", "journey", "sprint",
-                                             "ideas", "and", "risks", "for", "next", "quarter", "design"};
+    static const char* const vocabulary[] = {"plan",  "launch", "review", "the", "customer", "journey", "sprint",
+                                             "ideas", "and",    "risks",  "for", "next",     "quarter", "design"};
     Note note;
     note.layout.size = {199, 228};
     note.style.autoFitsText = true;
@@ -158,4 +159,3 @@ void BM_PanFrameOfLabels(benchmark::State& state)
 BENCHMARK(BM_PanFrameOfLabels)->Unit(benchmark::kMillisecond);
 
 } // namespace
-

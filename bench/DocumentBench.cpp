@@ -27,8 +27,9 @@ using namespace zuvo;
 std::unique_ptr<BoardDocument> openDocument(int itemCount)
 {
     // A bundle and a writer that does nothing, so edits take the full dirty path.
-    return std::make_unique<BoardDocument>(generateBoard(itemCount, 7), QStringLiteral("/bench"),
-                                           [](const Board&) {}, std::make_unique<ManualAutosaveTimer>());
+    return std::make_unique<BoardDocument>(
+        generateBoard(itemCount, 7), QStringLiteral("/bench"), [](const Board&) {},
+        std::make_unique<ManualAutosaveTimer>());
 }
 
 std::int64_t firstTopLevelNote(const BoardDocument& doc)
@@ -138,9 +139,9 @@ void autosaveMainThread(benchmark::State& state, std::function<std::unique_ptr<S
     QDir().mkpath(bundle);
     auto timer = std::make_unique<ManualAutosaveTimer>();
     ManualAutosaveTimer* clock = timer.get();
-    BoardDocument doc(generateBoard(static_cast<int>(state.range(0)), 7), bundle,
-                      [bundle](const Board& board) { writeBoardJSON(board, bundle); }, std::move(timer), nullptr,
-                      makeQueue());
+    BoardDocument doc(
+        generateBoard(static_cast<int>(state.range(0)), 7), bundle,
+        [bundle](const Board& board) { writeBoardJSON(board, bundle); }, std::move(timer), nullptr, makeQueue());
     const std::int64_t id = firstTopLevelNote(doc);
     for (auto _ : state) {
         state.PauseTiming();

@@ -26,8 +26,7 @@ void BM_Search(benchmark::State& state)
     const QString& query = kQuery;
     std::size_t matches = 0;
     for (auto _ : state) {
-        const std::vector<std::int64_t> ids =
-            searchBoardText(query, board, layout.layouts, layout.connectorPaths);
+        const std::vector<std::int64_t> ids = searchBoardText(query, board, layout.layouts, layout.connectorPaths);
         matches = ids.size();
         benchmark::DoNotOptimize(ids.data());
     }

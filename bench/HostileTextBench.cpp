@@ -36,8 +36,8 @@ QString longWord()
 
 QString longProse()
 {
-    static const char* const words[] = {"plan", "launch", "review", "the", "customer", "journey", "sprint",
-                                        "ideas", "and", "risks", "for", "next", "quarter", "design"};
+    static const char* const words[] = {"plan",  "launch", "review", "the", "customer", "journey", "sprint",
+                                        "ideas", "and",    "risks",  "for", "next",     "quarter", "design"};
     QString text;
     text.reserve(1200000);
     qsizetype letters = 0;
@@ -92,8 +92,8 @@ void openHostileText(benchmark::State& state, const QString& html)
         benchmark::DoNotOptimize(image.constBits());
         state.counters["zoom"] = view.viewport().zoom;
     }
-    state.counters["lines/open"] =
-        double(TextLayoutStats::lineCount() - lines) / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["lines/open"] = double(TextLayoutStats::lineCount() - lines)
+                                   / double(std::max<benchmark::IterationCount>(1, state.iterations()));
 }
 
 void BM_OpenHostileText_Plain(benchmark::State& state) { openHostileText(state, {}); }

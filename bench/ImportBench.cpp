@@ -33,27 +33,45 @@ QByteArray capturePayload(int count)
         const auto widget = [&](const char* type, const QByteArray& json) {
             return R"({"initialId":")" + id + R"(","widgetData":{"type":")" + type + R"(","json":)" + json + "}}";
         };
-        const QByteArray canvas = R"("_position":{"schema":"canvasOffsetPx","offsetPx":{"x":)" + x + R"(,"y":)" + y + "}}";
+        const QByteArray canvas = R"("_position":{"schema":"canvasOffsetPx","offsetPx":{"x":)" + x + R"(,"y":)" + y
+                                  + "}}";
         switch (i % 20) {
         case 0:
             frame = i;
             objects += widget("frame", "{" + canvas + R"(,"size":{"width":2000,"height":1500},"text":"Frame )"
                                            + QByteArray::number(i) + R"("})");
             break;
-        case 1: case 2: case 3: case 4: case 5: case 6: case 7:
-            objects += widget("sticker", R"({"_parent":{"index":)" + QByteArray::number(frame)
-                                             + R"(},"_position":{"schema":"parentOffsetPx","offsetPx":{"x":)"
-                                             + QByteArray::number(i % 20 * 90) + R"(,"y":120},"containerType":"frame"},)"
-                                             + R"("size":{"width":199,"height":228},"text":"<p>Note )" + id
-                                             + R"( with <strong>bold</strong> text</p>","style":"{\"sbc\":\"#fff9b1\",\"fs\":14}"})");
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+        case 7:
+            objects += widget(
+                "sticker", R"({"_parent":{"index":)" + QByteArray::number(frame)
+                               + R"(},"_position":{"schema":"parentOffsetPx","offsetPx":{"x":)"
+                               + QByteArray::number(i % 20 * 90) + R"(,"y":120},"containerType":"frame"},)"
+                               + R"("size":{"width":199,"height":228},"text":"<p>Note )" + id
+                               + R"( with <strong>bold</strong> text</p>","style":"{\"sbc\":\"#fff9b1\",\"fs\":14}"})");
             break;
-        case 8: case 9: case 10: case 11:
-            objects += widget("shape", "{" + canvas + R"(,"size":{"width":120,"height":60},"html":"<p>Box</p>","style":{"st":"3","bc":"#ff0000"}})");
+        case 8:
+        case 9:
+        case 10:
+        case 11:
+            objects += widget(
+                "shape",
+                "{" + canvas
+                    + R"(,"size":{"width":120,"height":60},"html":"<p>Box</p>","style":{"st":"3","bc":"#ff0000"}})");
             break;
-        case 12: case 13: case 14:
-            objects += widget("text", "{" + canvas + R"(,"text":"<p>Heading text for )" + id + R"(</p>","style":{"fs":"24"}})");
+        case 12:
+        case 13:
+        case 14:
+            objects += widget("text",
+                              "{" + canvas + R"(,"text":"<p>Heading text for )" + id + R"(</p>","style":{"fs":"24"}})");
             break;
-        case 15: case 16:
+        case 15:
+        case 16:
             objects += widget("image", "{" + canvas + R"(,"size":{"width":300,"height":200},"resource":{"id":")" + id
                                            + R"(","boardId":"","name":"photo.png","width":1200,"height":800}})");
             break;
@@ -87,7 +105,9 @@ void BM_ImportCaptures(benchmark::State& state)
         const QString folder = QStringLiteral("%1/capture %2").arg(parent).arg(i, 3, 10, QLatin1Char('0'));
         QDir().mkpath(folder + "/assets");
         QDir().mkpath(folder + "/raw");
-        zuvo::writeFileAtomically(folder + "/meta.json", QStringLiteral(R"({"contentId":"uXjV%1=","title":"Board %1","team":"Core"})").arg(i).toUtf8());
+        zuvo::writeFileAtomically(
+            folder + "/meta.json",
+            QStringLiteral(R"({"contentId":"uXjV%1=","title":"Board %1","team":"Core"})").arg(i).toUtf8());
         zuvo::writeFileAtomically(folder + "/payload.json", payload);
         zuvo::writeFileAtomically(folder + "/raw/clipboard.html", "<html>copied</html>");
         zuvo::writeFileAtomically(folder + "/assets/3458764500000015.png", image);
@@ -116,8 +136,8 @@ void BM_DecodeMiroPayload(benchmark::State& state)
 // The board decoder on the board the payload gives (same items, same widget data).
 void BM_DecodeCaptureBoard(benchmark::State& state)
 {
-    const QByteArray bytes =
-        zuvo::encodeBoard(zuvo::decodeMiroPayload(samplePayload(static_cast<int>(state.range(0))), QStringLiteral("Board")));
+    const QByteArray bytes = zuvo::encodeBoard(
+        zuvo::decodeMiroPayload(samplePayload(static_cast<int>(state.range(0))), QStringLiteral("Board")));
     for (auto _ : state) {
         zuvo::Board board = zuvo::decodeBoard(bytes);
         benchmark::DoNotOptimize(board);
@@ -129,7 +149,8 @@ QString csvExport(int rows)
     QString text = QStringLiteral("\uFEFFTitle,Status,Description,Start Date,End Date,Priority,Team,Tags\r\n");
     const char* statuses[] = {"To Do", "Doing", "Done", "Blocked", "doing"};
     for (int i = 0; i < rows; ++i)
-        text += QStringLiteral("Task %1,%2,\"Line one, with comma\nline \"\"two\"\"\",2024-01-%3,2024-02-%3T10:00:00Z,High,Core,\"a, b, c\"\r\n")
+        text += QStringLiteral("Task %1,%2,\"Line one, with comma\nline "
+                               "\"\"two\"\"\",2024-01-%3,2024-02-%3T10:00:00Z,High,Core,\"a, b, c\"\r\n")
                     .arg(i)
                     .arg(QLatin1String(statuses[i % 5]))
                     .arg(i % 28 + 1, 2, 10, QLatin1Char('0'));
@@ -169,7 +190,8 @@ QString tabTable(int rows, bool header)
     for (int i = 0; i < rows; ++i) {
         text += QStringLiteral("[ABC-%1]?Fix item %1?Check it\t%2\t%3\t%4\t")
                     .arg(i)
-                    .arg(QLatin1String(statuses[i % 4]), QLatin1String(owners[i % 4]), QLatin1String(priorities[i % 3]));
+                    .arg(QLatin1String(statuses[i % 4]), QLatin1String(owners[i % 4]),
+                         QLatin1String(priorities[i % 3]));
         // Every tenth notes cell holds a line break, so rows are rebuilt.
         text += i % 10 == 0 ? QStringLiteral("First line\nsecond line") : QStringLiteral("Some notes about the task");
         text += QStringLiteral("\t2024-03-%1\n").arg(i % 28 + 1, 2, 10, QLatin1Char('0'));

@@ -13,8 +13,8 @@ namespace {
 
 const QStringList& words()
 {
-    static const QStringList list{"Plan", "Roadmap", "Sprint", QString::fromUtf8("Caf\u00e9"), "Retro", "board", "Q3",
-                                  "Design", QString::fromUtf8("\u00dcbersicht"), "Notes"};
+    static const QStringList list{"Plan",  "Roadmap", "Sprint", QString::fromUtf8("Caf\u00e9"),      "Retro",
+                                  "board", "Q3",      "Design", QString::fromUtf8("\u00dcbersicht"), "Notes"};
     return list;
 }
 
@@ -26,8 +26,8 @@ BoardEntry benchBoardEntry(int n)
     const QDateTime base = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000, Qt::UTC);
     BoardEntry e;
     e.id = QUuid::createUuid();
-    e.title = kWords[n % kWords.size()] + QLatin1Char(' ') + QString::number(n) + QLatin1Char(' ') +
-              kWords[(n / 7) % kWords.size()];
+    e.title = kWords[n % kWords.size()] + QLatin1Char(' ') + QString::number(n) + QLatin1Char(' ')
+              + kWords[(n / 7) % kWords.size()];
     e.createdAt = base.addSecs(n);
     e.modifiedAt = base.addSecs(n * 3 % 10'007);
     if (n % 3 == 0)

@@ -58,7 +58,7 @@ void BM_DownloadImages(benchmark::State& state)
     const QByteArray image = imageOfSize(200 * 1024);
     serveBenchImages(server, image, 50);
     auto transport = std::make_shared<QtNetworkMiroTransport>(MiroService{"localhost", server.port()},
-                                                               FakeMiroServer::trustedCertificates());
+                                                              FakeMiroServer::trustedCertificates());
     auto downloader = std::make_shared<MiroAssetDownloader>(transport, std::make_shared<FixedCookie>(),
                                                             MiroAssetDownloader::Delays{},
                                                             MiroService{"localhost", server.port()});
@@ -93,8 +93,7 @@ BENCHMARK(BM_DownloadImages)->Arg(200)->Unit(benchmark::kMillisecond)->Iteration
 
 // The paste model lists the assets folder once after every saved image; the
 // generic AssetStore listing is measured beside it for comparison.
-template <typename List>
-void relistAfterEachImage(benchmark::State& state, List list)
+template <typename List> void relistAfterEachImage(benchmark::State& state, List list)
 {
     const int count = int(state.range(0));
     for (auto _ : state) {

@@ -18,15 +18,15 @@ QByteArray listingJSON(int boards)
         json += (t ? "," : "") + QByteArray(R"({"name": "Team )") + QByteArray::number(t) + R"(", "spaces": [)";
         for (int s = 0; s < 50; ++s)
             json += (s ? "," : "") + QByteArray(R"({"id": "s)") + QByteArray::number(s) + R"(", "title": "Space )"
-                + QByteArray::number(s) + "\"}";
+                    + QByteArray::number(s) + "\"}";
         json += R"(], "boards": [)";
         for (int b = t; b < boards; b += teams) {
             json += (b != t ? "," : "") + QByteArray(R"({"contentId": "uXjV)") + QByteArray::number(b)
-                + R"(=", "title": "Board )" + QByteArray::number(b) + R"(", "spaceID": )"
-                + (b % 7 ? "\"s" + QByteArray::number(b % 60) + "\"" : QByteArray("null"))
-                + R"(, "owner": {"id": )" + QByteArray::number(b % 50) + R"(, "name": "Owner"}, "lastModifiedBy": {"id": 42},)"
-                + R"( "createdAt": "2023-01-01T00:00:00Z", "lastModifiedAt": "2024-)" + QByteArray::number(1 + b % 12)
-                + "-" + QByteArray::number(10 + b % 18) + R"(T10:00:00Z"})";
+                    + R"(=", "title": "Board )" + QByteArray::number(b) + R"(", "spaceID": )"
+                    + (b % 7 ? "\"s" + QByteArray::number(b % 60) + "\"" : QByteArray("null")) + R"(, "owner": {"id": )"
+                    + QByteArray::number(b % 50) + R"(, "name": "Owner"}, "lastModifiedBy": {"id": 42},)"
+                    + R"( "createdAt": "2023-01-01T00:00:00Z", "lastModifiedAt": "2024-)"
+                    + QByteArray::number(1 + b % 12) + "-" + QByteArray::number(10 + b % 18) + R"(T10:00:00Z"})";
         }
         json += "]}";
     }

@@ -42,10 +42,7 @@ qint64 statusKiB(const char* field)
 }
 
 // Makes the peak resident size start again from the current one.
-void resetPeak()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
+void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 FakeAnswer endlessAnswer(QByteArray contentType)
 {
@@ -65,7 +62,8 @@ void serveEndless(FakeMiroServer& server, bool endlessMetadata)
             QByteArray records;
             for (const auto& [key, id] : QUrlQuery(request.query).queryItems(QUrl::FullyDecoded))
                 records += QByteArray(records.isEmpty() ? "" : ",") + R"({"id":")" + id.toUtf8()
-                    + R"(","files":{"original":")" + server.url("127.0.0.1", "/img/" + id).toEncoded() + R"("}})";
+                           + R"(","files":{"original":")" + server.url("127.0.0.1", "/img/" + id).toEncoded()
+                           + R"("}})";
             return FakeAnswer::ok(R"({"data":[)" + records + "]}", "application/json");
         }
         return endlessAnswer("image/png");
@@ -79,9 +77,8 @@ void BM_FourEndlessBodies(benchmark::State& state)
     serveEndless(server, endlessMetadata);
     const MiroService service{QStringLiteral("localhost"), server.port()};
     auto transport = std::make_shared<QtNetworkMiroTransport>(service, FakeMiroServer::trustedCertificates());
-    auto downloader = std::make_shared<MiroAssetDownloader>(transport, std::make_shared<BenchCookie>(),
-                                                            MiroAssetDownloader::Delays{}, service,
-                                                            qint64(64) * 1024 * 1024);
+    auto downloader = std::make_shared<MiroAssetDownloader>(
+        transport, std::make_shared<BenchCookie>(), MiroAssetDownloader::Delays{}, service, qint64(64) * 1024 * 1024);
     double peakMiB = 0;
     std::size_t failed = 0;
     for (auto _ : state) {
@@ -91,8 +88,9 @@ void BM_FourEndlessBodies(benchmark::State& state)
         std::vector<QCoro::Task<MiroDownloadResult>> runs;
         if (endlessMetadata) {
             for (int i = 0; i < 4; ++i)
-                runs.push_back(downloader->download({ImageResource{QStringLiteral("m%1").arg(i), QStringLiteral("board%1").arg(i), {}, {}, {}}},
-                                                    dir.filePath(QStringLiteral("assets%1").arg(i)), {}, nullptr));
+                runs.push_back(downloader->download(
+                    {ImageResource{QStringLiteral("m%1").arg(i), QStringLiteral("board%1").arg(i), {}, {}, {}}},
+                    dir.filePath(QStringLiteral("assets%1").arg(i)), {}, nullptr));
         } else {
             std::vector<ImageResource> images;
             for (int i = 0; i < 4; ++i)
@@ -107,7 +105,13 @@ void BM_FourEndlessBodies(benchmark::State& state)
     state.counters["peakGrowthMiB"] = peakMiB;
     state.counters["failed"] = double(failed); // every endless body ends at its cap
 }
-BENCHMARK(BM_FourEndlessBodies)->ArgName("metadata")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_FourEndlessBodies)
+    ->ArgName("metadata")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
 
 } // namespace
 #endif

@@ -127,11 +127,6 @@ void BM_StartToLibraryWindow(benchmark::State& state)
     state.counters["ratio_to_text"] = appTotal / textTotal;
     state.counters["webengine_processes"] = webEngine;
 }
-BENCHMARK(BM_StartToLibraryWindow)
-    ->Arg(0)
-    ->Arg(10000)
-    ->Iterations(5)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToLibraryWindow)->Arg(0)->Arg(10000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

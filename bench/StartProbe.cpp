@@ -32,7 +32,8 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Paint && !armed_) {
-            if (auto* widget = qobject_cast<QWidget*>(watched); widget && qobject_cast<QMainWindow*>(widget->window())) {
+            if (auto* widget = qobject_cast<QWidget*>(watched);
+                widget && qobject_cast<QMainWindow*>(widget->window())) {
                 armed_ = true;
                 QTimer::singleShot(0, this, [this] { painted = Clock::now(); });
             }
@@ -89,10 +90,7 @@ QLabel* makeTextLine()
 
 } // namespace
 
-bool isStartProbe(int argc, char** argv)
-{
-    return argc >= 3 && std::strcmp(argv[1], "--start-probe") == 0;
-}
+bool isStartProbe(int argc, char** argv) { return argc >= 3 && std::strcmp(argv[1], "--start-probe") == 0; }
 
 int runStartProbe(int argc, char** argv)
 {

@@ -46,8 +46,8 @@ std::optional<Options> parse(const QStringList& args, const QString& here)
     o.program = here + QStringLiteral("/../src/app/zuvo");
     for (int i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
-        if ((a == QLatin1String("--app") || a == QLatin1String("--data") || a == QLatin1String("--config")) &&
-            i + 1 < args.size()) {
+        if ((a == QLatin1String("--app") || a == QLatin1String("--data") || a == QLatin1String("--config"))
+            && i + 1 < args.size()) {
             (a == QLatin1String("--app") ? o.program : a == QLatin1String("--data") ? o.data : o.config) = args[++i];
         } else if (a == QLatin1String("--zoom") && i + 1 < args.size()) {
             o.zoomNotches = args[++i].toInt();
@@ -70,10 +70,7 @@ QString xdotool(const QStringList& args)
     return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
 }
 
-QImage grab(WId window)
-{
-    return QGuiApplication::primaryScreen()->grabWindow(window).toImage();
-}
+QImage grab(WId window) { return QGuiApplication::primaryScreen()->grabWindow(window).toImage(); }
 
 bool isBlank(const QImage& image)
 {
@@ -92,10 +89,9 @@ bool isBlank(const QImage& image)
 std::optional<WId> findWindow(qint64 pid, const QElapsedTimer& clock)
 {
     while (clock.elapsed() < 60'000) {
-        const QString found =
-            xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                     QString::number(pid)})
-                .section(QLatin1Char('\n'), 0, 0);
+        const QString found = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                       QStringLiteral("--pid"), QString::number(pid)})
+                                  .section(QLatin1Char('\n'), 0, 0);
         bool numeric = false;
         const WId window = WId(found.toULongLong(&numeric));
         if (numeric)
@@ -107,8 +103,7 @@ std::optional<WId> findWindow(qint64 pid, const QElapsedTimer& clock)
 
 // Polls the window every few milliseconds until `done` holds for a frame; the
 // time of that frame from `clock`, or none after a minute.
-template <class Done>
-std::optional<double> waitFor(WId window, const QElapsedTimer& clock, Done done)
+template <class Done> std::optional<double> waitFor(WId window, const QElapsedTimer& clock, Done done)
 {
     while (clock.elapsed() < 60'000) {
         const double at = double(clock.nsecsElapsed()) / 1e6;

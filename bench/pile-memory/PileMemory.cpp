@@ -128,8 +128,8 @@ int main(int argc, char** argv)
     const double budgetMB = double(view.renderer().imageCache().memoryBudget()) / (1024 * 1024);
     std::printf("empty board: %.0f MB resident\n", emptyMB);
     std::printf("peak above it: %.0f MB (budget %.0f MB + 64 MB = %.0f MB)\n", most, budgetMB, budgetMB + 64);
-    std::printf("zoomed away: %.0f MB above the empty board, %.0f MB of pictures held\n",
-                statusMB("VmRSS") - emptyMB, double(view.renderer().heldPictureBytes()) / (1024 * 1024));
+    std::printf("zoomed away: %.0f MB above the empty board, %.0f MB of pictures held\n", statusMB("VmRSS") - emptyMB,
+                double(view.renderer().heldPictureBytes()) / (1024 * 1024));
     view.load(&empty, {});
     view.render(&frame);
     QCoreApplication::processEvents();

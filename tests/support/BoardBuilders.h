@@ -26,8 +26,7 @@ inline BoardItem noteAt(std::int64_t id, double x, double y, double w = 100, dou
     return canvasItem(id, QStringLiteral("sticker"), x, y, w, h);
 }
 
-inline BoardItem frameAt(std::int64_t id, double x, double y, double w, double h, double rotation = 0,
-                         double scale = 1)
+inline BoardItem frameAt(std::int64_t id, double x, double y, double w, double h, double rotation = 0, double scale = 1)
 {
     BoardItem item = canvasItem(id, QStringLiteral("frame"), x, y, w, h);
     item.rotation = rotation;

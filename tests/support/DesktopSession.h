@@ -27,10 +27,7 @@ inline std::string windowManagerName(WindowManager manager)
     return manager == WindowManager::openbox ? "WithOpenbox" : "WithoutWindowManager";
 }
 
-inline void PrintTo(WindowManager manager, std::ostream* out)
-{
-    *out << windowManagerName(manager);
-}
+inline void PrintTo(WindowManager manager, std::ostream* out) { *out << windowManagerName(manager); }
 
 // openbox on the test's display while the object lives; nothing for `none`.
 class WindowManagerSession {

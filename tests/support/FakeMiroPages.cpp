@@ -8,15 +8,9 @@ namespace zuvo::test {
 
 namespace {
 
-FakeAnswer html(QByteArray body)
-{
-    return FakeAnswer::ok(std::move(body), "text/html; charset=utf-8");
-}
+FakeAnswer html(QByteArray body) { return FakeAnswer::ok(std::move(body), "text/html; charset=utf-8"); }
 
-FakeAnswer json(QByteArray body)
-{
-    return FakeAnswer::ok(std::move(body), "application/json");
-}
+FakeAnswer json(QByteArray body) { return FakeAnswer::ok(std::move(body), "application/json"); }
 
 FakeAnswer redirectTo(const QByteArray& path, FakeHeaders extra = {})
 {
@@ -26,10 +20,7 @@ FakeAnswer redirectTo(const QByteArray& path, FakeHeaders extra = {})
     return answer;
 }
 
-bool signedIn(const FakeRequest& request)
-{
-    return request.cookieNames.contains(QStringLiteral("session"));
-}
+bool signedIn(const FakeRequest& request) { return request.cookieNames.contains(QStringLiteral("session")); }
 
 // Counts trusted clicks and keys, selects on a trusted Ctrl+A, and copies
 // the scripted widget counts in turn once selected.
@@ -88,10 +79,7 @@ QString FakeMiroPages::certificateFingerprint()
     return QString::fromLatin1(QSslCertificate(file.readAll()).digest(QCryptographicHash::Sha256).toHex());
 }
 
-QString FakeMiroPages::orgDashboardPath()
-{
-    return QStringLiteral("/app/dashboard/org/%1/").arg(QLatin1String(orgID));
-}
+QString FakeMiroPages::orgDashboardPath() { return QStringLiteral("/app/dashboard/org/%1/").arg(QLatin1String(orgID)); }
 
 std::optional<FakeAnswer> FakeMiroPages::answer(const FakeRequest& request) const
 {
@@ -108,10 +96,11 @@ std::optional<FakeAnswer> FakeMiroPages::answer(const FakeRequest& request) cons
             return html("<html><head><title>Log in</title></head><body><h1>Log in to Miro</h1>"
                         "<a id=\"go\" href=\"/login/?submit=1\">Sign in</a></body></html>");
         const QByteArray session = QByteArray("session=s3cr3t; Path=/; Secure; HttpOnly")
-            + (lastingSession ? "; Max-Age=86400" : "");
-        return redirectTo("/app/dashboard/", {{"Set-Cookie", session},
-                                               {"Set-Cookie", "wide=w1de; Domain=localhost; Path=/; Secure"},
-                                               {"Set-Cookie", "old=gone; Path=/; Expires=Thu, 01 Jan 1970 00:00:00 GMT"}});
+                                   + (lastingSession ? "; Max-Age=86400" : "");
+        return redirectTo("/app/dashboard/",
+                          {{"Set-Cookie", session},
+                           {"Set-Cookie", "wide=w1de; Domain=localhost; Path=/; Secure"},
+                           {"Set-Cookie", "old=gone; Path=/; Expires=Thu, 01 Jan 1970 00:00:00 GMT"}});
     }
     if (path.startsWith(QLatin1String("/app/")) && !signedIn(request))
         return redirectTo("/login/");
@@ -121,7 +110,8 @@ std::optional<FakeAnswer> FakeMiroPages::answer(const FakeRequest& request) cons
         return html("<html><head><title>Dashboard</title></head><body><h1>Dashboard</h1>"
                     "<button id=\"open\" onclick=\"window.open('/popup/', '_blank')\">open</button></body></html>");
     if (path == QLatin1String("/popup/"))
-        return html("<html><body><p>pop-up</p><button id=\"close\" onclick=\"window.close()\">close</button></body></html>");
+        return html(
+            "<html><body><p>pop-up</p><button id=\"close\" onclick=\"window.close()\">close</button></body></html>");
     if (path == QLatin1String("/frame/"))
         return html("<html><body><p>frame</p></body></html>");
     static const QString boardPrefix = QStringLiteral("/app/board/");
@@ -150,8 +140,9 @@ std::optional<FakeAnswer> FakeMiroPages::imageService(const FakeRequest& request
         QByteArray records;
         for (const auto& [key, id] : QUrlQuery(request.query).queryItems(QUrl::FullyDecoded)) {
             records += QByteArray(records.isEmpty() ? "" : ",") + R"({"id":")" + id.toUtf8()
-                + R"(","files":{"original":")" + server_.url(QStringLiteral("localhost"), "/img/" + id).toEncoded()
-                + R"("},"meta":{"extension":"png"}})";
+                       + R"(","files":{"original":")"
+                       + server_.url(QStringLiteral("localhost"), "/img/" + id).toEncoded()
+                       + R"("},"meta":{"extension":"png"}})";
         }
         return json(R"({"data":[)" + records + "]}");
     }
@@ -184,8 +175,8 @@ FakeAnswer FakeMiroPages::boardPage(const QString& id, const QString& query) con
     if (const auto found = images.find(id); found != images.end())
         for (const QString& resource : found->second)
             imageList += (imageList.isEmpty() ? "\"" : ",\"") + resource.toUtf8() + "\"";
-    return html("<html><head><title>Board</title><script>const zuvoCounts = [" + list + "];"
-                + "const zuvoImages = [" + imageList + "];" + boardScript
+    return html("<html><head><title>Board</title><script>const zuvoCounts = [" + list + "];" + "const zuvoImages = ["
+                + imageList + "];" + boardScript
                 + "</script></head><body data-state=\"idle\"><h1>Board</h1><iframe id=\"frame\" src=\"/frame/\">"
                   "</iframe></body></html>");
 }
@@ -200,14 +191,16 @@ std::optional<FakeAnswer> FakeMiroPages::api(const FakeRequest& request) const
     if (path == QStringLiteral("/api/v1/organizations/%1/accounts").arg(QLatin1String(orgID)))
         return teamsGarbage ? json("<html>token=abc123</html>")
                             : json(R"([{"id": "t1", "title": "Design"}, {"id": 77, "name": "Ops"}])");
-    const QString content = QStringLiteral("/api/content-item-enrichment-service/v1/organizations/%1").arg(QLatin1String(orgID));
+    const QString content =
+        QStringLiteral("/api/content-item-enrichment-service/v1/organizations/%1").arg(QLatin1String(orgID));
     if (path == content + QLatin1String("/content-items/spaces")) {
         if (query.queryItemValue(QStringLiteral("teamId")) != QLatin1String("t1"))
             return json(R"({"data": []})");
         if (token.isEmpty())
             return json(R"({"data": [{"item": {"id": "s1", "title": "Research"}}], "nextToken": "p2"})");
         // The second page repeats its own token: paging stops there.
-        return json(R"({"data": [{"item": {"id": "s2", "title": "Gone"}}, {"item": {"id": "s2"}}], "nextToken": "p2"})");
+        return json(
+            R"({"data": [{"item": {"id": "s2", "title": "Gone"}}, {"item": {"id": "s2"}}], "nextToken": "p2"})");
     }
     if (path == content + QLatin1String("/teams/t1/content-items")) {
         const QString space = query.queryItemValue(QStringLiteral("ancestorSpaceId"));

@@ -22,19 +22,32 @@ QByteArray readFixture(const char* name)
 QByteArray reasonPhrase(int status)
 {
     switch (status) {
-    case 200: return "OK";
-    case 301: return "Moved Permanently";
-    case 302: return "Found";
-    case 303: return "See Other";
-    case 307: return "Temporary Redirect";
-    case 308: return "Permanent Redirect";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 429: return "Too Many Requests";
-    case 500: return "Internal Server Error";
-    case 503: return "Service Unavailable";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 301:
+        return "Moved Permanently";
+    case 302:
+        return "Found";
+    case 303:
+        return "See Other";
+    case 307:
+        return "Temporary Redirect";
+    case 308:
+        return "Permanent Redirect";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 429:
+        return "Too Many Requests";
+    case 500:
+        return "Internal Server Error";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return "Status";
     }
 }
 
@@ -283,10 +296,7 @@ FakeMiroServer::~FakeMiroServer()
     qDeleteAll(connections);
 }
 
-int FakeMiroServer::port() const
-{
-    return server_->serverPort();
-}
+int FakeMiroServer::port() const { return server_->serverPort(); }
 
 QUrl FakeMiroServer::url(const QString& host, const QString& path) const
 {
@@ -298,10 +308,7 @@ void FakeMiroServer::answer(const QString& path, std::vector<FakeAnswer> answers
     scripts_[path] = {std::move(answers), 0};
 }
 
-void FakeMiroServer::setHandler(Handler handler)
-{
-    handler_ = std::move(handler);
-}
+void FakeMiroServer::setHandler(Handler handler) { handler_ = std::move(handler); }
 
 std::vector<FakeRequest> FakeMiroServer::requestsTo(const QString& path) const
 {
@@ -319,10 +326,7 @@ void FakeMiroServer::clearLog()
     maxInFlight_ = inFlight_;
 }
 
-QList<QSslCertificate> FakeMiroServer::trustedCertificates()
-{
-    return {QSslCertificate(readFixture("ca.crt"))};
-}
+QList<QSslCertificate> FakeMiroServer::trustedCertificates() { return {QSslCertificate(readFixture("ca.crt"))}; }
 
 FakeAnswer FakeMiroServer::take(FakeRequest& request)
 {

@@ -31,13 +31,13 @@ using FakeHeaders = std::vector<std::pair<QByteArray, QByteArray>>;
 struct FakeAnswer {
     int status = 200;
     QByteArray body;
-    FakeHeaders headers;       // Content-Length is added unless chunked or omitted
-    int delayMs = 0;           // before the status line
-    bool chunked = false;      // Transfer-Encoding: chunked
-    bool omitLength = false;   // no length: the connection closes after the body
-    int pieces = 1;            // the body written in this many parts ...
-    int pieceIntervalMs = 0;   // ... this far apart
-    qint64 truncateAt = -1;    // close the connection after this many body bytes
+    FakeHeaders headers;     // Content-Length is added unless chunked or omitted
+    int delayMs = 0;         // before the status line
+    bool chunked = false;    // Transfer-Encoding: chunked
+    bool omitLength = false; // no length: the connection closes after the body
+    int pieces = 1;          // the body written in this many parts ...
+    int pieceIntervalMs = 0; // ... this far apart
+    qint64 truncateAt = -1;  // close the connection after this many body bytes
     // The body never ends: `body` is written again and again, `pieceIntervalMs`
     // apart or as fast as the client reads, until the client leaves (or 30 s
     // or 1 GiB have passed). Sent chunked, or closed-delimited with omitLength.
@@ -50,14 +50,14 @@ struct FakeAnswer {
 
 struct FakeRequest {
     QString method;
-    QString path;           // decoded path, no query
-    QString query;          // as sent, percent-encoding kept
-    QString host;           // the Host header without the port
-    FakeHeaders headers;    // Cookie values replaced by "<redacted>"
+    QString path;            // decoded path, no query
+    QString query;           // as sent, percent-encoding kept
+    QString host;            // the Host header without the port
+    FakeHeaders headers;     // Cookie values replaced by "<redacted>"
     QStringList cookieNames; // the names of the sent cookies, in order
     bool hasCookie = false;
-    qint64 atMs = 0;         // since the server started
-    int inFlight = 0;        // in flight when it arrived, itself included
+    qint64 atMs = 0;  // since the server started
+    int inFlight = 0; // in flight when it arrived, itself included
 
     std::optional<QByteArray> header(const QByteArray& name) const;
 };

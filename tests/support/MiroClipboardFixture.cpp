@@ -13,20 +13,19 @@ QByteArray shiftedUpMiroBytes(QByteArrayView payload)
 QString miroClipboardBlock(QByteArrayView payload)
 {
     return QStringLiteral("miro-data-v1)") + QString::fromLatin1(shiftedUpMiroBytes(payload).toBase64())
-        + QStringLiteral("(/miro-data-v1");
+           + QStringLiteral("(/miro-data-v1");
 }
 
 QString miroClipboardHTML(QByteArrayView payload, const QString& body)
 {
     return QStringLiteral("<meta charset=\"utf-8\"><span data-meta=\"<!--(") + miroClipboardBlock(payload)
-        + QStringLiteral(")-->\"></span>") + body;
+           + QStringLiteral(")-->\"></span>") + body;
 }
 
 QByteArray miroPayload(QByteArrayView objectsJSON, QByteArrayView boardID)
 {
     return QByteArray(R"({"version":2,"boardId":")") + boardID.toByteArray()
-        + QByteArray(R"(","type":"clipboard","data":{"objects":)") + objectsJSON.toByteArray()
-        + QByteArray("}}");
+           + QByteArray(R"(","type":"clipboard","data":{"objects":)") + objectsJSON.toByteArray() + QByteArray("}}");
 }
 
 QString imageBoardHTML(const QStringList& resources, QByteArrayView boardID)
@@ -37,8 +36,9 @@ QString imageBoardHTML(const QStringList& resources, QByteArrayView boardID)
         if (id > 0)
             objects += ",";
         objects += R"({"id":)" + QByteArray::number(id) + R"(,"widgetData":{"type":"image","json":)"
-            + R"({"_position":{"schema":"canvasOffsetPx","offsetPx":{"x":)" + QByteArray::number(id * 150)
-            + R"(,"y":0}},"size":{"width":100,"height":100},"resource":{"id":")" + resource.toUtf8() + R"("}}}})";
+                   + R"({"_position":{"schema":"canvasOffsetPx","offsetPx":{"x":)" + QByteArray::number(id * 150)
+                   + R"(,"y":0}},"size":{"width":100,"height":100},"resource":{"id":")" + resource.toUtf8()
+                   + R"("}}}})";
         ++id;
     }
     objects += "]";

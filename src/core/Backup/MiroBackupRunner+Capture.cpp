@@ -154,8 +154,9 @@ QCoro::Task<Board> MiroBackupRunner::captureBundle(MiroBoardSummary summary, QSt
     } catch (const Error& e) {
         qCWarning(lcBackup) << "A partial bundle left by an earlier run stays:" << e.description();
     }
-    writeBoardBundle(board, {{QStringLiteral("clipboard.html"), html.toUtf8()}, {QStringLiteral("payload.json"), payload}},
-                     {}, partial);
+    writeBoardBundle(board,
+                     {{QStringLiteral("clipboard.html"), html.toUtf8()}, {QStringLiteral("payload.json"), payload}}, {},
+                     partial);
     // The images of the earlier bundle stay with the board.
     carryOverAssets(bundle, partial);
     // Exchanged with the earlier bundle, not put in after its removal: a kill

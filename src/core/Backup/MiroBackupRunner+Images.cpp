@@ -23,8 +23,8 @@ void keepOwnAssetsFolder(const QString& assets)
 
 } // namespace
 
-QCoro::Task<void> MiroBackupRunner::imagePass(std::shared_ptr<BackupLedger> ledger, std::shared_ptr<ImageJobQueue> queue,
-                                              MiroBackupCallbacks callbacks,
+QCoro::Task<void> MiroBackupRunner::imagePass(std::shared_ptr<BackupLedger> ledger,
+                                              std::shared_ptr<ImageJobQueue> queue, MiroBackupCallbacks callbacks,
                                               std::shared_ptr<MiroCancellation> cancellation) const
 {
     for (;;) {
@@ -68,7 +68,8 @@ QCoro::Task<void> MiroBackupRunner::completeImages(ImageJob job, std::shared_ptr
         if (report)
             report(*tally);
     };
-    QCoro::Task<MiroDownloadResult> downloading = downloader->download(job.images, assets, std::move(note), cancellation);
+    QCoro::Task<MiroDownloadResult> downloading = downloader->download(job.images, assets, std::move(note),
+                                                                       cancellation);
     const MiroDownloadResult result = co_await std::move(downloading);
     cancellation->check();
 

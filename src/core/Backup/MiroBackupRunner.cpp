@@ -31,7 +31,7 @@ MiroBackupManifest MiroBackupRunner::loadManifest(const QString& root, const QDa
     renameNoReplace(path, kept);
     if (notice)
         *notice = QStringLiteral("The earlier manifest.json could not be read. It was kept as ")
-            + kept.section(QLatin1Char('/'), -1) + QStringLiteral(" and a new one was started.");
+                  + kept.section(QLatin1Char('/'), -1) + QStringLiteral(" and a new one was started.");
     return MiroBackupManifest{now, {}};
 }
 

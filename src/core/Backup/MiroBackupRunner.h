@@ -67,8 +67,8 @@ private:
                                      std::shared_ptr<MiroCancellation> cancellation) const;
     QCoro::Task<void> imagePass(std::shared_ptr<BackupLedger> ledger, std::shared_ptr<ImageJobQueue> queue,
                                 MiroBackupCallbacks callbacks, std::shared_ptr<MiroCancellation> cancellation) const;
-    QCoro::Task<void> completeImages(ImageJob job, std::shared_ptr<BackupLedger> ledger,
-                                     MiroBackupCallbacks callbacks, std::shared_ptr<MiroCancellation> cancellation) const;
+    QCoro::Task<void> completeImages(ImageJob job, std::shared_ptr<BackupLedger> ledger, MiroBackupCallbacks callbacks,
+                                     std::shared_ptr<MiroCancellation> cancellation) const;
 };
 
 // The bundle on disk when it holds a readable board of that Miro board.

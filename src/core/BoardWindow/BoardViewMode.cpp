@@ -24,8 +24,7 @@ const ModeInfo& info(BoardViewMode mode)
 
 const std::array<BoardViewMode, 3>& allBoardViewModes()
 {
-    static const std::array<BoardViewMode, 3> modes{BoardViewMode::canvas, BoardViewMode::table,
-                                                    BoardViewMode::kanban};
+    static const std::array<BoardViewMode, 3> modes{BoardViewMode::canvas, BoardViewMode::table, BoardViewMode::kanban};
     return modes;
 }
 
@@ -43,9 +42,6 @@ QString boardViewModeTitle(BoardViewMode mode) { return QString::fromLatin1(info
 
 QString boardViewModeSymbol(BoardViewMode mode) { return QString::fromLatin1(info(mode).symbol); }
 
-QString boardViewSwitcherLabel(BoardViewMode mode)
-{
-    return QStringLiteral("Board view, ") + boardViewModeTitle(mode);
-}
+QString boardViewSwitcherLabel(BoardViewMode mode) { return QStringLiteral("Board view, ") + boardViewModeTitle(mode); }
 
 } // namespace zuvo

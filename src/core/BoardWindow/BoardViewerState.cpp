@@ -25,9 +25,12 @@ bool BoardViewerState::operator==(const BoardViewerState& other) const
     if (kind != other.kind)
         return false;
     switch (kind) {
-    case Kind::idle: return true;
-    case Kind::loaded: return document == other.document;
-    case Kind::failed: return message == other.message;
+    case Kind::idle:
+        return true;
+    case Kind::loaded:
+        return document == other.document;
+    case Kind::failed:
+        return message == other.message;
     }
     return false;
 }

@@ -83,8 +83,8 @@ bool BoardViewerViewModel::open(const QString& bundlePath)
     // Autosaves encode and write on a worker of their own, from a snapshot:
     // a large board is never written on the main thread while it is edited.
     auto document = std::make_unique<BoardDocument>(
-        std::move(board), bundlePath, [writer, bundlePath](const Board& b) { writer(b, bundlePath); }, nullptr,
-        nullptr, std::make_unique<BackgroundSaveQueue>());
+        std::move(board), bundlePath, [writer, bundlePath](const Board& b) { writer(b, bundlePath); }, nullptr, nullptr,
+        std::make_unique<BackgroundSaveQueue>());
     const QString assetsFolder = QDir(bundlePath).filePath(kAssetsFolderName);
     std::unique_ptr<BoardPasteModel> pasteModel = pasteModelFactory_(*document, assetsFolder);
     if (!pasteModel)

@@ -19,9 +19,12 @@ SaveIndicator SaveStatus::indicator(const BoardDocument& document)
 QString SaveStatus::text(SaveIndicator indicator)
 {
     switch (indicator) {
-    case SaveIndicator::hidden: return {};
-    case SaveIndicator::unsaved: return QStringLiteral("Unsaved changes");
-    case SaveIndicator::notSaved: return QStringLiteral("Not saved");
+    case SaveIndicator::hidden:
+        return {};
+    case SaveIndicator::unsaved:
+        return QStringLiteral("Unsaved changes");
+    case SaveIndicator::notSaved:
+        return QStringLiteral("Not saved");
     }
     return {};
 }

@@ -16,8 +16,7 @@ bool isSimpleText(QStringView text)
     return true;
 }
 
-template <typename Trimmed>
-QString strippedOf(QStringView text, Trimmed isTrimmed)
+template <typename Trimmed> QString strippedOf(QStringView text, Trimmed isTrimmed)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
@@ -35,10 +34,7 @@ bool isSpaceOrTab(QChar c)
     return c == QLatin1Char('\t') || c == QLatin1Char(' ') || c.category() == QChar::Separator_Space;
 }
 
-QString strippedOfSpacesAndTabs(QStringView text)
-{
-    return strippedOf(text, isSpaceOrTab);
-}
+QString strippedOfSpacesAndTabs(QStringView text) { return strippedOf(text, isSpaceOrTab); }
 
 QString trimmedPathText(QStringView text)
 {
@@ -75,9 +71,6 @@ qsizetype graphemePrefixLength(QStringView text, qsizetype count)
     return position;
 }
 
-QString graphemePrefix(const QString& text, qsizetype count)
-{
-    return text.left(graphemePrefixLength(text, count));
-}
+QString graphemePrefix(const QString& text, qsizetype count) { return text.left(graphemePrefixLength(text, count)); }
 
 } // namespace zuvo

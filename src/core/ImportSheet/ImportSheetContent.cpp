@@ -43,8 +43,9 @@ ImportSheetContent ImportSheetContent::of(const ImportViewModel::State& state,
     using StateKind = ImportViewModel::State::Kind;
     switch (state.kind) {
     case StateKind::idle:
-        return messageContent(QStringLiteral("square.and.arrow.down"), ImportTone::secondary, QStringLiteral("Import a board"),
-                       QStringLiteral("Choose a downloaded board folder, or a folder that holds several."));
+        return messageContent(QStringLiteral("square.and.arrow.down"), ImportTone::secondary,
+                              QStringLiteral("Import a board"),
+                              QStringLiteral("Choose a downloaded board folder, or a folder that holds several."));
     case StateKind::importing: {
         ImportSheetContent content;
         content.kind = Kind::importing;
@@ -65,19 +66,21 @@ ImportSheetContent ImportSheetContent::finished(const CaptureImportSummary& summ
     if (libraryError)
         return messageContent(kFailed, ImportTone::red, QStringLiteral("Not added to your library"), *libraryError);
     if (results.empty())
-        return messageContent(QStringLiteral("questionmark.folder"), ImportTone::orange, QStringLiteral("Nothing was imported"),
-                       QStringLiteral("That folder has no board.json, or meta.json and payload.json."));
+        return messageContent(QStringLiteral("questionmark.folder"), ImportTone::orange,
+                              QStringLiteral("Nothing was imported"),
+                              QStringLiteral("That folder has no board.json, or meta.json and payload.json."));
     if (results.size() == 1) {
         const CaptureImportResult& only = results.front();
         if (only.status.kind == ResultKind::imported)
             return messageContent(kCheck, ImportTone::green, quoted(only.title) + QStringLiteral(" imported"),
-                           importResultDetail(only) + QStringLiteral(" \u00B7 now in your library"));
+                                  importResultDetail(only) + QStringLiteral(" \u00B7 now in your library"));
         return messageContent(kTriangle, ImportTone::orange, quoted(only.title) + QStringLiteral(" was not imported"),
-                       importResultDetail(only));
+                              importResultDetail(only));
     }
 
-    const auto imported = std::count_if(results.begin(), results.end(),
-                                        [](const CaptureImportResult& r) { return r.status.kind == ResultKind::imported; });
+    const auto imported = std::count_if(results.begin(), results.end(), [](const CaptureImportResult& r) {
+        return r.status.kind == ResultKind::imported;
+    });
     const auto total = static_cast<qsizetype>(results.size());
     ImportSheetContent content;
     content.kind = Kind::results;

@@ -6,11 +6,11 @@
 namespace zuvo {
 
 BundleTemporarySweep::BundleTemporarySweep(std::shared_ptr<LibraryService> service, QObject* parent)
-    : QObject(parent)
-    , service_(std::move(service))
-    // File times come from a coarser clock than this one: a second's margin
-    // keeps a file written just after this moment from counting as older.
-    , before_(QDateTime::currentDateTimeUtc().addSecs(-1))
+    : QObject(parent), service_(std::move(service))
+      // File times come from a coarser clock than this one: a second's margin
+      // keeps a file written just after this moment from counting as older.
+      ,
+      before_(QDateTime::currentDateTimeUtc().addSecs(-1))
 {
     pool_.setMaxThreadCount(1);
     pool_.setObjectName(QStringLiteral("BundleTemporarySweep"));

@@ -66,8 +66,8 @@ std::vector<RepairProblem> LibraryService::recoverLibrary()
         // A retitle that reached board.json but not the row: the file has the
         // newer title.
         for (const QUuid& id : store_->unsettledTitles())
-            attempt(problems, QStringLiteral("The new title of a renamed board could not be read"), store_->bundlePath(id),
-                    [&] { settleRetitle(id); });
+            attempt(problems, QStringLiteral("The new title of a renamed board could not be read"),
+                    store_->bundlePath(id), [&] { settleRetitle(id); });
 
         // A complete bundle made by a create, import or duplicate that ended
         // before its row: the board is completed rather than lost. Only the

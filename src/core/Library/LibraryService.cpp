@@ -5,7 +5,6 @@
 #include "core/Model/Files/LibraryError.h"
 #include "core/Model/Files/UUIDText.h"
 
-
 namespace zuvo {
 
 LibraryService::LibraryService(std::shared_ptr<LibraryRepository> repository, std::shared_ptr<BoardStore> store,
@@ -23,8 +22,7 @@ QString LibraryService::validatedName(const QString& text)
     return name;
 }
 
-BoardEntry LibraryService::freshEntry(const QUuid& id, const QString& title,
-                                      const std::optional<QUuid>& spaceID) const
+BoardEntry LibraryService::freshEntry(const QUuid& id, const QString& title, const std::optional<QUuid>& spaceID) const
 {
     BoardEntry e;
     e.id = id;

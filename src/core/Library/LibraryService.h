@@ -42,8 +42,7 @@ public:
     // space name is not looked at); otherwise the whole bundle is copied in
     // first and then, in one transaction, the stale rows go and the new row
     // comes in, in the named space.
-    BoardEntry upsertBackup(const QString& folder, const QString& miroBoardID,
-                            const std::optional<QString>& spaceName);
+    BoardEntry upsertBackup(const QString& folder, const QString& miroBoardID, const std::optional<QString>& spaceName);
     // The first space with that (trimmed) name, made when there is none.
     QUuid findOrCreateSpace(const QString& name);
 

@@ -13,8 +13,9 @@ namespace zuvo {
 enum class BoardIconColor { purple, blue, teal, green, yellow, orange, pink };
 
 inline constexpr std::array<const char*, 11> boardIconSymbols{
-    "lightbulb.fill", "cloud.fill",  "flag.fill",  "leaf.fill",         "paperplane.fill", "bolt.fill",
-    "puzzlepiece.fill", "map.fill", "target", "square.on.square.fill", "sparkles",
+    "lightbulb.fill", "cloud.fill",       "flag.fill", "leaf.fill", "paperplane.fill",
+    "bolt.fill",      "puzzlepiece.fill", "map.fill",  "target",    "square.on.square.fill",
+    "sparkles",
 };
 
 inline constexpr std::array<BoardIconColor, 7> boardIconColors{

@@ -17,10 +17,7 @@ int libraryGridColumnCount(double contentWidth)
     return static_cast<int>(columns);
 }
 
-LibraryColumns libraryColumns(double contentWidth)
-{
-    return {contentWidth >= 520, contentWidth >= 680};
-}
+LibraryColumns libraryColumns(double contentWidth) { return {contentWidth >= 520, contentWidth >= 680}; }
 
 std::optional<int> libraryArrowStep(LibraryArrowKey key, bool grid, int columnCount)
 {

@@ -47,7 +47,7 @@ RelativeFormatting* relativeFormatting(const QByteArray& locale)
         auto made = std::make_unique<RelativeFormatting>();
         icu::NumberFormat* numbers = icu::NumberFormat::createInstance(loc, status);
         made->formatter = std::make_unique<icu::RelativeDateTimeFormatter>(words, numbers, UDAT_STYLE_LONG,
-                                                                          UDISPCTX_CAPITALIZATION_NONE, status);
+                                                                           UDISPCTX_CAPITALIZATION_NONE, status);
         made->calendar.reset(icu::Calendar::createInstance(loc, status));
         if (U_FAILURE(status) || !made->calendar)
             return nullptr;

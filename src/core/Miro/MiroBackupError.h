@@ -21,10 +21,7 @@ public:
     const QString& message() const { return message_; }
     QString description() const override;
 
-    bool operator==(const MiroBackupError& other) const
-    {
-        return kind_ == other.kind_ && message_ == other.message_;
-    }
+    bool operator==(const MiroBackupError& other) const { return kind_ == other.kind_ && message_ == other.message_; }
 
 private:
     MiroBackupError(Kind kind, QString message) : kind_(kind), message_(std::move(message)) {}

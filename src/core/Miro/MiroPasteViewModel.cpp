@@ -94,10 +94,7 @@ void MiroPasteViewModel::rebuildAssets()
         emit assetsChanged();
 }
 
-bool MiroPasteViewModel::showsBanner() const
-{
-    return isDownloading_ || !failures_.empty() || pasteError_.has_value();
-}
+bool MiroPasteViewModel::showsBanner() const { return isDownloading_ || !failures_.empty() || pasteError_.has_value(); }
 
 double MiroPasteViewModel::overallProgress() const
 {
@@ -110,10 +107,7 @@ double MiroPasteViewModel::overallProgress() const
     return std::min(1.0, done / double(totalCount_));
 }
 
-bool MiroPasteViewModel::canPaste() const
-{
-    return downloader_ && assetsDirectory_;
-}
+bool MiroPasteViewModel::canPaste() const { return downloader_ && assetsDirectory_; }
 
 bool MiroPasteViewModel::paste(const QString& html, double x, double y)
 {
@@ -258,10 +252,7 @@ void MiroPasteViewModel::signInFinished()
     startDownload();
 }
 
-void MiroPasteViewModel::signInCancelled()
-{
-    setIsSigningIn(false);
-}
+void MiroPasteViewModel::signInCancelled() { setIsSigningIn(false); }
 
 void MiroPasteViewModel::cancel()
 {

@@ -53,8 +53,7 @@ std::optional<Rect> BoardItem::normalizedCropRect() const
     const double ph = *image->height;
     if (!(pw > 0) || !(ph > 0))
         return std::nullopt;
-    const Rect normalized(crop->origin.x / pw, crop->origin.y / ph, crop->size.width / pw,
-                          crop->size.height / ph);
+    const Rect normalized(crop->origin.x / pw, crop->origin.y / ph, crop->size.width / pw, crop->size.height / ph);
     const Rect clipped = normalized.intersected(Rect(0, 0, 1, 1));
     if (clipped.isEmpty())
         return std::nullopt;

@@ -32,10 +32,7 @@ void hashCombine(std::size_t& seed, std::size_t value)
 
 // MARK: JSONArray
 
-JSONArray::JSONArray(std::initializer_list<JSONValue> values)
-    : JSONArray(std::vector<JSONValue>(values))
-{
-}
+JSONArray::JSONArray(std::initializer_list<JSONValue> values) : JSONArray(std::vector<JSONValue>(values)) {}
 
 JSONArray::JSONArray(std::vector<JSONValue> values)
 {
@@ -73,19 +70,16 @@ bool JSONArray::operator==(const JSONArray& other) const { return values() == ot
 
 // MARK: JSONObject
 
-JSONObject::JSONObject(std::initializer_list<Member> members)
-    : JSONObject(std::vector<Member>(members))
-{
-}
+JSONObject::JSONObject(std::initializer_list<Member> members) : JSONObject(std::vector<Member>(members)) {}
 
 JSONObject::JSONObject(std::vector<Member> members)
 {
     if (members.empty())
         return;
     // Readers of sorted files hand members over in order: keep them as they are.
-    const bool ascending = std::adjacent_find(members.begin(), members.end(), [](const Member& a, const Member& b) {
-                               return !(a.first < b.first);
-                           }) == members.end();
+    const bool ascending = std::adjacent_find(members.begin(), members.end(),
+                                              [](const Member& a, const Member& b) { return !(a.first < b.first); })
+                           == members.end();
     if (ascending) {
         storage_ = std::make_shared<const std::vector<Member>>(std::move(members));
         return;
@@ -112,10 +106,7 @@ JSONObject::JSONObject(std::vector<Member> members)
 std::size_t JSONObject::size() const { return storage_ ? storage_->size() : 0; }
 const JSONObject::Member* JSONObject::begin() const { return members().data(); }
 const JSONObject::Member* JSONObject::end() const { return members().data() + size(); }
-const std::vector<JSONObject::Member>& JSONObject::members() const
-{
-    return storage_ ? *storage_ : emptyMembers();
-}
+const std::vector<JSONObject::Member>& JSONObject::members() const { return storage_ ? *storage_ : emptyMembers(); }
 
 const JSONValue* JSONObject::find(const QString& key) const
 {

@@ -118,7 +118,6 @@ private:
 
 } // namespace zuvo
 
-template <>
-struct std::hash<zuvo::JSONValue> {
+template <> struct std::hash<zuvo::JSONValue> {
     std::size_t operator()(const zuvo::JSONValue& v) const { return v.hash(); }
 };

@@ -16,8 +16,7 @@ struct Failure {
     QString text;
 };
 
-template <class T = void>
-class [[nodiscard]] Result {
+template <class T = void> class [[nodiscard]] Result {
 public:
     Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
     Result(Failure failure) : state_(std::in_place_index<1>, std::move(failure.text)) {}
@@ -42,8 +41,7 @@ private:
     std::variant<T, QString> state_;
 };
 
-template <>
-class [[nodiscard]] Result<void> {
+template <> class [[nodiscard]] Result<void> {
 public:
     Result() = default; // success
     Result(Failure failure) : failed_(true), error_(std::move(failure.text)) {}

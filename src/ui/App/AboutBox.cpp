@@ -7,10 +7,7 @@
 
 namespace zuvo {
 
-QString AboutBox::version()
-{
-    return QStringLiteral(ZUVO_VERSION);
-}
+QString AboutBox::version() { return QStringLiteral(ZUVO_VERSION); }
 
 QMessageBox* AboutBox::make(QWidget* parent)
 {

@@ -121,8 +121,10 @@ void AppCommands::buildActions()
          standard(K::New)},
         {&importBoard, QStringLiteral("Import Board…"),
          onLibrary([](LibraryViewModel& l) { l.setIsImportingBoard(true); }), standard(K::Open)},
-        {&importTable, QStringLiteral("Import Miro Table (CSV)…"),
-         onLibrary([](LibraryViewModel& l) { l.setIsImportingTable(true); }), {}},
+        {&importTable,
+         QStringLiteral("Import Miro Table (CSV)…"),
+         onLibrary([](LibraryViewModel& l) { l.setIsImportingTable(true); }),
+         {}},
         {&pasteTable, QStringLiteral("Paste Table as Board"),
          onLibrary([this](LibraryViewModel& l) { runPasteTable(l); }),
          own({K(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_V)})},
@@ -153,22 +155,23 @@ void AppCommands::buildActions()
                             onCanvas([mode](CanvasController& c) { c.overview().setMode(mode); }),
                             own({K(Qt::CTRL | (Qt::Key_1 + static_cast<int>(i)))})});
     }
-    commands.insert(commands.end(), {
-        {&zoomToFit, QStringLiteral("Zoom to Fit"), send(MenuCommand::zoomToFit), own({K(Qt::CTRL | Qt::Key_0)})},
-        {&zoomIn, QStringLiteral("Zoom In"), send(MenuCommand::zoomIn),
-         {K::ZoomIn, {K(Qt::CTRL | Qt::Key_Equal)}, false}},
-        {&zoomOut, QStringLiteral("Zoom Out"), send(MenuCommand::zoomOut), standard(K::ZoomOut)},
-        {&about, QStringLiteral("About Zuvo"), hook(&hooks_.about), {}},
-        {&checkForUpdates, QStringLiteral("Check for Updates…"), [this] { updater_.checkForUpdates(); }, {}},
-    });
+    commands.insert(
+        commands.end(),
+        {
+            {&zoomToFit, QStringLiteral("Zoom to Fit"), send(MenuCommand::zoomToFit), own({K(Qt::CTRL | Qt::Key_0)})},
+            {&zoomIn,
+             QStringLiteral("Zoom In"),
+             send(MenuCommand::zoomIn),
+             {K::ZoomIn, {K(Qt::CTRL | Qt::Key_Equal)}, false}},
+            {&zoomOut, QStringLiteral("Zoom Out"), send(MenuCommand::zoomOut), standard(K::ZoomOut)},
+            {&about, QStringLiteral("About Zuvo"), hook(&hooks_.about), {}},
+            {&checkForUpdates, QStringLiteral("Check for Updates…"), [this] { updater_.checkForUpdates(); }, {}},
+        });
     for (const Command& command : commands)
         add(command);
 }
 
-std::vector<QAction*> AppCommands::actions() const
-{
-    return actions_;
-}
+std::vector<QAction*> AppCommands::actions() const { return actions_; }
 
 void AppCommands::populate(QMenuBar& bar)
 {
@@ -245,8 +248,7 @@ void AppCommands::observe(const FocusedValues& values)
             connect(&library->viewer(), &BoardViewerViewModel::stateChanged, this, &AppCommands::refresh));
     }
     if (auto* canvas = values.canvas.data()) {
-        observed_.push_back(
-            connect(&canvas->find(), &BoardFindViewModel::matchesChanged, this, &AppCommands::refresh));
+        observed_.push_back(connect(&canvas->find(), &BoardFindViewModel::matchesChanged, this, &AppCommands::refresh));
         observed_.push_back(connect(canvas, &QObject::destroyed, this, &AppCommands::refresh, Qt::QueuedConnection));
     }
 }

@@ -56,10 +56,7 @@ AppInstance::AppInstance(QString dataFolder, QObject* parent) : QObject(parent),
 
 AppInstance::~AppInstance() = default;
 
-QString AppInstance::lockPath() const
-{
-    return QDir(dataFolder_).filePath(QStringLiteral("Zuvo.lock"));
-}
+QString AppInstance::lockPath() const { return QDir(dataFolder_).filePath(QStringLiteral("Zuvo.lock")); }
 
 QString AppInstance::serverName() const
 {
@@ -73,8 +70,8 @@ AppInstance::Outcome AppInstance::start()
     try {
         makeFolderPath(dataFolder_);
     } catch (const FileError& e) {
-        problem_ = QStringLiteral("The data folder could not be made: ") + dataFolder_ + QStringLiteral(" (") +
-                   systemReason(e.reason()) + QLatin1Char(')');
+        problem_ = QStringLiteral("The data folder could not be made: ") + dataFolder_ + QStringLiteral(" (")
+                   + systemReason(e.reason()) + QLatin1Char(')');
         return Outcome::failed;
     }
     lock_ = std::make_unique<QLockFile>(lockPath());

@@ -19,9 +19,9 @@ class AppInstance final : public QObject {
 
 public:
     enum class Outcome {
-        first,   // this process holds the lock and listens
+        first,      // this process holds the lock and listens
         handedOver, // another process runs; it was asked to show itself
-        failed,  // the lock could not be taken or asked about
+        failed,     // the lock could not be taken or asked about
     };
 
     explicit AppInstance(QString dataFolder, QObject* parent = nullptr);

@@ -7,10 +7,7 @@
 
 namespace zuvo {
 
-BackupWindowScene::~BackupWindowScene()
-{
-    delete window_.data();
-}
+BackupWindowScene::~BackupWindowScene() { delete window_.data(); }
 
 void BackupWindowScene::open()
 {

@@ -29,9 +29,7 @@ bool takesKeyboard(const QWidget* widget)
 } // namespace
 
 BoardRegionCycle::BoardRegionCycle(QWidget& scope, Regions regions)
-    : QObject(&scope)
-    , scope_(&scope)
-    , regions_(std::move(regions))
+    : QObject(&scope), scope_(&scope), regions_(std::move(regions))
 {
     auto* next = new QShortcut(QKeySequence(Qt::Key_F6), &scope);
     auto* previous = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6), &scope);

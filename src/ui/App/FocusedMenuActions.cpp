@@ -55,8 +55,7 @@ TextAnswer lineEditAnswer(QLineEdit& edit, MenuCommand command, bool perform)
     return {};
 }
 
-template <class Editor>
-TextAnswer textEditAnswer(Editor& edit, MenuCommand command, bool perform)
+template <class Editor> TextAnswer textEditAnswer(Editor& edit, MenuCommand command, bool perform)
 {
     const bool writable = !edit.isReadOnly();
     const bool selected = edit.textCursor().hasSelection();
@@ -88,8 +87,8 @@ TextAnswer canvasAnswer(BoardCanvasView& canvas, MenuCommand command, bool perfo
 {
     if (command == MenuCommand::cut) {
         // The canvas has no cut of its own: a copy, then a delete.
-        const bool canAct = canvas.validateMenuAction(MenuCommand::copy) &&
-                            canvas.validateMenuAction(MenuCommand::deleteSelection);
+        const bool canAct = canvas.validateMenuAction(MenuCommand::copy)
+                            && canvas.validateMenuAction(MenuCommand::deleteSelection);
         if (perform && canAct) {
             canvas.performMenuAction(MenuCommand::copy);
             canvas.performMenuAction(MenuCommand::deleteSelection);
@@ -128,14 +127,8 @@ TextAnswer ask(MenuCommand command, QWidget* focus, bool perform)
 
 } // namespace
 
-bool sendFocusedMenuAction(MenuCommand command, QWidget* focus)
-{
-    return ask(command, focus, true).knows;
-}
+bool sendFocusedMenuAction(MenuCommand command, QWidget* focus) { return ask(command, focus, true).knows; }
 
-bool canPerformFocusedMenuAction(MenuCommand command, QWidget* focus)
-{
-    return ask(command, focus, false).canAct;
-}
+bool canPerformFocusedMenuAction(MenuCommand command, QWidget* focus) { return ask(command, focus, false).canAct; }
 
 } // namespace zuvo

@@ -54,8 +54,7 @@ std::vector<WindowPlacement::Screen> availableScreens()
 } // namespace
 
 MainWindow::MainWindow(LibraryViewModel& library, QSettings& settings, QWidget* parent)
-    : QMainWindow(parent)
-    , settings_(settings)
+    : QMainWindow(parent), settings_(settings)
 {
     setWindowTitle(QStringLiteral("Zuvo"));
     setMinimumSize(720, 480);
@@ -84,22 +83,13 @@ MainWindow::MainWindow(LibraryViewModel& library, QSettings& settings, QWidget* 
     showWordmarkWithLibrary();
 }
 
-void MainWindow::showWordmarkWithLibrary()
-{
-    wordmarkBar_->setVisible(!library().openBoardID().has_value());
-}
+void MainWindow::showWordmarkWithLibrary() { wordmarkBar_->setVisible(!library().openBoardID().has_value()); }
 
 MainWindow::~MainWindow() = default;
 
-LibraryViewModel& MainWindow::library() const
-{
-    return root_->library();
-}
+LibraryViewModel& MainWindow::library() const { return root_->library(); }
 
-void MainWindow::installMenus(AppCommands& commands)
-{
-    commands.populate(*menuBar());
-}
+void MainWindow::installMenus(AppCommands& commands) { commands.populate(*menuBar()); }
 
 void MainWindow::placeOnStart()
 {

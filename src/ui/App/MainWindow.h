@@ -1,9 +1,8 @@
 #pragma once
 // The application's main window (at least 720 × 480) holding the root view
-// and the menu bar, over a library view model that outlives it. Closing it releases the open board first: when the board
-// cannot be saved the window stays until the user retries or discards. It
-// remembers where it was and how large in the settings and comes back there,
-// on the same screen and inside its available area.
+// and the menu bar, over a library view model that outlives it. Closing it releases the open board first: when the
+// board cannot be saved the window stays until the user retries or discards. It remembers where it was and how large in
+// the settings and comes back there, on the same screen and inside its available area.
 #include <QMainWindow>
 #include <QSettings>
 #include <QToolBar>

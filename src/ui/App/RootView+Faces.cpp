@@ -52,8 +52,8 @@ void RootView::retireFace(QPointer<QWidget>& face, QStackedWidget& stack)
     // Until it is deleted the view hears nothing more from the library: a
     // board opened meanwhile belongs to the next editor alone.
     const QList<QObject*> parts = widget->findChildren<QObject*>();
-    for (const QObject* sender : {static_cast<const QObject*>(&library_),
-                                  static_cast<const QObject*>(&library_.viewer())}) {
+    for (const QObject* sender :
+         {static_cast<const QObject*>(&library_), static_cast<const QObject*>(&library_.viewer())}) {
         disconnect(sender, nullptr, widget, nullptr);
         for (QObject* part : parts)
             disconnect(sender, nullptr, part, nullptr);
@@ -97,10 +97,7 @@ void RootView::makeBoardFaces()
     detailStack_->addWidget(boardEditor_);
 }
 
-bool RootView::isSidebarHidden() const
-{
-    return splitter_->sizes().value(0) == 0;
-}
+bool RootView::isSidebarHidden() const { return splitter_->sizes().value(0) == 0; }
 
 void RootView::hideSidebar()
 {

@@ -31,9 +31,7 @@ constexpr int sidebarMaximum = 340;
 } // namespace
 
 RootView::RootView(LibraryViewModel& library, QSettings& settings, QWidget* parent)
-    : QWidget(parent)
-    , library_(library)
-    , settings_(settings)
+    : QWidget(parent), library_(library), settings_(settings)
 {
     buildLayout();
     connectLibrary();
@@ -92,12 +90,9 @@ void RootView::connectLibrary()
     // that raised them.
     connect(&l, &LibraryViewModel::errorMessageChanged, this, &RootView::presentError, Qt::QueuedConnection);
     connect(&l, &LibraryViewModel::saveFailureChanged, this, &RootView::presentSaveFailure, Qt::QueuedConnection);
-    connect(&l, &LibraryViewModel::isImportingBoardChanged, this, &RootView::presentImportSheet,
-            Qt::QueuedConnection);
-    connect(&l, &LibraryViewModel::isImportingTableChanged, this, &RootView::presentTableChooser,
-            Qt::QueuedConnection);
-    connect(&LibraryChangeEvents::shared(), &LibraryChangeEvents::miroBackupDidSave, this,
-            &RootView::reloadReporting);
+    connect(&l, &LibraryViewModel::isImportingBoardChanged, this, &RootView::presentImportSheet, Qt::QueuedConnection);
+    connect(&l, &LibraryViewModel::isImportingTableChanged, this, &RootView::presentTableChooser, Qt::QueuedConnection);
+    connect(&LibraryChangeEvents::shared(), &LibraryChangeEvents::miroBackupDidSave, this, &RootView::reloadReporting);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
             reloadReporting();
@@ -141,15 +136,9 @@ void RootView::showAllColumns()
     sidebarHiddenChanged();
 }
 
-QWidget* RootView::sidebar() const
-{
-    return sidebarStack_->currentWidget();
-}
+QWidget* RootView::sidebar() const { return sidebarStack_->currentWidget(); }
 
-QWidget* RootView::detail() const
-{
-    return detailStack_->currentWidget();
-}
+QWidget* RootView::detail() const { return detailStack_->currentWidget(); }
 
 CanvasController* RootView::canvasController() const
 {

@@ -174,8 +174,7 @@ void ZuvoApp::buildWindows()
     });
     commands_ = std::make_unique<AppCommands>(
         *updater_, AppCommands::Hooks{[this] { return focusedValues(); }, [this] { backup_->open(); },
-                                      [this] { quit(); },
-                                      [this] { AboutBox::make(mainWindow_.get())->open(); }});
+                                      [this] { quit(); }, [this] { AboutBox::make(mainWindow_.get())->open(); }});
     // Pasted Miro content and missing pictures download with the web session;
     // the editor shows their banner and asks for a sign-in when refused.
     BoardEditorView::setPasteBannerFactory(MiroPasteBanner::factory());

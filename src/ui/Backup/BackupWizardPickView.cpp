@@ -23,7 +23,7 @@ namespace zuvo {
 using backup::plainLabel;
 
 BackupWizardPickView::BackupWizardPickView(BackupWizardViewModel* viewModel, std::function<void()> chooseFolder,
-                                       QWidget* parent)
+                                           QWidget* parent)
     : QWidget(parent), viewModel_(viewModel), chooseFolder_(std::move(chooseFolder))
 {
     auto* layout = new QVBoxLayout(this);
@@ -31,7 +31,7 @@ BackupWizardPickView::BackupWizardPickView(BackupWizardViewModel* viewModel, std
     layout->setSpacing(8);
     layout->addWidget(plainLabel(QStringLiteral("Pick what to back up"), Typography::displayTitle().font, this));
     QLabel* hint = plainLabel(QStringLiteral("Newest first. Boards you own or last edited are already ticked."),
-                        Typography::body().font, this);
+                              Typography::body().font, this);
     backup::makeSecondary(*hint);
     layout->addWidget(hint);
 
@@ -79,7 +79,8 @@ BackupWizardPickView::BackupWizardPickView(BackupWizardViewModel* viewModel, std
         1, QFontMetrics(Typography::caption().font).horizontalAdvance(QStringLiteral("0000-00-00")) + 24);
     tree_->setItemDelegate(new BoardPickDelegate(pickModel_, tree_));
     area_->addWidget(tree_);
-    area_->addWidget(makePlaceholder(QStringLiteral("square.dashed"), QStringLiteral("No boards found in this Miro account")));
+    area_->addWidget(
+        makePlaceholder(QStringLiteral("square.dashed"), QStringLiteral("No boards found in this Miro account")));
     area_->addWidget(makePlaceholder(QStringLiteral("magnifyingglass"), QStringLiteral("No matching boards")));
     layout->addWidget(area_, 1);
 
@@ -120,9 +121,12 @@ QWidget* BackupWizardPickView::makePlaceholder(const QString& symbol, const QStr
 QString BackupWizardPickView::boardAreaState() const
 {
     switch (area_->currentIndex()) {
-    case 1: return QStringLiteral("empty");
-    case 2: return QStringLiteral("noMatch");
-    default: return QStringLiteral("boards");
+    case 1:
+        return QStringLiteral("empty");
+    case 2:
+        return QStringLiteral("noMatch");
+    default:
+        return QStringLiteral("boards");
     }
 }
 

@@ -24,7 +24,8 @@ class BackupWizardPickView final : public QWidget {
     Q_OBJECT
 
 public:
-    BackupWizardPickView(BackupWizardViewModel* viewModel, std::function<void()> chooseFolder, QWidget* parent = nullptr);
+    BackupWizardPickView(BackupWizardViewModel* viewModel, std::function<void()> chooseFolder,
+                         QWidget* parent = nullptr);
 
     QTreeView* tree() const { return tree_; }
     BoardPickModel* pickModel() const { return pickModel_; }

@@ -108,7 +108,8 @@ void BackupWizardView::showInFileManager()
     if (alert_)
         alert_->close();
     alert_ = openPlainTextNotice(FileManagerReveal::failureTitle(),
-                                 FileManagerReveal::failureMessage(QStringLiteral("the backup folder"), folder), window());
+                                 FileManagerReveal::failureMessage(QStringLiteral("the backup folder"), folder),
+                                 window());
 }
 
 void BackupWizardView::openLibrary() { window()->close(); }
@@ -145,7 +146,8 @@ void BackupWizardView::refresh()
     const bool web = showsWebView();
     webSlot_->setVisible(web);
     if (parts_.driver && parts_.driver->webView())
-        parts_.driver->webView()->setAccessibleName(step == BackupWizardStep::signIn ? QStringLiteral("Miro") : QString());
+        parts_.driver->webView()->setAccessibleName(step == BackupWizardStep::signIn ? QStringLiteral("Miro")
+                                                                                     : QString());
     // The step takes the room the web view leaves. While signing in the step is
     // one header row: the stack would otherwise keep the height of its
     // tallest page and squeeze the login page.
@@ -188,7 +190,8 @@ void BackupWizardView::refreshBackup()
 
 void BackupWizardView::refreshDone()
 {
-    doneTitle_->setText(viewModel_->wasCancelled() ? QStringLiteral("Backup cancelled") : QStringLiteral("Backup finished"));
+    doneTitle_->setText(viewModel_->wasCancelled() ? QStringLiteral("Backup cancelled")
+                                                   : QStringLiteral("Backup finished"));
     doneSummary_->setText(QStringLiteral("%1 of %2 boards saved completely.")
                               .arg(viewModel_->savedCount())
                               .arg(viewModel_->queue().size()));
@@ -205,8 +208,8 @@ void BackupWizardView::refreshDone()
         column->setContentsMargins(8, 4, 8, 4);
         column->setSpacing(2);
         QLabel* title = backup::plainLabel(record.board.title, QFont(), row);
-        QLabel* detail
-            = backup::plainLabel(record.error.value_or(rawValue(record.status)), Typography::caption().font, row);
+        QLabel* detail = backup::plainLabel(record.error.value_or(rawValue(record.status)), Typography::caption().font,
+                                            row);
         backup::makeSecondary(*detail);
         column->addWidget(title);
         column->addWidget(detail);

@@ -50,13 +50,14 @@ BackupWizardServices BackupWizardView::standardServices(const std::shared_ptr<Li
     parts.now = [] { return QDateTime::currentDateTimeUtc(); };
     parts.isMiroInstalled = isApplicationInstalled(miroDesktopIdentifier);
     parts.chooseFolder = [](QWidget* parent) -> std::optional<QString> {
-        const QString folder = QFileDialog::getExistingDirectory(parent, QStringLiteral("Choose where to keep the backup folder"));
+        const QString folder = QFileDialog::getExistingDirectory(
+            parent, QStringLiteral("Choose where to keep the backup folder"));
         return folder.isEmpty() ? std::nullopt : std::optional(folder);
     };
     parts.fileManager = FileManagerReveal::system();
     parts.confirmStop = [](QWidget* parent) {
-        QMessageBox ask(QMessageBox::Question, QStringLiteral("Stop the backup?"),
-                        QStringLiteral("Stop the backup?"), QMessageBox::NoButton, parent);
+        QMessageBox ask(QMessageBox::Question, QStringLiteral("Stop the backup?"), QStringLiteral("Stop the backup?"),
+                        QMessageBox::NoButton, parent);
         ask.setInformativeText(QStringLiteral("Closing this window stops the backup. Boards already saved stay in "
                                               "your library, and a later backup goes on from there."));
         ask.setTextFormat(Qt::PlainText);
@@ -75,7 +76,8 @@ BackupWizardView::BackupWizardView(AppEnvironment& environment, QWidget* parent)
 {
 }
 
-BackupWizardView::BackupWizardView(BackupWizardServices parts, QWidget* parent) : QWidget(parent), parts_(std::move(parts))
+BackupWizardView::BackupWizardView(BackupWizardServices parts, QWidget* parent)
+    : QWidget(parent), parts_(std::move(parts))
 {
     viewModel_ = new BackupWizardViewModel(
         parts_.isMiroInstalled, parts_.listing,
@@ -118,7 +120,8 @@ void BackupWizardView::build()
     steps_->addWidget(buildWelcome());
     steps_->addWidget(buildSignIn());
     steps_->addWidget(buildLoading());
-    pickView_ = new BackupWizardPickView(viewModel_, [this] { chooseFolder(); }, steps_);
+    pickView_ = new BackupWizardPickView(
+        viewModel_, [this] { chooseFolder(); }, steps_);
     steps_->addWidget(pickView_);
     steps_->addWidget(buildBackup());
     steps_->addWidget(buildDone());
@@ -221,11 +224,12 @@ QWidget* BackupWizardView::buildWelcome()
     auto* column = new QVBoxLayout(page);
     column->setSpacing(16);
     column->addStretch(1);
-    column->addWidget(plainLabel(QStringLiteral("Bring your Miro boards to Zuvo"), Typography::displayTitle().font, page), 0,
-                      Qt::AlignHCenter);
+    column->addWidget(
+        plainLabel(QStringLiteral("Bring your Miro boards to Zuvo"), Typography::displayTitle().font, page), 0,
+        Qt::AlignHCenter);
     QLabel* intro = plainLabel(QStringLiteral("Sign in, pick your boards, and Zuvo copies them into your library and a "
-                                        "folder you choose. Nothing in Miro is changed."),
-                         Typography::body().font, page);
+                                              "folder you choose. Nothing in Miro is changed."),
+                               Typography::body().font, page);
     intro->setWordWrap(true);
     intro->setAlignment(Qt::AlignHCenter);
     intro->setFixedWidth(420);
@@ -233,10 +237,11 @@ QWidget* BackupWizardView::buildWelcome()
     column->addWidget(intro, 0, Qt::AlignHCenter);
     auto* installed = new QHBoxLayout;
     const bool has = parts_.isMiroInstalled;
-    installed->addWidget(backup::symbolLabel(has ? QStringLiteral("checkmark.circle") : QStringLiteral("info.circle"), 14, page));
+    installed->addWidget(
+        backup::symbolLabel(has ? QStringLiteral("checkmark.circle") : QStringLiteral("info.circle"), 14, page));
     QLabel* note = plainLabel(has ? QStringLiteral("Miro is installed on this Mac")
-                            : QStringLiteral("Miro is not installed. You can still continue."),
-                        Typography::caption().font, page);
+                                  : QStringLiteral("Miro is not installed. You can still continue."),
+                              Typography::caption().font, page);
     note->setObjectName(QStringLiteral("miroInstalled"));
     backup::makeSecondary(*note);
     installed->addWidget(note);
@@ -270,7 +275,8 @@ QWidget* BackupWizardView::buildSignIn()
     auto* page = new QWidget(steps_);
     auto* row = new QHBoxLayout(page);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(plainLabel(QStringLiteral("Sign in to Miro. Zuvo never sees your password."), Typography::body().font, page));
+    row->addWidget(
+        plainLabel(QStringLiteral("Sign in to Miro. Zuvo never sees your password."), Typography::body().font, page));
     row->addStretch(1);
     QPushButton* signedIn = button(QStringLiteral("I'm Signed In"), false, page);
     connect(signedIn, &QPushButton::clicked, this, &BackupWizardView::confirmSignedIn);
@@ -290,8 +296,9 @@ QWidget* BackupWizardView::buildLoading()
     bar->setTextVisible(false);
     bar->setMaximumWidth(240);
     column->addWidget(bar, 0, Qt::AlignHCenter);
-    column->addWidget(plainLabel(QStringLiteral("Listing your teams, spaces and boards\u2026"), Typography::body().font, busy), 0,
-                      Qt::AlignHCenter);
+    column->addWidget(
+        plainLabel(QStringLiteral("Listing your teams, spaces and boards\u2026"), Typography::body().font, busy), 0,
+        Qt::AlignHCenter);
     // A listing can take minutes with a large account: it can be stopped.
     auto* cancel = button(QStringLiteral("Cancel"), false, busy);
     cancel->setObjectName(QStringLiteral("cancelListing"));
@@ -304,8 +311,8 @@ QWidget* BackupWizardView::buildLoading()
     auto* box = new QVBoxLayout(failed);
     box->addStretch(1);
     box->addWidget(backup::symbolLabel(QStringLiteral("exclamationmark.triangle"), 40, failed), 0, Qt::AlignHCenter);
-    box->addWidget(plainLabel(QStringLiteral("Could not list your boards"), Typography::displayTitle2().font, failed), 0,
-                   Qt::AlignHCenter);
+    box->addWidget(plainLabel(QStringLiteral("Could not list your boards"), Typography::displayTitle2().font, failed),
+                   0, Qt::AlignHCenter);
     loadingError_ = plainLabel(QString(), Typography::body().font, failed);
     loadingError_->setWordWrap(true);
     loadingError_->setAlignment(Qt::AlignHCenter);
@@ -356,7 +363,7 @@ QWidget* BackupWizardView::buildBackup()
     counts->addWidget(cancel);
     column->addLayout(counts);
     QLabel* keepOpen = plainLabel(QStringLiteral("Keep this window open. You can use other apps while it works."),
-                            Typography::caption().font, page);
+                                  Typography::caption().font, page);
     backup::makeSecondary(*keepOpen);
     column->addWidget(keepOpen);
     noticeLine_ = plainLabel(QString(), Typography::caption().font, page);

@@ -4,7 +4,8 @@
 
 namespace zuvo {
 
-BoardPickModel::BoardPickModel(BackupWizardViewModel* model, QObject* parent) : QAbstractItemModel(parent), model_(model)
+BoardPickModel::BoardPickModel(BackupWizardViewModel* model, QObject* parent)
+    : QAbstractItemModel(parent), model_(model)
 {
     for (auto signal : {&BackupWizardViewModel::boardsChanged, &BackupWizardViewModel::searchChanged,
                         &BackupWizardViewModel::scopeChanged})
@@ -21,9 +22,12 @@ QString BoardPickModel::groupTitle(const MiroSpaceGroup& group)
 QString BoardPickModel::accessibleTickValue(TickState state)
 {
     switch (state) {
-    case TickState::none: return QStringLiteral("None ticked");
-    case TickState::some: return QStringLiteral("Some ticked");
-    case TickState::all: return QStringLiteral("All ticked");
+    case TickState::none:
+        return QStringLiteral("None ticked");
+    case TickState::some:
+        return QStringLiteral("Some ticked");
+    case TickState::all:
+        return QStringLiteral("All ticked");
     }
     return {};
 }
@@ -31,9 +35,12 @@ QString BoardPickModel::accessibleTickValue(TickState state)
 QString BoardPickModel::symbolName(TickState state)
 {
     switch (state) {
-    case TickState::none: return QStringLiteral("square");
-    case TickState::some: return QStringLiteral("minus.square.fill");
-    case TickState::all: return QStringLiteral("checkmark.square.fill");
+    case TickState::none:
+        return QStringLiteral("square");
+    case TickState::some:
+        return QStringLiteral("minus.square.fill");
+    case TickState::all:
+        return QStringLiteral("checkmark.square.fill");
     }
     return {};
 }
@@ -51,10 +58,7 @@ int BoardPickModel::boardRow(int space, int board) const
     return header + 1 + board;
 }
 
-bool BoardPickModel::isHeaderRow(int row) const
-{
-    return row >= 0 && row < int(rows_.size()) && rows_[row].board < 0;
-}
+bool BoardPickModel::isHeaderRow(int row) const { return row >= 0 && row < int(rows_.size()) && rows_[row].board < 0; }
 
 void BoardPickModel::rebuild()
 {
@@ -81,8 +85,7 @@ void BoardPickModel::ticksChanged()
     // Ticks change no rows, only check states and the headers' values.
     if (rows_.empty())
         return;
-    emit dataChanged(index(0, 0), index(int(rows_.size()) - 1, 0),
-                     {Qt::CheckStateRole, Qt::AccessibleDescriptionRole});
+    emit dataChanged(index(0, 0), index(int(rows_.size()) - 1, 0), {Qt::CheckStateRole, Qt::AccessibleDescriptionRole});
 }
 
 QModelIndex BoardPickModel::index(int row, int column, const QModelIndex& parent) const
@@ -94,17 +97,11 @@ QModelIndex BoardPickModel::index(int row, int column, const QModelIndex& parent
 
 QModelIndex BoardPickModel::parent(const QModelIndex&) const { return {}; }
 
-int BoardPickModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(rows_.size());
-}
+int BoardPickModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
 
 int BoardPickModel::columnCount(const QModelIndex&) const { return 2; }
 
-bool BoardPickModel::hasChildren(const QModelIndex& parent) const
-{
-    return !parent.isValid() && !rows_.empty();
-}
+bool BoardPickModel::hasChildren(const QModelIndex& parent) const { return !parent.isValid() && !rows_.empty(); }
 
 QVariant BoardPickModel::data(const QModelIndex& index, int role) const
 {
@@ -121,7 +118,8 @@ QVariant BoardPickModel::headerData(const MiroSpaceGrouping::Selection& space, i
     if (column != 0)
         return {};
     switch (role) {
-    case Qt::DisplayRole: return groupTitle(model_->grouping().groups[space.group]);
+    case Qt::DisplayRole:
+        return groupTitle(model_->grouping().groups[space.group]);
     case Qt::FontRole: {
         QFont font;
         font.setBold(true);
@@ -131,9 +129,12 @@ QVariant BoardPickModel::headerData(const MiroSpaceGrouping::Selection& space, i
         const TickState state = model_->tickState(space);
         return state == TickState::all ? Qt::Checked : state == TickState::some ? Qt::PartiallyChecked : Qt::Unchecked;
     }
-    case Qt::AccessibleDescriptionRole: return accessibleTickValue(model_->tickState(space));
-    case Qt::ToolTipRole: return QStringLiteral("Ticks or unticks every board in this space");
-    default: return {};
+    case Qt::AccessibleDescriptionRole:
+        return accessibleTickValue(model_->tickState(space));
+    case Qt::ToolTipRole:
+        return QStringLiteral("Ticks or unticks every board in this space");
+    default:
+        return {};
     }
 }
 
@@ -142,9 +143,12 @@ QVariant BoardPickModel::boardData(const MiroBoardSummary& board, int column, in
     if (column == 1)
         return role == Qt::DisplayRole ? QVariant(board.lastModifiedAt.value_or(QString()).left(10)) : QVariant();
     switch (role) {
-    case Qt::DisplayRole: return board.title;
-    case Qt::CheckStateRole: return model_->ticked().count(board.id) ? Qt::Checked : Qt::Unchecked;
-    default: return {};
+    case Qt::DisplayRole:
+        return board.title;
+    case Qt::CheckStateRole:
+        return model_->ticked().count(board.id) ? Qt::Checked : Qt::Unchecked;
+    default:
+        return {};
     }
 }
 

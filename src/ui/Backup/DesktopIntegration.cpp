@@ -9,8 +9,9 @@ bool isApplicationInstalled(const QString& identifier, const QStringList& folder
 {
     if (identifier.isEmpty() || identifier.contains(QLatin1Char('/')))
         return false;
-    const QStringList places
-        = folders.isEmpty() ? QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation) : folders;
+    const QStringList places = folders.isEmpty()
+                                   ? QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation)
+                                   : folders;
     for (const QString& folder : places)
         if (QFileInfo(folder + QLatin1Char('/') + identifier + QStringLiteral(".desktop")).isFile())
             return true;

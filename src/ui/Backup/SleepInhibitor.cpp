@@ -20,9 +20,9 @@ void SleepInhibitor::begin(const QString& reason)
                          QStringLiteral("org.freedesktop.login1.Manager"), QDBusConnection::systemBus());
     if (login.isValid()) {
         login.setTimeout(busTimeoutMs);
-        const QDBusReply<QDBusUnixFileDescriptor> reply
-            = login.call(QStringLiteral("Inhibit"), QStringLiteral("sleep:idle"), QStringLiteral("Zuvo"), reason,
-                         QStringLiteral("block"));
+        const QDBusReply<QDBusUnixFileDescriptor> reply = login.call(
+            QStringLiteral("Inhibit"), QStringLiteral("sleep:idle"), QStringLiteral("Zuvo"), reason,
+            QStringLiteral("block"));
         if (reply.isValid() && reply.value().isValid()) {
             lock_ = reply.value();
             return;
@@ -42,7 +42,8 @@ void SleepInhibitor::end()
 {
     lock_ = QDBusUnixFileDescriptor(); // the last copy closing releases the lock
     if (cookie_) {
-        QDBusInterface saver(QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("/org/freedesktop/ScreenSaver"),
+        QDBusInterface saver(QStringLiteral("org.freedesktop.ScreenSaver"),
+                             QStringLiteral("/org/freedesktop/ScreenSaver"),
                              QStringLiteral("org.freedesktop.ScreenSaver"), QDBusConnection::sessionBus());
         saver.setTimeout(busTimeoutMs);
         saver.call(QDBus::NoBlock, QStringLiteral("UnInhibit"), *cookie_);

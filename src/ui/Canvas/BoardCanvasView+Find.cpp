@@ -24,8 +24,8 @@ void BoardCanvasView::focus(std::int64_t id)
     const std::optional<Rect> target = findTargetRect(id);
     if (!target)
         return;
-    if (const std::optional<Viewport> focused =
-            FindHighlights::focusViewport(*target, Size{double(width()), double(height())}))
+    if (const std::optional<Viewport> focused = FindHighlights::focusViewport(*target,
+                                                                              Size{double(width()), double(height())}))
         d->moveViewport(*focused);
 }
 

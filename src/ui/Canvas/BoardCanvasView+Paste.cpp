@@ -27,10 +27,7 @@ std::optional<QString> clipboardHTML()
 
 } // namespace
 
-void BoardCanvasView::noteInternalCopy()
-{
-    d->pasteState->copyChangeCount = ClipboardChangeCounter::changeCount();
-}
+void BoardCanvasView::noteInternalCopy() { d->pasteState->copyChangeCount = ClipboardChangeCounter::changeCount(); }
 
 std::optional<QString> BoardCanvasView::miroClipboardHTML() const
 {

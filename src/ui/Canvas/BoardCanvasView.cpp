@@ -80,8 +80,7 @@ CanvasRenderBatch::~CanvasRenderBatch()
         d_.renderer.render();
 }
 
-BoardCanvasView::BoardCanvasView(QWidget* parent)
-    : QWidget(parent), d(std::make_unique<BoardCanvasViewPrivate>(*this))
+BoardCanvasView::BoardCanvasView(QWidget* parent) : QWidget(parent), d(std::make_unique<BoardCanvasViewPrivate>(*this))
 {
     // Once per process: the selected items are the canvas's accessible children.
     static const bool factoryInstalled = [] {
@@ -262,10 +261,7 @@ void BoardCanvasView::performMenuAction(MenuCommand command)
     const CanvasRenderBatch batch(*d);
     d->keyboard.performMenuAction(command);
 }
-bool BoardCanvasView::validateMenuAction(MenuCommand command) const
-{
-    return d->keyboard.validateMenuAction(command);
-}
+bool BoardCanvasView::validateMenuAction(MenuCommand command) const { return d->keyboard.validateMenuAction(command); }
 void BoardCanvasView::clipboardCommand(QChar character)
 {
     const CanvasRenderBatch batch(*d);
@@ -274,10 +270,7 @@ void BoardCanvasView::clipboardCommand(QChar character)
 
 // MARK: Controller link
 
-CanvasTool BoardCanvasView::currentTool() const
-{
-    return d->controller ? d->controller->tool() : CanvasTool::select;
-}
+CanvasTool BoardCanvasView::currentTool() const { return d->controller ? d->controller->tool() : CanvasTool::select; }
 
 void BoardCanvasView::refreshCursor()
 {

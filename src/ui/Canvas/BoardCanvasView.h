@@ -132,8 +132,7 @@ public:
     void takeKeyboardFocus() override;
     // Shows find results: the matches in view outlined, the current one (when
     // given) marked and, with `reveal`, brought into view; renders.
-    void setFind(std::vector<std::int64_t> matches, std::optional<std::int64_t> current,
-                 bool reveal = true) override;
+    void setFind(std::vector<std::int64_t> matches, std::optional<std::int64_t> current, bool reveal = true) override;
 
     // Zooms about the view's centre by a factor (1.25 in, 0.8 out) and renders.
     void zoom(double factor);

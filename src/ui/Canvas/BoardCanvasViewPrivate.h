@@ -55,7 +55,7 @@ public:
     // selection renders, at once or when the input being handled is through.
     QMetaObject::Connection boardChange;
     QMetaObject::Connection selectionChange;
-    int renderBatches = 0;     // open CanvasRenderBatch scopes
+    int renderBatches = 0;      // open CanvasRenderBatch scopes
     bool renderPending = false; // a change came in since the last pass
 
     CanvasRenderer renderer;

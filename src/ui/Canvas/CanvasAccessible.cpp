@@ -73,8 +73,8 @@ public:
         const Point topLeft = viewport.viewPoint(layout.center - Point{layout.size.width / 2, layout.size.height / 2});
         const QRect local(QPoint(int(topLeft.x), int(topLeft.y)),
                           QSize(int(layout.size.width * viewport.zoom), int(layout.size.height * viewport.zoom)));
-        return QRect(view_->mapToGlobal(local.topLeft()), local.size()).intersected(
-            QRect(view_->mapToGlobal(QPoint(0, 0)), view_->size()));
+        return QRect(view_->mapToGlobal(local.topLeft()), local.size())
+            .intersected(QRect(view_->mapToGlobal(QPoint(0, 0)), view_->size()));
     }
     QAccessible::Role role() const override { return QAccessible::Graphic; }
     QAccessible::State state() const override
@@ -84,8 +84,8 @@ public:
         state.selected = isValid();
         state.focusable = true;
         BoardDocument* document = view_ ? view_->document() : nullptr;
-        state.focused = document && view_->hasFocus() && document->selection().size() == 1 &&
-                        *document->selection().begin() == id_;
+        state.focused = document && view_->hasFocus() && document->selection().size() == 1
+                        && *document->selection().begin() == id_;
         state.invisible = !view_ || !view_->isVisible();
         return state;
     }

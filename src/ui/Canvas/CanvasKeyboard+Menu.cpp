@@ -32,13 +32,26 @@ void CanvasKeyboard::performMenuAction(MenuCommand command)
         return;
     d_.pointer.endGestureBeforeEdit();
     switch (command) {
-    case MenuCommand::undo: d_.document->undo(); break;
-    case MenuCommand::redo: d_.document->redo(); break;
-    case MenuCommand::paste: clipboardCommand(QLatin1Char('v')); break;
-    case MenuCommand::deleteSelection: d_.document->deleteSelection(); break;
-    case MenuCommand::duplicate: clipboardCommand(QLatin1Char('d')); break;
-    case MenuCommand::selectAll: selectAllItems(); break;
-    default: break;
+    case MenuCommand::undo:
+        d_.document->undo();
+        break;
+    case MenuCommand::redo:
+        d_.document->redo();
+        break;
+    case MenuCommand::paste:
+        clipboardCommand(QLatin1Char('v'));
+        break;
+    case MenuCommand::deleteSelection:
+        d_.document->deleteSelection();
+        break;
+    case MenuCommand::duplicate:
+        clipboardCommand(QLatin1Char('d'));
+        break;
+    case MenuCommand::selectAll:
+        selectAllItems();
+        break;
+    default:
+        break;
     }
     // What the commands change in the document redraws the view.
 }
@@ -48,13 +61,18 @@ bool CanvasKeyboard::validateMenuAction(MenuCommand command) const
     if (!d_.document)
         return false;
     switch (command) {
-    case MenuCommand::undo: return d_.document->history().canUndo();
-    case MenuCommand::redo: return d_.document->history().canRedo();
+    case MenuCommand::undo:
+        return d_.document->history().canUndo();
+    case MenuCommand::redo:
+        return d_.document->history().canRedo();
     case MenuCommand::copy:
     case MenuCommand::deleteSelection:
-    case MenuCommand::duplicate: return !d_.document->selection().empty();
-    case MenuCommand::paste: return !d_.document->clipboard().empty() || d_.view.miroClipboardHTML().has_value();
-    default: return true; // select all, the zoom commands, and cut, which is not the canvas's
+    case MenuCommand::duplicate:
+        return !d_.document->selection().empty();
+    case MenuCommand::paste:
+        return !d_.document->clipboard().empty() || d_.view.miroClipboardHTML().has_value();
+    default:
+        return true; // select all, the zoom commands, and cut, which is not the canvas's
     }
 }
 

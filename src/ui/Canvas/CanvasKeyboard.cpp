@@ -184,8 +184,8 @@ bool CanvasKeyboard::overridesShortcut(const QKeyEvent& event) const
     if (canvasKey(event.key()) != CanvasKey::other)
         return true;
     const Qt::KeyboardModifiers m = event.modifiers();
-    return d_.controller && !hasMetaModifier(m) && !hasAltModifier(m) && !hasControlModifier(m) &&
-           toolForShortcut(keyCharacters(event.key(), m).toLower());
+    return d_.controller && !hasMetaModifier(m) && !hasAltModifier(m) && !hasControlModifier(m)
+           && toolForShortcut(keyCharacters(event.key(), m).toLower());
 }
 
 bool CanvasKeyboard::routeEditingEvent(QEvent* event)

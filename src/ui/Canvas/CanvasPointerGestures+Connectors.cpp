@@ -46,8 +46,8 @@ void CanvasPointerGestures::dragEndpoint(Point world)
 void CanvasPointerGestures::drawAttachHighlight(const std::optional<AttachTarget>& target)
 {
     const ItemLayout* layout = d_.document && target ? d_.document->state().layoutOf(target->id) : nullptr;
-    d_.renderer.attachLayer().path =
-        layout ? attachHighlightPath(*layout, target->point, d_.view.mapping()) : QPainterPath();
+    d_.renderer.attachLayer().path = layout ? attachHighlightPath(*layout, target->point, d_.view.mapping())
+                                            : QPainterPath();
 }
 
 void CanvasPointerGestures::drawEndpointHandles(QPainterPath& path) const

@@ -66,7 +66,7 @@ bool CanvasPointerGestures::beginTransform(Point world)
 }
 
 void CanvasPointerGestures::dragTransform(std::int64_t id, TransformHandle handle, Point world,
-                                    Qt::KeyboardModifiers modifiers)
+                                          Qt::KeyboardModifiers modifiers)
 {
     if (!d_.document)
         return;
@@ -91,8 +91,8 @@ void CanvasPointerGestures::dragTransform(std::int64_t id, TransformHandle handl
         drawGuides(snapped.guides);
         pointer = snapped.point;
     }
-    const ResizeResult result =
-        resizeRotated(start, handle.resize, resizeOptions(modifiers), pointer, minimumResizeSide / zoom);
+    const ResizeResult result = resizeRotated(start, handle.resize, resizeOptions(modifiers), pointer,
+                                              minimumResizeSide / zoom);
     d_.document->resizeItem(id, result.center, result.size);
 }
 

@@ -141,7 +141,9 @@ void CanvasPointerGestures::pointerDragged(QPointF at, Qt::KeyboardModifiers mod
                    [&](const Interaction::Endpoint&) { dragEndpoint(p); },
                    [&](const Interaction::Drag& d) { dragMoveStep(d, p); },
                    [&](const Interaction::Marquee& m) { marqueeStep(m, p); },
-                   [&](const Interaction::Pan&) { changeViewport(panned(d_.viewport, {moved.x(), moved.y()})); },
+                   [&](const Interaction::Pan&) {
+                       changeViewport(panned(d_.viewport, {moved.x(), moved.y()}));
+                   },
                    [&](const Interaction::Create&) { updateCreation(p); },
                    [](const Interaction::None&) {},
                },

@@ -80,7 +80,8 @@ void CanvasRenderer::paint(QPainter& painter, const QRegion& region)
 void CanvasRenderer::zoomStep()
 {
     // Until the view has drawn a frame there is nothing to scale.
-    if (!d_.document || !ZoomPreview::previews(itemLayers_.size() + connectorLayers_.size()) || cache_.zoom <= 0 || d_.text.editor()) {
+    if (!d_.document || !ZoomPreview::previews(itemLayers_.size() + connectorLayers_.size()) || cache_.zoom <= 0
+        || d_.text.editor()) {
         render();
         return;
     }
@@ -91,8 +92,7 @@ void CanvasRenderer::zoomStep()
 void CanvasRenderer::traceLayer(std::int64_t id, const CanvasLayer& layer, bool drawingChanged)
 {
     // The board layer's own coordinates are those of the traces.
-    const LayerPlace place{layer.position, layer.bounds, layer.zPosition, layer.affineTransform,
-                           layer.contentsScale};
+    const LayerPlace place{layer.position, layer.bounds, layer.zPosition, layer.affineTransform, layer.contentsScale};
     const LayerTrace* found = traces_.find(id);
     if (found && !drawingChanged && found->layer == &layer && found->place.sameAs(place))
         return;
@@ -187,7 +187,7 @@ QRegion CanvasRenderer::dirtyTiles(QSize pixels, double devicePixelRatio) const
                                     view.width() * devicePixelRatio, view.height() * devicePixelRatio)
                                  .toAlignedRect()
                                  .adjusted(-1, -1, 1, 1)
-            & all;
+                             & all;
         if (device.isEmpty())
             continue;
         for (int row = device.top() / dirtyTile; row <= device.bottom() / dirtyTile; ++row)
@@ -222,8 +222,8 @@ void CanvasRenderer::paintIntoCache(const QRegion& deviceRegion, double devicePi
     std::vector<QRectF> area;
     area.reserve(rects.size());
     for (const QRect& rect : rects)
-        area.push_back(QRectF(rect.x() / devicePixelRatio, rect.y() / devicePixelRatio,
-                              rect.width() / devicePixelRatio, rect.height() / devicePixelRatio)
+        area.push_back(QRectF(rect.x() / devicePixelRatio, rect.y() / devicePixelRatio, rect.width() / devicePixelRatio,
+                              rect.height() / devicePixelRatio)
                            .translated(anchor));
     const auto layers = cacheLayersMeeting(area);
     lastCachePaint_.layers = layers.size() + 1; // and the grid

@@ -78,8 +78,8 @@ void CanvasRenderer::styleDecorationLayers()
     guideLayer_ = decorationLayer(std::nullopt, CanvasColors::pink(), 1);
     attachLayer_ = decorationLayer(std::nullopt, CanvasColors::green(), 3);
     findLayer_ = decorationLayer(CanvasColors::withAlpha(CanvasColors::yellow(), 0.18), CanvasColors::yellow(), 2);
-    currentFindLayer_ =
-        decorationLayer(CanvasColors::withAlpha(CanvasColors::orange(), 0.18), CanvasColors::orange(), 4);
+    currentFindLayer_ = decorationLayer(CanvasColors::withAlpha(CanvasColors::orange(), 0.18), CanvasColors::orange(),
+                                        4);
 }
 
 // The root and the decoration layers cover the view.
@@ -87,8 +87,7 @@ void CanvasRenderer::placeFixedLayers()
 {
     const QRectF bounds(0, 0, d_.view.width(), d_.view.height());
     root_->setFrame(bounds);
-    for (const auto& layer :
-         {findLayer_, currentFindLayer_, guideLayer_, attachLayer_, selectionLayer_, marqueeLayer_})
+    for (const auto& layer : {findLayer_, currentFindLayer_, guideLayer_, attachLayer_, selectionLayer_, marqueeLayer_})
         layer->setFrame(bounds);
 }
 

@@ -21,12 +21,11 @@ void CanvasRenderer::rebuildItemLayers(const std::vector<ItemRebuild>& rebuilds,
     std::vector<const ItemRebuild*> fitting;
     for (const ItemRebuild& rebuild : rebuilds)
         if (rebuild.layer->needsStickyFit(rebuild.layer->content, rebuild.width, rebuild.height, rebuild.zoom, scale,
-                                         rebuild.shown))
+                                          rebuild.shown))
             fitting.push_back(&rebuild);
     std::vector<double> fits(fitting.size());
-    CanvasWorkers::forEach(fitting.size(), [&](std::size_t i) {
-        fits[i] = ItemLayer::measureStickyFit(fitting[i]->layer->content);
-    });
+    CanvasWorkers::forEach(fitting.size(),
+                           [&](std::size_t i) { fits[i] = ItemLayer::measureStickyFit(fitting[i]->layer->content); });
     for (std::size_t i = 0; i < fitting.size(); ++i)
         fitting[i]->layer->storeStickyFit(fitting[i]->layer->content, fits[i]);
 

@@ -144,7 +144,7 @@ void CanvasRenderer::renderAll(const Rect& visible)
     shown_ = Stats{};
     shownPictures_.clear();
     const std::vector<std::int64_t> following = d_.dragIDs.empty() ? std::vector<std::int64_t>{}
-                                                                  : connectorsFollowingDrag();
+                                                                   : connectorsFollowingDrag();
     const double scale = d_.view.backingScale(); // read once: it asks the window
     std::vector<ItemRebuild> rebuilds;
     for (const std::int64_t id : ids)
@@ -159,8 +159,8 @@ void CanvasRenderer::renderPan(const Rect& visible)
     // Only the ids in the strips between the last view and this one can enter
     // or leave; a jump past the last view compares the whole views instead.
     const BoardDocument& document = *d_.document;
-    std::optional<PanChange> change =
-        panChange(document.cullingIndex(), document.layout().connectorPaths, lastVisibleRect_, visible, lastVisible_);
+    std::optional<PanChange> change = panChange(document.cullingIndex(), document.layout().connectorPaths,
+                                                lastVisibleRect_, visible, lastVisible_);
     if (!change)
         change = idChange(lastVisible_, idsToDraw(visible));
     for (const std::int64_t id : change->leaving) {
@@ -224,7 +224,7 @@ void CanvasRenderer::renderID(std::int64_t id, const std::vector<std::int64_t>& 
 CanvasRenderer::PassKey CanvasRenderer::passKey() const
 {
     return PassKey{d_.document.data(), d_.document->revision(), d_.viewport.zoom, d_.view.backingScale(),
-                   editedID(), d_.view.width(), d_.view.height()};
+                   editedID(),         d_.view.width(),         d_.view.height()};
 }
 
 QPointF CanvasRenderer::boardPoint(Point world) const
@@ -275,8 +275,8 @@ CanvasRenderer::VisibleIDs CanvasRenderer::idsToDraw(const Rect& visible) const
     return ids;
 }
 
-bool CanvasRenderer::renderItem(const BoardItem& item, const ItemLayout& layout, double z, double scale,
-                                 Stats& counts, std::vector<ItemRebuild>& rebuilds)
+bool CanvasRenderer::renderItem(const BoardItem& item, const ItemLayout& layout, double z, double scale, Stats& counts,
+                                std::vector<ItemRebuild>& rebuilds)
 {
     std::shared_ptr<ItemLayer>& layer = itemLayers_[item.id];
     if (!layer) {
@@ -302,7 +302,7 @@ bool CanvasRenderer::renderItem(const BoardItem& item, const ItemLayout& layout,
             // Another revision changes only some items: the others keep their look.
             const ResolvedStyle& style = resolvedStyle(item);
             const bool same = rendered.revision >= 0 && rendered.textHidden == textHidden && content.item == item
-                           && content.layout == layout && content.style == style && content.runs == state.runs;
+                              && content.layout == layout && content.style == style && content.runs == state.runs;
             if (!same) {
                 content.item = item;
                 content.layout = layout;
@@ -312,7 +312,7 @@ bool CanvasRenderer::renderItem(const BoardItem& item, const ItemLayout& layout,
             }
         }
         changed = changed || state.text != content.text || state.image.cacheKey() != content.image.cacheKey()
-               || state.isPlaceholder != content.isPlaceholder || state.loading != content.loading;
+                  || state.isPlaceholder != content.isPlaceholder || state.loading != content.loading;
         if (changed) {
             content.text = std::move(state.text);
             content.image = std::move(state.image);
@@ -335,7 +335,7 @@ bool CanvasRenderer::renderItem(const BoardItem& item, const ItemLayout& layout,
     // the view's zoom.
     const double viewZoom = d_.viewport.zoom;
     const bool atViewZoom = item.kind == ItemKind::frame || item.kind == ItemKind::kanban || !content.image.isNull()
-                         || content.loading.has_value();
+                            || content.loading.has_value();
     const double zoom = atViewZoom ? viewZoom : layoutZoom_;
     const double shown = viewZoom / zoom;
     const double width = layout.size.width * zoom;
@@ -350,7 +350,7 @@ bool CanvasRenderer::renderItem(const BoardItem& item, const ItemLayout& layout,
     // within the same layout zoom, only moves and scales the layer, unless
     // its label turns legible or its body's level of detail changes.
     const bool resized = rendered.width != width || rendered.height != height || rendered.zoom != zoom
-                      || rendered.backingScale != scale || !layer->keepsItsLookAt(shown);
+                         || rendered.backingScale != scale || !layer->keepsItsLookAt(shown);
     if (!changed && !resized)
         return false;
     rendered.width = width;
@@ -367,7 +367,7 @@ bool CanvasRenderer::renderItem(const BoardItem& item, const ItemLayout& layout,
 }
 
 bool CanvasRenderer::renderConnector(std::int64_t id, const std::vector<Point>& storedPath, double z,
-                                      const std::vector<std::int64_t>& following)
+                                     const std::vector<std::int64_t>& following)
 {
     const std::vector<Point>* path = &storedPath;
     std::optional<std::vector<Point>> routed;
@@ -398,7 +398,7 @@ std::vector<std::int64_t> CanvasRenderer::connectorsFollowingDrag() const
 }
 
 bool CanvasRenderer::updateConnectorLayer(const BoardItem* item, const std::vector<Point>& path, double z,
-                                           bool storedPath)
+                                          bool storedPath)
 {
     if (!item)
         return false;
@@ -434,8 +434,7 @@ bool CanvasRenderer::updateConnectorLayer(const BoardItem* item, const std::vect
         if (CaptionLayer* caption = ConnectorCaptions::label(*layer))
             caption->hidden = !(shown >= placed.captionShownFrom);
     };
-    const ConnectorPlacement::Inputs inputs{d_.document->revision(), d_.view.backingScale(), editedID(),
-                                            storedPath};
+    const ConnectorPlacement::Inputs inputs{d_.document->revision(), d_.view.backingScale(), editedID(), storedPath};
     // The caption's label sits in the layer's own coordinates, so it moves along.
     if (!made && storedPath && placed.zoom == zoom && placed.inputs == inputs && shown < placed.captionLegibleFrom) {
         moveLayer();
@@ -502,8 +501,8 @@ void CanvasRenderer::clearParkedConnectors()
 void CanvasRenderer::applyShownStats()
 {
     const auto count = static_cast<std::int64_t>(d_.document->board().items.size());
-    applyStats(Stats{d_.viewport.zoom, static_cast<std::int64_t>(lastVisible_.size()), count,
-                     shown_.placeholderItems, shown_.missingImages});
+    applyStats(Stats{d_.viewport.zoom, static_cast<std::int64_t>(lastVisible_.size()), count, shown_.placeholderItems,
+                     shown_.missingImages});
 }
 
 void CanvasRenderer::applyStats(const Stats& next)

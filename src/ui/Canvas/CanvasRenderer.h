@@ -191,7 +191,7 @@ private:
             std::int64_t revision = -1;
             double backingScale = 0;
             std::optional<std::int64_t> editedID; // the in-place editor's item
-            bool storedPath = false; // the document's path, not a drag preview
+            bool storedPath = false;              // the document's path, not a drag preview
             bool operator==(const Inputs&) const = default;
         } inputs;
         // The shown scale from which a caption too small to read becomes
@@ -324,9 +324,9 @@ private:
     std::unordered_map<std::int64_t, std::shared_ptr<ConnectorLayer>> connectorLayers_;
     std::unordered_map<std::int64_t, ConnectorPlacement> connectorPlacements_;
     std::unordered_map<std::int64_t, CaptionKey> captionKeys_;
-    VisibleIDs lastVisible_; // the ids of the last render pass
+    VisibleIDs lastVisible_;              // the ids of the last render pass
     mutable CullingWindow cullingWindow_; // the culling index's answers for a pan (a cache)
-    ParkedItemLayers parkedLayers_; // item layers that left the view in a pan
+    ParkedItemLayers parkedLayers_;       // item layers that left the view in a pan
     // Connector layers that left the view in a pan; their placements and
     // caption keys stay.
     std::unordered_map<std::int64_t, std::shared_ptr<ConnectorLayer>> parkedConnectors_;
@@ -340,8 +340,8 @@ private:
         QString key; // the image resource id
     };
     std::vector<ShownPicture> shownPictures_; // in no particular order
-    VisibleIDs spareVisible_; // room for the next pass's ids in view
-    std::optional<PassKey> lastPassKey_;    // none after a pass during a drag
+    VisibleIDs spareVisible_;                 // room for the next pass's ids in view
+    std::optional<PassKey> lastPassKey_;      // none after a pass during a drag
     BoardImageCache imageCache_;
 
     std::shared_ptr<CanvasGridLayer> gridLayer_;
@@ -376,8 +376,8 @@ private:
     ZoomPreview zoomPreview_{[this] { settleZoom(); }};
     CachePaint lastCachePaint_;
     double traceZoom_ = 0;
-    double layoutZoom_ = 1; // of the latest pass
-    double parkedZoom_ = 0; // the layout zoom the parked layers were built at
+    double layoutZoom_ = 1;                             // of the latest pass
+    double parkedZoom_ = 0;                             // the layout zoom the parked layers were built at
     std::vector<std::shared_ptr<CanvasLayer>> retired_; // out of the tree, to be let go
     bool releaseQueued_ = false;
     bool unpaintedReleaseQueued_ = false; // for a view that shows no frame soon

@@ -14,9 +14,9 @@
 namespace zuvo {
 
 struct CanvasStyleMap {
-    std::unordered_map<std::int64_t, ResolvedStyle> styles;       // every item
+    std::unordered_map<std::int64_t, ResolvedStyle> styles; // every item
     std::unordered_map<std::int64_t, SharedTextRuns> runs;  // items with a text source
-    std::unordered_map<std::int64_t, QString> sources;            // the text each entry of `runs` was read from
+    std::unordered_map<std::int64_t, QString> sources;      // the text each entry of `runs` was read from
 };
 
 // Reads the items twice: once to collect the tables, once to resolve each item.

@@ -30,8 +30,10 @@ bool isEditableKind(ItemKind kind)
     case ItemKind::text:
     case ItemKind::shape:
     case ItemKind::frame:
-    case ItemKind::gridText: return true;
-    default: return false;
+    case ItemKind::gridText:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -196,8 +198,8 @@ void CanvasTextEditing::attach(ItemTextEditor* editor)
     d_.renderer.render(); // the item's own text leaves its layer
 }
 
-double CanvasTextEditing::editorFontSize(const BoardItem& item, const ItemLayout& layout,
-                                         const ResolvedStyle& style, const std::vector<TextRun>& runs) const
+double CanvasTextEditing::editorFontSize(const BoardItem& item, const ItemLayout& layout, const ResolvedStyle& style,
+                                         const std::vector<TextRun>& runs) const
 {
     const double zoom = d_.viewport.zoom;
     if (item.kind == ItemKind::frame)

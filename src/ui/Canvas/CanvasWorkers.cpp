@@ -32,8 +32,8 @@ struct Shared {
     std::atomic<std::size_t> next{0};
     std::mutex mutex;
     std::condition_variable allDone;
-    std::size_t done = 0;             // under `mutex`
-    std::exception_ptr failure;       // under `mutex`: the first run's that threw
+    std::size_t done = 0;       // under `mutex`
+    std::exception_ptr failure; // under `mutex`: the first run's that threw
 
     // Takes and runs runs until none is left.
     void takeRuns()

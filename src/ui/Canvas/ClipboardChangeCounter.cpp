@@ -20,9 +20,8 @@ void watch()
     if (!clipboard || clipboard == watched)
         return;
     watched = clipboard;
-    QObject::connect(clipboard, &QClipboard::dataChanged, clipboard, [] {
-        count = count == std::numeric_limits<int>::max() ? 0 : count + 1;
-    });
+    QObject::connect(clipboard, &QClipboard::dataChanged, clipboard,
+                     [] { count = count == std::numeric_limits<int>::max() ? 0 : count + 1; });
 }
 
 } // namespace

@@ -99,8 +99,8 @@ CaptionLayer* ConnectorCaptions::label(const ConnectorLayer& layer)
     return nullptr;
 }
 
-CaptionLayer& ConnectorCaptions::showLabel(ConnectorLayer& layer, const QString& text, QPointF point,
-                                           double zoom, double backingScale)
+CaptionLayer& ConnectorCaptions::showLabel(ConnectorLayer& layer, const QString& text, QPointF point, double zoom,
+                                           double backingScale)
 {
     CaptionLayer* caption = label(layer);
     if (!caption) {

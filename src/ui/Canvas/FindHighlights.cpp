@@ -14,8 +14,8 @@ std::optional<Rect> FindHighlights::targetRect(const CanvasLayout& layout, std::
         return rotatedBoundingBox(placed->second);
     if (const auto path = layout.connectorPaths.find(id); path != layout.connectorPaths.end())
         if (const std::optional<Point> middle = polylineMidpoint(path->second))
-            return Rect(middle->x - connectorBox.width / 2, middle->y - connectorBox.height / 2,
-                        connectorBox.width, connectorBox.height);
+            return Rect(middle->x - connectorBox.width / 2, middle->y - connectorBox.height / 2, connectorBox.width,
+                        connectorBox.height);
     return std::nullopt;
 }
 

@@ -11,8 +11,8 @@ namespace {
 // The same test as QRectF::intersects, kept inline for the scans of many traces.
 bool meets(const QRectF& a, const QRectF& b)
 {
-    return a.left() < b.right() && b.left() < a.right() && a.top() < b.bottom() && b.top() < a.bottom()
-        && !a.isEmpty() && !b.isEmpty();
+    return a.left() < b.right() && b.left() < a.right() && a.top() < b.bottom() && b.top() < a.bottom() && !a.isEmpty()
+           && !b.isEmpty();
 }
 
 int cellIndex(double coordinate)
@@ -35,8 +35,8 @@ bool LayerPlace::sameAs(const LayerPlace& other) const
 {
     constexpr double rounding = 1e-6;
     return std::abs(position.x() - other.position.x()) < rounding
-        && std::abs(position.y() - other.position.y()) < rounding && bounds == other.bounds && z == other.z
-        && transform == other.transform && contentsScale == other.contentsScale;
+           && std::abs(position.y() - other.position.y()) < rounding && bounds == other.bounds && z == other.z
+           && transform == other.transform && contentsScale == other.contentsScale;
 }
 
 LayerTraces::CellRange LayerTraces::cellsOf(const QRectF& rect)

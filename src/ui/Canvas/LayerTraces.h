@@ -72,10 +72,10 @@ private:
 
     std::vector<LayerTrace> traces_;
     std::vector<QRectF> extents_;
-    std::unordered_map<std::int64_t, std::size_t> slots_; // id → index in traces_
+    std::unordered_map<std::int64_t, std::size_t> slots_;              // id → index in traces_
     std::unordered_map<std::int64_t, std::vector<std::size_t>> cells_; // cell → indexes
     std::vector<std::size_t> wide_;                                    // indexes of wide extents
-    mutable std::vector<std::uint32_t> seen_; // per index: the search that last met it
+    mutable std::vector<std::uint32_t> seen_;                          // per index: the search that last met it
     mutable std::uint32_t search_ = 0;
 };
 

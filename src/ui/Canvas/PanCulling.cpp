@@ -16,7 +16,7 @@ using Box = CullingWindow::Box;
 bool isFinite(const Rect& rect)
 {
     return !rect.isNull() && std::isfinite(rect.origin.x) && std::isfinite(rect.origin.y)
-        && std::isfinite(rect.size.width) && std::isfinite(rect.size.height);
+           && std::isfinite(rect.size.width) && std::isfinite(rect.size.height);
 }
 
 // Rectangles covering every point of `from` that is not inside `than`, edges

@@ -34,8 +34,8 @@ QTransform ZoomPreview::transform(const Viewport& drawn, const Viewport& shown)
         return {};
     const double scale = shown.zoom / drawn.zoom;
     return QTransform::fromScale(scale, scale)
-        * QTransform::fromTranslate((drawn.origin.x - shown.origin.x) * shown.zoom,
-                                    (drawn.origin.y - shown.origin.y) * shown.zoom);
+           * QTransform::fromTranslate((drawn.origin.x - shown.origin.x) * shown.zoom,
+                                       (drawn.origin.y - shown.origin.y) * shown.zoom);
 }
 
 Viewport ZoomPreview::settledViewport(const Viewport& shown, const Viewport& drawn, double devicePixelRatio)

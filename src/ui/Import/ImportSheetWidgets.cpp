@@ -137,13 +137,15 @@ QWidget* makeStatusMessage(const ImportStatusMessage& message, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addStretch(1);
     layout->addWidget(symbolLabel(message.symbol, message.tone, kSymbolSize, box), 0, Qt::AlignHCenter);
-    QLabel* title = textLabel(message.title, Typography::displayTitle2().font, importPaletteColor(PaletteColor::ink), box);
+    QLabel* title = textLabel(message.title, Typography::displayTitle2().font, importPaletteColor(PaletteColor::ink),
+                              box);
     title->setObjectName(QStringLiteral("statusTitle"));
     title->setAlignment(Qt::AlignCenter);
     title->setWordWrap(true);
     title->setAccessibleDescription(QStringLiteral("heading"));
     layout->addWidget(title);
-    QLabel* text = textLabel(message.message, Typography::body().font, importPaletteColor(PaletteColor::inkSecondary), box);
+    QLabel* text = textLabel(message.message, Typography::body().font, importPaletteColor(PaletteColor::inkSecondary),
+                             box);
     text->setObjectName(QStringLiteral("statusText"));
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
@@ -167,7 +169,8 @@ QWidget* makeResultRow(const ImportResultRow& row, QWidget* parent)
     title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     layout->addWidget(title, 1);
     layout->addSpacing(8);
-    QLabel* detail = elidingLabel(row.detail, Typography::body().font, importPaletteColor(PaletteColor::inkSecondary), box);
+    QLabel* detail = elidingLabel(row.detail, Typography::body().font, importPaletteColor(PaletteColor::inkSecondary),
+                                  box);
     detail->setObjectName(QStringLiteral("resultDetail"));
     detail->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     const int detailWidth = detail->fontMetrics().horizontalAdvance(row.detail) + 2;
@@ -194,7 +197,8 @@ QWidget* makeResultList(const ImportResultList& list, QWidget* parent)
     headerLayout->setSpacing(8);
     headerLayout->addStretch(1);
     headerLayout->addWidget(symbolLabel(list.headerSymbol, list.headerTone, 22, header));
-    QLabel* title = textLabel(list.header, Typography::displayTitle2().font, importPaletteColor(PaletteColor::ink), header);
+    QLabel* title = textLabel(list.header, Typography::displayTitle2().font, importPaletteColor(PaletteColor::ink),
+                              header);
     title->setObjectName(QStringLiteral("resultsHeader"));
     title->setAccessibleDescription(QStringLiteral("heading"));
     headerLayout->addWidget(title);

@@ -23,9 +23,8 @@ void LibraryBoardsView::syncRenameDialog()
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->field().setText(viewModel_.renameDraft());
     dialog->field().selectAll();
-    connect(&dialog->field(), &QLineEdit::textChanged, this, [this](const QString& text) {
-        viewModel_.setRenameDraft(text);
-    });
+    connect(&dialog->field(), &QLineEdit::textChanged, this,
+            [this](const QString& text) { viewModel_.setRenameDraft(text); });
     const QUuid presented = *renaming;
     connect(dialog, &QDialog::accepted, this, [this, presented] {
         renamePresented_.reset();
@@ -44,9 +43,9 @@ void LibraryBoardsView::syncDeleteDialog()
     const auto& pending = viewModel_.pendingDeletion();
     if (!followWanted(deleteDialog_, deletePresented_, pending))
         return;
-    const DeleteQuestion question =
-        makeDeleteQuestion(this, permanentDeleteTitle(static_cast<qsizetype>(pending.size())),
-                           QStringLiteral("This cannot be undone."), QStringLiteral("Delete Permanently"));
+    const DeleteQuestion question = makeDeleteQuestion(
+        this, permanentDeleteTitle(static_cast<qsizetype>(pending.size())), QStringLiteral("This cannot be undone."),
+        QStringLiteral("Delete Permanently"));
     QMessageBox* box = question.box;
     QPushButton* remove = question.confirm;
     const std::vector<QUuid> presented = pending;

@@ -1,8 +1,8 @@
 // The boards area's keys: arrows move the selection (by a row of the grid or
 // the list, Shift extends), Home and End go to the first and the last board
-// (Shift extends), the search hands the keyboard to the first board, Return opens the one selected board, Escape clears the
-// selection, Ctrl+A selects every shown board, and Delete, Ctrl+Backspace or
-// Ctrl+Delete trash the selection outside the Trash.
+// (Shift extends), the search hands the keyboard to the first board, Return opens the one selected board, Escape clears
+// the selection, Ctrl+A selects every shown board, and Delete, Ctrl+Backspace or Ctrl+Delete trash the selection
+// outside the Trash.
 #include "ui/LibraryWindow/LibraryBoardsView.h"
 
 #include "core/LibraryWindow/ViewModel/LibraryViewModel.h"
@@ -61,7 +61,7 @@ bool LibraryBoardsView::handleKey(QKeyEvent* event)
         focusedByPointer_ = false;
         const QUuid id = model_->board(event->key() == Qt::Key_Home ? 0 : count - 1).id;
         viewModel_.click(id, event->modifiers().testFlag(Qt::ShiftModifier) ? LibrarySelection::Mode::extend
-                                                                             : LibrarySelection::Mode::replace);
+                                                                            : LibrarySelection::Mode::replace);
         scrollToCursor();
         refreshFocusFlag();
         return true;
@@ -140,16 +140,16 @@ namespace {
 bool isTextInput(const QWidget* widget)
 {
     return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QTextEdit*>(widget)
-        || qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget);
+           || qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget);
 }
 
 } // namespace
 
 void LibraryBoardsView::refreshTrashAction()
 {
-    trashAction_->setEnabled(!viewModel_.selectionState().ids.isEmpty() &&
-                             viewModel_.section().kind() != LibrarySection::Kind::trash &&
-                             !isTextInput(QApplication::focusWidget()));
+    trashAction_->setEnabled(!viewModel_.selectionState().ids.isEmpty()
+                             && viewModel_.section().kind() != LibrarySection::Kind::trash
+                             && !isTextInput(QApplication::focusWidget()));
 }
 
 } // namespace zuvo

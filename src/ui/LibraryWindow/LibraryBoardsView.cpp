@@ -74,10 +74,7 @@ LibraryBoardsView::LibraryBoardsView(LibraryViewModel& viewModel, std::function<
     refreshSelection();
 }
 
-LibraryBoardsView::~LibraryBoardsView()
-{
-    disconnect(focusChanges_);
-}
+LibraryBoardsView::~LibraryBoardsView() { disconnect(focusChanges_); }
 
 void LibraryBoardsView::buildLayout(const std::function<void()>& importBoard,
                                     const std::function<void()>& backUpFromMiro)
@@ -140,20 +137,18 @@ void LibraryBoardsView::buildLayout(const std::function<void()>& importBoard,
 
 void LibraryBoardsView::connectViewModel()
 {
-    for (auto signal : {&LibraryViewModel::boardsChanged, &LibraryViewModel::sectionChanged,
-                        &LibraryViewModel::searchChanged, &LibraryViewModel::filterChanged,
-                        &LibraryViewModel::sortChanged})
+    for (auto signal :
+         {&LibraryViewModel::boardsChanged, &LibraryViewModel::sectionChanged, &LibraryViewModel::searchChanged,
+          &LibraryViewModel::filterChanged, &LibraryViewModel::sortChanged})
         connect(&viewModel_, signal, this, &LibraryBoardsView::refreshBoards);
     connect(&viewModel_, &LibraryViewModel::sectionChanged, this, &LibraryBoardsView::refreshSection);
     // A new query's results start at the top, its first match under the header.
-    connect(&viewModel_, &LibraryViewModel::searchChanged, this,
-            [this] { scroll_->verticalScrollBar()->setValue(0); });
+    connect(&viewModel_, &LibraryViewModel::searchChanged, this, [this] { scroll_->verticalScrollBar()->setValue(0); });
     connect(&viewModel_, &LibraryViewModel::spacesChanged, this, [this] {
         refreshSpaceNames();
         refreshSection();
     });
-    connect(&viewModel_, &LibraryViewModel::missingChanged, this,
-            [this] { model_->setMissing(viewModel_.missing()); });
+    connect(&viewModel_, &LibraryViewModel::missingChanged, this, [this] { model_->setMissing(viewModel_.missing()); });
     connect(&viewModel_, &LibraryViewModel::selectionStateChanged, this, &LibraryBoardsView::refreshSelection);
     connect(&viewModel_, &LibraryViewModel::viewModeChanged, this, &LibraryBoardsView::refreshMode);
     connect(&viewModel_, &LibraryViewModel::renamingBoardChanged, this, &LibraryBoardsView::syncRenameDialog);

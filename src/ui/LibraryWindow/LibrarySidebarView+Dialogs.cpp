@@ -85,9 +85,9 @@ void LibrarySidebarView::syncDeleteDialog()
     const auto& pending = viewModel_.pendingSpaceDeletion();
     if (!followWanted(deleteDialog_, deletePresented_, pending))
         return;
-    const DeleteQuestion question =
-        makeDeleteQuestion(this, QStringLiteral("Delete this space?"),
-                           QStringLiteral("Its boards move to Home. No board is deleted."), QStringLiteral("Delete Space"));
+    const DeleteQuestion question = makeDeleteQuestion(this, QStringLiteral("Delete this space?"),
+                                                       QStringLiteral("Its boards move to Home. No board is deleted."),
+                                                       QStringLiteral("Delete Space"));
     QMessageBox* box = question.box;
     QPushButton* remove = question.confirm;
     const QUuid presented = *pending;

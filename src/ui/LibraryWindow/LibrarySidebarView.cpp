@@ -176,7 +176,8 @@ QWidget* LibrarySidebarView::makeSearchRow()
 
     clear_ = new QToolButton(row);
     clear_->setAutoRaise(true);
-    clear_->setIcon(SystemImage::icon(QStringLiteral("xmark.circle.fill"), libraryColor(PaletteColor::inkSecondary), 16));
+    clear_->setIcon(
+        SystemImage::icon(QStringLiteral("xmark.circle.fill"), libraryColor(PaletteColor::inkSecondary), 16));
     clear_->setToolTip(QStringLiteral("Clear Search"));
     clear_->setAccessibleName(QStringLiteral("Clear Search"));
     clear_->setFocusPolicy(Qt::NoFocus);
@@ -187,8 +188,8 @@ QWidget* LibrarySidebarView::makeSearchRow()
 
 void LibrarySidebarView::connectViewModel()
 {
-    for (auto signal : {&LibraryViewModel::spacesChanged, &LibraryViewModel::boardsChanged,
-                        &LibraryViewModel::sectionChanged})
+    for (auto signal :
+         {&LibraryViewModel::spacesChanged, &LibraryViewModel::boardsChanged, &LibraryViewModel::sectionChanged})
         connect(&viewModel_, signal, this, &LibrarySidebarView::refreshRows);
     connect(&viewModel_, &LibraryViewModel::searchChanged, this, &LibrarySidebarView::refreshSearch);
     connect(&viewModel_, &LibraryViewModel::openBoardIDChanged, this, &LibrarySidebarView::refreshSearch);
@@ -198,8 +199,7 @@ void LibrarySidebarView::connectViewModel()
     });
     connect(&viewModel_, &LibraryViewModel::isCreatingSpaceChanged, this, &LibrarySidebarView::syncCreateDialog);
     connect(&viewModel_, &LibraryViewModel::renamingSpaceChanged, this, &LibrarySidebarView::syncRenameDialog);
-    connect(&viewModel_, &LibraryViewModel::pendingSpaceDeletionChanged, this,
-            &LibrarySidebarView::syncDeleteDialog);
+    connect(&viewModel_, &LibraryViewModel::pendingSpaceDeletionChanged, this, &LibrarySidebarView::syncDeleteDialog);
 }
 
 void LibrarySidebarView::refreshRows()
@@ -306,10 +306,9 @@ bool LibrarySidebarView::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusIn)
         setFocusPart(watched == search_ ? Focus::search : Focus::sections);
     const auto reason = event->type() == QEvent::FocusOut ? static_cast<QFocusEvent*>(event)->reason()
-                                                           : Qt::OtherFocusReason;
+                                                          : Qt::OtherFocusReason;
     // A menu or another window taking the keyboard for a while is no leaving.
-    if (event->type() == QEvent::FocusOut && reason != Qt::PopupFocusReason &&
-        reason != Qt::ActiveWindowFocusReason) {
+    if (event->type() == QEvent::FocusOut && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
         // The widget that takes the focus is already known here.
         QWidget* next = QApplication::focusWidget();
         setFocusPart(next == search_     ? std::optional(Focus::search)

@@ -8,9 +8,10 @@ namespace zuvo {
 std::shared_ptr<MiroAssetDownloader> makeMiroAssetDownloader()
 {
     const MiroService service = MiroService::fromSettings();
-    return std::make_shared<MiroAssetDownloader>(std::make_shared<QtNetworkMiroTransport>(service),
-                                                 std::make_shared<WebEngineMiroSession>(WebEngineMiroSession::ProfileSource(), service),
-                                                 MiroAssetDownloader::standardRetryDelays(), service);
+    return std::make_shared<MiroAssetDownloader>(
+        std::make_shared<QtNetworkMiroTransport>(service),
+        std::make_shared<WebEngineMiroSession>(WebEngineMiroSession::ProfileSource(), service),
+        MiroAssetDownloader::standardRetryDelays(), service);
 }
 
 } // namespace zuvo

@@ -88,8 +88,8 @@ QCoro::Task<QVariant> runMiroPageScript(QPointer<QWebEnginePage> page, QString b
     QElapsedTimer clock;
     clock.start();
     const QString key = nextKey();
-    const std::optional<QVariant> started
-        = co_await evaluateInPage(page, MiroPageScripts::started(body, key, kMaxPageScriptText), timing.timeout);
+    const std::optional<QVariant> started = co_await evaluateInPage(
+        page, MiroPageScripts::started(body, key, kMaxPageScriptText), timing.timeout);
     if (!started || started->toBool() != true)
         throw MiroPageScriptError(QStringLiteral("The Miro page did not run the script."));
     try {
@@ -98,8 +98,8 @@ QCoro::Task<QVariant> runMiroPageScript(QPointer<QWebEnginePage> page, QString b
     } catch (...) {
         // Cancelled or out of time, the page's task would go on with the
         // user's session: it is stopped, without waiting for the page.
-        const bool abandoned
-            = (cancellation && cancellation->isCancelled()) || clock.elapsed() >= timing.timeout.count();
+        const bool abandoned = (cancellation && cancellation->isCancelled())
+                               || clock.elapsed() >= timing.timeout.count();
         if (abandoned && page)
             page->runJavaScript(MiroPageScripts::stop(key), QWebEngineScript::MainWorld);
         throw;

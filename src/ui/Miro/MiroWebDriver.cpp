@@ -33,10 +33,7 @@ QWebEngineScript clipboardHookScript()
     return script;
 }
 
-bool isOrgPage(const QUrl& url)
-{
-    return !url.isEmpty() && url.path().contains(QLatin1String("/org/"));
-}
+bool isOrgPage(const QUrl& url) { return !url.isEmpty() && url.path().contains(QLatin1String("/org/")); }
 
 } // namespace
 
@@ -50,10 +47,7 @@ public:
         if (driver_.webView_)
             driver_.webView_->setLocked(locked);
     }
-    void load(const QUrl& url) override
-    {
-        driver_.load(url);
-    }
+    void load(const QUrl& url) override { driver_.load(url); }
     bool isLoading() const override { return driver_.loading_; }
     QUrl url() const override { return driver_.webView_ ? driver_.page()->url() : QUrl(); }
     void selectAll() override
@@ -99,10 +93,7 @@ MiroWebDriver::~MiroWebDriver()
     delete webView_.data();
 }
 
-MiroWebPage* MiroWebDriver::page() const
-{
-    return webView_ ? static_cast<MiroWebPage*>(webView_->page()) : nullptr;
-}
+MiroWebPage* MiroWebDriver::page() const { return webView_ ? static_cast<MiroWebPage*>(webView_->page()) : nullptr; }
 
 std::vector<QWidget*> MiroWebDriver::popups() const
 {

@@ -17,8 +17,8 @@ namespace {
 QString trustedTestFingerprint()
 {
     const QString value = qEnvironmentVariableIsSet("ZUVO_MIRO_TEST_CERT_SHA256")
-        ? qEnvironmentVariable("ZUVO_MIRO_TEST_CERT_SHA256")
-        : QSettings().value(QStringLiteral("miroTestCertificateSHA256")).toString();
+                              ? qEnvironmentVariable("ZUVO_MIRO_TEST_CERT_SHA256")
+                              : QSettings().value(QStringLiteral("miroTestCertificateSHA256")).toString();
     return value.trimmed().toLower().remove(QLatin1Char(':'));
 }
 

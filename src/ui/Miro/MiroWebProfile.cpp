@@ -52,8 +52,7 @@ std::vector<MiroCookie> storedCookiesOf(const QWebEngineProfile* profile)
 {
     if (profile->isOffTheRecord())
         return {};
-    const bool keepsSessionCookies
-        = profile->persistentCookiesPolicy() == QWebEngineProfile::ForcePersistentCookies;
+    const bool keepsSessionCookies = profile->persistentCookiesPolicy() == QWebEngineProfile::ForcePersistentCookies;
     return readStoredCookies(storedCookieFile(profile->persistentStoragePath()), keepsSessionCookies);
 }
 
@@ -77,10 +76,7 @@ QWebEngineProfile* miroWebProfile()
     return profile;
 }
 
-bool isMiroWebProfileMade()
-{
-    return !applicationProfile().isNull();
-}
+bool isMiroWebProfileMade() { return !applicationProfile().isNull(); }
 
 const MiroCookieMirror& miroCookieMirror(QWebEngineProfile* profile)
 {

@@ -17,10 +17,7 @@ WebEngineMiroSession::WebEngineMiroSession(QWebEngineProfile* profile, MiroServi
     miroCookieMirror(profile); // follows the store from here on
 }
 
-std::vector<MiroCookie> WebEngineMiroSession::cookies() const
-{
-    return miroCookieMirror(profile_()).cookies();
-}
+std::vector<MiroCookie> WebEngineMiroSession::cookies() const { return miroCookieMirror(profile_()).cookies(); }
 
 QCoro::Task<std::optional<QString>> WebEngineMiroSession::cookieHeader()
 {

@@ -69,7 +69,8 @@ QPixmap warningSymbol(qreal devicePixelRatio)
 QString miroFailureSentence(std::size_t failures, bool needsSignIn)
 {
     return QString::number(failures) + (failures == 1 ? QStringLiteral(" image") : QStringLiteral(" images"))
-        + (needsSignIn ? QStringLiteral(" need a Miro sign-in to download") : QStringLiteral(" could not be downloaded"));
+           + (needsSignIn ? QStringLiteral(" need a Miro sign-in to download")
+                          : QStringLiteral(" could not be downloaded"));
 }
 
 MiroPasteBanner::MiroPasteBanner(MiroPasteViewModel& model, QWidget* parent)
@@ -107,7 +108,8 @@ MiroPasteBanner::MiroPasteBanner(MiroPasteViewModel& model, QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 0, 16, 0);
     row->setSpacing(8);
-    for (QWidget* part : std::initializer_list<QWidget*>{symbol_, status_, progress_, count_, signIn_, retry_, dismiss_}) {
+    for (QWidget* part :
+         std::initializer_list<QWidget*>{symbol_, status_, progress_, count_, signIn_, retry_, dismiss_}) {
         row->addWidget(part, 0, Qt::AlignVCenter);
         if (auto* button = qobject_cast<QPushButton*>(part)) {
             button->setFont(caption);
@@ -139,10 +141,7 @@ QWidget* MiroPasteBanner::make(BoardPasteModel& model, QWidget* parent)
     return miro ? new MiroPasteBanner(*miro, parent) : nullptr;
 }
 
-QString MiroPasteBanner::statusText() const
-{
-    return status_->text();
-}
+QString MiroPasteBanner::statusText() const { return status_->text(); }
 
 void MiroPasteBanner::refresh()
 {
@@ -159,7 +158,8 @@ void MiroPasteBanner::refresh()
     progress_->setVisible(downloading);
     progress_->setValue(int(std::lround(model_.overallProgress() * 1000)));
     count_->setVisible(downloading);
-    count_->setText(QString::number(model_.savedCount()) + QStringLiteral(" of ") + QString::number(model_.totalCount()));
+    count_->setText(QString::number(model_.savedCount()) + QStringLiteral(" of ")
+                    + QString::number(model_.totalCount()));
     signIn_->setVisible(!downloading && failed);
     retry_->setVisible(!downloading && failed && !model_.needsSignIn());
     dismiss_->setVisible(!downloading);
@@ -174,10 +174,7 @@ void MiroPasteBanner::paintEvent(QPaintEvent*)
     painter.fillPath(background, qColor(PaletteColor::surface));
 }
 
-void MiroPasteBanner::signIn()
-{
-    model_.setIsSigningIn(true);
-}
+void MiroPasteBanner::signIn() { model_.setIsSigningIn(true); }
 
 void MiroPasteBanner::retry()
 {

@@ -39,10 +39,10 @@ public:
         connect(&timer_, &QTimer::timeout, this, [] { ApplicationPalette::followDesktop(); });
         qApp->installEventFilter(this);
         if (DesktopColorScheme::hasSessionBus())
-            QDBusConnection::sessionBus().connect(
-                QString(), QStringLiteral("/org/freedesktop/portal/desktop"),
-                QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("SettingChanged"), this,
-                SLOT(portalSettingChanged(QString, QString, QDBusVariant)));
+            QDBusConnection::sessionBus().connect(QString(), QStringLiteral("/org/freedesktop/portal/desktop"),
+                                                  QStringLiteral("org.freedesktop.portal.Settings"),
+                                                  QStringLiteral("SettingChanged"), this,
+                                                  SLOT(portalSettingChanged(QString, QString, QDBusVariant)));
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -91,15 +91,9 @@ void translateOwnPalette(QWidget& widget, Appearance from, Appearance to)
 
 } // namespace
 
-QPalette ApplicationPalette::light()
-{
-    return forAppearance(Appearance::light);
-}
+QPalette ApplicationPalette::light() { return forAppearance(Appearance::light); }
 
-QPalette ApplicationPalette::dark()
-{
-    return forAppearance(Appearance::dark);
-}
+QPalette ApplicationPalette::dark() { return forAppearance(Appearance::dark); }
 
 QPalette ApplicationPalette::forAppearance(Appearance appearance)
 {
@@ -150,10 +144,7 @@ void ApplicationPalette::apply()
     show(s.lightHolds > 0 ? Appearance::light : s.desktop);
 }
 
-Appearance ApplicationPalette::desktopAppearance()
-{
-    return state().desktop;
-}
+Appearance ApplicationPalette::desktopAppearance() { return state().desktop; }
 
 // Holds change the application's colours only once it follows the desktop
 // (apply); before that, the application's palette is left as it is.

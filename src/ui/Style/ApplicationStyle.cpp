@@ -8,10 +8,7 @@
 
 namespace zuvo {
 
-void ApplicationStyle::apply()
-{
-    QApplication::setStyle(new ApplicationStyle);
-}
+void ApplicationStyle::apply() { QApplication::setStyle(new ApplicationStyle); }
 
 QIcon ApplicationStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption* option,
                                      const QWidget* widget) const

@@ -19,9 +19,9 @@ namespace {
 const char* const fontFolders[] = {"fonts/truetype/noto", "fonts/opentype/noto", "fonts/truetype/open-sans"};
 
 const char* const fontFaces[] = {
-    "NotoSans-Regular", "NotoSans-Italic",  "NotoSans-Medium",  "NotoSans-SemiBold", "NotoSans-Bold",
-    "NotoSans-BoldItalic", "OpenSans-Regular", "OpenSans-Italic", "OpenSans-Semibold", "OpenSans-Bold",
-    "OpenSans-BoldItalic",
+    "NotoSans-Regular",  "NotoSans-Italic",     "NotoSans-Medium",     "NotoSans-SemiBold",
+    "NotoSans-Bold",     "NotoSans-BoldItalic", "OpenSans-Regular",    "OpenSans-Italic",
+    "OpenSans-Semibold", "OpenSans-Bold",       "OpenSans-BoldItalic",
 };
 
 // ---- Reading the naming table of a TrueType / OpenType file (or collection)
@@ -41,10 +41,7 @@ public:
         const auto size = static_cast<std::size_t>(data_.size());
         return offset <= size && length <= size - offset;
     }
-    std::uint32_t u16(std::size_t offset) const
-    {
-        return (byte(offset) << 8) | byte(offset + 1);
-    }
+    std::uint32_t u16(std::size_t offset) const { return (byte(offset) << 8) | byte(offset + 1); }
     std::uint32_t u32(std::size_t offset) const { return (u16(offset) << 16) | u16(offset + 2); }
     const char* at(std::size_t offset) const { return data_.constData() + offset; }
 
@@ -56,7 +53,7 @@ private:
 constexpr std::uint32_t tag(const char (&t)[5])
 {
     return (std::uint32_t(std::uint8_t(t[0])) << 24) | (std::uint32_t(std::uint8_t(t[1])) << 16)
-         | (std::uint32_t(std::uint8_t(t[2])) << 8) | std::uint32_t(std::uint8_t(t[3]));
+           | (std::uint32_t(std::uint8_t(t[2])) << 8) | std::uint32_t(std::uint8_t(t[3]));
 }
 
 QString decodeName(const SfntReader& in, std::size_t offset, std::size_t length, std::uint32_t platform)
@@ -171,7 +168,8 @@ QStringList bundledFontFiles()
     for (const char* extension : {".ttf", ".otf"}) {
         for (const char* face : fontFaces) {
             for (const char* folder : fontFolders) {
-                const QString relative = QString::fromLatin1(folder) + u'/' + QLatin1String(face) + QLatin1String(extension);
+                const QString relative = QString::fromLatin1(folder) + u'/' + QLatin1String(face)
+                                         + QLatin1String(extension);
                 const QString path = QStandardPaths::locate(QStandardPaths::GenericDataLocation, relative);
                 if (!path.isEmpty()) {
                     files.append(path);

@@ -42,7 +42,8 @@ QString FileManagerReveal::failureTitle() { return QStringLiteral("Could Not Sho
 
 QString FileManagerReveal::failureMessage(const QString& what, const QString& path)
 {
-    return QStringLiteral("No file manager could show %1. It is here:\n%2").arg(what, QFileInfo(path).absoluteFilePath());
+    return QStringLiteral("No file manager could show %1. It is here:\n%2")
+        .arg(what, QFileInfo(path).absoluteFilePath());
 }
 
 } // namespace zuvo

@@ -18,8 +18,7 @@ QMargins shadowMargins()
 
 } // namespace
 
-FloatingPanel::FloatingPanel(QWidget* parent)
-    : QWidget(parent)
+FloatingPanel::FloatingPanel(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAutoFillBackground(false);

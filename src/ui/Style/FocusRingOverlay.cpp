@@ -47,9 +47,9 @@ bool FocusRingOverlay::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type type = event->type();
     if (type == QEvent::FocusIn && watched->isWidgetType())
         follow(static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event)->reason());
-    else if (type == QEvent::FocusOut && watched == target_.data() &&
-             static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
-             static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason)
+    else if (type == QEvent::FocusOut && watched == target_.data()
+             && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason
+             && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason)
         follow(nullptr, Qt::OtherFocusReason);
     else if (watched == target_.data() && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Hide))
         place();

@@ -60,7 +60,7 @@ Reading& reading()
 bool readsWithPlatform(const QString& platformName)
 {
     return platformName == QLatin1String("xcb") || platformName.startsWith(QLatin1String("wayland"))
-        || platformName == QLatin1String("offscreen");
+           || platformName == QLatin1String("offscreen");
 }
 
 // Runs within the construction of every QCoreApplication, after its platform

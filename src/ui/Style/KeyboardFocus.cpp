@@ -31,7 +31,7 @@ void paintFocusRing(QPainter& painter, const QRectF& bounds, double radius)
 bool isReturnPress(const QKeyEvent& event)
 {
     return event.type() == QEvent::KeyPress && (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter)
-        && !event.isAutoRepeat();
+           && !event.isAutoRepeat();
 }
 
 } // namespace zuvo

@@ -25,15 +25,14 @@ bool KeyboardMenus::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress: {
         lastInputWasKey_ = true;
         const auto* key = static_cast<QKeyEvent*>(event);
-        const bool shiftF10 = key->key() == Qt::Key_F10 &&
-                              (key->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier;
+        const bool shiftF10 = key->key() == Qt::Key_F10
+                              && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier;
         QWidget* focused = QApplication::focusWidget();
         // Each key press reaches the filter once per receiver on its way up:
         // only the one to the focused widget asks for the menu.
         if (shiftF10 && focused && watched == focused && !QApplication::activePopupWidget()) {
             const QPoint pos = focused->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
-            QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, pos, focused->mapToGlobal(pos),
-                                        key->modifiers());
+            QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, pos, focused->mapToGlobal(pos), key->modifiers());
             QApplication::sendEvent(focused, &menuEvent);
             return true;
         }

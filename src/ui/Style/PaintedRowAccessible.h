@@ -42,8 +42,7 @@ public:
     ~PaintedRowCache() { reset(); }
 
     // The row's interface, made by `make` the first time it is asked for.
-    template <typename Make>
-    QAccessibleInterface* row(int index, Make make)
+    template <typename Make> QAccessibleInterface* row(int index, Make make)
     {
         if (const auto found = ids_.constFind(index); found != ids_.constEnd())
             return QAccessible::accessibleInterface(*found);

@@ -13,9 +13,6 @@ inline QColor paletteQColor(PaletteColor color, Appearance appearance)
 }
 
 // In the appearance the application shows now.
-inline QColor paletteQColor(PaletteColor color)
-{
-    return paletteQColor(color, paletteAppearance());
-}
+inline QColor paletteQColor(PaletteColor color) { return paletteQColor(color, paletteAppearance()); }
 
 } // namespace zuvo

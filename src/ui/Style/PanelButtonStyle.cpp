@@ -60,8 +60,8 @@ void PanelButtonStyle::polish(QWidget* widget)
         widget->setAttribute(Qt::WA_Hover);
 }
 
-void PanelButtonStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
-                                          QPainter* painter, const QWidget* widget) const
+void PanelButtonStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                                          const QWidget* widget) const
 {
     const auto* button = qstyleoption_cast<const QStyleOptionToolButton*>(option);
     if (control != CC_ToolButton || !button) {

@@ -29,9 +29,6 @@ void RecentFolder::remember(const QString& folder)
     remembered() = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
 }
 
-void RecentFolder::forget()
-{
-    remembered().clear();
-}
+void RecentFolder::forget() { remembered().clear(); }
 
 } // namespace zuvo

@@ -21,9 +21,7 @@ constexpr int inset = 2;
 
 } // namespace
 
-SegmentedControl::SegmentedControl(QStringList titles, QWidget* parent)
-    : QWidget(parent)
-    , titles_(std::move(titles))
+SegmentedControl::SegmentedControl(QStringList titles, QWidget* parent) : QWidget(parent), titles_(std::move(titles))
 {
     setFont(Typography::bodySemibold().font);
     setMouseTracking(true);

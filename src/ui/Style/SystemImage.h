@@ -44,8 +44,7 @@ struct SystemImage {
     static void paint(QPainter& painter, const QRectF& rect, const QString& symbolName, const QColor& color,
                       double pixelSize);
     // A square pixmap of side `pixelSize` (device pixels follow `devicePixelRatio`).
-    static QPixmap pixmap(const QString& symbolName, const QColor& color, int pixelSize,
-                          double devicePixelRatio = 1.0);
+    static QPixmap pixmap(const QString& symbolName, const QColor& color, int pixelSize, double devicePixelRatio = 1.0);
     // An icon of the symbol in one colour, for buttons and menu items; the
     // disabled mode is the same glyph at 40 % opacity.
     static QIcon icon(const QString& symbolName, const QColor& color, int pixelSize = 17);

@@ -6,10 +6,7 @@
 
 namespace zuvo {
 
-TabFocusButton::TabFocusButton(QWidget* parent) : QAbstractButton(parent)
-{
-    setFocusPolicy(Qt::TabFocus);
-}
+TabFocusButton::TabFocusButton(QWidget* parent) : QAbstractButton(parent) { setFocusPolicy(Qt::TabFocus); }
 
 void TabFocusButton::keyPressEvent(QKeyEvent* event)
 {

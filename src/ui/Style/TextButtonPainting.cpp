@@ -10,8 +10,8 @@
 
 namespace zuvo {
 
-void paintTextButton(QPainter& painter, const QRect& rect, const QString& text, const QIcon& icon,
-                     const QFont& font, const TextButtonLook& look)
+void paintTextButton(QPainter& painter, const QRect& rect, const QString& text, const QIcon& icon, const QFont& font,
+                     const TextButtonLook& look)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);

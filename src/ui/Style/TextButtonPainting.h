@@ -28,8 +28,8 @@ inline constexpr int textButtonRadius = 8;
 inline constexpr int textButtonIconSize = 16;
 inline constexpr int textButtonIconSpacing = 6;
 
-void paintTextButton(QPainter& painter, const QRect& rect, const QString& text, const QIcon& icon,
-                     const QFont& font, const TextButtonLook& look);
+void paintTextButton(QPainter& painter, const QRect& rect, const QString& text, const QIcon& icon, const QFont& font,
+                     const TextButtonLook& look);
 // Width and height of a text button with this label.
 QSize textButtonSize(const QString& text, bool hasIcon, const QFont& font);
 

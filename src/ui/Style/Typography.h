@@ -23,7 +23,7 @@ struct Typography {
         QString name; // PostScript name of the face
         int size = 0; // pixels
         TextStyle relativeTo = TextStyle::body;
-        QFont font;   // the face at that size
+        QFont font; // the face at that size
     };
 
     static const Font& displayLarge();  // display face, 28

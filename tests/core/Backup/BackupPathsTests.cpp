@@ -25,7 +25,7 @@ TEST(BackupPaths, ComponentsReplaceSeparatorsCutAndTrim)
         {"  .Team.  ", "Team"},
         {sixtyFive, QString(58, QLatin1Char('x'))}, // cut to 60, then trimmed
         {QString(70, QChar(0x00e9)), QString(60, QChar(0x00e9))},
-        {QString::fromUtf8("e\u0301") .repeated(61), QString::fromUtf8("e\u0301").repeated(60)},
+        {QString::fromUtf8("e\u0301").repeated(61), QString::fromUtf8("e\u0301").repeated(60)},
         // A zero-width no-break space is a character of the name, also where a
         // byte order mark would stand.
         {QString::fromUtf8("\uFEFFPlan"), QString::fromUtf8("\uFEFFPlan")},
@@ -42,8 +42,8 @@ TEST(BackupPaths, BundlePathIsTeamSpaceAndNameFromSixtyCharacters)
     board.id = QStringLiteral("uXjVabc=");
     board.title = QString(100, QLatin1Char('t'));
     board.teamName = QStringLiteral("Acme");
-    EXPECT_EQ(backupBundlePath(board), QStringLiteral("Acme/No space/") + QString(60, QLatin1Char('t'))
-                                           + QStringLiteral("-uXjVabc.zuvo"));
+    EXPECT_EQ(backupBundlePath(board),
+              QStringLiteral("Acme/No space/") + QString(60, QLatin1Char('t')) + QStringLiteral("-uXjVabc.zuvo"));
     board.spaceName = QStringLiteral("Ops/2026");
     board.title = QStringLiteral("Plan");
     EXPECT_EQ(backupBundlePath(board), QStringLiteral("Acme/Ops-2026/Plan-uXjVabc.zuvo"));
@@ -66,8 +66,8 @@ TEST(BackupPaths, OnlyThreePlainComponentsInsideTheRootAreAccepted)
         {"Team/Space/Kept-b.zuvo", true},
         {"Team/Space/New-c.zuvo", true},
         {"Other/Space/New-c.zuvo", true},
-        {"Alias/Space/Kept-b.zuvo", true},        // a link that stays inside
-        {"Escape/Space/Board.zuvo", false},       // a link that leaves
+        {"Alias/Space/Kept-b.zuvo", true},  // a link that stays inside
+        {"Escape/Space/Board.zuvo", false}, // a link that leaves
         {"Dangling/Space/Board.zuvo", false},
         {"../../Documents", false},
         {"../Team/Space/B.zuvo", false},
@@ -112,14 +112,16 @@ TEST(BackupPaths, NamesFitTwoHundredFiftyFiveBytesOnWholeCharacters)
         EXPECT_TRUE(name.startsWith(flag));
     }
     const QString longID = QString(400, QLatin1Char('i'));
-    EXPECT_LE((backupBundleName(QStringLiteral("T"), longID) + QStringLiteral(".partial")).toUtf8().size(), maxFileNameBytes);
-    EXPECT_EQ(backupBundleName(QStringLiteral("Q3 / Plan"), QStringLiteral("a:b="), 2), QStringLiteral("Q3 - Plan-a-b 2.zuvo"));
+    EXPECT_LE((backupBundleName(QStringLiteral("T"), longID) + QStringLiteral(".partial")).toUtf8().size(),
+              maxFileNameBytes);
+    EXPECT_EQ(backupBundleName(QStringLiteral("Q3 / Plan"), QStringLiteral("a:b="), 2),
+              QStringLiteral("Q3 - Plan-a-b 2.zuvo"));
 }
 
 TEST(BackupPaths, TheRootsOwnFileNamesAreReserved)
 {
-    for (const char* name : {"manifest.json", "README.md", "readme.MD", "Manifest.JSON", "manifest.json.unreadable-20261219T053000Z",
-                             "README.md.tmp"})
+    for (const char* name : {"manifest.json", "README.md", "readme.MD", "Manifest.JSON",
+                             "manifest.json.unreadable-20261219T053000Z", "README.md.tmp"})
         EXPECT_TRUE(isReservedRootName(QString::fromUtf8(name))) << name;
     for (const char* name : {"manifest", "README", "Team", "manifest.json 2", "my README.md"})
         EXPECT_FALSE(isReservedRootName(QString::fromUtf8(name))) << name;

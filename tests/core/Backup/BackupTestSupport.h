@@ -65,8 +65,7 @@ inline void serveImages(FakeMiroServer& server, std::map<QString, int> statuses 
     });
 }
 
-inline MiroBoardSummary listed(QString id, QString title, QString team, std::optional<QString> space,
-                               QString modified)
+inline MiroBoardSummary listed(QString id, QString title, QString team, std::optional<QString> space, QString modified)
 {
     MiroBoardSummary s;
     s.id = std::move(id);
@@ -81,10 +80,11 @@ inline MiroBoardSummary listed(QString id, QString title, QString team, std::opt
 }
 
 // A board of the listing, owned by the user or not.
-inline MiroBoardSummary board(QString id, QString title, QString team, std::optional<QString> space,
-                              QString modified, bool mine)
+inline MiroBoardSummary board(QString id, QString title, QString team, std::optional<QString> space, QString modified,
+                              bool mine)
 {
-    MiroBoardSummary s = listed(std::move(id), std::move(title), std::move(team), std::move(space), std::move(modified));
+    MiroBoardSummary s = listed(std::move(id), std::move(title), std::move(team), std::move(space),
+                                std::move(modified));
     s.isMine = mine;
     return s;
 }
@@ -120,13 +120,14 @@ struct RunOutcome {
     std::vector<QString> notices;
 };
 
-inline QCoro::Task<void> runInto(const MiroBackupRunner& runner, std::vector<MiroBoardSummary> boards,
-                                 QString folder, std::shared_ptr<MiroCancellation> cancellation,
-                                 RunOutcome& outcome)
+inline QCoro::Task<void> runInto(const MiroBackupRunner& runner, std::vector<MiroBoardSummary> boards, QString folder,
+                                 std::shared_ptr<MiroCancellation> cancellation, RunOutcome& outcome)
 {
     MiroBackupCallbacks callbacks;
     callbacks.onRecord = [&outcome](const MiroBackupRecord& r) { outcome.records.push_back(r); };
-    callbacks.onImageProgress = [&outcome](const std::optional<MiroImageProgress>& p) { outcome.progress.push_back(p); };
+    callbacks.onImageProgress = [&outcome](const std::optional<MiroImageProgress>& p) {
+        outcome.progress.push_back(p);
+    };
     callbacks.onNotice = [&outcome](const QString& n) { outcome.notices.push_back(n); };
     try {
         QCoro::Task<void> running = runner.run(std::move(boards), std::move(folder), callbacks, cancellation);

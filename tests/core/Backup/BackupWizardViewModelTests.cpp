@@ -43,9 +43,9 @@ protected:
         for (const MiroBoardSummary& b : listing->boards)
             capturer->html[b.id] = imageBoardHTML({b.id.left(2) + "img"});
         model = std::make_unique<BackupWizardViewModel>(
-            false, listing, MiroBackupRunner{capturer, downloader, environment.libraryService(), [] {
-                                                 return QDateTime::currentDateTimeUtc();
-                                             }},
+            false, listing,
+            MiroBackupRunner{capturer, downloader, environment.libraryService(),
+                             [] { return QDateTime::currentDateTimeUtc(); }},
             [this] { ++libraryChanges; }, activity);
     }
 
@@ -55,10 +55,7 @@ protected:
         ASSERT_EQ(model->step(), Step::pick);
     }
 
-    void waitFor(const std::function<bool()>& condition)
-    {
-        ASSERT_TRUE(QTest::qWaitFor(condition, 10000));
-    }
+    void waitFor(const std::function<bool()>& condition) { ASSERT_TRUE(QTest::qWaitFor(condition, 10000)); }
 
     // Finishes every download the run asks for, as they come, until the run ends.
     void completeRun()
@@ -164,7 +161,7 @@ TEST_F(WizardModelTest, FiltersHideBoardsButKeepTheirTicks)
         {"product", {"b1", "b2", "b4"}},     // space name or title, any case
         {" PrODuCT ", {"b1", "b2", "b4"}},
         {"ops", {"b4"}},
-        {"acme", {}},                        // team names are not searched
+        {"acme", {}}, // team names are not searched
         {"ideas", {"b3"}},
     };
     for (const Case& c : cases) {

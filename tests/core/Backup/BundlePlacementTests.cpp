@@ -85,7 +85,8 @@ TEST_F(BundlePlacementTest, APathOfTheManifestBelongsToItsBoardOnly)
 
     // Two records of one path (as older runs wrote them): the bundle's board keeps it.
     writeBundleOf("p2", "Acme/No space/Plan-p.zuvo");
-    const MiroBackupManifest twice{{}, {recorded("p1", "Acme/No space/Plan-p.zuvo"), recorded("p2", "Acme/No space/Plan-p.zuvo")}};
+    const MiroBackupManifest twice{
+        {}, {recorded("p1", "Acme/No space/Plan-p.zuvo"), recorded("p2", "Acme/No space/Plan-p.zuvo")}};
     EXPECT_EQ(place("p2", twice), "Acme/No space/Plan-p.zuvo");
     EXPECT_NE(place("p1", twice), "Acme/No space/Plan-p.zuvo");
 }

@@ -54,9 +54,9 @@ TEST(BackupDate, WritesWholeSecondsInUTCAndReadsOnlyThatForm)
     const QDateTime date(QDate(2026, 12, 19), QTime(5, 30, 7, 450), QTimeZone::utc());
     EXPECT_EQ(backupDateText(date), QStringLiteral("2026-12-19T05:30:07Z"));
     EXPECT_EQ(parseBackupDate("2026-12-19T06:30:07+01:00"), parseBackupDate("2026-12-19T05:30:07Z"));
-    for (const char* bad : {"2026-12-19T05:30:07.5Z", "2026-12-19T05:30:07.000Z", "2026-12-19 05:30:07Z",
-                            "2026-12-19T05:30:07", "2026-13-19T05:30:07Z", "2026-02-30T05:30:07Z", "", "Z",
-                            "2026-12-19T25:30:07Z", "2026-12-19T05:30:07+24:00"})
+    for (const char* bad :
+         {"2026-12-19T05:30:07.5Z", "2026-12-19T05:30:07.000Z", "2026-12-19 05:30:07Z", "2026-12-19T05:30:07",
+          "2026-13-19T05:30:07Z", "2026-02-30T05:30:07Z", "", "Z", "2026-12-19T25:30:07Z", "2026-12-19T05:30:07+24:00"})
         EXPECT_FALSE(parseBackupDate(QString::fromLatin1(bad))) << bad;
 }
 
@@ -111,7 +111,8 @@ TEST(MiroBackupManifest, ReadmeGroupsByTeamAndSpaceAndShowsADuplicateOnce)
                                          "0 of 0 boards saved completely.\n"));
     MiroBackupRecord older = MiroBackupRecord::pendingRecord(summary("o", "Older", "Acme", std::nullopt, "2026-01-01"));
     older.status = MiroBackupStatus::done;
-    MiroBackupRecord newer = MiroBackupRecord::pendingRecord(summary("n", "Newer", "Beta", QStringLiteral("Ops"), "2026-06-01"));
+    MiroBackupRecord newer = MiroBackupRecord::pendingRecord(
+        summary("n", "Newer", "Beta", QStringLiteral("Ops"), "2026-06-01"));
     MiroBackupRecord again = older;
     again.status = MiroBackupStatus::failed;
     m.records = {older, newer, again};
@@ -148,8 +149,10 @@ TEST(MiroBackupManifest, DecodingRefusesMalformedManifestsWithoutCrashing)
         return "{\"updatedAt\":" + date + ",\"records\":[" + record + "]}";
     };
     const auto record = [&](const QByteArray& status, const QByteArray& extra = {}) {
-        return "{\"board\":" + board + ",\"status\":\"" + status + "\",\"itemCount\":0,\"countsByKind\":{},"
-            "\"missingImages\":[]" + extra + "}";
+        return "{\"board\":" + board + ",\"status\":\"" + status
+               + "\",\"itemCount\":0,\"countsByKind\":{},"
+                 "\"missingImages\":[]"
+               + extra + "}";
     };
     EXPECT_NO_THROW(MiroBackupManifest::decode(manifest(record("done"))));
     const QByteArray bad[] = {
@@ -168,7 +171,12 @@ TEST(MiroBackupManifest, DecodingRefusesMalformedManifestsWithoutCrashing)
         "{\"records\":[]}",
         "{\"updatedAt\":\"2026-12-19T05:30:00Z\"}",
         "{\"updatedAt\":\"2026-12-19T05:30:00Z\",\"records\":{}}",
-        "[]", "null", "", "{", "\xff\xfe", QByteArray(3, '\0'),
+        "[]",
+        "null",
+        "",
+        "{",
+        "\xff\xfe",
+        QByteArray(3, '\0'),
         QByteArray(600, '[') + QByteArray(600, ']'),
     };
     for (const QByteArray& bytes : bad)
@@ -212,8 +220,9 @@ TEST(BackupLedger, RecordsStampsAndSavesThenTellsOnlyAfterASuccessfulSave)
     QDir().mkpath(root + "/manifest.json"); // first save fails
     std::vector<MiroBackupRecord> told;
     QDateTime clock = at("2026-12-19T05:30:00Z");
-    BackupLedger ledger(MiroBackupManifest{clock, {}}, root, [&] { return clock; },
-                        [&](const MiroBackupRecord& r) { told.push_back(r); });
+    BackupLedger ledger(
+        MiroBackupManifest{clock, {}}, root, [&] { return clock; },
+        [&](const MiroBackupRecord& r) { told.push_back(r); });
     clock = at("2026-12-19T06:00:00Z");
     const MiroBackupRecord r = sampleRecord();
     EXPECT_THROW(ledger.record(r), FileError);
@@ -248,9 +257,15 @@ TEST(MiroBackupManifest, DecodingMangledManifestsEitherReadsOrRefusesCleanly)
         for (int e = 0; e < edits; ++e) {
             const int at = int(next() % std::uint32_t(bytes.size()));
             switch (next() % 3) {
-            case 0: bytes[at] = char(next() % 256); break;
-            case 1: bytes.remove(at, 1 + int(next() % 8)); break;
-            default: bytes.truncate(at); break;
+            case 0:
+                bytes[at] = char(next() % 256);
+                break;
+            case 1:
+                bytes.remove(at, 1 + int(next() % 8));
+                break;
+            default:
+                bytes.truncate(at);
+                break;
             }
             if (bytes.isEmpty())
                 break;

@@ -57,7 +57,8 @@ protected:
     QStringList partials() const
     {
         QStringList found;
-        QDirIterator it(dir.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+        QDirIterator it(dir.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                        QDirIterator::Subdirectories);
         while (it.hasNext())
             if (const QString p = it.next(); p.endsWith(".partial") || p.endsWith(".part"))
                 found << p;
@@ -85,7 +86,8 @@ TEST_F(BackupRunnerTest, AFullRunWritesTheTreeTheManifestTheSummaryAndTheLibrary
     EXPECT_EQ(capturer->captured, (std::vector<QString>{alpha.id, bravo.id, charlie.id}));
 
     const QString a = root() + "/Acme/Ops/Alpha-uXjVaaa.zuvo";
-    for (const char* file : {"/board.json", "/raw/clipboard.html", "/raw/payload.json", "/assets/a1.png", "/assets/a2.png"})
+    for (const char* file :
+         {"/board.json", "/raw/clipboard.html", "/raw/payload.json", "/assets/a1.png", "/assets/a2.png"})
         EXPECT_TRUE(QFile::exists(a + file)) << file;
     EXPECT_TRUE(QFile::exists(root() + "/Acme/No space/Bravo-uXjVbbb.zuvo/assets/b1.png"));
     EXPECT_TRUE(QDir(root() + "/Beta/Web/Charlie-uXjVccc.zuvo/assets").exists());
@@ -127,8 +129,9 @@ TEST_F(BackupRunnerTest, AFullRunWritesTheTreeTheManifestTheSummaryAndTheLibrary
     EXPECT_EQ(outcome.records[0].path, QStringLiteral("Acme/Ops/Alpha-uXjVaaa.zuvo"));
     EXPECT_EQ(outcome.progress.front(), (MiroImageProgress{"Alpha", 0, 2}));
     EXPECT_FALSE(outcome.progress.back());
-    EXPECT_TRUE(std::find(outcome.progress.begin(), outcome.progress.end(),
-                          std::optional(MiroImageProgress{"Charlie", 0, 0})) != outcome.progress.end());
+    EXPECT_TRUE(
+        std::find(outcome.progress.begin(), outcome.progress.end(), std::optional(MiroImageProgress{"Charlie", 0, 0}))
+        != outcome.progress.end());
 }
 
 TEST_F(BackupRunnerTest, AnEmptyListStillWritesBothFiles)
@@ -313,7 +316,8 @@ TEST_F(BackupRunnerTest, AnotherBoardsBundleAtTheStoredPathIsNeitherReusedNorRep
     other.sourceBoardID = QStringLiteral("someone-else");
     other.title = QStringLiteral("Other");
     writeBoardBundle(other, {}, {{"keep.png", pngBytes()}}, root() + "/Acme/Ops/Shared.zuvo");
-    MiroBackupManifest{clock, {MiroBackupRecord::pendingRecord(alpha, QStringLiteral("Acme/Ops/Shared.zuvo"))}}.save(root());
+    MiroBackupManifest{clock, {MiroBackupRecord::pendingRecord(alpha, QStringLiteral("Acme/Ops/Shared.zuvo"))}}.save(
+        root());
     run({alpha});
     EXPECT_EQ(capturer->captured, std::vector<QString>{alpha.id});
     EXPECT_EQ(decodeBoard(readWholeFile(root() + "/Acme/Ops/Shared.zuvo/board.json")).sourceBoardID, "someone-else");
@@ -367,7 +371,8 @@ TEST_F(BackupRunnerTest, EveryTeamNameIsBackedUpInsideTheChosenFolder)
     QFile::link(elsewhere, root() + "/Linked");
     const QString flags = QString::fromUtf8("\U0001F1EB\U0001F1F7").repeated(60);
     std::vector<MiroBoardSummary> boards;
-    for (const QString& team : {flags, QStringLiteral("manifest.json"), QStringLiteral("README.md"), QStringLiteral("Linked")}) {
+    for (const QString& team :
+         {flags, QStringLiteral("manifest.json"), QStringLiteral("README.md"), QStringLiteral("Linked")}) {
         boards.push_back(listed("id" + QString::number(boards.size()), "Plan", team, QStringLiteral("Space"),
                                 "2026-03-0" + QString::number(boards.size() + 1) + "T10:00:00Z"));
         capturer->html[boards.back().id] = imageBoardHTML({"i" + boards.back().id});
@@ -378,8 +383,8 @@ TEST_F(BackupRunnerTest, EveryTeamNameIsBackedUpInsideTheChosenFolder)
     for (const MiroBoardSummary& board : boards) {
         const MiroBackupRecord* record = written.record(board.id);
         ASSERT_TRUE(record);
-        EXPECT_EQ(record->status, Status::done) << board.teamName.toStdString() << ": "
-                                                << record->error.value_or("").toStdString();
+        EXPECT_EQ(record->status, Status::done)
+            << board.teamName.toStdString() << ": " << record->error.value_or("").toStdString();
         const QString bundle = QFileInfo(root() + "/" + record->path.value_or("")).canonicalFilePath();
         EXPECT_TRUE(bundle.startsWith(base + "/")) << bundle.toStdString();
         EXPECT_TRUE(QFile::exists(bundle + "/assets/i" + board.id + ".png"));

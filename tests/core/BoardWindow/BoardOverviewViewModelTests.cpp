@@ -192,9 +192,11 @@ TEST(BoardOverviewViewModelTests, ContentAndEmptyStatesFollowModeRowsAndColumns)
     };
     const Case cases[] = {
         {{canvasItem(1, QStringLiteral("image"), 0, 0), connectorBetween(2, 1, 1)},
-         BoardOverviewContent::emptyTable, BoardOverviewContent::emptyKanban},
+         BoardOverviewContent::emptyTable,
+         BoardOverviewContent::emptyKanban},
         {{withText(canvasItem(1, QStringLiteral("shape"), 0, 0), QStringLiteral("<p>s</p>"))},
-         BoardOverviewContent::table, BoardOverviewContent::emptyKanban},
+         BoardOverviewContent::table,
+         BoardOverviewContent::emptyKanban},
         {overviewBoard(), BoardOverviewContent::table, BoardOverviewContent::kanban},
     };
     for (const Case& c : cases) {

@@ -11,8 +11,8 @@ namespace {
 
 using namespace zuvo::test;
 
-const char* const kWords[] = {"Plan", "plán", "PLANNING", "idea", "Idée", "straße", "STRASSE", "\u00A0plan",
-                              "", "   ", "cafe\u0301", "&amp;", "<b>bold</b> plan"};
+const char* const kWords[] = {"Plan",       "plán", "PLANNING", "idea",       "Idée",  "straße",          "STRASSE",
+                              "\u00A0plan", "",     "   ",      "cafe\u0301", "&amp;", "<b>bold</b> plan"};
 const char* const kKinds[] = {"sticker", "shape", "text", "frame", "image", "grid", "unknown", "line"};
 
 BoardItem randomItem(std::mt19937& random, std::int64_t id)
@@ -25,17 +25,17 @@ BoardItem randomItem(std::mt19937& random, std::int64_t id)
                            QStringLiteral("<p>%1</p>").arg(QString::fromUtf8(pick(kWords))));
         break;
     case 1: {
-        item = canvasItem(id, QString::fromLatin1(pick(kKinds)), double(random() % 5) * 100, double(random() % 5) * 100);
+        item = canvasItem(id, QString::fromLatin1(pick(kKinds)), double(random() % 5) * 100,
+                          double(random() % 5) * 100);
         JSONObject source;
         source.set(QStringLiteral("html"), QStringLiteral("<p>%1</p>").arg(QString::fromUtf8(pick(kWords))));
         item.source = JSONValue(source);
         break;
     }
     default:
-        item = withText(canvasItem(id, QString::fromLatin1(pick(kKinds)), double(random() % 5) * 100,
-                                   double(random() % 5) * 100),
-                        QStringLiteral("<p>%1 %2</p>")
-                            .arg(QString::fromUtf8(pick(kWords)), QString::fromUtf8(pick(kWords))));
+        item = withText(
+            canvasItem(id, QString::fromLatin1(pick(kKinds)), double(random() % 5) * 100, double(random() % 5) * 100),
+            QStringLiteral("<p>%1 %2</p>").arg(QString::fromUtf8(pick(kWords)), QString::fromUtf8(pick(kWords))));
         item.rotation = double(random() % 4) * 30;
         if (random() % 6 == 0)
             item.parent = std::int64_t(random() % 8); // some nest, some loop, some dangle
@@ -47,9 +47,9 @@ BoardItem randomItem(std::mt19937& random, std::int64_t id)
 // change texts, kinds, order and ids.
 TEST(BoardTextSearchCacheTests, AgreesWithTheBoardSearchAcrossEdits)
 {
-    const QString queries[] = {QStringLiteral("plan"), QStringLiteral("PLAN"),  QStringLiteral(" idee "),
-                               QStringLiteral("strasse"), QStringLiteral("café"), QStringLiteral("&"),
-                               QStringLiteral("bold plan"), QStringLiteral(""),  QStringLiteral("\u0301")};
+    const QString queries[] = {QStringLiteral("plan"),      QStringLiteral("PLAN"), QStringLiteral(" idee "),
+                               QStringLiteral("strasse"),   QStringLiteral("café"), QStringLiteral("&"),
+                               QStringLiteral("bold plan"), QStringLiteral(""),     QStringLiteral("\u0301")};
     std::mt19937 random(7);
     for (int round = 0; round < 40; ++round) {
         std::vector<BoardItem> items;
@@ -67,11 +67,22 @@ TEST(BoardTextSearchCacheTests, AgreesWithTheBoardSearchAcrossEdits)
             // One edit: replace, insert, remove or move an item, or repeat an id.
             const std::size_t at = random() % items.size();
             switch (random() % 5) {
-            case 0: items[at] = randomItem(random, items[at].id); break;
-            case 1: items.insert(items.begin() + std::ptrdiff_t(at), randomItem(random, 100 + edit)); break;
-            case 2: if (items.size() > 1) items.erase(items.begin() + std::ptrdiff_t(at)); break;
-            case 3: std::rotate(items.begin(), items.begin() + std::ptrdiff_t(at), items.end()); break;
-            case 4: items.push_back(randomItem(random, items[at].id)); break;
+            case 0:
+                items[at] = randomItem(random, items[at].id);
+                break;
+            case 1:
+                items.insert(items.begin() + std::ptrdiff_t(at), randomItem(random, 100 + edit));
+                break;
+            case 2:
+                if (items.size() > 1)
+                    items.erase(items.begin() + std::ptrdiff_t(at));
+                break;
+            case 3:
+                std::rotate(items.begin(), items.begin() + std::ptrdiff_t(at), items.end());
+                break;
+            case 4:
+                items.push_back(randomItem(random, items[at].id));
+                break;
             }
         }
     }

@@ -45,10 +45,7 @@ public:
 // A paste model that records what the viewer asks of it.
 class RecordingPasteModel final : public BoardPasteModel {
 public:
-    RecordingPasteModel(const std::optional<QString>& folder, std::vector<QString>& log)
-        : assets_(folder), log_(log)
-    {
-    }
+    RecordingPasteModel(const std::optional<QString>& folder, std::vector<QString>& log) : assets_(folder), log_(log) {}
     ~RecordingPasteModel() override { log_.push_back(QStringLiteral("released")); }
     const AssetStore& assets() const override { return assets_; }
     const ImageProgress& imageProgress() const override { return progress_; }
@@ -76,7 +73,8 @@ struct ViewerFixture {
             pasteLog.push_back(QStringLiteral("made"));
             return std::make_unique<RecordingPasteModel>(folder, pasteLog);
         },
-        access, [this](const Board& board, const QString& bundle) {
+        access,
+        [this](const Board& board, const QString& bundle) {
             ++writes;
             if (writesFail)
                 throw FileError(bundle, QStringLiteral("The disk is full"));
@@ -457,8 +455,8 @@ TEST(BoardViewerViewModelTests, AnAutosaveThatTheDiskRefusesFailsVisiblyAndKeeps
         std::optional<WithoutPermissionOverride> unprivileged;
         if (refusal == Refusal::readOnly) {
             unprivileged.emplace();
-            ASSERT_TRUE(QFile::setPermissions(bundle, QFileDevice::ReadOwner | QFileDevice::ExeOwner |
-                                                          QFileDevice::ReadGroup | QFileDevice::ExeGroup));
+            ASSERT_TRUE(QFile::setPermissions(bundle, QFileDevice::ReadOwner | QFileDevice::ExeOwner
+                                                          | QFileDevice::ReadGroup | QFileDevice::ExeGroup));
         }
         BoardViewerViewModel viewer(offlinePasteModelFactory()); // writes board.json for real
         ASSERT_TRUE(viewer.open(bundle));

@@ -301,13 +301,15 @@ TEST(CanvasControllerTests, ResultsGoToTheViewThatWasLinkedWhenAttached)
 // A board with two notes reading "idea" and a controller linked to a view of it.
 struct WindowFixture {
     BoardDocument document{[] {
-        Board board;
-        board.items = {note(1), note(2)};
-        board.items[0].text = QStringLiteral("<p>idea one</p>");
-        board.items[1].text = QStringLiteral("<p>idea two</p>");
-        board.items[1].position = ItemPosition::canvas(0, 500);
-        return board;
-    }(), std::nullopt, {}};
+                               Board board;
+                               board.items = {note(1), note(2)};
+                               board.items[0].text = QStringLiteral("<p>idea one</p>");
+                               board.items[1].text = QStringLiteral("<p>idea two</p>");
+                               board.items[1].position = ItemPosition::canvas(0, 500);
+                               return board;
+                           }(),
+                           std::nullopt,
+                           {}};
     CanvasController controller;
     FakeView view{controller};
 

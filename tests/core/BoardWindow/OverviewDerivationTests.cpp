@@ -76,8 +76,13 @@ TEST(OverviewDerivationTests, FramesAreFoundThroughParentsAndCyclesEndTheWalk)
         const char* frame;
     };
     const Expected expected[] = {
-        {10, 1, "Sprint 1"}, {11, 1, "Sprint 1"},  {12, 2, "Untitled frame"}, {13, std::nullopt, "No frame"},
-        {14, std::nullopt, "No frame"}, {15, std::nullopt, "No frame"}, {16, std::nullopt, "No frame"},
+        {10, 1, "Sprint 1"},
+        {11, 1, "Sprint 1"},
+        {12, 2, "Untitled frame"},
+        {13, std::nullopt, "No frame"},
+        {14, std::nullopt, "No frame"},
+        {15, std::nullopt, "No frame"},
+        {16, std::nullopt, "No frame"},
     };
     for (const Expected& e : expected) {
         const auto it = std::find_if(items.begin(), items.end(), [&](const auto& i) { return i.id == e.id; });
@@ -255,8 +260,8 @@ TEST(OverviewDerivationTests, ColourColumnsPutTheLargestFirstAndTiesInUnicodeSca
         return item;
     };
     std::vector<BoardOverviewItem> notes = {
-        card(1, "blue"), card(2, "Yellow"), card(3, "No color", false), card(4, "Yellow"),
-        card(5, "Blue"), card(6, "No color", false), card(7, "#FFFFFF"), card(8, "Émeraude"),
+        card(1, "blue"), card(2, "Yellow"),          card(3, "No color", false), card(4, "Yellow"),
+        card(5, "Blue"), card(6, "No color", false), card(7, "#FFFFFF"),         card(8, "Émeraude"),
     };
     BoardOverviewItem shape = card(9, "Zzz");
     shape.type = BoardItemType::shape;
@@ -265,8 +270,8 @@ TEST(OverviewDerivationTests, ColourColumnsPutTheLargestFirstAndTiesInUnicodeSca
     std::vector<QString> titles;
     for (const KanbanColumn& column : columns)
         titles.push_back(column.title);
-    EXPECT_EQ(titles, (std::vector<QString>{"No color", "Yellow", "#FFFFFF", "Blue", "blue",
-                                            QString::fromUtf8("Émeraude")}));
+    EXPECT_EQ(titles,
+              (std::vector<QString>{"No color", "Yellow", "#FFFFFF", "Blue", "blue", QString::fromUtf8("Émeraude")}));
     EXPECT_EQ(columns[0].id, QStringLiteral("color-No color"));
     EXPECT_FALSE(columns[0].color.has_value());
     EXPECT_EQ(idsOf(columns[1].cards), (std::vector<std::int64_t>{2, 4}));

@@ -34,13 +34,14 @@ TEST(SaveStatusTests, DismissKeepsTheUnsavedFlagAndRetrySavesOnceTheCauseIsGone)
 {
     bool fail = true;
     int writes = 0;
-    BoardDocument document(boardOf({noteAt(1, 0, 0)}), QStringLiteral("/bundle"),
-                           [&](const Board&) {
-                               ++writes;
-                               if (fail)
-                                   throw FileError(QStringLiteral("/bundle"), QStringLiteral("Read-only"));
-                           },
-                           std::make_unique<ManualAutosaveTimer>());
+    BoardDocument document(
+        boardOf({noteAt(1, 0, 0)}), QStringLiteral("/bundle"),
+        [&](const Board&) {
+            ++writes;
+            if (fail)
+                throw FileError(QStringLiteral("/bundle"), QStringLiteral("Read-only"));
+        },
+        std::make_unique<ManualAutosaveTimer>());
     ASSERT_TRUE(document.setText(1, QStringLiteral("<p>x</p>")));
     SaveStatus::retry(document);
     EXPECT_EQ(SaveStatus::indicator(document), SaveIndicator::notSaved);

@@ -92,7 +92,7 @@ TEST(BackgroundSave, AChangeMadeWhileAWriteRunsStaysUnsaved)
     BackgroundDocument doc;
     doc.nudge();
     doc.timer->advance(1s);
-    doc.nudge(); // after the snapshot was taken
+    doc.nudge();         // after the snapshot was taken
     doc.timer->cancel(); // only the unsaved state decides below
     // The first write's result comes in first; the second change is still
     // to be saved after it.
@@ -108,8 +108,7 @@ TEST(BackgroundSave, AFailedWriteShowsInTheSaveStatus)
     doc.nudge();
     doc.timer->advance(1s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return doc.document->saveError().has_value(); }, 5000));
-    EXPECT_EQ(*doc.document->saveError(),
-              "Could not write the file (No such file or directory): /gone/board.json");
+    EXPECT_EQ(*doc.document->saveError(), "Could not write the file (No such file or directory): /gone/board.json");
     EXPECT_TRUE(doc.document->hasUnsavedChanges());
 }
 
@@ -154,7 +153,10 @@ TEST(BackgroundSave, AWriteHoldsTheBoardAsItStoodWhenTheSaveBegan)
         std::function<void(BoardDocument&)> make;
     };
     const std::vector<Change> changes{
-        {"edit", [](BoardDocument& d) { ASSERT_TRUE(d.moveItems({1}, false, {5, 0})); }},
+        {"edit",
+         [](BoardDocument& d) {
+             ASSERT_TRUE(d.moveItems({1}, false, {5, 0}));
+         }},
         {"live update",
          [](BoardDocument& d) {
              BoardItem moved = *d.item(1);

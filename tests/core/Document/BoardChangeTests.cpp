@@ -46,29 +46,41 @@ TEST(BoardChange, EachChangeOfTheBoardIsAnnouncedOnceWithWhatItTouched)
         std::vector<BoardChange> expected;
     };
     const std::vector<Case> cases{
-        {"a move of two items", [](BoardDocument& d) { d.moveItems({1, 2}, false, {5, 0}); }, {edit({1, 2})}},
+        {"a move of two items",
+         [](BoardDocument& d) {
+             d.moveItems({1, 2}, false, {5, 0});
+         },
+         {edit({1, 2})}},
         {"an insertion", [](BoardDocument& d) { d.insertItem(noteAt(7, 900, 0)); }, {edit({}, {7})}},
-        {"a deletion", [](BoardDocument& d) {
+        {"a deletion",
+         [](BoardDocument& d) {
              d.setSelection({2});
              d.deleteSelection();
-         }, {edit({}, {}, {2})}},
-        {"a deletion undone and redone", [](BoardDocument& d) {
+         },
+         {edit({}, {}, {2})}},
+        {"a deletion undone and redone",
+         [](BoardDocument& d) {
              d.setSelection({2});
              d.deleteSelection();
              d.undo();
              d.redo();
-         }, {edit({}, {}, {2}), edit({}, {2}), edit({}, {}, {2})}},
-        {"a live update of three items, one unknown", [](BoardDocument& d) {
+         },
+         {edit({}, {}, {2}), edit({}, {2}), edit({}, {}, {2})}},
+        {"a live update of three items, one unknown",
+         [](BoardDocument& d) {
              d.updateItems({movedTo(d, 2, 40), noteAt(99, 0, 0), movedTo(d, 1, 10)});
-         }, {BoardChange::ofLive({1, 2})}},
+         },
+         {BoardChange::ofLive({1, 2})}},
         {"a live update that replaces nothing", [](BoardDocument& d) { d.updateItems({noteAt(99, 0, 0)}); }, {}},
-        {"a refused edit", [](BoardDocument& d) {
+        {"a refused edit",
+         [](BoardDocument& d) {
              BoardEdit bad;
              BoardItem item = *d.item(1);
              item.position = ItemPosition::canvas(nan, 0);
              bad.setChange(1, *d.item(1), item);
              d.commit(bad);
-         }, {}},
+         },
+         {}},
         {"a new title", [](BoardDocument& d) { d.retitle(QStringLiteral("Renamed")); }, {BoardChange::ofTitle()}},
         {"the same title", [](BoardDocument& d) { d.retitle(d.board().title); }, {}},
     };

@@ -22,10 +22,9 @@ TestDocument::TestDocument(Board board, bool withBundle)
             throw FileError(QStringLiteral("/bundle/board.json"), QStringLiteral("The disk is full"));
         writes.push_back(written);
     };
-    document = std::make_unique<BoardDocument>(std::move(board),
-                                               withBundle ? std::optional<QString>(QStringLiteral("/bundle"))
-                                                          : std::nullopt,
-                                               writer, std::move(manual));
+    document = std::make_unique<BoardDocument>(
+        std::move(board), withBundle ? std::optional<QString>(QStringLiteral("/bundle")) : std::nullopt, writer,
+        std::move(manual));
 }
 
 } // namespace zuvo::documenttest

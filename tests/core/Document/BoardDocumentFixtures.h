@@ -39,8 +39,7 @@ struct TestDocument {
 // A signal counter for one of the document's observed properties.
 class SignalCount {
 public:
-    template <class Signal>
-    SignalCount(BoardDocument& document, Signal signal)
+    template <class Signal> SignalCount(BoardDocument& document, Signal signal)
     {
         QObject::connect(&document, signal, &document, [this] { ++count_; });
     }

@@ -62,7 +62,7 @@ TEST(BoardDocument, EmptyEditStillNotifiesAndMarksDirty)
     EXPECT_TRUE(doc->hasUnsavedChanges());
     EXPECT_EQ(dirty.count(), 1);
     doc->apply(BoardEdit(), true);
-    EXPECT_EQ(dirty.count(), 1); // already dirty: no second notification
+    EXPECT_EQ(dirty.count(), 1);            // already dirty: no second notification
     EXPECT_FALSE(doc->history().canUndo()); // apply records nothing itself
 }
 

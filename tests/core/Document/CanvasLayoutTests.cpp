@@ -41,8 +41,8 @@ TEST(CanvasLayoutItems, CanvasItemTakesItsCentreSizeTimesScaleAndRotation)
 TEST(CanvasLayoutItems, ItemsWithoutPlaceGetNoLayout)
 {
     BoardItem orphan = makeChild(2, 99, 0, 0);
-    const CanvasLayout layout(boardOf({makeItem(1, ItemPosition::None{}), orphan,
-                                       makeItem(3, ItemPosition::canvas(0, 0), std::nullopt)}));
+    const CanvasLayout layout(
+        boardOf({makeItem(1, ItemPosition::None{}), orphan, makeItem(3, ItemPosition::canvas(0, 0), std::nullopt)}));
     EXPECT_TRUE(layout.layouts.empty());
 }
 
@@ -55,8 +55,8 @@ TEST(CanvasLayoutItems, ChildOfFrameFollowsTheFramesRotationAndScale)
     };
     // Frame centred at (100, 100), stored size 200 × 100; the child sits at the
     // frame's top-left corner.
-    for (const Case& c : {Case{0, 1, {0, 50}}, Case{90, 1, {150, 0}}, Case{0, 2, {-100, 0}},
-                          Case{180, 1, {200, 150}}}) {
+    for (const Case& c :
+         {Case{0, 1, {0, 50}}, Case{90, 1, {150, 0}}, Case{0, 2, {-100, 0}}, Case{180, 1, {200, 150}}}) {
         SCOPED_TRACE(c.rotation);
         const CanvasLayout layout(boardOf({frame(1, 100, 100, c.rotation, c.scale), makeChild(2, 1, 0, 0)}));
         const ItemLayout* child = layoutOf(layout, 2);
@@ -73,8 +73,8 @@ TEST(CanvasLayoutItems, ChildOfFrameFollowsTheFramesRotationAndScale)
 TEST(CanvasLayoutItems, NestedParentsResolveInAnyBoardOrder)
 {
     // Grandchild listed first: its chain is resolved on demand.
-    const CanvasLayout layout(boardOf({makeChild(3, 2, 5, 5), makeChild(2, 1, 100, 50, ItemSize{10, 10}),
-                                       frame(1, 100, 100)}));
+    const CanvasLayout layout(
+        boardOf({makeChild(3, 2, 5, 5), makeChild(2, 1, 100, 50, ItemSize{10, 10}), frame(1, 100, 100)}));
     ASSERT_NE(layoutOf(layout, 3), nullptr);
     expectNear(layoutOf(layout, 2)->center, {100, 100});
     expectNear(layoutOf(layout, 3)->center, {100, 100});
@@ -109,12 +109,11 @@ BoardItem gridItem(std::int64_t id, double rotation)
     grid.scale = 2;
     grid.rotation = rotation;
     const auto entry = [](double size) { return JSONObject{{QStringLiteral("size"), size}}; };
-    grid.source = JSONObject{
-        {QStringLiteral("gridRoot"),
-         JSONObject{{QStringLiteral("columnsOrder"), JSONArray{"c1", "c2"}},
-                    {QStringLiteral("rowsOrder"), JSONArray{"r1", "r2"}},
-                    {QStringLiteral("columns"), JSONObject{{"c1", entry(100)}, {"c2", entry(50)}}},
-                    {QStringLiteral("rows"), JSONObject{{"r1", entry(40)}, {"r2", entry(60)}}}}}};
+    grid.source = JSONObject{{QStringLiteral("gridRoot"),
+                              JSONObject{{QStringLiteral("columnsOrder"), JSONArray{"c1", "c2"}},
+                                         {QStringLiteral("rowsOrder"), JSONArray{"r1", "r2"}},
+                                         {QStringLiteral("columns"), JSONObject{{"c1", entry(100)}, {"c2", entry(50)}}},
+                                         {QStringLiteral("rows"), JSONObject{{"r1", entry(40)}, {"r2", entry(60)}}}}}};
     return grid;
 }
 
@@ -175,11 +174,10 @@ TEST(CanvasLayoutGrid, IrregularTablesAgreeWithTheGridGeometry)
         {QStringLiteral("gridRoot"),
          JSONObject{{QStringLiteral("columnsOrder"), JSONArray{"a", "b", 7, "a", "c", "d"}},
                     {QStringLiteral("rowsOrder"), JSONArray{"r", "s"}},
-                    {QStringLiteral("columns"),
-                     JSONObject{{"a", JSONObject{{"size", 10}}},
-                                {"b", JSONObject{}},
-                                {"c", JSONObject{{"size", "30"}}},
-                                {"d", JSONObject{{"size", 40}}}}},
+                    {QStringLiteral("columns"), JSONObject{{"a", JSONObject{{"size", 10}}},
+                                                           {"b", JSONObject{}},
+                                                           {"c", JSONObject{{"size", "30"}}},
+                                                           {"d", JSONObject{{"size", 40}}}}},
                     {QStringLiteral("rows"), JSONObject{{"r", 5}, {"s", JSONObject{{"size", 20}}}}}}}};
     const auto geometry = GridGeometry::fromItem(grid);
     ASSERT_TRUE(geometry.has_value());
@@ -199,8 +197,8 @@ TEST(CanvasLayoutGrid, IrregularTablesAgreeWithTheGridGeometry)
 
 TEST(CanvasLayoutGrid, UnknownCellFallsBackToItsOwnSizeAndStoredPoint)
 {
-    const CanvasLayout layout(boardOf({gridItem(1, 0), cellItem(2, 1, "cX", "r1"),
-                                       cellItem(3, 1, "cX", "r1", std::nullopt)}));
+    const CanvasLayout layout(
+        boardOf({gridItem(1, 0), cellItem(2, 1, "cX", "r1"), cellItem(3, 1, "cX", "r1", std::nullopt)}));
     const ItemLayout* cell = layoutOf(layout, 2);
     ASSERT_NE(cell, nullptr);
     expectNear(cell->center, {350, 400}); // stored (0, 0) through the grid
@@ -239,7 +237,8 @@ TEST(CanvasLayoutItems, SizeComesFromTheFirstSourceThatHasOne)
     };
     BoardItem picture = imageItem();
     BoardItem cropped = imageItem();
-    cropped.source = JSONObject{{QStringLiteral("crop"), JSONObject{{"x", -10}, {"y", 0}, {"width", 100}, {"height", 50}}}};
+    cropped.source = JSONObject{
+        {QStringLiteral("crop"), JSONObject{{"x", -10}, {"y", 0}, {"width", 100}, {"height", 50}}}};
     BoardItem stroke = makeItem(1, ItemPosition::canvas(0, 0), std::nullopt, QStringLiteral("paint"));
     stroke.source = JSONObject{{QStringLiteral("points"), waypointList({{0, 0}, {10, 20}})}};
     BoardItem sourceSized = makeItem(1, ItemPosition::canvas(0, 0), std::nullopt, QStringLiteral("kanban"));
@@ -253,7 +252,7 @@ TEST(CanvasLayoutItems, SizeComesFromTheFirstSourceThatHasOne)
         BoardItem item;
         std::optional<Size> size;
     };
-    const Case cases[] = {{picture, Size{320, 240}}, {cropped, Size{50, 25}}, {stroke, Size{14, 24}},
+    const Case cases[] = {{picture, Size{320, 240}},   {cropped, Size{50, 25}},   {stroke, Size{14, 24}},
                           {sourceSized, Size{30, 40}}, {textSized, std::nullopt}, {stored, Size{3.5, 4.5}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item.kindName().toStdString());
@@ -273,11 +272,11 @@ TEST(CanvasLayoutItems, ShapeOutlineComesFromTheShapeCode)
         ShapeKind shape;
     };
     const Case cases[] = {
-        {"shape", 4, ShapeKind::ellipse},           {"shape", 4.9, ShapeKind::ellipse},
-        {"shape", 8, ShapeKind::diamond},           {"shape", 12, ShapeKind::rightArrow},
-        {"shape", 22, ShapeKind::cloud},            {"shape", 3, ShapeKind::rectangle},
-        {"shape", "4", ShapeKind::rectangle},       {"shape", 1e300, ShapeKind::rectangle},
-        {"shape", -1e300, ShapeKind::rectangle},    {"sticker", 4, ShapeKind::rectangle},
+        {"shape", 4, ShapeKind::ellipse},        {"shape", 4.9, ShapeKind::ellipse},
+        {"shape", 8, ShapeKind::diamond},        {"shape", 12, ShapeKind::rightArrow},
+        {"shape", 22, ShapeKind::cloud},         {"shape", 3, ShapeKind::rectangle},
+        {"shape", "4", ShapeKind::rectangle},    {"shape", 1e300, ShapeKind::rectangle},
+        {"shape", -1e300, ShapeKind::rectangle}, {"sticker", 4, ShapeKind::rectangle},
     };
     for (const Case& c : cases) {
         BoardItem item = makeItem(1, ItemPosition::canvas(0, 0), ItemSize{10, 10}, QString::fromUtf8(c.kind));
@@ -294,10 +293,11 @@ TEST(CanvasLayoutConnectors, LineKindComesFromLt)
         std::optional<JSONValue> lt;
         ConnectorLineKind kind;
     };
-    const Case cases[] = {{std::nullopt, ConnectorLineKind::straight}, {JSONValue(1), ConnectorLineKind::elbow},
-                          {JSONValue(1.9), ConnectorLineKind::elbow},  {JSONValue(2), ConnectorLineKind::curved},
-                          {JSONValue(-0.5), ConnectorLineKind::straight}, {JSONValue("2"), ConnectorLineKind::straight},
-                          {JSONValue(1e300), ConnectorLineKind::straight}, {JSONValue(3), ConnectorLineKind::straight}};
+    const Case cases[] = {
+        {std::nullopt, ConnectorLineKind::straight},     {JSONValue(1), ConnectorLineKind::elbow},
+        {JSONValue(1.9), ConnectorLineKind::elbow},      {JSONValue(2), ConnectorLineKind::curved},
+        {JSONValue(-0.5), ConnectorLineKind::straight},  {JSONValue("2"), ConnectorLineKind::straight},
+        {JSONValue(1e300), ConnectorLineKind::straight}, {JSONValue(3), ConnectorLineKind::straight}};
     for (const Case& c : cases) {
         JSONObject style;
         if (c.lt)
@@ -314,13 +314,11 @@ TEST(CanvasLayoutConnectors, ConnectorsAreRoutedAndListedByTheirAttachedItems)
     const BoardItem a = makeItem(1, ItemPosition::canvas(0, 0), ItemSize{100, 100});
     const BoardItem b = makeItem(2, ItemPosition::canvas(300, 0), ItemSize{100, 100});
     const CanvasLayout layout(boardOf({
-        makeConnector(10, attachedEnd(1), attachedEnd(2)),
-        a,
+        makeConnector(10, attachedEnd(1), attachedEnd(2)), a,
         makeConnector(11, attachedEnd(1, 0.5, 0), attachedEnd(1, 0.5, 1)), // both ends on one item
-        makeConnector(12, freeEnd(0, 0), attachedEnd(99)),                // cannot be placed
-        makeConnector(13, freeEnd(0, 0), attachedEnd(99, 0.5, 0.5)),      // drawn at its stored numbers
-        b,
-        makeConnector(12, freeEnd(0, 0), freeEnd(5, 5)), // a later item with a used id
+        makeConnector(12, freeEnd(0, 0), attachedEnd(99)),                 // cannot be placed
+        makeConnector(13, freeEnd(0, 0), attachedEnd(99, 0.5, 0.5)),       // drawn at its stored numbers
+        b, makeConnector(12, freeEnd(0, 0), freeEnd(5, 5)),                // a later item with a used id
     }));
     EXPECT_EQ(layout.layouts.size(), 2u);
     expectPath(layout.connectorPaths.at(10), {{50, 0}, {250, 0}});

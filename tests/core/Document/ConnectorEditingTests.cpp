@@ -84,8 +84,8 @@ TEST(ConnectorEndDrag, ADragThatEndsWhereItBeganRecordsNothing)
 
 TEST(AttachTarget, SkipsConnectorsAndStrokesAndFramesOnlyAtTheirOutline)
 {
-    TestDocument doc(boardWith({frameAt(1, 0, 0, 1000, 1000), strokeAt(2, 0, 0), freeConnector(3, {-100, 0}, {100, 0}),
-                                noteAt(4, 300, 300)}));
+    TestDocument doc(boardWith(
+        {frameAt(1, 0, 0, 1000, 1000), strokeAt(2, 0, 0), freeConnector(3, {-100, 0}, {100, 0}), noteAt(4, 300, 300)}));
     EXPECT_FALSE(doc->attachTarget({0, 0}, 1)); // inside the frame, on a stroke and a connector
     const auto edge = doc->attachTarget({-495, 100}, 1);
     ASSERT_TRUE(edge);

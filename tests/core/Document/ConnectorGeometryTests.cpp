@@ -44,8 +44,7 @@ TEST(ConnectorAttachment, ExitDirectionComesFromTheNearestSide)
     const Case cases[] = {
         {{0.5, 0.5}, std::nullopt}, // every side half a box away
         {{0.2, 0.2}, Point{0, -1}}, // top and left tie: top wins
-        {{0.9, 0.5}, Point{1, 0}},  {{0.5, 0.76}, Point{0, 1}},
-        {{0.25, 0.5}, Point{-1, 0}}, {{0.3, 0.5}, std::nullopt},
+        {{0.9, 0.5}, Point{1, 0}},  {{0.5, 0.76}, Point{0, 1}}, {{0.25, 0.5}, Point{-1, 0}}, {{0.3, 0.5}, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.relative.x);
@@ -56,8 +55,10 @@ TEST(ConnectorAttachment, ExitDirectionComesFromTheNearestSide)
 TEST(ConnectorAttachment, AnchorsDependOnTheShape)
 {
     EXPECT_EQ(shapeAnchors(ShapeKind::ellipse), (std::array<Point, 4>{{{0.5, 0}, {1, 0.5}, {0.5, 1}, {0, 0.5}}}));
-    EXPECT_EQ(shapeAnchors(ShapeKind::triangle), (std::array<Point, 4>{{{0.5, 0}, {0.75, 0.5}, {0.5, 1}, {0.25, 0.5}}}));
-    EXPECT_EQ(shapeAnchors(ShapeKind::rightArrow), (std::array<Point, 4>{{{0.5, 0.25}, {1, 0.5}, {0.5, 0.75}, {0, 0.5}}}));
+    EXPECT_EQ(shapeAnchors(ShapeKind::triangle),
+              (std::array<Point, 4>{{{0.5, 0}, {0.75, 0.5}, {0.5, 1}, {0.25, 0.5}}}));
+    EXPECT_EQ(shapeAnchors(ShapeKind::rightArrow),
+              (std::array<Point, 4>{{{0.5, 0.25}, {1, 0.5}, {0.5, 0.75}, {0, 0.5}}}));
     EXPECT_EQ(shapeOutline(ShapeKind::rightArrow).size(), 7u);
     EXPECT_EQ(shapeOutline(ShapeKind::cloud), unitCirclePoints());
     const auto& circle = unitCirclePoints();

@@ -89,7 +89,8 @@ TEST(CurvedRouting, EndsLeavingTheSameWayBulgeThatWay)
 
 TEST(CurvedRouting, CurveThroughWaypointsPassesThroughEach)
 {
-    const Path curve = routeConnector({{0, 0}, {50, 80}, {100, 0}}, ConnectorLineKind::curved, Point{1, 0}, Point{1, 0});
+    const Path curve = routeConnector({{0, 0}, {50, 80}, {100, 0}}, ConnectorLineKind::curved, Point{1, 0},
+                                      Point{1, 0});
     ASSERT_EQ(curve.size(), 97u);
     expectNear(curve[48], {50, 80});
     expectNear(curve.back(), {100, 0});

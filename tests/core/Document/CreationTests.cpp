@@ -35,7 +35,14 @@ TEST(Creation, SizesAndPlacesNewItems)
         {"sticker drag backwards", NewItemKind::makeSticker(), {300, 100}, {0, 0}, 1, {300, 300}, 1, {150, 150}},
         {"text drag", NewItemKind::makeText(), {0, 0}, {500, 200}, 1, {500, 40}, 1, {250, 20}},
         {"thin drag is a click", NewItemKind::makeText(), {0, 0}, {300, 5}, 1, {320, 40}, 1, {160, 0}},
-        {"shape drag at zoom 2", NewItemKind::makeShape(ShapeKind::ellipse), {0, 0}, {40, 20}, 0.5, {80, 40}, 0.5, {20, 10}},
+        {"shape drag at zoom 2",
+         NewItemKind::makeShape(ShapeKind::ellipse),
+         {0, 0},
+         {40, 20},
+         0.5,
+         {80, 40},
+         0.5,
+         {20, 10}},
         {"frame drag", NewItemKind::makeFrame(), {0, 0}, {8, 8}, 1, {8, 8}, 1, {4, 4}},
     };
     for (const auto& c : cases) {

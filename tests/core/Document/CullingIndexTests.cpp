@@ -15,10 +15,7 @@ using Ids = std::vector<std::int64_t>;
 
 constexpr double inf = std::numeric_limits<double>::infinity();
 
-CullingIndex indexOf(const std::vector<std::pair<std::int64_t, Rect>>& entries)
-{
-    return CullingIndex(entries, 1024);
-}
+CullingIndex indexOf(const std::vector<std::pair<std::int64_t, Rect>>& entries) { return CullingIndex(entries, 1024); }
 
 TEST(CullingIndexCells, CoverCellsColumnByColumnIncludingTheFarEdges)
 {
@@ -35,8 +32,8 @@ TEST(CullingIndexCells, CoverCellsColumnByColumnIncludingTheFarEdges)
 TEST(CullingIndexCells, UnplaceableRectanglesCoverNothing)
 {
     const double huge = 1e300;
-    for (const Rect& rect : {Rect::null(), Rect(0, 0, inf, 10), Rect(0, 0, 10, std::nan("")),
-                             Rect(huge, 0, 10, 10), Rect(-huge, -huge, 10, 10)}) {
+    for (const Rect& rect : {Rect::null(), Rect(0, 0, inf, 10), Rect(0, 0, 10, std::nan("")), Rect(huge, 0, 10, 10),
+                             Rect(-huge, -huge, 10, 10)}) {
         EXPECT_FALSE(CullingIndex::cellRange(rect, 1024).has_value());
         EXPECT_TRUE(CullingIndex::coveredCells(rect, 1024).empty());
     }
@@ -111,8 +108,8 @@ TEST(CullingIndexOversized, HugeRectangleIsKeptApartAndStillFound)
 TEST(CullingIndexOversized, BoundaryBetweenCellListsAndOversizedList)
 {
     // 32 × 32 cells stay in the grids; 33 × 32 go to the oversized list.
-    const CullingIndex index = indexOf({{1, Rect(0, 0, 31 * 1024 + 1, 31 * 1024 + 1)},
-                                        {2, Rect(0, 0, 32 * 1024 + 1, 31 * 1024 + 1)}});
+    const CullingIndex index = indexOf(
+        {{1, Rect(0, 0, 31 * 1024 + 1, 31 * 1024 + 1)}, {2, Rect(0, 0, 32 * 1024 + 1, 31 * 1024 + 1)}});
     EXPECT_EQ(index.oversized(), (Ids{2}));
     EXPECT_LE(index.cellCount(), 4u); // filed in a coarser grid, not in 1024 cells
     EXPECT_EQ(index.query(Rect(100, 100, 1, 1)), (Ids{1, 2}));
@@ -163,7 +160,6 @@ TEST(CullingIndexQuery, AgreesWithAFullScanOnRandomRectangles)
         ASSERT_EQ(index.query(query), expected) << q;
     }
 }
-
 
 // Moving and removing entries leaves the index answering every query as an index
 // built from the final rectangles does: small boxes, boxes spanning coarse cells,

@@ -30,8 +30,8 @@ BoardItem unplaced(std::int64_t id)
 
 TEST(Editing, TabCyclesThroughSelectableItemsInListOrder)
 {
-    TestDocument doc(boardWith({noteAt(5, 0, 0), connectorBetween(6, 5, 8), unplaced(7), frameAt(8, 900, 0, 100, 100),
-                                noteAt(2, 300, 0)}));
+    TestDocument doc(boardWith(
+        {noteAt(5, 0, 0), connectorBetween(6, 5, 8), unplaced(7), frameAt(8, 900, 0, 100, 100), noteAt(2, 300, 0)}));
     doc->selectNext(false);
     EXPECT_EQ(doc->selection(), (IDSet{5}));
     doc->selectNext(false);
@@ -105,7 +105,8 @@ TEST(Editing, DeletingDetachesOrRemovesConnectors)
 
 TEST(Editing, DeletingKeepsConnectorsSharingAnID)
 {
-    TestDocument doc(boardWith({noteAt(1, 0, 0), noteAt(2, 400, 0), connectorBetween(3, 1, 2), connectorBetween(3, 2, 1)}));
+    TestDocument doc(
+        boardWith({noteAt(1, 0, 0), noteAt(2, 400, 0), connectorBetween(3, 1, 2), connectorBetween(3, 2, 1)}));
     const Board original = doc->board();
     doc->setSelection({1});
     doc->deleteSelection();
@@ -147,7 +148,8 @@ TEST(Editing, CopyAndPasteANoteOutOfAFrame)
 
 TEST(Editing, PastedConnectorsFollowTheirCopiedItems)
 {
-    TestDocument doc(boardWith({noteAt(1, 0, 0), noteAt(2, 400, 0), connectorBetween(3, 1, 2), connectorBetween(4, 1, 9)}));
+    TestDocument doc(
+        boardWith({noteAt(1, 0, 0), noteAt(2, 400, 0), connectorBetween(3, 1, 2), connectorBetween(4, 1, 9)}));
     doc->setSelection({1, 2, 3});
     doc->copySelection();
     ASSERT_EQ(doc->clipboard().size(), 3u); // connector 4 hangs on an item that is not copied

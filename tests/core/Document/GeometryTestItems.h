@@ -65,8 +65,7 @@ inline void expectNear(Point actual, Point expected, double tolerance = 1e-9)
     EXPECT_NEAR(actual.y, expected.y, tolerance) << "y of (" << actual.x << ", " << actual.y << ")";
 }
 
-inline void expectPath(const std::vector<Point>& actual, const std::vector<Point>& expected,
-                       double tolerance = 1e-9)
+inline void expectPath(const std::vector<Point>& actual, const std::vector<Point>& expected, double tolerance = 1e-9)
 {
     ASSERT_EQ(actual.size(), expected.size());
     for (std::size_t i = 0; i < actual.size(); ++i) {

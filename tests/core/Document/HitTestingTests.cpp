@@ -124,8 +124,7 @@ TEST(Marquee, SelectsWhatItCovers)
         frameAt(2, 0, 0, 400, 300),            // partly covered: not selected
         frameAt(3, 1000, 0, 100, 100),         // wholly covered: selected
         freeConnector(4, {900, 0}, {1200, 0}), // last point on the right edge: not selected
-        freeConnector(5, {950, 10}, {1100, 10}),
-        canvasItem(6, QStringLiteral("sticker"), 0, 0), // no layout below
+        freeConnector(5, {950, 10}, {1100, 10}), canvasItem(6, QStringLiteral("sticker"), 0, 0), // no layout below
     }));
     BoardItem unplaced = canvasItem(7, QStringLiteral("sticker"), 0, 0);
     unplaced.position = ItemPosition::None{};

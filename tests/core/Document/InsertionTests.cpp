@@ -18,12 +18,11 @@ BoardItem gridOf(std::int64_t id, double x, double y)
     BoardItem grid = canvasItem(id, QStringLiteral("grid"), x, y, 150, 100);
     grid.scale = 2;
     const auto entry = [](double size) { return JSONObject{{QStringLiteral("size"), size}}; };
-    grid.source = JSONObject{
-        {QStringLiteral("gridRoot"),
-         JSONObject{{QStringLiteral("columnsOrder"), JSONArray{"c1", "c2"}},
-                    {QStringLiteral("rowsOrder"), JSONArray{"r1", "r2"}},
-                    {QStringLiteral("columns"), JSONObject{{"c1", entry(100)}, {"c2", entry(50)}}},
-                    {QStringLiteral("rows"), JSONObject{{"r1", entry(40)}, {"r2", entry(60)}}}}}};
+    grid.source = JSONObject{{QStringLiteral("gridRoot"),
+                              JSONObject{{QStringLiteral("columnsOrder"), JSONArray{"c1", "c2"}},
+                                         {QStringLiteral("rowsOrder"), JSONArray{"r1", "r2"}},
+                                         {QStringLiteral("columns"), JSONObject{{"c1", entry(100)}, {"c2", entry(50)}}},
+                                         {QStringLiteral("rows"), JSONObject{{"r1", entry(40)}, {"r2", entry(60)}}}}}};
     return grid;
 }
 
@@ -44,8 +43,8 @@ BoardItem cellOf(std::int64_t id, std::int64_t grid, const char* column, const c
 TEST(Insertion, AnItemWithoutItsParentBecomesTopLevelWhereItWasDrawn)
 {
     // A grid cell copied without its grid, and a frame child without its frame.
-    TestDocument doc(boardWith({gridOf(1, 500, 500), cellOf(2, 1, "c2", "r2"), frameAt(3, 0, 0, 200, 100, 90),
-                                childOf(4, 3, 50, 25)}));
+    TestDocument doc(boardWith(
+        {gridOf(1, 500, 500), cellOf(2, 1, "c2", "r2"), frameAt(3, 0, 0, 200, 100, 90), childOf(4, 3, 50, 25)}));
     const ItemLayout cellDrawn = doc->layout().layouts.at(2);
     const ItemLayout childDrawn = doc->layout().layouts.at(4);
     const BoardItem cell = doc->board().items[1];
@@ -59,7 +58,8 @@ TEST(Insertion, AnItemWithoutItsParentBecomesTopLevelWhereItWasDrawn)
         const BoardItem& original;
         Point drawn;
     };
-    for (const Expected& e : {Expected{items[4], cell, cellDrawn.center}, Expected{items[5], child, childDrawn.center}}) {
+    for (const Expected& e :
+         {Expected{items[4], cell, cellDrawn.center}, Expected{items[5], child, childDrawn.center}}) {
         SCOPED_TRACE(e.original.id);
         EXPECT_FALSE(e.inserted.parent);
         EXPECT_EQ(e.inserted.position, ItemPosition::canvas(e.drawn.x + 10, e.drawn.y - 20));
@@ -97,23 +97,35 @@ TEST(RefusedEdits, ANonFiniteNumberIsRefusedAndTheCallerLearnsIt)
     };
     const std::vector<Case> cases = {
         {"insert", [&] { return doc->insertItem(noteAt(9, kInf, 0)).has_value(); }},
-        {"insert several", [&] { return doc->insertItems({noteAt(9, 0, std::nan(""))}, {0, 0}); }},
-        {"move", [&] { return doc->moveItems({1}, false, {kInf, 0}); }},
+        {"insert several",
+         [&] {
+             return doc->insertItems({noteAt(9, 0, std::nan(""))}, {0, 0});
+         }},
+        {"move",
+         [&] {
+             return doc->moveItems({1}, false, {kInf, 0});
+         }},
         {"live update", [&] { return doc->updateItem(noteAt(1, std::nan(""), 0)); }},
-        {"live updates", [&] { return doc->updateItems({noteAt(1, 5, 5), noteAt(2, kInf, 0)}); }},
-        {"rotate", [&] {
+        {"live updates",
+         [&] {
+             return doc->updateItems({noteAt(1, 5, 5), noteAt(2, kInf, 0)});
+         }},
+        {"rotate",
+         [&] {
              doc->beginTransform(1);
              const bool done = doc->rotateItem(1, kInf);
              doc->endTransform(1);
              return done;
          }},
-        {"resize", [&] {
+        {"resize",
+         [&] {
              doc->beginTransform(1);
              const bool done = doc->resizeItem(1, {0, 0}, {kInf, 10});
              doc->endTransform(1);
              return done;
          }},
-        {"rotate a group", [&] {
+        {"rotate a group",
+         [&] {
              doc->setSelection({1, 2});
              doc->beginGroupTransform();
              const bool done = doc->rotateGroup({0, 0}, std::nan(""));

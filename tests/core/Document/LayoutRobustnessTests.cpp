@@ -26,7 +26,7 @@ constexpr std::int64_t deep = 100000;
 bool isFiniteLayout(const ItemLayout& l)
 {
     return isFinite(l.center) && std::isfinite(l.size.width) && std::isfinite(l.size.height)
-        && std::isfinite(l.rotation) && std::isfinite(l.scale);
+           && std::isfinite(l.rotation) && std::isfinite(l.scale);
 }
 
 void expectAllFinite(const CanvasLayout& layout)
@@ -159,10 +159,9 @@ TEST(LayoutRobustness, HugeNumbersGiveFiniteLayoutsOrNone)
     BoardItem edge = makeItem(6, ItemPosition::canvas(1.7e308, 0), ItemSize{10, 10});
     BoardItem wide = makeItem(7, ItemPosition::canvas(-huge, 0), ItemSize{huge, 10});
 
-    const CanvasLayout layout(boardOf({farAway, oversized, bigFrame, child, spun, edge, wide,
-                                       makeConnector(8, attachedEnd(1), attachedEnd(7)),
-                                       makeConnector(9, freeEnd(huge, huge), freeEnd(-huge, -huge),
-                                                     JSONObject{{QStringLiteral("lt"), 1}})}));
+    const CanvasLayout layout(boardOf(
+        {farAway, oversized, bigFrame, child, spun, edge, wide, makeConnector(8, attachedEnd(1), attachedEnd(7)),
+         makeConnector(9, freeEnd(huge, huge), freeEnd(-huge, -huge), JSONObject{{QStringLiteral("lt"), 1}})}));
     expectAllFinite(layout);
     EXPECT_EQ(layout.layouts.count(1), 1u);
     EXPECT_EQ(layout.layouts.count(2), 0u); // its size is beyond any number
@@ -196,11 +195,21 @@ Board randomBoard(unsigned seed, int count)
         if (pick(3) == 0)
             item.parent = id();
         switch (pick(6)) {
-        case 0: item.position = ItemPosition::None{}; break;
-        case 1: item.position = ItemPosition::Canvas{number(), number()}; break;
-        case 2: item.position = ItemPosition::Parent{number(), number(), std::nullopt}; break;
-        case 3: item.position = ItemPosition::Grid{pick(3), pick(3), number(), number()}; break;
-        default: item.position = ItemPosition::StringIndex{id(), pick(5)}; break;
+        case 0:
+            item.position = ItemPosition::None{};
+            break;
+        case 1:
+            item.position = ItemPosition::Canvas{number(), number()};
+            break;
+        case 2:
+            item.position = ItemPosition::Parent{number(), number(), std::nullopt};
+            break;
+        case 3:
+            item.position = ItemPosition::Grid{pick(3), pick(3), number(), number()};
+            break;
+        default:
+            item.position = ItemPosition::StringIndex{id(), pick(5)};
+            break;
         }
         if (pick(4) != 0)
             item.size = ItemSize{number(), number()};
@@ -212,11 +221,10 @@ Board randomBoard(unsigned seed, int count)
             {QStringLiteral("y"), number()},
             {QStringLiteral("points"), waypointList({{number(), number()}, {number(), number()}})},
             {QStringLiteral("_position"), JSONObject{{"column", "c"}, {"row", "r"}}},
-            {QStringLiteral("gridRoot"),
-             JSONObject{{"columnsOrder", JSONArray{"c", "c"}},
-                        {"rowsOrder", JSONArray{"r"}},
-                        {"columns", JSONObject{{"c", JSONObject{{"size", number()}}}}},
-                        {"rows", JSONObject{{"r", JSONObject{{"size", number()}}}}}}}};
+            {QStringLiteral("gridRoot"), JSONObject{{"columnsOrder", JSONArray{"c", "c"}},
+                                                    {"rowsOrder", JSONArray{"r"}},
+                                                    {"columns", JSONObject{{"c", JSONObject{{"size", number()}}}}},
+                                                    {"rows", JSONObject{{"r", JSONObject{{"size", number()}}}}}}}};
         if (pick(4) == 0) {
             const auto end = [&]() {
                 ConnectorEnd e;
@@ -246,8 +254,8 @@ TEST(LayoutRobustness, RandomIrregularBoardsStayFiniteAndQueryable)
 
         std::vector<std::pair<std::int64_t, Rect>> entries;
         for (const auto& [id, l] : layout.layouts)
-            entries.emplace_back(id, Rect(l.center.x - l.size.width / 2, l.center.y - l.size.height / 2,
-                                          l.size.width, l.size.height));
+            entries.emplace_back(
+                id, Rect(l.center.x - l.size.width / 2, l.center.y - l.size.height / 2, l.size.width, l.size.height));
         for (const auto& [id, path] : layout.connectorPaths) {
             entries.emplace_back(id, pathBounds(path).insetBy(-8, -8));
             if (const auto head = arrowheadGeometry(path, 18)) {

@@ -16,19 +16,17 @@ namespace {
 // note, one free, one whose end is on a missing item).
 Board nestedBoard()
 {
-    std::vector<BoardItem> items{frameAt(1, 0, 0, 800, 600),
-                                 childOf(2, 1, 100, 100),
-                                 childOf(3, 1, 300, 200, 80, 40),
-                                 childOf(4, 1, 600, 400, 300, 200, QStringLiteral("frame")),
-                                 childOf(5, 4, 50, 50),
-                                 childOf(6, 999, 20, 20)};
+    std::vector<BoardItem> items{
+        frameAt(1, 0, 0, 800, 600),      childOf(2, 1, 100, 100),
+        childOf(3, 1, 300, 200, 80, 40), childOf(4, 1, 600, 400, 300, 200, QStringLiteral("frame")),
+        childOf(5, 4, 50, 50),           childOf(6, 999, 20, 20)};
     for (std::int64_t id = 10; id < 20; ++id) {
         BoardItem note = noteAt(id, 1000 + 150 * (id - 10), 300 * (id % 3), 100, 60);
         note.rotation = 15.0 * (id % 4);
         items.push_back(note);
     }
     items.push_back(noteAt(10, 5000, 5000)); // a second item with id 10
-    const std::pair<std::int64_t, std::int64_t> joins[] = {{2, 3}, {3, 5}, {5, 10}, {10, 11}, {12, 12},
+    const std::pair<std::int64_t, std::int64_t> joins[] = {{2, 3},  {3, 5},  {5, 10},  {10, 11}, {12, 12},
                                                            {1, 13}, {4, 14}, {2, 999}, {15, 16}, {17, 6}};
     std::int64_t id = 30;
     for (const auto& [from, to] : joins)
@@ -98,8 +96,8 @@ TEST(LiveGeometry, EveryGestureStepEqualsAFullRebuild)
             const auto box = doc->groupBounds();
             for (int step = 1; step <= 3 && box; ++step) {
                 if (step % 2)
-                    doc->resizeGroup(*box, Rect(box->minX(), box->minY(), box->width() * (1 + 0.2 * step),
-                                                box->height()));
+                    doc->resizeGroup(*box,
+                                     Rect(box->minX(), box->minY(), box->width() * (1 + 0.2 * step), box->height()));
                 else
                     doc->rotateGroup(box->center(), 20.0 * step);
                 SCOPED_TRACE(testing::Message() << "group step " << step);

@@ -22,21 +22,21 @@ QString clipboardHTML(const QByteArray& payload, const QString& body = QString()
 
 QByteArray payload(const QByteArray& objects, int version = 2)
 {
-    return QByteArray(R"({"version":)") + QByteArray::number(version)
-        + R"(,"boardId":"uXjVsource=","data":{"objects":)" + objects + "}}";
+    return QByteArray(R"({"version":)") + QByteArray::number(version) + R"(,"boardId":"uXjVsource=","data":{"objects":)"
+           + objects + "}}";
 }
 
 QByteArray widget(int id, const char* type, const QByteArray& json)
 {
-    return QByteArray(R"({"id":)") + QByteArray::number(id) + R"(,"widgetData":{"type":")" + type
-        + R"(","json":)" + json + "}}";
+    return QByteArray(R"({"id":)") + QByteArray::number(id) + R"(,"widgetData":{"type":")" + type + R"(","json":)"
+           + json + "}}";
 }
 
 QByteArray placed(double x, double y, double w, double h, const QByteArray& extra = {})
 {
     return QByteArray(R"({"_position":{"schema":"canvasOffsetPx","offsetPx":{"x":)") + QByteArray::number(x, 'g', 17)
-        + R"(,"y":)" + QByteArray::number(y, 'g', 17) + R"(}},"size":{"width":)" + QByteArray::number(w, 'g', 17)
-        + R"(,"height":)" + QByteArray::number(h, 'g', 17) + "}" + extra + "}";
+           + R"(,"y":)" + QByteArray::number(y, 'g', 17) + R"(}},"size":{"width":)" + QByteArray::number(w, 'g', 17)
+           + R"(,"height":)" + QByteArray::number(h, 'g', 17) + "}" + extra + "}";
 }
 
 const char* const kTableBody = "<table><tr><th>Name</th><th>Owner</th></tr>"
@@ -48,7 +48,7 @@ TEST(MiroPaste, CentresTheContentOnThePointAndSelectsIt)
 {
     TestDocument doc(boardWith({noteAt(40, 0, 0)}));
     const QByteArray objects = "[" + widget(0, "sticker", placed(100, 100, 50, 50)) + ","
-        + widget(1, "shape", placed(500, 300, 50, 50)) + "]";
+                               + widget(1, "shape", placed(500, 300, 50, 50)) + "]";
     const auto images = doc->pasteMiro(clipboardHTML(payload(objects)), 1000, 2000);
     EXPECT_TRUE(images.empty());
     ASSERT_EQ(doc->board().items.size(), 3u);
@@ -70,8 +70,8 @@ TEST(MiroPaste, CentresTheContentOnThePointAndSelectsIt)
 
 TEST(MiroPaste, RotatedWidgetsCountWithTheirRotatedBox)
 {
-    const QByteArray objects = "[" + widget(0, "shape", placed(0, 0, 200, 20, R"(,"rotation":{"rotation":90})"))
-        + "," + widget(1, "shape", placed(300, 0, 20, 20)) + "]";
+    const QByteArray objects = "[" + widget(0, "shape", placed(0, 0, 200, 20, R"(,"rotation":{"rotation":90})")) + ","
+                               + widget(1, "shape", placed(300, 0, 20, 20)) + "]";
     TestDocument doc(boardWith({}));
     doc->pasteMiro(clipboardHTML(payload(objects)), 0, 0);
     // Boxes: x from −10 to 10 and from 290 to 310, y from −100 to 100.
@@ -80,8 +80,8 @@ TEST(MiroPaste, RotatedWidgetsCountWithTheirRotatedBox)
 
 TEST(MiroPaste, ImagesGetTheSourceBoardAndAreReturned)
 {
-    const QByteArray objects = "["
-        + widget(0, "image", placed(0, 0, 100, 100, R"(,"resource":{"id":"res1","width":800,"height":800})")) + ","
+    const QByteArray objects =
+        "[" + widget(0, "image", placed(0, 0, 100, 100, R"(,"resource":{"id":"res1","width":800,"height":800})")) + ","
         + widget(1, "image", placed(200, 0, 100, 100, R"(,"resource":{"id":"res2","boardId":"other="})")) + ","
         + widget(2, "sticker", placed(400, 0, 100, 100)) + "]";
     TestDocument doc(boardWith({}));
@@ -158,15 +158,25 @@ TEST(MiroPaste, EmptyPayloadInsertsNothing)
 TEST(MiroPaste, IrregularPayloadsAreInsertedSafely)
 {
     const QByteArray huge = placed(1e300, -1e300, 1e300, 1e300);
-    const QByteArray objects = "["
-        + widget(0, "sticker", R"({"_parent":{"index":1},"_position":{"schema":"parentOffsetPx","offsetPx":{"x":1,"y":1}},"size":{"width":10,"height":10}})")
-        + "," + widget(1, "sticker", R"({"_parent":{"index":0},"_position":{"schema":"parentOffsetPx","offsetPx":{"x":1,"y":1}},"size":{"width":10,"height":10}})")
+    const QByteArray objects =
+        "["
+        + widget(
+            0, "sticker",
+            R"({"_parent":{"index":1},"_position":{"schema":"parentOffsetPx","offsetPx":{"x":1,"y":1}},"size":{"width":10,"height":10}})")
+        + ","
+        + widget(
+            1, "sticker",
+            R"({"_parent":{"index":0},"_position":{"schema":"parentOffsetPx","offsetPx":{"x":1,"y":1}},"size":{"width":10,"height":10}})")
         + "," + widget(1, "sticker", placed(0, 0, 10, 10)) // a duplicate id
-        + "," + widget(3, "sticker", R"({"_parent":{"index":99},"_position":{"schema":"parentOffsetPx","offsetPx":{"x":5,"y":5}}})")
-        + "," + widget(4, "shape", huge)
-        + "," + widget(5, "line", R"({"primary":{"widgetIndex":3,"point":{"x":0.5,"y":0.5}},"secondary":{"widgetIndex":77,"point":{"x":1,"y":0.5}}})")
-        + "," + widget(6, "frame", placed(1e308, 1e308, 1e308, 1e308))
-        + "," + widget(7, "shape", placed(0, 0, 1e9, 1e9)) + "]"; // spans a million culling cells
+        + ","
+        + widget(3, "sticker",
+                 R"({"_parent":{"index":99},"_position":{"schema":"parentOffsetPx","offsetPx":{"x":5,"y":5}}})")
+        + "," + widget(4, "shape", huge) + ","
+        + widget(
+            5, "line",
+            R"({"primary":{"widgetIndex":3,"point":{"x":0.5,"y":0.5}},"secondary":{"widgetIndex":77,"point":{"x":1,"y":0.5}}})")
+        + "," + widget(6, "frame", placed(1e308, 1e308, 1e308, 1e308)) + ","
+        + widget(7, "shape", placed(0, 0, 1e9, 1e9)) + "]"; // spans a million culling cells
     TestDocument doc(boardWith({noteAt(10, 0, 0)}));
     doc->pasteMiro(clipboardHTML(payload(objects)), 100, 100);
     const auto& items = doc->board().items;
@@ -187,7 +197,8 @@ TEST(MiroPaste, IrregularPayloadsAreInsertedSafely)
 
 TEST(MiroPaste, OnlyConnectorsKeepTheirPositions)
 {
-    const QByteArray objects = "[" + widget(0, "line", R"({"primary":{"point":{"x":10,"y":20}},"secondary":{"point":{"x":30,"y":40}}})") + "]";
+    const QByteArray objects =
+        "[" + widget(0, "line", R"({"primary":{"point":{"x":10,"y":20}},"secondary":{"point":{"x":30,"y":40}}})") + "]";
     TestDocument doc(boardWith({}));
     doc->pasteMiro(clipboardHTML(payload(objects)), 500, 500);
     EXPECT_EQ(doc->item(0)->connector->start, (ConnectorEnd{10.0, 20.0, std::nullopt}));
@@ -196,8 +207,11 @@ TEST(MiroPaste, OnlyConnectorsKeepTheirPositions)
 
 TEST(MiroPaste, ChildrenAreCentredThroughTheirParent)
 {
-    const QByteArray objects = "[" + widget(0, "frame", placed(0, 0, 400, 200)) + ","
-        + widget(1, "sticker", R"({"_parent":{"index":0},"_position":{"schema":"parentOffsetPx","offsetPx":{"x":50,"y":50}},"size":{"width":20,"height":20}})")
+    const QByteArray objects =
+        "[" + widget(0, "frame", placed(0, 0, 400, 200)) + ","
+        + widget(
+            1, "sticker",
+            R"({"_parent":{"index":0},"_position":{"schema":"parentOffsetPx","offsetPx":{"x":50,"y":50}},"size":{"width":20,"height":20}})")
         + "]";
     TestDocument doc(boardWith({}));
     doc->pasteMiro(clipboardHTML(payload(objects)), 1000, 1000);

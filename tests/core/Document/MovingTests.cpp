@@ -102,7 +102,8 @@ TEST(Moving, GridCellsMoveButAreNeverReparented)
     BoardItem cell = childOf(2, 1, 10, 10);
     cell.kind = ItemKind::gridText;
     cell.position = ItemPosition::Grid{0, 0, 10, 10};
-    TestDocument doc(boardWith({frameAt(5, 3000, 0, 400, 400), canvasItem(1, QStringLiteral("grid"), 0, 0, 200, 200), cell}));
+    TestDocument doc(
+        boardWith({frameAt(5, 3000, 0, 400, 400), canvasItem(1, QStringLiteral("grid"), 0, 0, 200, 200), cell}));
     ASSERT_TRUE(doc->moveItems({2}, true, {3000, 0}));
     EXPECT_EQ(doc->item(2)->parent, 1);
     EXPECT_EQ(doc->item(2)->position, (ItemPosition{ItemPosition::Grid{0, 0, 3010, 10}}));
@@ -128,7 +129,6 @@ TEST(Moving, ReparentingKeepsAnItemSharingTheID)
     EXPECT_EQ(doc->board(), original);
     doc->redo();
     ASSERT_EQ(doc->board().items.size(), 4u);
-
 }
 
 TEST(Moving, DraggingOutKeepsAnItemSharingTheID)

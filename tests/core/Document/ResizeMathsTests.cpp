@@ -54,26 +54,30 @@ INSTANTIATE_TEST_SUITE_P(
         ResizeCase{"right edge keeps left edge", ResizeHandle::right, kPlain, {80, 30}, {{15, 0}, {130, 50}}},
         ResizeCase{"right edge from centre", ResizeHandle::right, kCenter, {80, 30}, {{0, 0}, {160, 50}}},
         ResizeCase{"right edge keeping aspect", ResizeHandle::right, kAspect, {80, 30}, {{15, 0}, {130, 65}}},
-        ResizeCase{"corner keeping aspect takes larger factor", ResizeHandle::bottomRight, kAspect,
-                   {70, 40}, {{15, 7.5}, {130, 65}}},
+        ResizeCase{"corner keeping aspect takes larger factor",
+                   ResizeHandle::bottomRight,
+                   kAspect,
+                   {70, 40},
+                   {{15, 7.5}, {130, 65}}},
         ResizeCase{"corner without aspect", ResizeHandle::bottomRight, kPlain, {70, 40}, {{10, 7.5}, {120, 65}}},
-        ResizeCase{"left dragged past fixed side gives minimum", ResizeHandle::left, kPlain, {60, 0},
-                   {{46, 0}, {8, 50}}},
-        ResizeCase{"top-left keeps bottom-right corner", ResizeHandle::topLeft, kPlain, {-70, -45},
-                   {{-10, -10}, {120, 70}}},
+        ResizeCase{
+            "left dragged past fixed side gives minimum", ResizeHandle::left, kPlain, {60, 0}, {{46, 0}, {8, 50}}},
+        ResizeCase{
+            "top-left keeps bottom-right corner", ResizeHandle::topLeft, kPlain, {-70, -45}, {{-10, -10}, {120, 70}}},
         ResizeCase{"top edge keeps bottom edge and x", ResizeHandle::top, kPlain, {500, -35}, {{0, -5}, {100, 60}}},
-        ResizeCase{"bottom edge keeping aspect grows width about centre line", ResizeHandle::bottom, kAspect,
-                   {0, 75}, {{0, 25}, {200, 100}}},
-        ResizeCase{"corner from centre keeping aspect", ResizeHandle::topRight, kBoth, {75, -30},
-                   {{0, 0}, {150, 75}}},
-        ResizeCase{"minimum applies again after the aspect factor", ResizeHandle::top, kAspect, {0, 21},
-                   {{0, 21}, {16, 8}}}));
+        ResizeCase{"bottom edge keeping aspect grows width about centre line",
+                   ResizeHandle::bottom,
+                   kAspect,
+                   {0, 75},
+                   {{0, 25}, {200, 100}}},
+        ResizeCase{"corner from centre keeping aspect", ResizeHandle::topRight, kBoth, {75, -30}, {{0, 0}, {150, 75}}},
+        ResizeCase{
+            "minimum applies again after the aspect factor", ResizeHandle::top, kAspect, {0, 21}, {{0, 21}, {16, 8}}}));
 
 TEST(ResizeRotated, QuarterTurnedItemGrowsDownwardsByItsRightHandle)
 {
     // Rotated 90 degrees, the item's own right side faces down on screen.
-    const ResizeResult r =
-        resizeRotated(layout({0, 0}, {100, 50}, 90), ResizeHandle::right, kPlain, {0, 80}, 8);
+    const ResizeResult r = resizeRotated(layout({0, 0}, {100, 50}, 90), ResizeHandle::right, kPlain, {0, 80}, 8);
     EXPECT_NEAR(r.center.x, 0, 1e-9);
     EXPECT_NEAR(r.center.y, 15, 1e-9);
     EXPECT_NEAR(r.size.width, 130, 1e-9);
@@ -93,8 +97,7 @@ TEST(ResizeRotated, RotatedCornerKeepsOppositeCornerInPlace)
 
 TEST(ResizeRotated, ZeroStartSideIgnoresAspectRatio)
 {
-    const ResizeResult r =
-        resizeRotated(layout({0, 0}, {0, 50}), ResizeHandle::right, kAspect, {80, 30}, 8);
+    const ResizeResult r = resizeRotated(layout({0, 0}, {0, 50}), ResizeHandle::right, kAspect, {80, 30}, 8);
     EXPECT_EQ(r.size, (Size{80, 50}));
     EXPECT_EQ(r.center, (Point{40, 0}));
 }
@@ -114,8 +117,7 @@ TEST(ResizeRotated, ExtremeInputsNeverGiveNonFiniteGeometry)
 {
     const double big = std::numeric_limits<double>::max();
     const std::vector<ItemLayout> starts{layout({-1e308, -1e308}, {1e308, 1e308}, 1e300),
-                                         layout({0, 0}, {1e-300, 1e300}, 45),
-                                         layout({1e300, 0}, {0, 0}, -1e300)};
+                                         layout({0, 0}, {1e-300, 1e300}, 45), layout({1e300, 0}, {0, 0}, -1e300)};
     for (const ItemLayout& start : starts) {
         for (ResizeHandle h : allResizeHandles) {
             for (ResizeOptions o : {kPlain, kAspect, kCenter, kBoth}) {

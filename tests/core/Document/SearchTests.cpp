@@ -90,25 +90,24 @@ TEST_P(BoardSearchFolding, IgnoresCaseAndDiacritics)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BoardSearchFolding,
-    ::testing::Values(
-        FoldCase{"query without accents", u"Caf\u00e9 cr\u00e8me"_qs, "cafe creme", true},
-        FoldCase{"query with accents, text without", "cafe", u"CAF\u00c9"_qs, true},
-        FoldCase{"capitals find lower case", "hello world", "WORLD", true},
-        FoldCase{"lower case finds capitals", "HELLO WORLD", "lo wo", true},
-        FoldCase{"decomposed text, precomposed query", u"Cre\u0300me"_qs, u"cr\u00e8me"_qs, true},
-        FoldCase{"precomposed text, decomposed query", u"na\u00efve"_qs, u"NAI\u0308VE"_qs, true},
-        FoldCase{"Greek with tonos and final sigma", u"\u03bf\u03b4\u03cc\u03c2"_qs,
-                 u"\u039f\u0394\u039f\u03a3"_qs, true},
-        FoldCase{"Cyrillic case", u"\u041f\u0440\u0438\u0432\u0435\u0442"_qs,
-                 u"\u043f\u0420\u0418\u0412\u0415\u0442"_qs, true},
-        FoldCase{"non-BMP letters pass through", u"note \U0001F600 here"_qs, u"\U0001F600 HERE"_qs, true},
-        FoldCase{"Hangul next to accented Latin", u"\ud55c\uad6d\uc5b4 \u00c9COLE"_qs,
-                 u"\uad6d\uc5b4 \u00e9c"_qs, true},
-        FoldCase{"sign that decomposes to a marked letter", u"\u212b ring"_qs, "A RING", true},
-        FoldCase{"enclosing mark is dropped", u"step 1\u20e3 done"_qs, "step 1 done", true},
-        FoldCase{"different word", "coffee", "tea", false},
-        FoldCase{"diacritic does not make a letter optional", "cafe", "caffe", false},
-        FoldCase{"query of combining marks only", "cafe", u"\u0301"_qs, false}));
+    ::testing::Values(FoldCase{"query without accents", u"Caf\u00e9 cr\u00e8me"_qs, "cafe creme", true},
+                      FoldCase{"query with accents, text without", "cafe", u"CAF\u00c9"_qs, true},
+                      FoldCase{"capitals find lower case", "hello world", "WORLD", true},
+                      FoldCase{"lower case finds capitals", "HELLO WORLD", "lo wo", true},
+                      FoldCase{"decomposed text, precomposed query", u"Cre\u0300me"_qs, u"cr\u00e8me"_qs, true},
+                      FoldCase{"precomposed text, decomposed query", u"na\u00efve"_qs, u"NAI\u0308VE"_qs, true},
+                      FoldCase{"Greek with tonos and final sigma", u"\u03bf\u03b4\u03cc\u03c2"_qs,
+                               u"\u039f\u0394\u039f\u03a3"_qs, true},
+                      FoldCase{"Cyrillic case", u"\u041f\u0440\u0438\u0432\u0435\u0442"_qs,
+                               u"\u043f\u0420\u0418\u0412\u0415\u0442"_qs, true},
+                      FoldCase{"non-BMP letters pass through", u"note \U0001F600 here"_qs, u"\U0001F600 HERE"_qs, true},
+                      FoldCase{"Hangul next to accented Latin", u"\ud55c\uad6d\uc5b4 \u00c9COLE"_qs,
+                               u"\uad6d\uc5b4 \u00e9c"_qs, true},
+                      FoldCase{"sign that decomposes to a marked letter", u"\u212b ring"_qs, "A RING", true},
+                      FoldCase{"enclosing mark is dropped", u"step 1\u20e3 done"_qs, "step 1 done", true},
+                      FoldCase{"different word", "coffee", "tea", false},
+                      FoldCase{"diacritic does not make a letter optional", "cafe", "caffe", false},
+                      FoldCase{"query of combining marks only", "cafe", u"\u0301"_qs, false}));
 
 TEST(BoardSearch, NoBreakSpaceMatchesPlainSpace)
 {
@@ -204,10 +203,10 @@ TEST(BoardSearch, ReadingOrderIsTopThenLeftThenId)
 {
     Fixture f;
     f.add(textItem(9, "<p>x</p>"), layoutAt({0, 0}));
-    f.add(textItem(3, "<p>x</p>"), layoutAt({0, 0}));      // same corner: lower id first
-    f.add(textItem(4, "<p>x</p>"), layoutAt({900, -1}));   // higher, though further right
-    f.add(textItem(2, "<p>x</p>"), layoutAt({-900, 10}));  // lower on the board
-    f.add(textItem(1, "<p>x</p>"), layoutAt({-100, 0}));   // same row, further left
+    f.add(textItem(3, "<p>x</p>"), layoutAt({0, 0}));     // same corner: lower id first
+    f.add(textItem(4, "<p>x</p>"), layoutAt({900, -1}));  // higher, though further right
+    f.add(textItem(2, "<p>x</p>"), layoutAt({-900, 10})); // lower on the board
+    f.add(textItem(1, "<p>x</p>"), layoutAt({-100, 0}));  // same row, further left
     EXPECT_EQ(f.search("x"), (Ids{4, 1, 3, 9, 2}));
 }
 

@@ -9,8 +9,8 @@ namespace zuvo {
 // Readable guides in failure messages.
 void PrintTo(const SnapGuide& g, std::ostream* os)
 {
-    *os << (g.axis == SnapGuide::Axis::vertical ? "vertical" : "horizontal") << " at " << g.position
-        << " from " << g.start << " to " << g.end;
+    *os << (g.axis == SnapGuide::Axis::vertical ? "vertical" : "horizontal") << " at " << g.position << " from "
+        << g.start << " to " << g.end;
 }
 } // namespace zuvo
 
@@ -47,18 +47,15 @@ INSTANTIATE_TEST_SUITE_P(
                       OffsetCase{"nearest wins", {0}, {5, -2, 3}, 6, -2},
                       OffsetCase{"equal distance keeps the first target", {0}, {3, -3}, 6, 3},
                       OffsetCase{"earlier value wins a tie", {3, 97}, {0, 100}, 6, -3},
-                      OffsetCase{"no values", {}, {1}, 6, 0},
-                      OffsetCase{"no targets", {1}, {}, 6, 0},
+                      OffsetCase{"no values", {}, {1}, 6, 0}, OffsetCase{"no targets", {1}, {}, 6, 0},
                       OffsetCase{"zero threshold needs equality", {2, 5}, {5}, 0, 0},
-                      OffsetCase{"overflowing difference never qualifies", {-1e308}, {1e308},
-                                 INFINITY, 0},
+                      OffsetCase{"overflowing difference never qualifies", {-1e308}, {1e308}, INFINITY, 0},
                       OffsetCase{"infinite target never qualifies", {0}, {INFINITY}, INFINITY, 0}));
 
 TEST(SnapPairs, FirstListOutermost)
 {
     const auto pairs = snapPairs({1, 2}, {10, 20, 30});
-    const std::vector<std::pair<double, double>> expected{{1, 10}, {1, 20}, {1, 30},
-                                                          {2, 10}, {2, 20}, {2, 30}};
+    const std::vector<std::pair<double, double>> expected{{1, 10}, {1, 20}, {1, 30}, {2, 10}, {2, 20}, {2, 30}};
     EXPECT_EQ(pairs, expected);
     EXPECT_TRUE(snapPairs({}, {1}).empty());
 }
@@ -82,8 +79,7 @@ TEST(SnapMove, SnapsRightEdgeOntoCandidateLeftEdge)
 TEST(SnapMove, EarlierMovingLineWinsEqualDistance)
 {
     // minX is 3 right of one candidate's maxX, maxX 3 left of another's minX.
-    const SnapMoveResult r =
-        snapMove({Rect(-100, 500, 97, 10), Rect(103, 900, 10, 10)}, Rect(0, 0, 100, 10), 6);
+    const SnapMoveResult r = snapMove({Rect(-100, 500, 97, 10), Rect(103, 900, 10, 10)}, Rect(0, 0, 100, 10), 6);
     EXPECT_DOUBLE_EQ(r.dx, -3);
 }
 
@@ -100,8 +96,7 @@ TEST(SnapMove, AxesSnapIndependently)
     const SnapMoveResult r = snapMove({Rect(102, 53, 20, 20)}, Rect(0, 0, 100, 50), 6);
     EXPECT_DOUBLE_EQ(r.dx, 2);
     EXPECT_DOUBLE_EQ(r.dy, 3);
-    EXPECT_EQ(r.guides, (std::vector<SnapGuide>{{Axis::vertical, 102, 3, 73},
-                                                {Axis::horizontal, 53, 2, 122}}));
+    EXPECT_EQ(r.guides, (std::vector<SnapGuide>{{Axis::vertical, 102, 3, 73}, {Axis::horizontal, 53, 2, 122}}));
 }
 
 TEST(SnapMove, GuidesShowAlignmentsThatWereNotSnappedTo)
@@ -111,8 +106,7 @@ TEST(SnapMove, GuidesShowAlignmentsThatWereNotSnappedTo)
     const std::vector<Rect> candidates{Rect(12, 300, 10, 10), Rect(22, -200, 20, 10)};
     const SnapMoveResult r = snapMove(candidates, Rect(10, 0, 40, 20), 6);
     EXPECT_DOUBLE_EQ(r.dx, 2);
-    EXPECT_EQ(r.guides, (std::vector<SnapGuide>{{Axis::vertical, 12, 0, 310},
-                                                {Axis::vertical, 32, -200, 20}}));
+    EXPECT_EQ(r.guides, (std::vector<SnapGuide>{{Axis::vertical, 12, 0, 310}, {Axis::vertical, 32, -200, 20}}));
 }
 
 TEST(SnapMove, EveryCoincidingPairGivesOneGuide)
@@ -135,17 +129,15 @@ TEST(SnapMove, CoincidenceIsStrictlyBelowOneThousandth)
 
 TEST(SnapMove, ExtremeGeometryStaysFinite)
 {
-    const std::vector<Rect> candidates{Rect(1e300, 1e300, 1e300, 1e300), Rect(1e308, 0, 1e308, 0),
-                                       Rect::null(), Rect(0, 0, 0, 0)};
+    const std::vector<Rect> candidates{Rect(1e300, 1e300, 1e300, 1e300), Rect(1e308, 0, 1e308, 0), Rect::null(),
+                                       Rect(0, 0, 0, 0)};
     for (const Rect& moving :
-         {Rect(0, 0, 0, 0), Rect(-1e308, -1e308, 1e308, 1e308), Rect(1e300, 1e300, 1e300, 1e300),
-          Rect::null()}) {
+         {Rect(0, 0, 0, 0), Rect(-1e308, -1e308, 1e308, 1e308), Rect(1e300, 1e300, 1e300, 1e300), Rect::null()}) {
         for (double threshold : {6.0, 1e300, double(INFINITY)}) {
             const SnapMoveResult r = snapMove(candidates, moving, threshold);
             EXPECT_TRUE(std::isfinite(r.dx) && std::isfinite(r.dy));
             for (const SnapGuide& g : r.guides)
-                EXPECT_TRUE(std::isfinite(g.position) && std::isfinite(g.start) &&
-                            std::isfinite(g.end));
+                EXPECT_TRUE(std::isfinite(g.position) && std::isfinite(g.start) && std::isfinite(g.end));
         }
     }
 }
@@ -176,11 +168,9 @@ TEST(SnapResize, DisabledAxisNeverMovesNorGuides)
 TEST(SnapResize, AtMostOneGuidePerAxisAndCandidate)
 {
     // A zero-width candidate has minX = midX = maxX: still one vertical guide.
-    const SnapResizeResult r =
-        snapResize({Rect(10, 0, 0, 30), Rect(10, 100, 0, 5)}, true, false, {11, 40}, 6);
+    const SnapResizeResult r = snapResize({Rect(10, 0, 0, 30), Rect(10, 100, 0, 5)}, true, false, {11, 40}, 6);
     EXPECT_EQ(r.point, (Point{10, 40}));
-    EXPECT_EQ(r.guides, (std::vector<SnapGuide>{{Axis::vertical, 10, 0, 40},
-                                                {Axis::vertical, 10, 40, 105}}));
+    EXPECT_EQ(r.guides, (std::vector<SnapGuide>{{Axis::vertical, 10, 0, 40}, {Axis::vertical, 10, 40, 105}}));
 }
 
 TEST(SnapResize, ExtremeGeometryStaysFinite)

@@ -113,8 +113,8 @@ TEST(Transform, WhatCanBeTransformed)
 
 TEST(Transform, GroupResizeStretchesCentresAndSizes)
 {
-    TestDocument doc(boardWith({noteAt(1, 25, 50, 50, 100), turned(noteAt(2, 75, 50, 50, 100), 30),
-                                turned(noteAt(3, 50, 150, 40, 20), 90)}));
+    TestDocument doc(boardWith(
+        {noteAt(1, 25, 50, 50, 100), turned(noteAt(2, 75, 50, 50, 100), 30), turned(noteAt(3, 50, 150, 40, 20), 90)}));
     const Board original = doc->board();
     doc->setSelection({1, 2, 3});
     const Rect box = *doc->groupBounds();

@@ -37,11 +37,9 @@ TEST(ViewportFit, ZoomStaysWithinItsRange)
         double zoom;
     };
     const Case cases[] = {
-        {Rect(0, 0, 1, 1), {800, 600}, 48, 10},
-        {Rect(0, 0, 1e6, 10), {800, 600}, 48, 0.02},
+        {Rect(0, 0, 1, 1), {800, 600}, 48, 10},       {Rect(0, 0, 1e6, 10), {800, 600}, 48, 0.02},
         {Rect(0, 0, 60, 60), {800, 600}, 400, 0.02}, // padding leaves 1 point: 1/60 < 0.02
-        {Rect(0, 0, 40, 40), {800, 600}, 400, 0.025},
-        {Rect(0, 0, 1e300, 1e300), {800, 600}, 48, 0.02},
+        {Rect(0, 0, 40, 40), {800, 600}, 400, 0.025}, {Rect(0, 0, 1e300, 1e300), {800, 600}, 48, 0.02},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rect.size.width);

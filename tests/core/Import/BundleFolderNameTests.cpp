@@ -25,9 +25,9 @@ TEST(BundleFolderName, CleansTitleAndID)
         {"", "", "Untitled-.zuvo"},
         {"a\\b//c", "=p/q=", "a-b--c-p-q.zuvo"},
         {QString::fromUtf8("zero\u200Bwidth\u00A0"), "i", "zero-width-i.zuvo"}, // Cf splits, Zs trims
-        {QString::fromUcs4(U"tag\U000E0001"), "i", "tag--i.zuvo"},               // a format character beyond the BMP
-        {"\tTabbed", "i", "-Tabbed-i.zuvo"},                                      // a tab is a control character first
-        {" . ", " id ", "Untitled- id .zuvo"},                                    // the id is not trimmed
+        {QString::fromUcs4(U"tag\U000E0001"), "i", "tag--i.zuvo"},              // a format character beyond the BMP
+        {"\tTabbed", "i", "-Tabbed-i.zuvo"},                                    // a tab is a control character first
+        {" . ", " id ", "Untitled- id .zuvo"},                                  // the id is not trimmed
     };
     for (const auto& c : cases)
         EXPECT_EQ(name(c.title, c.id), c.expected) << c.title.toStdString();

@@ -31,7 +31,8 @@ TEST(CSVReader, ReadsFieldsRowsAndQuotes)
         {"unterminated quote", "a,\"open\nstill", {{"a", "open\nstill"}}},
         {"white space kept", " a , b ", {{" a ", " b "}}},
         {"ragged rows", "a,b,c\nd\ne,f", {{"a", "b", "c"}, {"d"}, {"e", "f"}}},
-        {"non-BMP text", QString::fromUtf8("\xF0\x9F\x98\x80,\"\xF0\x9F\x98\x80\"\"\""),
+        {"non-BMP text",
+         QString::fromUtf8("\xF0\x9F\x98\x80,\"\xF0\x9F\x98\x80\"\"\""),
          {{QString::fromUtf8("\xF0\x9F\x98\x80"), QString::fromUtf8("\xF0\x9F\x98\x80\"")}}},
         {"empty text", "", {}},
     };

@@ -60,7 +60,8 @@ QString captureTree(const TempDir& dir)
     dir.write("in/A Good/assets/3458764512345678.png", allBytes());
     dir.write("in/A Good/assets/.thumb.jpg", QByteArray("\xFF\xD8\xFF\xE0 tiny", 9));
     dir.write("in/A Good/assets/sub/inner.png", "not copied");
-    EXPECT_EQ(::symlink("3458764512345678.png", QFile::encodeName(dir.file("in/A Good/assets/link.png")).constData()), 0);
+    EXPECT_EQ(::symlink("3458764512345678.png", QFile::encodeName(dir.file("in/A Good/assets/link.png")).constData()),
+              0);
     EXPECT_EQ(::mkfifo(QFile::encodeName(dir.file("in/A Good/assets/pipe.png")).constData(), 0600), 0);
     return parent;
 }
@@ -135,7 +136,9 @@ TEST(CaptureImporter, MetadataFaultsFailOnlyTheirCapture)
         const char* mentions;
     };
     const Case cases[] = {
-        {"nulls count as absent", R"({"contentId":"a","title":"A","team":null,"parentId":null,"createdAt":null,"lastModifiedAt":null})", true, ""},
+        {"nulls count as absent",
+         R"({"contentId":"a","title":"A","team":null,"parentId":null,"createdAt":null,"lastModifiedAt":null})", true,
+         ""},
         {"unknown keys ignored", R"({"contentId":"a","title":"A","extra":{"x":[1]}})", true, ""},
         {"team of the wrong type", R"({"contentId":"a","title":"A","team":5})", false, "team"},
         {"createdAt of the wrong type", R"({"contentId":"a","title":"A","createdAt":{"d":1}})", false, "createdAt"},
@@ -258,11 +261,13 @@ TEST(CaptureImporter, AssetsAreRegularFilesWithinTheSizeCap)
     TempDir dir;
     dir.write("cap/assets/small.png", "small");
     dir.write("cap/assets/huge.png", "");
-    ASSERT_EQ(::truncate(QFile::encodeName(dir.file("cap/assets/huge.png")).constData(),
-                         CaptureImporter::maxAssetBytes + 1),
-              0);
+    ASSERT_EQ(
+        ::truncate(QFile::encodeName(dir.file("cap/assets/huge.png")).constData(), CaptureImporter::maxAssetBytes + 1),
+        0);
     const QString outside = dir.write("secret.txt", "outside the capture");
-    ASSERT_EQ(::symlink(QFile::encodeName(outside).constData(), QFile::encodeName(dir.file("cap/assets/secret.png")).constData()), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(outside).constData(),
+                        QFile::encodeName(dir.file("cap/assets/secret.png")).constData()),
+              0);
     ASSERT_EQ(::symlink("/dev/zero", QFile::encodeName(dir.file("cap/assets/zero.png")).constData()), 0);
     const BundleFiles files = CaptureImporter::readAssets(dir.file("cap"));
     EXPECT_EQ(files, (BundleFiles{{"small.png", "small"}}));
@@ -276,10 +281,13 @@ TEST(CaptureImporter, SearchIsOneLevelAndSortedByComposedCodePoints)
     const QString decomposed = composed.normalized(QString::NormalizationForm_D);
     const QStringList names = {"B", "a", "A", "Board 2", "Board 10", "Zeta", decomposed, "f", ".hidden"};
     for (const QString& folder : names)
-        dir.write("p/" + folder + "/meta.json", QStringLiteral(R"({"contentId":"%1","title":"t"})").arg(folder).toUtf8());
+        dir.write("p/" + folder + "/meta.json",
+                  QStringLiteral(R"({"contentId":"%1","title":"t"})").arg(folder).toUtf8());
     dir.write("p/no meta/payload.json", "{}");
     dir.write("p/meta.json", "{}");
-    ASSERT_EQ(::symlink(QFile::encodeName(dir.file("p/A")).constData(), QFile::encodeName(dir.file("p/Link")).constData()), 0);
+    ASSERT_EQ(
+        ::symlink(QFile::encodeName(dir.file("p/A")).constData(), QFile::encodeName(dir.file("p/Link")).constData()),
+        0);
 
     QStringList order;
     for (const CaptureImportResult& r : CaptureImporter().importCaptures(dir.file("p"), dir.file("out")))
@@ -298,7 +306,8 @@ TEST(CaptureImporter, LaterCaptureOfTheSameBundleWins)
     for (int i = 0; i < 20; ++i) {
         const QString folder = QStringLiteral("p/%1").arg(i, 2, 10, QLatin1Char('0'));
         const int pair = i / 2;
-        dir.write(folder + "/meta.json", QStringLiteral(R"({"contentId":"id%1","title":"Pair %1"})").arg(pair).toUtf8());
+        dir.write(folder + "/meta.json",
+                  QStringLiteral(R"({"contentId":"id%1","title":"Pair %1"})").arg(pair).toUtf8());
         dir.write(folder + "/payload.json", QByteArray(payload).replace("Week 12", i % 2 ? "Later" : "Earlier"));
     }
     const auto results = CaptureImporter().importCaptures(dir.file("p"), dir.file("out"));
@@ -309,7 +318,8 @@ TEST(CaptureImporter, LaterCaptureOfTheSameBundleWins)
     }
     EXPECT_EQ(entries(dir.file("out")).size(), 10);
     for (int pair = 0; pair < 10; ++pair) {
-        const Board board = decodeBoard(readBytes(dir.file(QStringLiteral("out/Pair %1-id%1.zuvo/board.json").arg(pair))));
+        const Board board = decodeBoard(
+            readBytes(dir.file(QStringLiteral("out/Pair %1-id%1.zuvo/board.json").arg(pair))));
         EXPECT_EQ(board.items.at(0).text, QStringLiteral("Later")) << pair;
     }
 }

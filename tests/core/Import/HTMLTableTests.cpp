@@ -71,10 +71,11 @@ TEST(HTMLTable, RowTagsMatchCaseSensitively)
 
 TEST(HTMLTable, CellTextIsPlainTextTrimmed)
 {
-    EXPECT_EQ(parse("<table><tr><td>  Fish &amp; chips &lt;3&gt;  </td>"
-                    "<td><p><strong>Bold</strong> and <em>nested <span style=\"color: rgb(1,2,3)\">tags</span></em></p></td>"
-                    "<td>one<br>two</td><td>\n\t&nbsp;</td><td><ul><li>x</li><li>y</li></ul></td></tr></table>"),
-              table({}, {{"Fish & chips <3>", "Bold and nested tags", "one\ntwo", "", "\u2022 x\n\u2022 y"}}));
+    EXPECT_EQ(
+        parse("<table><tr><td>  Fish &amp; chips &lt;3&gt;  </td>"
+              "<td><p><strong>Bold</strong> and <em>nested <span style=\"color: rgb(1,2,3)\">tags</span></em></p></td>"
+              "<td>one<br>two</td><td>\n\t&nbsp;</td><td><ul><li>x</li><li>y</li></ul></td></tr></table>"),
+        table({}, {{"Fish & chips <3>", "Bold and nested tags", "one\ntwo", "", "\u2022 x\n\u2022 y"}}));
 }
 
 TEST(HTMLTable, AByteOrderMarkEntityIsKeptInACell)
@@ -101,8 +102,8 @@ TEST(HTMLTable, OnlyTheFirstCompleteTableCounts)
 
 TEST(HTMLTable, NoTable)
 {
-    for (const char* html : {"", "<p>text</p>", "<table><tr><td>a</td></tr>", "</table><table>",
-                             "<table></table>", "<table><tr></tr><tr><th>late</th></tr><tr><td>x</td>",
+    for (const char* html : {"", "<p>text</p>", "<table><tr><td>a</td></tr>", "</table><table>", "<table></table>",
+                             "<table><tr></tr><tr><th>late</th></tr><tr><td>x</td>",
                              "<TABLE><tr><td>a</td></tr></TABLE>", "<table><tr><td>unclosed</table>"}) {
         EXPECT_EQ(parse(html), std::nullopt) << html;
     }
@@ -114,10 +115,11 @@ TEST(HTMLTable, MalformedAndHugeInputEndsQuickly)
 {
     const QString manyRows = QStringLiteral("<table>") + QStringLiteral("<tr><td>x</td>").repeated(100'000);
     EXPECT_EQ(parseHTMLTable(manyRows + QStringLiteral("</table>")), std::nullopt) << "rows never close";
-    const QString opens = QStringLiteral("<table>") + QStringLiteral("<tr").repeated(300'000) + QStringLiteral("</table>");
+    const QString opens = QStringLiteral("<table>") + QStringLiteral("<tr").repeated(300'000)
+                          + QStringLiteral("</table>");
     EXPECT_EQ(parseHTMLTable(opens), std::nullopt);
     const QString cell = QStringLiteral("<table><tr><td>") + QStringLiteral("<b").repeated(200'000)
-        + QStringLiteral("&amp").repeated(100'000) + QStringLiteral("</td></tr></table>");
+                         + QStringLiteral("&amp").repeated(100'000) + QStringLiteral("</td></tr></table>");
     ASSERT_TRUE(parseHTMLTable(cell));
 
     QStringList big;
@@ -130,8 +132,9 @@ TEST(HTMLTable, MalformedAndHugeInputEndsQuickly)
 
 TEST(HTMLTable, RandomTagSoupNeverCrashes)
 {
-    const char* const pieces[] = {"<table", "</table>", "<tr", "</tr>", "<td", "</td>", "<th", "</th>", ">", "<",
-                                  " ", "&", "&amp;", "&#x", ";", "text", "\"", "<br>", "<li>", "<ol>", "</ul>", "\n"};
+    const char* const pieces[] = {"<table", "</table>", "<tr",  "</tr>", "<td",   "</td>", "<th", "</th>",
+                                  ">",      "<",        " ",    "&",     "&amp;", "&#x",   ";",   "text",
+                                  "\"",     "<br>",     "<li>", "<ol>",  "</ul>", "\n"};
     std::mt19937 random(20240611);
     std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
     for (int round = 0; round < 300; ++round) {
@@ -150,8 +153,9 @@ TEST(MiroClipboardTable, ReadsTablesCopiedFromMiroDataTables)
     const char* body = "<table><tr><th>Task</th><th>Owner</th></tr><tr><td>Plan</td><td>Ana</td></tr></table>";
     const Table expected = table({"Task", "Owner"}, {{"Plan", "Ana"}});
     EXPECT_EQ(miroClipboardTable(miroTableClipboard(QByteArray("[") + kDataTableWidget + "]", body)), expected);
-    EXPECT_EQ(miroClipboardTable(miroTableClipboard(QByteArray("[") + kDataTableWidget + "," + kDataTableWidget + "]", body)),
-              expected);
+    EXPECT_EQ(
+        miroClipboardTable(miroTableClipboard(QByteArray("[") + kDataTableWidget + "," + kDataTableWidget + "]", body)),
+        expected);
     // The version is not checked here.
     const QString version3 = test::miroClipboardHTML(
         QByteArray(R"({"version":3,"data":{"objects":[)") + kDataTableWidget + "]}}", QString::fromUtf8(body));
@@ -167,7 +171,8 @@ TEST(MiroClipboardTable, AnythingElseGivesNoTable)
         const char* why;
     } cases[] = {
         {miroTableClipboard(QByteArray("[") + kDataTableWidget + "]", "<p>no table</p>"), "no <table"},
-        {miroTableClipboard(QByteArray("[") + kDataTableWidget + "]", "<TABLE><tr><td>a</td></tr></TABLE>"), "upper case"},
+        {miroTableClipboard(QByteArray("[") + kDataTableWidget + "]", "<TABLE><tr><td>a</td></tr></TABLE>"),
+         "upper case"},
         {miroTableClipboard(QByteArray("[") + kDataTableWidget + "," + sticker + "]", body), "a sticker too"},
         {miroTableClipboard("[]", body), "no widgets"},
         {miroTableClipboard("[{}]", body), "empty widget"},

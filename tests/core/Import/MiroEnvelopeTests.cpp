@@ -46,7 +46,8 @@ TEST(MiroEnvelope, RoundTripsEveryByteThroughTheFixture)
 TEST(MiroEnvelope, UsesTheFirstBlockAndTheFirstClosingMarkerAfterIt)
 {
     // A stray closing marker before the opening one does not count.
-    const QString html = QStringLiteral("(/miro-data-v1 miro-data-v1)QUJD(/miro-data-v1 miro-data-v1)QkND(/miro-data-v1");
+    const QString html = QStringLiteral(
+        "(/miro-data-v1 miro-data-v1)QUJD(/miro-data-v1 miro-data-v1)QkND(/miro-data-v1");
     EXPECT_EQ(extractMiroPayload(html), QByteArray("\x06\x07\x08", 3));
 }
 
@@ -109,7 +110,8 @@ TEST(ImportError, EqualityTextFormAndDescription)
     EXPECT_EQ(ImportError::invalidJSON().plainDescription(), QStringLiteral("invalidJSON"));
 
     EXPECT_TRUE(ImportError::unsupportedVersion(3).description().contains(QStringLiteral("version 3")));
-    for (const ImportError& e : {ImportError::missingPayload(), ImportError::invalidBase64(), ImportError::invalidJSON()})
+    for (const ImportError& e :
+         {ImportError::missingPayload(), ImportError::invalidBase64(), ImportError::invalidJSON()})
         EXPECT_FALSE(e.description().isEmpty());
     const zuvo::Error& base = ImportError::missingPayload();
     EXPECT_STREQ(base.what(), "No Miro data was found in the clipboard content.");

@@ -150,7 +150,8 @@ TEST(MiroPayload, ConvertsEveryWidgetKindOfAMixedBoard)
     const BoardItem& table = board.items[8];
     EXPECT_EQ(table.kindName(), "data_table_widget");
     EXPECT_EQ(table.position, (ItemPosition::StringIndex{4, 2}));
-    EXPECT_EQ(table.source, parsed(R"({"_position":{"schema":"stringIndex2dPosition","refId":4,"stringIndex":2},"title":"Tasks"})"));
+    EXPECT_EQ(table.source,
+              parsed(R"({"_position":{"schema":"stringIndex2dPosition","refId":4,"stringIndex":2},"title":"Tasks"})"));
 }
 
 TEST(MiroPayload, TopLevelFailures)
@@ -201,12 +202,14 @@ TEST(MiroPayload, BoardWithoutWidgetsOrBoardID)
 
 TEST(MiroPayload, EmptyClipboardBlockIsInvalidJSON)
 {
-    EXPECT_EQ(decodingError(extractMiroPayload(QStringLiteral("miro-data-v1)(/miro-data-v1"))), ImportError::invalidJSON());
+    EXPECT_EQ(decodingError(extractMiroPayload(QStringLiteral("miro-data-v1)(/miro-data-v1"))),
+              ImportError::invalidJSON());
 }
 
 TEST(MiroPayload, ItemIDsComeFromTheWidgetOrItsPlace)
 {
-    const Board board = decode(miroPayload(R"([{}, {"id":"5"}, {}, {"id":7.9}, {"id":-1.5}, {"id":1e300}, {"id":9.3e18}, {"id":-9.3e18}])"));
+    const Board board = decode(
+        miroPayload(R"([{}, {"id":"5"}, {}, {"id":7.9}, {"id":-1.5}, {"id":1e300}, {"id":9.3e18}, {"id":-9.3e18}])"));
     std::vector<std::int64_t> ids;
     for (const BoardItem& item : board.items)
         ids.push_back(item.id);
@@ -277,12 +280,15 @@ TEST(MiroPayload, Positions)
         {R"({"schema":"canvasOffsetPx","offsetPx":{"x":1.5,"y":-2}})", ItemPosition::canvas(1.5, -2)},
         {R"({"schema":"canvasOffsetPx"})", ItemPosition::canvas(0, 0)},
         {R"({"schema":"canvasOffsetPx","offsetPx":{"x":"1","y":true}})", ItemPosition::canvas(0, 0)},
-        {R"({"schema":"parentOffsetPx","offsetPx":{"x":3,"y":4},"containerType":"frame"})", ItemPosition::parent(3, 4, QStringLiteral("frame"))},
+        {R"({"schema":"parentOffsetPx","offsetPx":{"x":3,"y":4},"containerType":"frame"})",
+         ItemPosition::parent(3, 4, QStringLiteral("frame"))},
         {R"({"schema":"parentOffsetPx","offsetPx":{"x":3,"y":4},"containerType":7})", ItemPosition::parent(3, 4)},
-        {R"({"schema":"gridOffsetPx","row":2.9,"column":-1.5,"offsetPx":{"x":5,"y":6}})", ItemPosition::Grid{2, -1, 5, 6}},
+        {R"({"schema":"gridOffsetPx","row":2.9,"column":-1.5,"offsetPx":{"x":5,"y":6}})",
+         ItemPosition::Grid{2, -1, 5, 6}},
         {R"({"schema":"gridOffsetPx","row":"1"})", ItemPosition::Grid{0, 0, 0, 0}},
         {R"({"schema":"gridOffsetPx","row":1e300,"column":-1e19})", ItemPosition::Grid{0, 0, 0, 0}},
-        {R"({"schema":"stringIndex2dPosition","refId":12,"stringIndex":3,"offsetPx":{"x":9,"y":9}})", ItemPosition::StringIndex{12, 3}},
+        {R"({"schema":"stringIndex2dPosition","refId":12,"stringIndex":3,"offsetPx":{"x":9,"y":9}})",
+         ItemPosition::StringIndex{12, 3}},
         {R"({"schema":"somethingElse","offsetPx":{"x":9,"y":9}})", ItemPosition()},
         {R"({"schema":"CanvasOffsetPx","offsetPx":{"x":9,"y":9}})", ItemPosition()},
         {R"({"schema":1,"offsetPx":{"x":9,"y":9}})", ItemPosition()},
@@ -334,7 +340,8 @@ TEST(MiroPayload, Connectors)
 {
     const auto connectorOf = [](const char* data) { return typed("line", data).connector; };
 
-    const auto attached = connectorOf(R"({"primary":{"widgetIndex":0},"secondary":{"widgetIndex":2.7,"point":{"x":0.5}}})");
+    const auto attached = connectorOf(
+        R"({"primary":{"widgetIndex":0},"secondary":{"widgetIndex":2.7,"point":{"x":0.5}}})");
     ASSERT_TRUE(attached);
     EXPECT_EQ(attached->start, (ConnectorEnd{std::nullopt, std::nullopt, 0}));
     EXPECT_EQ(attached->end, (ConnectorEnd{0.5, std::nullopt, 2}));
@@ -346,7 +353,8 @@ TEST(MiroPayload, Connectors)
     EXPECT_FALSE(connectorOf(R"({"primary":{"widgetIndex":0}})"));
     EXPECT_FALSE(connectorOf(R"({"primary":{"widgetIndex":0},"secondary":{}})"));
     EXPECT_FALSE(connectorOf(R"({"primary":{"widgetIndex":"0"},"secondary":{"widgetIndex":1}})"));
-    const auto free = connectorOf(R"({"primary":{"widgetIndex":-1,"point":{"x":1,"y":2}},"secondary":{"point":{"x":3,"y":4}},"points":{},"line":{"captions":{}}})");
+    const auto free = connectorOf(
+        R"({"primary":{"widgetIndex":-1,"point":{"x":1,"y":2}},"secondary":{"point":{"x":3,"y":4}},"points":{},"line":{"captions":{}}})");
     ASSERT_TRUE(free);
     EXPECT_EQ(free->start, (ConnectorEnd{1.0, 2.0, std::nullopt}));
     EXPECT_TRUE(free->waypoints.empty());
@@ -433,8 +441,9 @@ TEST(MiroPayloadHardening, AbsurdMagnitudesStayFiniteAndInRange)
     EXPECT_EQ(board.items[3].image->width, 1e308);
 
     // Numbers beyond a double do not parse at all.
-    EXPECT_EQ(decodingError(miroPayload(R"([{"widgetData":{"type":"shape","json":{"size":{"width":1e999,"height":1}}}}])")),
-              ImportError::invalidJSON());
+    EXPECT_EQ(
+        decodingError(miroPayload(R"([{"widgetData":{"type":"shape","json":{"size":{"width":1e999,"height":1}}}}])")),
+        ImportError::invalidJSON());
 }
 
 TEST(MiroPayloadHardening, NonFiniteNumbersBuiltInCodeCountAsMissing)
@@ -443,12 +452,16 @@ TEST(MiroPayloadHardening, NonFiniteNumbersBuiltInCodeCountAsMissing)
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const JSONObject data{
         {"_parent", JSONObject{{"index", nan}}},
-        {"_position", JSONObject{{"schema", "gridOffsetPx"}, {"row", inf}, {"column", -inf}, {"offsetPx", JSONObject{{"x", nan}, {"y", inf}}}}},
+        {"_position", JSONObject{{"schema", "gridOffsetPx"},
+                                 {"row", inf},
+                                 {"column", -inf},
+                                 {"offsetPx", JSONObject{{"x", nan}, {"y", inf}}}}},
         {"size", JSONObject{{"width", inf}, {"height", 1}}},
         {"rotation", JSONObject{{"rotation", nan}}},
         {"scale", JSONObject{{"scale", inf}}},
     };
-    const BoardItem item = convertMiroWidget(JSONValue(JSONObject{{"id", nan}, {"widgetData", JSONObject{{"type", "shape"}, {"json", data}}}}), 4);
+    const BoardItem item = convertMiroWidget(
+        JSONValue(JSONObject{{"id", nan}, {"widgetData", JSONObject{{"type", "shape"}, {"json", data}}}}), 4);
     EXPECT_EQ(item.id, 4);
     EXPECT_FALSE(item.parent);
     EXPECT_EQ(item.position, (ItemPosition::Grid{0, 0, 0, 0}));
@@ -466,7 +479,8 @@ TEST(MiroPayloadHardening, DeeplyNestedOrLargePayloadsDoNotCrash)
 {
     QByteArray deep(200'000, '[');
     EXPECT_EQ(decodingError(miroPayload(deep)), ImportError::invalidJSON());
-    const QByteArray deepStyle = QByteArray(R"([{"widgetData":{"type":"shape","json":{"style":")") + QByteArray(200'000, '[') + "\"}}}]";
+    const QByteArray deepStyle = QByteArray(R"([{"widgetData":{"type":"shape","json":{"style":")")
+                                 + QByteArray(200'000, '[') + "\"}}}]";
     EXPECT_TRUE(decode(miroPayload(deepStyle)).items.front().style.empty());
 
     QByteArray many("[");

@@ -71,14 +71,15 @@ TEST(MiroDate, JoinsRanges)
 
 TEST(MiroTableExport, ReadsTheExportColumns)
 {
-    const QString text = QChar(0xFEFF) + QString::fromUtf8(
-        " Title ,STATUS,Description,Start Date,End Date,Priority,Team,Tags,Other\r\n"
-        "Write plan,Doing,,2024-01-05,2024-01-07,High,Core,\"a, ,b,\",x\r\n"
-        "Ship,,\"Notes\nhere\",,2024-02-01T10:00:00Z,,,,\r\n"
-        ",Done,Only a description,,,,,,\r\n"
-        ",,,,,low,,,\r\n"
-        "Fix,Blocked,,,,,,,\r\n"
-        "Fix 2,BLOCKED\r\n");
+    const QString text = QChar(0xFEFF)
+                         + QString::fromUtf8(
+                             " Title ,STATUS,Description,Start Date,End Date,Priority,Team,Tags,Other\r\n"
+                             "Write plan,Doing,,2024-01-05,2024-01-07,High,Core,\"a, ,b,\",x\r\n"
+                             "Ship,,\"Notes\nhere\",,2024-02-01T10:00:00Z,,,,\r\n"
+                             ",Done,Only a description,,,,,,\r\n"
+                             ",,,,,low,,,\r\n"
+                             "Fix,Blocked,,,,,,,\r\n"
+                             "Fix 2,BLOCKED\r\n");
     Card write = card("Write plan");
     write.date = QString::fromUtf8("Jan 5, 2024 \u2013 Jan 7, 2024");
     write.priority = "High";
@@ -109,12 +110,12 @@ TEST(MiroTableExport, StatusesMatchCaseInsensitivelyBeyondASCII)
 {
     // The Kelvin sign folds to k; Deseret letters pair across surrogates; a
     // sharp s is not two letters s.
-    const auto columns = kanbanColumnsFromCSV(QStringLiteral(
-        "title,status\nA,\u00C4rger\nB,\u00E4RGER\nC,\u212Aey\nD,key\nE,\U00010400x\nF,\U00010428X\n"
-        "G,Stra\u00DFe\nH,STRASSE\nI,TO DO\n"));
-    EXPECT_EQ(titles(columns), (std::vector<QString>{"To Do", "Doing", "Done", QStringLiteral("\u00C4rger"),
-                                                     QStringLiteral("\u212Aey"), QStringLiteral("\U00010400x"),
-                                                     QStringLiteral("Stra\u00DFe"), "STRASSE"}));
+    const auto columns = kanbanColumnsFromCSV(
+        QStringLiteral("title,status\nA,\u00C4rger\nB,\u00E4RGER\nC,\u212Aey\nD,key\nE,\U00010400x\nF,\U00010428X\n"
+                       "G,Stra\u00DFe\nH,STRASSE\nI,TO DO\n"));
+    EXPECT_EQ(titles(columns),
+              (std::vector<QString>{"To Do", "Doing", "Done", QStringLiteral("\u00C4rger"), QStringLiteral("\u212Aey"),
+                                    QStringLiteral("\U00010400x"), QStringLiteral("Stra\u00DFe"), "STRASSE"}));
     EXPECT_EQ(columns[0].cards, std::vector<Card>{card("I")});
     EXPECT_EQ(columns[3].cards, (std::vector<Card>{card("A"), card("B")}));
     EXPECT_EQ(columns[4].cards, (std::vector<Card>{card("C"), card("D")}));

@@ -116,8 +116,8 @@ TEST(TableCardsBoard, CardTextIsHeadingThenLines)
 TEST(TableCardsBoard, PastedTableKeepsTheBodyBudgetAndNoStatusLast)
 {
     const QString hundred(100, QLatin1Char('b'));
-    const QString text = QStringLiteral("Sprint\nTask\tNotes\tStatus\nLong\t%1\n%1\n%1\tDoing\nLoose\t\t\n")
-                             .arg(hundred);
+    const QString text =
+        QStringLiteral("Sprint\nTask\tNotes\tStatus\nLong\t%1\n%1\n%1\tDoing\nLoose\t\t\n").arg(hundred);
     const TableParser::Result parsed = TableParser::parse(text);
     const Board board = boardFromTableCards(parsed.title, parsed.cards);
     EXPECT_EQ(board.title, QStringLiteral("Sprint"));

@@ -10,7 +10,10 @@ using namespace zuvo;
 
 namespace {
 
-const JSONObject& gridRoot(const BoardItem& grid) { return *grid.source.member(QStringLiteral("gridRoot"))->asObject(); }
+const JSONObject& gridRoot(const BoardItem& grid)
+{
+    return *grid.source.member(QStringLiteral("gridRoot"))->asObject();
+}
 
 const JSONValue& rowEntry(const BoardItem& grid, const char* row)
 {
@@ -19,7 +22,11 @@ const JSONValue& rowEntry(const BoardItem& grid, const char* row)
 
 double columnSize(const BoardItem& grid, const char* column)
 {
-    return *gridRoot(grid).find(QStringLiteral("columns"))->member(QString::fromLatin1(column))->member(QStringLiteral("size"))->asNumber();
+    return *gridRoot(grid)
+                .find(QStringLiteral("columns"))
+                ->member(QString::fromLatin1(column))
+                ->member(QStringLiteral("size"))
+                ->asNumber();
 }
 
 const JSONObject kHeaderStyle{{"backgroundColor", "#eceef2"}, {"textBold", true}};
@@ -41,13 +48,19 @@ TEST(TableGridItems, GridItemThenCellsRowByRow)
     EXPECT_EQ(grid.size, (ItemSize{320, 132}));
     EXPECT_EQ(grid.position, ItemPosition::canvas(160, 66));
     EXPECT_EQ(grid.source.asObject()->size(), 1u);
-    EXPECT_EQ(gridRoot(grid).find(QStringLiteral("columnsOrder"))->asArray()->values(), (std::vector<JSONValue>{"c1", "c2"}));
-    EXPECT_EQ(gridRoot(grid).find(QStringLiteral("rowsOrder"))->asArray()->values(), (std::vector<JSONValue>{"r1", "r2", "r3"}));
-    EXPECT_EQ(*gridRoot(grid).find(QStringLiteral("columns")), (JSONObject{{"c1", JSONObject{{"size", 160}}}, {"c2", JSONObject{{"size", 160}}}}));
+    EXPECT_EQ(gridRoot(grid).find(QStringLiteral("columnsOrder"))->asArray()->values(),
+              (std::vector<JSONValue>{"c1", "c2"}));
+    EXPECT_EQ(gridRoot(grid).find(QStringLiteral("rowsOrder"))->asArray()->values(),
+              (std::vector<JSONValue>{"r1", "r2", "r3"}));
+    EXPECT_EQ(*gridRoot(grid).find(QStringLiteral("columns")),
+              (JSONObject{{"c1", JSONObject{{"size", 160}}}, {"c2", JSONObject{{"size", 160}}}}));
     EXPECT_EQ(rowEntry(grid, "r1"), (JSONObject{{"size", 44}, {"style", kHeaderStyle}}));
     EXPECT_EQ(rowEntry(grid, "r2"), (JSONObject{{"size", 44}}));
-    EXPECT_EQ(*gridRoot(grid).find(QStringLiteral("style")),
-              (JSONObject{{"backgroundColor", "#ffffff"}, {"textColor", "#1a1a1a"}, {"textBold", false}, {"textAlign", "left"}, {"fontSize", 14}}));
+    EXPECT_EQ(*gridRoot(grid).find(QStringLiteral("style")), (JSONObject{{"backgroundColor", "#ffffff"},
+                                                                         {"textColor", "#1a1a1a"},
+                                                                         {"textBold", false},
+                                                                         {"textAlign", "left"},
+                                                                         {"fontSize", 14}}));
 
     const char* const texts[] = {"Name", "Status", "Write", "Done", "Test", "Open"};
     for (std::size_t i = 1; i < items.size(); ++i) {
@@ -61,7 +74,8 @@ TEST(TableGridItems, GridItemThenCellsRowByRow)
         EXPECT_EQ(cell.size, (ItemSize{160, 44}));
         const QString html = QStringLiteral("<p>%1</p>").arg(QString::fromLatin1(texts[i - 1]));
         EXPECT_EQ(cell.text, html);
-        const JSONObject position{{"column", QStringLiteral("c%1").arg(column + 1)}, {"row", QStringLiteral("r%1").arg(row + 1)}};
+        const JSONObject position{{"column", QStringLiteral("c%1").arg(column + 1)},
+                                  {"row", QStringLiteral("r%1").arg(row + 1)}};
         EXPECT_EQ(cell.source, JSONValue(JSONObject{{"_position", position}, {"html", html}}));
         EXPECT_TRUE(cell.style.empty());
     }
@@ -105,7 +119,8 @@ TEST(TableGridItems, ColumnWidthsAndRowHeightsFollowTheText)
     const auto items = tableGridItems({}, {{"hello world", longWord, "one\n\nthree", ""}});
     EXPECT_EQ(columnSize(items[0], "c1"), 160);
     EXPECT_EQ(columnSize(items[0], "c2"), 480);
-    EXPECT_EQ(rowEntry(items[0], "r1").member(QStringLiteral("size"))->asNumber(), 80) << "the three-line cell is the tallest";
+    EXPECT_EQ(rowEntry(items[0], "r1").member(QStringLiteral("size"))->asNumber(), 80)
+        << "the three-line cell is the tallest";
 
     EXPECT_EQ(tableGridItems({}, {{longWord}})[0].size, (ItemSize{480, 60}));
     EXPECT_EQ(tableGridItems({}, {{""}})[0].size, (ItemSize{160, 44}));
@@ -181,7 +196,8 @@ TEST(TableGridItems, CellTextIsWrittenAsItemHTML)
 
 TEST(TableGridItems, GridReadsBackThroughGridGeometry)
 {
-    const auto items = tableGridItems({"Wide header text here", "B"}, {{"Section"}, {"x", "a much longer cell text that wraps onto lines"}});
+    const auto items = tableGridItems({"Wide header text here", "B"},
+                                      {{"Section"}, {"x", "a much longer cell text that wraps onto lines"}});
     const auto geometry = GridGeometry::fromItem(items[0]);
     ASSERT_TRUE(geometry);
     double bottom = 0;

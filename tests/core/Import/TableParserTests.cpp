@@ -21,14 +21,13 @@ std::vector<Row> rows(std::initializer_list<Row> list) { return list; }
 
 TEST(TableParser, TitleLineHeaderAndMultiLineCell)
 {
-    const QString text = QStringLiteral(
-        "  Sprint 12 \r\n"
-        "Task\tStatus\tNotes\tDue\tStart\r\n"
-        "Write\tDoing\tfirst line\n"
-        "second line\t2024-05-01T10:00\t2024-04-01\n"
-        "\n"
-        "Test\tDone\t\t\t\n"
-        "   \n");
+    const QString text = QStringLiteral("  Sprint 12 \r\n"
+                                        "Task\tStatus\tNotes\tDue\tStart\r\n"
+                                        "Write\tDoing\tfirst line\n"
+                                        "second line\t2024-05-01T10:00\t2024-04-01\n"
+                                        "\n"
+                                        "Test\tDone\t\t\t\n"
+                                        "   \n");
     const TableParser::Result result = TableParser::parse(text);
     EXPECT_EQ(result.title, QStringLiteral("Sprint 12"));
     const std::vector<TableCard> expected = {
@@ -78,7 +77,8 @@ TEST(TableParser, HeaderNamesRoles)
     all.assignee = 1;
     all.type = 3;
     all.dates = {4};
-    EXPECT_EQ(TableParser::detectColumns(rows({{"a"}}), QStringList{"stage", "owner", "priority", "labels", "due date", "state"}),
+    EXPECT_EQ(TableParser::detectColumns(rows({{"a"}}),
+                                         QStringList{"stage", "owner", "priority", "labels", "due date", "state"}),
               all);
 }
 
@@ -100,7 +100,8 @@ TEST(TableParser, RolesGuessedFromValues)
     EXPECT_EQ(TableParser::detectColumns(data, std::nullopt), expected);
 
     const std::optional<TableCard> first = TableParser::card(data[0], expected);
-    EXPECT_EQ(first, card("A", "Open", {"free one"}, {"Assignee: Ann", "Priority: High", "Type: bug"}, TaskPriority::high));
+    EXPECT_EQ(first,
+              card("A", "Open", {"free one"}, {"Assignee: Ann", "Priority: High", "Type: bug"}, TaskPriority::high));
 }
 
 TEST(TableParser, StatusNeedsRepeatsAndFill)
@@ -139,7 +140,8 @@ TEST(TableParser, DateColumnNeedsSeventyPercent)
             data.push_back({"x", v});
         return TableParser::detectColumns(data, std::nullopt).dates;
     };
-    EXPECT_EQ(dates({QString::fromUtf8("\xD9\xA2\xD9\xA0\xD9\xA2\xD9\xA4-01-05"), "2024-01-05T10:00"}), std::vector<qsizetype>{1});
+    EXPECT_EQ(dates({QString::fromUtf8("\xD9\xA2\xD9\xA0\xD9\xA2\xD9\xA4-01-05"), "2024-01-05T10:00"}),
+              std::vector<qsizetype>{1});
     EXPECT_TRUE(dates({"2024-1-05", "due 2024-01-05"}).empty());
 }
 
@@ -157,7 +159,8 @@ TEST(TableParser, HeadingCellAndBody)
     const QString hundred(100, QLatin1Char('x'));
     EXPECT_EQ(TableParser::limitBody({hundred, hundred, hundred, "after"}),
               (QStringList{hundred, hundred, QString(40, QLatin1Char('x')) + QChar(0x2026)}));
-    EXPECT_EQ(TableParser::limitBody({QString(240, QLatin1Char('y')), "after"}), QStringList{QString(240, QLatin1Char('y'))});
+    EXPECT_EQ(TableParser::limitBody({QString(240, QLatin1Char('y')), "after"}),
+              QStringList{QString(240, QLatin1Char('y'))});
     // Characters, not code units: an emoji counts once.
     const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
     const QString emojis = emoji.repeated(241);
@@ -189,7 +192,7 @@ TEST(TableParser, RefusesTextWithoutATable)
 TEST(TableParser, LineEndsAreNormalised)
 {
     const QString text = QStringLiteral("a\tOpen\rb\tOpen") + QChar(0x2028) + QStringLiteral("c\tDone") + QChar(0x0B)
-        + QStringLiteral("d\tDone\r\n");
+                         + QStringLiteral("d\tDone\r\n");
     const auto result = TableParser::parse(text);
     ASSERT_EQ(result.cards.size(), 4u);
     EXPECT_EQ(result.cards[3], card("d", "Done"));
@@ -219,12 +222,8 @@ TEST(TableParser, SpreadsheetQuotedCellsAreOneCellWithoutTheirQuotes)
         {"an empty quoted cell",
          "Task\tStatus\tNotes\n\"\"\tDoing\t\"only\nnotes\"\n",
          {card("only", "Doing", {"notes"})}},
-        {"a quoted header cell names its role",
-         "\"Task\"\t\"Status\"\nWrite\tDoing\n",
-         {card("Write", "Doing")}},
-        {"quotes not at the start of a cell stay",
-         "Task\tStatus\nsay \"hi\"\tDone\n",
-         {card("say \"hi\"", "Done")}},
+        {"a quoted header cell names its role", "\"Task\"\t\"Status\"\nWrite\tDoing\n", {card("Write", "Doing")}},
+        {"quotes not at the start of a cell stay", "Task\tStatus\nsay \"hi\"\tDone\n", {card("say \"hi\"", "Done")}},
         {"a quotation mark that nothing closes stays",
          "Task\tStatus\n\"open\tDone\nnext\tDoing\n",
          {card("\"open", "Done"), card("next", "Doing")}},
@@ -240,7 +239,8 @@ TEST(TableParser, SpreadsheetQuotedCellsAreOneCellWithoutTheirQuotes)
 
 TEST(TableParser, AQuotedTitleLineLosesItsQuotes)
 {
-    const TableParser::Result result = TableParser::parse(QStringLiteral("\"Sprint \"\"12\"\"\"\nTask\tStatus\nWrite\tDoing\n"));
+    const TableParser::Result result = TableParser::parse(
+        QStringLiteral("\"Sprint \"\"12\"\"\"\nTask\tStatus\nWrite\tDoing\n"));
     EXPECT_EQ(result.title, QStringLiteral("Sprint \"12\""));
     EXPECT_EQ(result.cards, std::vector<TableCard>{card("Write", "Doing")});
 }
@@ -248,7 +248,8 @@ TEST(TableParser, AQuotedTitleLineLosesItsQuotes)
 TEST(TableParser, CellsKeepAByteOrderMark)
 {
     const QString mark(QChar(0xFEFF));
-    const TableParser::Result result = TableParser::parse(mark + "Title\nTask\tStatus\n" + mark + "Write\t" + mark + "Doing\n");
+    const TableParser::Result result = TableParser::parse(mark + "Title\nTask\tStatus\n" + mark + "Write\t" + mark
+                                                          + "Doing\n");
     EXPECT_EQ(result.title, mark + "Title");
     EXPECT_EQ(result.cards, std::vector<TableCard>{card(mark + "Write", mark + "Doing")});
 }

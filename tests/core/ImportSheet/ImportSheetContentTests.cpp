@@ -43,28 +43,47 @@ TEST(ImportSheetContent, StatusMessages)
         std::optional<QString> libraryError;
         ImportStatusMessage expected;
     } cases[] = {
-        {"idle", State::idle(), {},
+        {"idle",
+         State::idle(),
+         {},
          {"square.and.arrow.down", ImportTone::secondary, "Import a board",
           "Choose a downloaded board folder, or a folder that holds several."}},
-        {"failed", State::failed("Disk gone"), {}, {"xmark.octagon.fill", ImportTone::red, "Import failed", "Disk gone"}},
-        {"library error wins", State::finished({{imported("A", 2), imported("B", 1)}}), "Store locked",
+        {"failed",
+         State::failed("Disk gone"),
+         {},
+         {"xmark.octagon.fill", ImportTone::red, "Import failed", "Disk gone"}},
+        {"library error wins",
+         State::finished({{imported("A", 2), imported("B", 1)}}),
+         "Store locked",
          {"xmark.octagon.fill", ImportTone::red, "Not added to your library", "Store locked"}},
-        {"nothing", State::finished({}), {},
+        {"nothing",
+         State::finished({}),
+         {},
          {"questionmark.folder", ImportTone::orange, "Nothing was imported",
           "That folder has no board.json, or meta.json and payload.json."}},
-        {"one board of twelve items", State::finished({{imported("Roadmap", 12)}}), {},
+        {"one board of twelve items",
+         State::finished({{imported("Roadmap", 12)}}),
+         {},
          {"checkmark.circle.fill", ImportTone::green, open + "Roadmap" + close + " imported",
           QString::fromUtf8("12 items \u00B7 now in your library")}},
-        {"one item", State::finished({{imported("One", 1)}}), {},
+        {"one item",
+         State::finished({{imported("One", 1)}}),
+         {},
          {"checkmark.circle.fill", ImportTone::green, open + "One" + close + " imported",
           QString::fromUtf8("1 item \u00B7 now in your library")}},
-        {"no items", State::finished({{imported("Empty", 0)}}), {},
+        {"no items",
+         State::finished({{imported("Empty", 0)}}),
+         {},
          {"checkmark.circle.fill", ImportTone::green, open + "Empty" + close + " imported",
           QString::fromUtf8("0 items \u00B7 now in your library")}},
-        {"no payload", State::finished({{notImported("Sprint", Status::noPayload())}}), {},
+        {"no payload",
+         State::finished({{notImported("Sprint", Status::noPayload())}}),
+         {},
          {"exclamationmark.triangle.fill", ImportTone::orange, open + "Sprint" + close + " was not imported",
           "No payload.json"}},
-        {"one failure", State::finished({{notImported("X", Status::failed("invalidJSON"))}}), {},
+        {"one failure",
+         State::finished({{notImported("X", Status::failed("invalidJSON"))}}),
+         {},
          {"exclamationmark.triangle.fill", ImportTone::orange, open + "X" + close + " was not imported",
           "Failed: invalidJSON"}},
     };
@@ -75,8 +94,8 @@ TEST(ImportSheetContent, StatusMessages)
 
 TEST(ImportSheetContent, ResultListCountsImportedBoards)
 {
-    const CaptureImportSummary some = {{imported("A", 3), notImported("B", Status::failed("unsupportedVersion(3)")),
-                                        imported("C", 1)}};
+    const CaptureImportSummary some = {
+        {imported("A", 3), notImported("B", Status::failed("unsupportedVersion(3)")), imported("C", 1)}};
     const ImportSheetContent content = ImportSheetContent::of(State::finished(some), std::nullopt);
     ASSERT_EQ(content.kind, ImportSheetContent::Kind::results);
     EXPECT_EQ(content.results.header, QStringLiteral("2 of 3 boards imported"));
@@ -104,7 +123,8 @@ TEST(ImportSheetFooter, ButtonsFollowStateAndImportedBoards)
     EXPECT_FALSE(idle.showsImportAnother);
     ASSERT_EQ(idle.trailing.size(), 2u);
     EXPECT_EQ(idle.trailing[0], (ImportSheetButton{Action::cancel, "Cancel", false, false, true, true}));
-    EXPECT_EQ(idle.trailing[1], (ImportSheetButton{Action::chooseFolder, QString::fromUtf8("Choose Folder\u2026"), true, true, false, true}));
+    EXPECT_EQ(idle.trailing[1], (ImportSheetButton{Action::chooseFolder, QString::fromUtf8("Choose Folder\u2026"), true,
+                                                   true, false, true}));
 
     const ImportSheetFooter importing = ImportSheetFooter::of(State::importing(), {});
     EXPECT_TRUE(importing.showsImportAnother);
@@ -117,7 +137,8 @@ TEST(ImportSheetFooter, ButtonsFollowStateAndImportedBoards)
     EXPECT_EQ(one.trailing[0], (ImportSheetButton{Action::done, "Done", false, false, true, true}));
     EXPECT_EQ(one.trailing[1], (ImportSheetButton{Action::openBoard, "Open Board", true, true, false, true}));
 
-    const ImportSheetFooter two = ImportSheetFooter::of(State::finished({}), {QUuid::createUuid(), QUuid::createUuid()});
+    const ImportSheetFooter two = ImportSheetFooter::of(State::finished({}),
+                                                        {QUuid::createUuid(), QUuid::createUuid()});
     EXPECT_EQ(two.trailing, (std::vector<ImportSheetButton>{{Action::done, "Done", true, true, false, true}}));
     EXPECT_EQ(actions(ImportSheetFooter::of(State::failed("x"), {})), std::vector<Action>{Action::done});
 }

@@ -48,8 +48,8 @@ protected:
     TempDir dir;
     std::shared_ptr<SaveCountingRepository> repository = std::make_shared<SaveCountingRepository>(
         std::make_shared<ModelStoreLibraryRepository>(makeModelContainer(false, dir.file("Library.sqlite"))));
-    std::shared_ptr<LibraryService> library =
-        std::make_shared<LibraryService>(repository, std::make_shared<FileBoardStore>(dir.file("Boards")));
+    std::shared_ptr<LibraryService> library = std::make_shared<LibraryService>(
+        repository, std::make_shared<FileBoardStore>(dir.file("Boards")));
 
     std::unique_ptr<ImportViewModel> makeModel(std::shared_ptr<LibraryService> service)
     {
@@ -60,7 +60,8 @@ protected:
     static void importAndWait(ImportViewModel& model, const QString& folder)
     {
         model.importFolder(folder);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return model.state().kind != ImportViewModel::State::Kind::importing; }, 20000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return model.state().kind != ImportViewModel::State::Kind::importing; }, 20000));
     }
 
     std::vector<BoardEntry> entries() { return repository->boards(); }

@@ -21,7 +21,8 @@ namespace {
 // Points the XDG data home at a folder of the test for as long as it lives.
 class DataHome {
 public:
-    explicit DataHome(const QString& path) : saved_(qgetenv("XDG_DATA_HOME")), had_(qEnvironmentVariableIsSet("XDG_DATA_HOME"))
+    explicit DataHome(const QString& path)
+        : saved_(qgetenv("XDG_DATA_HOME")), had_(qEnvironmentVariableIsSet("XDG_DATA_HOME"))
     {
         qputenv("XDG_DATA_HOME", QFile::encodeName(path));
     }
@@ -148,7 +149,10 @@ TEST(AppEnvironment, ALibraryAlreadyInPlaceWinsAndTheDoubledOneStays)
 {
     TempDir dir;
     DataHome home(dir.path());
-    { AppEnvironment first; first.libraryService()->createBoard("Current"); }
+    {
+        AppEnvironment first;
+        first.libraryService()->createBoard("Current");
+    }
     dir.write("Zuvo/Zuvo/Library.sqlite", "older store");
     AppEnvironment environment;
     ASSERT_EQ(environment.libraryService()->repository().boards().size(), 1u);

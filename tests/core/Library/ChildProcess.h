@@ -20,8 +20,7 @@ inline std::unique_ptr<QProcess> startChild(const QString& testName, const QStri
     environment.insert("ZUVO_TEST_CHILD", task);
     process->setProcessEnvironment(environment);
     process->setProcessChannelMode(QProcess::MergedChannels);
-    process->start(QCoreApplication::applicationFilePath(),
-                   {"--gtest_filter=" + testName, "--gtest_brief=1"});
+    process->start(QCoreApplication::applicationFilePath(), {"--gtest_filter=" + testName, "--gtest_brief=1"});
     return process;
 }
 

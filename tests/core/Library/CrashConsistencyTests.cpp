@@ -39,8 +39,8 @@ struct Library {
 
     Library(const QString& storePath, const QString& root)
         : container(makeModelContainer(false, storePath)),
-          rows(std::make_shared<ModelStoreLibraryRepository>(container)),
-          store(std::make_shared<FileBoardStore>(root)), service(std::make_shared<LibraryService>(rows, store))
+          rows(std::make_shared<ModelStoreLibraryRepository>(container)), store(std::make_shared<FileBoardStore>(root)),
+          service(std::make_shared<LibraryService>(rows, store))
     {
     }
 };
@@ -118,7 +118,8 @@ QStringList leftoversIn(const QString& root)
     while (it.hasNext()) {
         const QString path = it.next();
         const QString name = it.fileName();
-        if (isWriteTemporaryName(name.toStdString()) || (QFileInfo(path).path() == root && unfinished.match(name).hasMatch()))
+        if (isWriteTemporaryName(name.toStdString())
+            || (QFileInfo(path).path() == root && unfinished.match(name).hasMatch()))
             found << QDir(root).relativeFilePath(path);
     }
     found.sort();

@@ -26,8 +26,8 @@ protected:
     QString storePath = dir.file("data/Library.sqlite");
     QString root = dir.file("data/Boards");
     SteppingClock clock;
-    std::shared_ptr<ModelStoreLibraryRepository> repository =
-        std::make_shared<ModelStoreLibraryRepository>(makeModelContainer(false, storePath));
+    std::shared_ptr<ModelStoreLibraryRepository> repository = std::make_shared<ModelStoreLibraryRepository>(
+        makeModelContainer(false, storePath));
     std::shared_ptr<FileBoardStore> store = std::make_shared<FileBoardStore>(root);
     LibraryService service{repository, store, clock};
 

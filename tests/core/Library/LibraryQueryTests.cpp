@@ -78,9 +78,12 @@ TEST(LibraryQuery, StarFilterAppliesInEverySectionTrashIncluded)
 
 TEST(LibraryQuery, SearchIgnoresCaseAndSpellingButNotAccents)
 {
-    std::vector<BoardEntry> boards{boardEntry(1, "Plan"),         boardEntry(2, "PLANNING"),
-                                   boardEntry(3, "Floorplan"),    boardEntry(4, QString::fromUtf8("Pl\u00e4n")),
-                                   boardEntry(5, "Roadmap"),      boardEntry(6, QString::fromUtf8("Caf\u00e9")),
+    std::vector<BoardEntry> boards{boardEntry(1, "Plan"),
+                                   boardEntry(2, "PLANNING"),
+                                   boardEntry(3, "Floorplan"),
+                                   boardEntry(4, QString::fromUtf8("Pl\u00e4n")),
+                                   boardEntry(5, "Roadmap"),
+                                   boardEntry(6, QString::fromUtf8("Caf\u00e9")),
                                    boardEntry(7, QString::fromUtf8("CAFE\u0301 notes"))};
     auto q = query(LibrarySection::home(), LibrarySort::name, "plan");
     EXPECT_EQ(titles(q.apply(boards)), QStringList({"Floorplan", "Plan", "PLANNING"}));
@@ -100,8 +103,7 @@ TEST(LibraryQuery, SearchIgnoresCaseAndSpellingButNotAccents)
 TEST(LibraryQuery, NameOrderIsNumericCaseInsensitiveThenEarlierCreated)
 {
     std::vector<BoardEntry> boards{boardEntry(1, "Board 10", 1), boardEntry(2, "board 2", 2),
-                                   boardEntry(3, "Board 2", 1), boardEntry(4, "apple", 9),
-                                   boardEntry(5, "Board 9", 5)};
+                                   boardEntry(3, "Board 2", 1), boardEntry(4, "apple", 9), boardEntry(5, "Board 9", 5)};
     const auto q = query(LibrarySection::home(), LibrarySort::name);
     const auto sorted = q.apply(boards);
     EXPECT_EQ(titles(sorted), QStringList({"apple", "Board 2", "board 2", "Board 9", "Board 10"}));

@@ -51,8 +51,8 @@ private:
 class LibraryRecoveryTest : public ::testing::Test {
 protected:
     TempDir dir;
-    std::shared_ptr<ModelStoreLibraryRepository> rows =
-        std::make_shared<ModelStoreLibraryRepository>(makeModelContainer(false, dir.file("Library.sqlite")));
+    std::shared_ptr<ModelStoreLibraryRepository> rows = std::make_shared<ModelStoreLibraryRepository>(
+        makeModelContainer(false, dir.file("Library.sqlite")));
     std::shared_ptr<FailingRepository> repository = std::make_shared<FailingRepository>(rows);
     std::shared_ptr<FileBoardStore> store = std::make_shared<FileBoardStore>(dir.file("Boards"));
     LibraryService service{repository, store, SteppingClock()};
@@ -189,13 +189,12 @@ TEST_F(LibraryRecoveryTest, AnEntryThatCannotBeMendedIsReportedAndEveryOtherIsSt
 
     // Once the cause is gone the next start mends them too.
     stuck.release();
-    dir.write("Boards/" + QFileInfo(store->bundlePath(damaged.id)).fileName() + "/board.json",
-              [] {
-                  Board board;
-                  board.schemaVersion = 1;
-                  board.title = "Damaged, then renamed";
-                  return encodeBoard(board);
-              }());
+    dir.write("Boards/" + QFileInfo(store->bundlePath(damaged.id)).fileName() + "/board.json", [] {
+        Board board;
+        board.schemaVersion = 1;
+        board.title = "Damaged, then renamed";
+        return encodeBoard(board);
+    }());
     EXPECT_TRUE(service.recoverInterruptedOperations().empty());
     EXPECT_FALSE(QFileInfo::exists(stuckPartial));
     EXPECT_EQ(rows->board(damaged.id)->title, "Damaged, then renamed");

@@ -227,15 +227,19 @@ TEST(LibraryRepository, ListingsShowEveryChangeOfTheStore)
     const std::vector<Change> changes{
         {"a save here", [&] { repo.saveBoard(boardEntry(1, "Here")); }, {"Here"}, {}},
         {"an insert elsewhere", [&] { insertElsewhere(2, "Elsewhere"); }, {"Here", "Elsewhere"}, {}},
-        {"an update elsewhere", [&] { other.exec("UPDATE LibraryBoard SET title = 'Moved' WHERE title = 'Here'"); },
-         {"Moved", "Elsewhere"}, {}},
+        {"an update elsewhere",
+         [&] { other.exec("UPDATE LibraryBoard SET title = 'Moved' WHERE title = 'Here'"); },
+         {"Moved", "Elsewhere"},
+         {}},
         {"a space elsewhere",
          [&] {
-             SQLite::Statement s(other, "INSERT INTO LibrarySpace (id, name, createdAt, sortOrder) VALUES (?1, 'S', 1, 0)");
+             SQLite::Statement s(other,
+                                 "INSERT INTO LibrarySpace (id, name, createdAt, sortOrder) VALUES (?1, 'S', 1, 0)");
              bindUUID(s, 1, uuid(50));
              s.exec();
          },
-         {"Moved", "Elsewhere"}, {"S"}},
+         {"Moved", "Elsewhere"},
+         {"S"}},
         {"a delete here", [&] { repo.deleteBoard(uuid(2)); }, {"Moved"}, {"S"}},
         {"a transaction rolled back after a listing inside it",
          [&] {
@@ -248,7 +252,8 @@ TEST(LibraryRepository, ListingsShowEveryChangeOfTheStore)
              }),
                           std::runtime_error);
          },
-         {"Moved"}, {"S"}},
+         {"Moved"},
+         {"S"}},
         {"a delete elsewhere", [&] { other.exec("DELETE FROM LibraryBoard"); }, {}, {"S"}},
     };
     for (const auto& c : changes) {

@@ -15,15 +15,14 @@ namespace {
 
 class LibraryServiceTest : public ::testing::Test {
 protected:
-    std::shared_ptr<ModelStoreLibraryRepository> rows =
-        std::make_shared<ModelStoreLibraryRepository>(makeModelContainer(true));
+    std::shared_ptr<ModelStoreLibraryRepository> rows = std::make_shared<ModelStoreLibraryRepository>(
+        makeModelContainer(true));
     std::shared_ptr<FailingRepository> repository = std::make_shared<FailingRepository>(rows);
     std::shared_ptr<FakeBoardStore> store = std::make_shared<FakeBoardStore>();
     SteppingClock clock;
     LibraryService service{repository, store, clock};
 
-    template <class F>
-    QString errorOf(F&& f)
+    template <class F> QString errorOf(F&& f)
     {
         try {
             f();

@@ -23,7 +23,10 @@ inline void PrintTo(const QDateTime& d, std::ostream* os) { *os << d.toString(Qt
 
 namespace zuvo::test {
 
-inline QDateTime at(qint64 seconds) { return QDateTime::fromMSecsSinceEpoch(1'700'000'000'000 + seconds * 1000, Qt::UTC); }
+inline QDateTime at(qint64 seconds)
+{
+    return QDateTime::fromMSecsSinceEpoch(1'700'000'000'000 + seconds * 1000, Qt::UTC);
+}
 
 // A deterministic UUID from a small number.
 inline QUuid uuid(int n) { return QUuid(0x10000000u + uint(n), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0); }
@@ -128,13 +131,41 @@ public:
     explicit FailingRepository(std::shared_ptr<LibraryRepository> inner) : inner_(std::move(inner)) {}
     std::set<QString> failing;
 
-    std::vector<BoardEntry> boards() override { check("boards"); return inner_->boards(); }
-    std::vector<SpaceEntry> spaces() override { check("spaces"); return inner_->spaces(); }
-    void saveBoard(const BoardEntry& e) override { check("saveBoard"); inner_->saveBoard(e); }
-    void saveSpace(const SpaceEntry& e) override { check("saveSpace"); inner_->saveSpace(e); }
-    void deleteBoard(const QUuid& id) override { check("deleteBoard"); inner_->deleteBoard(id); }
-    void deleteSpace(const QUuid& id) override { check("deleteSpace"); inner_->deleteSpace(id); }
-    std::optional<BoardEntry> board(const QUuid& id) override { check("board"); return inner_->board(id); }
+    std::vector<BoardEntry> boards() override
+    {
+        check("boards");
+        return inner_->boards();
+    }
+    std::vector<SpaceEntry> spaces() override
+    {
+        check("spaces");
+        return inner_->spaces();
+    }
+    void saveBoard(const BoardEntry& e) override
+    {
+        check("saveBoard");
+        inner_->saveBoard(e);
+    }
+    void saveSpace(const SpaceEntry& e) override
+    {
+        check("saveSpace");
+        inner_->saveSpace(e);
+    }
+    void deleteBoard(const QUuid& id) override
+    {
+        check("deleteBoard");
+        inner_->deleteBoard(id);
+    }
+    void deleteSpace(const QUuid& id) override
+    {
+        check("deleteSpace");
+        inner_->deleteSpace(id);
+    }
+    std::optional<BoardEntry> board(const QUuid& id) override
+    {
+        check("board");
+        return inner_->board(id);
+    }
     void performTransaction(const std::function<void()>& body) override { inner_->performTransaction(body); }
     std::optional<QString> takeDamageReport() override { return inner_->takeDamageReport(); }
 

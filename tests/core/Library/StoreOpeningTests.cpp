@@ -36,7 +36,8 @@ QString openError(const QString& path)
 void insertRawBoard(SQLite::Database& db, const std::string& values)
 {
     db.exec("INSERT INTO LibraryBoard (id, title, createdAt, modifiedAt, lastOpenedAt, isStarred, trashedAt, "
-            "spaceID, previousSpaceID, sourceBoardID) VALUES (" + values + ")");
+            "spaceID, previousSpaceID, sourceBoardID) VALUES ("
+            + values + ")");
 }
 
 } // namespace
@@ -211,7 +212,8 @@ TEST(StoreOpening, MalformedRowsAreLeftOutAndReportedOnce)
     auto& db = container->mainContext();
     // Each row is wrong in one way another tool might make it.
     insertRawBoard(db, "'0F8FAD5B-D9CB-469F-A165-70867728950E', 'id as text', 1, 1, NULL, 0, NULL, NULL, NULL, NULL");
-    insertRawBoard(db, "x'20000000000000000000000000000001', 'flag as text', 1, 1, NULL, 'yes', NULL, NULL, NULL, NULL");
+    insertRawBoard(db,
+                   "x'20000000000000000000000000000001', 'flag as text', 1, 1, NULL, 'yes', NULL, NULL, NULL, NULL");
     insertRawBoard(db, "x'20000000000000000000000000000002', 'flag of 7', 1, 1, NULL, 7, NULL, NULL, NULL, NULL");
     insertRawBoard(db, "x'20000000000000000000000000000003', 'date as real', 1.5, 1, NULL, 0, NULL, NULL, NULL, NULL");
     insertRawBoard(db, "x'20000000000000000000000000000004', x'00ff', 1, 1, NULL, 0, NULL, NULL, NULL, NULL");

@@ -44,7 +44,7 @@ struct Library {
 
     explicit Library(const QString& folder)
         : rows(std::make_shared<ModelStoreLibraryRepository>(
-              makeModelContainer(false, QDir(folder).filePath("Library.sqlite")))),
+            makeModelContainer(false, QDir(folder).filePath("Library.sqlite")))),
           store(std::make_shared<FileBoardStore>(QDir(folder).filePath("Boards"))),
           service(std::make_shared<LibraryService>(rows, store))
     {
@@ -175,7 +175,8 @@ TEST(EmptyTrashKill, EveryBoardIsDeletedOrIntactAfterAKillAndTheRepair)
     };
     const std::vector<KillPoint> points{
         {"the first bundle has left its place", [&](const RootCount& c) { return c.inPlace < before; }},
-        {"half the bundles have left their place", [&](const RootCount& c) { return c.inPlace <= before - kTrashed / 2; }},
+        {"half the bundles have left their place",
+         [&](const RootCount& c) { return c.inPlace <= before - kTrashed / 2; }},
         {"all but three have left their place", [&](const RootCount& c) { return c.inPlace <= before - kTrashed + 3; }},
         {"the first folder is gone", [&](const RootCount& c) { return c.inPlace + c.aside < before; }},
         {"half the folders are gone", [&](const RootCount& c) { return c.inPlace + c.aside <= before - kTrashed / 2; }},

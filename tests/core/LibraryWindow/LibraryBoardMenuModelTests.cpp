@@ -74,16 +74,25 @@ TEST(LibraryBoardMenuModel, ContentsBySectionAndIDs)
         QString expected;
     } cases[] = {
         {"trash, one", LibrarySection::trash(), {1}, QString::fromUtf8("Restore | Delete Permanently\u2026*")},
-        {"trash, many, missing", LibrarySection::trash(), {1, 4}, QString::fromUtf8("Restore | Delete Permanently\u2026*")},
+        {"trash, many, missing",
+         LibrarySection::trash(),
+         {1, 4},
+         QString::fromUtf8("Restore | Delete Permanently\u2026*")},
         {"trash, none", LibrarySection::trash(), {}, QString::fromUtf8("Restore | Delete Permanently\u2026*")},
         {"home, none", LibrarySection::home(), {}, QString()},
-        {"one", LibrarySection::home(), {1},
+        {"one",
+         LibrarySection::home(),
+         {1},
          QString::fromUtf8("Open | Rename\u2026 | Duplicate | Add Star | ") + move + " | - | Move to Trash*"},
         {"two", LibrarySection::starred(), {1, 2}, "Duplicate | Add Star | " + move + " | - | Move to Trash*"},
-        {"one missing", LibrarySection::home(), {4},
-         QString::fromUtf8("Open | Rename\u2026 | Duplicate! | Add Star | ") + move +
-             " | Remove from Library | - | Move to Trash*"},
-        {"two with a missing one", LibrarySection::home(), {3, 4},
+        {"one missing",
+         LibrarySection::home(),
+         {4},
+         QString::fromUtf8("Open | Rename\u2026 | Duplicate! | Add Star | ") + move
+             + " | Remove from Library | - | Move to Trash*"},
+        {"two with a missing one",
+         LibrarySection::home(),
+         {3, 4},
          "Duplicate! | Add Star | " + move + " | - | Move to Trash*"},
         {"two starred", LibrarySection::home(), {2, 3}, "Duplicate | Remove Star | " + move + " | - | Move to Trash*"},
     };

@@ -12,8 +12,18 @@ TEST(LibraryPaneLayout, GridColumnsFromContentWidth)
         double width;
         int columns;
     } cases[] = {
-        {800, 3}, {632, 3}, {631.9, 2}, {416, 2}, {415.9, 1}, {200, 1}, {0, 1}, {-500, 1}, {1064, 5},
-        {std::numeric_limits<double>::quiet_NaN(), 1}, {std::numeric_limits<double>::infinity(), 1}, {1e300, 10000},
+        {800, 3},
+        {632, 3},
+        {631.9, 2},
+        {416, 2},
+        {415.9, 1},
+        {200, 1},
+        {0, 1},
+        {-500, 1},
+        {1064, 5},
+        {std::numeric_limits<double>::quiet_NaN(), 1},
+        {std::numeric_limits<double>::infinity(), 1},
+        {1e300, 10000},
     };
     for (const auto& c : cases)
         EXPECT_EQ(libraryGridColumnCount(c.width), c.columns) << c.width;
@@ -25,8 +35,8 @@ TEST(LibraryPaneLayout, ListColumnsFromContentWidth)
         double width;
         LibraryColumns columns;
     } cases[] = {
-        {519.9, {false, false}}, {520, {true, false}}, {679.9, {true, false}}, {680, {true, true}}, {0, {false, false}},
-        {libraryInitialContentWidth, {true, true}},
+        {519.9, {false, false}}, {520, {true, false}}, {679.9, {true, false}},
+        {680, {true, true}},     {0, {false, false}},  {libraryInitialContentWidth, {true, true}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(libraryColumns(c.width), c.columns) << c.width;

@@ -19,8 +19,8 @@ QString describe(const std::vector<LibrarySidebarRow>& rows)
             parts << QStringLiteral("[Spaces]");
             break;
         case LibrarySidebarRow::Kind::section:
-            parts << row.title + (row.symbol.isEmpty() ? QString() : "(" + row.symbol + ")") +
-                         (row.count ? QStringLiteral(" %1").arg(row.count) : QString());
+            parts << row.title + (row.symbol.isEmpty() ? QString() : "(" + row.symbol + ")")
+                         + (row.count ? QStringLiteral(" %1").arg(row.count) : QString());
             break;
         }
     }

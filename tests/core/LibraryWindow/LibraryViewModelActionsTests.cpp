@@ -203,8 +203,8 @@ TEST_F(LibraryViewModelTest, SectionTitles)
     const auto space = service->createSpace("Work");
     vm().reload();
     const std::vector<std::pair<LibrarySection, QString>> cases{
-        {LibrarySection::home(), "Boards"},       {LibrarySection::recent(), "Recent"},
-        {LibrarySection::starred(), "Starred"},   {LibrarySection::trash(), "Trash"},
+        {LibrarySection::home(), "Boards"},        {LibrarySection::recent(), "Recent"},
+        {LibrarySection::starred(), "Starred"},    {LibrarySection::trash(), "Trash"},
         {LibrarySection::space(space.id), "Work"},
     };
     for (const auto& [section, title] : cases) {

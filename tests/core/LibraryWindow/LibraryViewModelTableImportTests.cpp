@@ -26,8 +26,7 @@ std::map<QString, std::int64_t> kinds(const Board& board) { return board.kindCou
 
 class LibraryTableImportTest : public LibraryViewModelTest {
 protected:
-    template <class F>
-    QString errorOf(F&& f)
+    template <class F> QString errorOf(F&& f)
     {
         try {
             f();

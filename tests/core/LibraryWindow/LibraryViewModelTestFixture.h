@@ -34,8 +34,8 @@ class LibraryViewModelTest : public ::testing::Test {
 protected:
     TempDir dir;
     SteppingClock clock;
-    std::shared_ptr<ModelStoreLibraryRepository> rows =
-        std::make_shared<ModelStoreLibraryRepository>(makeModelContainer(false, dir.file("Library.sqlite")));
+    std::shared_ptr<ModelStoreLibraryRepository> rows = std::make_shared<ModelStoreLibraryRepository>(
+        makeModelContainer(false, dir.file("Library.sqlite")));
     std::shared_ptr<FailingRepository> repository = std::make_shared<FailingRepository>(rows);
     std::shared_ptr<FileBoardStore> store = std::make_shared<FileBoardStore>(dir.file("Boards"));
     std::shared_ptr<LibraryService> service = std::make_shared<LibraryService>(repository, store, clock);
@@ -52,13 +52,12 @@ protected:
     void start()
     {
         model.reset();
-        model = std::make_unique<LibraryViewModel>(
-            service, settings, offlinePasteModelFactory(), nullptr,
-            [this](const Board& board, const QString& bundle) {
-                if (failSaves)
-                    throw FileError(bundle, "The disk is full");
-                writeBoardJSON(board, bundle);
-            });
+        model = std::make_unique<LibraryViewModel>(service, settings, offlinePasteModelFactory(), nullptr,
+                                                   [this](const Board& board, const QString& bundle) {
+                                                       if (failSaves)
+                                                           throw FileError(bundle, "The disk is full");
+                                                       writeBoardJSON(board, bundle);
+                                                   });
     }
 
     BoardEntry make(const QString& title, std::optional<QUuid> space = std::nullopt)
@@ -87,7 +86,10 @@ protected:
     }
     std::vector<QString> titles() { return titles(vm().boards()); }
     // Lets the background test of the bundles report; true once it has.
-    bool settle() { return QTest::qWaitFor([&] { return !vm().isCheckingBundles(); }, 10000); }
+    bool settle()
+    {
+        return QTest::qWaitFor([&] { return !vm().isCheckingBundles(); }, 10000);
+    }
     // Sets the clock to read `seconds` next.
     void setClock(qint64 seconds) { *clock.seconds = seconds; }
 };

@@ -249,7 +249,8 @@ TEST_F(LibraryViewModelTest, AnUnreadableBoardReportsTheViewerMessageAndStampsNo
 
     vm().open(plan.id);
     ASSERT_TRUE(vm().errorMessage());
-    EXPECT_TRUE(vm().errorMessage()->startsWith("Could not open " + QFileInfo(store->bundlePath(plan.id)).fileName() + ": "))
+    EXPECT_TRUE(
+        vm().errorMessage()->startsWith("Could not open " + QFileInfo(store->bundlePath(plan.id)).fileName() + ": "))
         << vm().errorMessage()->toStdString();
     EXPECT_FALSE(vm().openBoardID());
     EXPECT_TRUE(vm().viewer().state().isIdle());

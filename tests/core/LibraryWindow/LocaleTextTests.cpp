@@ -59,7 +59,8 @@ TEST(LocaleText, RelativeDatesSpeakTheInterfaceLanguageWithTheLocaleNumbers)
         {"ja_JP", now.addDays(-7), "last week"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(relativeDateText(c.date, now, c.locale), QString::fromUtf8(c.expected)) << c.locale << " " << c.expected;
+        EXPECT_EQ(relativeDateText(c.date, now, c.locale), QString::fromUtf8(c.expected))
+            << c.locale << " " << c.expected;
 }
 
 TEST(LocaleText, CountsUseTheLocaleGrouping)

@@ -59,7 +59,7 @@ inline FakeAnswer metadataAnswer(FakeMiroServer& server, const FakeRequest& requ
         if (!records.isEmpty())
             records += ',';
         records += R"({"id":")" + id.toUtf8() + R"(","files":{"original":")"
-            + server.url("127.0.0.1", "/img/" + id).toEncoded() + R"("},"meta":{"extension":"png"}})";
+                   + server.url("127.0.0.1", "/img/" + id).toEncoded() + R"("},"meta":{"extension":"png"}})";
     }
     return FakeAnswer::ok(R"({"data":[)" + records + "]}", "application/json");
 }

@@ -26,10 +26,7 @@ protected:
 
     QString assets() const { return dir.file("assets"); }
 
-    QStringList folderEntries() const
-    {
-        return QDir(assets()).entryList(QDir::Files, QDir::Name);
-    }
+    QStringList folderEntries() const { return QDir(assets()).entryList(QDir::Files, QDir::Name); }
 
     std::vector<FakeRequest> imageRequests() const
     {
@@ -170,7 +167,7 @@ TEST_F(DownloaderTest, FileNamesFollowTheRecordAndTheBytes)
         QString id;
         QByteArray record; // "meta" member, may be empty
         FakeAnswer answer;
-        QString file;      // empty: expected to fail
+        QString file; // empty: expected to fail
         QString message;
     };
     const Case cases[] = {
@@ -183,7 +180,12 @@ TEST_F(DownloaderTest, FileNamesFollowTheRecordAndTheBytes)
          "Response was not an image"},
         {"empty", "", FakeAnswer::ok("", "image/png"), "", "Response was not an image"},
         // Pictures Qt cannot decode are kept under their own extension.
-        {"heic", "", FakeAnswer::ok(QByteArray("\0\0\0\x18" "ftypheic", 12), "image/heic"), "heic.heic", ""},
+        {"heic", "",
+         FakeAnswer::ok(QByteArray("\0\0\0\x18"
+                                   "ftypheic",
+                                   12),
+                        "image/heic"),
+         "heic.heic", ""},
         {"avif", R"(,"meta":{"extension":"avif"})", FakeAnswer::ok("not decodable", "image/avif"), "avif.avif", ""},
         {"opaque", "", FakeAnswer::ok("not decodable", "application/octet-stream"), "", "Response was not an image"},
         {"gone", "", FakeAnswer::withStatus(404), "", "HTTP 404"},
@@ -194,9 +196,9 @@ TEST_F(DownloaderTest, FileNamesFollowTheRecordAndTheBytes)
     QStringList ids;
     for (const Case& c : cases) {
         server.answer("/img/" + c.id, {c.answer});
-        records += (records.isEmpty() ? "" : ",") + (R"({"id":")" + c.id.toUtf8() + R"(","files":{"original":")"
-                                                     + server.url("127.0.0.1", "/img/" + c.id).toEncoded() + "\"}"
-                                                     + c.record + "}");
+        records += (records.isEmpty() ? "" : ",")
+                   + (R"({"id":")" + c.id.toUtf8() + R"(","files":{"original":")"
+                      + server.url("127.0.0.1", "/img/" + c.id).toEncoded() + "\"}" + c.record + "}");
         ids << c.id;
     }
     server.answer(metadataPath("board1"), {FakeAnswer::ok(R"({"data":[)" + records + "]}", "application/json")});
@@ -222,10 +224,10 @@ TEST_F(DownloaderTest, UnsafeIdsAndOriginalsAreRefusedWithoutARequest)
     QByteArray records;
     for (const QString& id : unsafe)
         records += R"({"id":")" + id.toUtf8() + R"(","files":{"original":")"
-            + server.url("127.0.0.1", "/img/x").toEncoded() + "\"}},";
+                   + server.url("127.0.0.1", "/img/x").toEncoded() + "\"}},";
     for (const char* original : {"http://127.0.0.1/img/y", "file:///etc/hosts", "data:image/png;base64,AAAA"})
         records += R"({"id":"scheme)" + QByteArray::number(records.size()) + R"(","files":{"original":")" + original
-            + "\"}},";
+                   + "\"}},";
     records.chop(1);
     server.answer(metadataPath("board1"), {FakeAnswer::ok(R"({"data":[)" + records + "]}", "application/json")});
     QStringList ids = unsafe;
@@ -322,7 +324,8 @@ TEST_F(DownloaderTest, OnlyWholePicturesCountAsSavedAndTheRestIsFetchedAgain)
         }
         EXPECT_TRUE(first.result.saved.empty());
         ASSERT_TRUE(first.result.failures.count(c.id));
-        EXPECT_TRUE(first.result.failures.at(c.id).startsWith(c.message)) << first.result.failures.at(c.id).toStdString();
+        EXPECT_TRUE(first.result.failures.at(c.id).startsWith(c.message))
+            << first.result.failures.at(c.id).toStdString();
         EXPECT_EQ(first.eventIDs(Kind::failed), std::vector<QString>{c.id});
         EXPECT_EQ(folderEntries(), QStringList{"whole.png"}) << "nothing of it stays";
 
@@ -360,8 +363,10 @@ TEST_F(DownloaderTest, ADownloadWaitsUnderItsFinalNameFollowedByPart)
                                                 seenWhileArriving[id] = QDir(assets()).entryList(QDir::Files);
                                         });
     ASSERT_EQ(run.result.saved.size(), 2u);
-    EXPECT_TRUE(seenWhileArriving["slow"].contains("slow.png.part")) << seenWhileArriving["slow"].join(' ').toStdString();
-    EXPECT_TRUE(seenWhileArriving["typed"].contains("typed.gif.part")) << seenWhileArriving["typed"].join(' ').toStdString();
+    EXPECT_TRUE(seenWhileArriving["slow"].contains("slow.png.part"))
+        << seenWhileArriving["slow"].join(' ').toStdString();
+    EXPECT_TRUE(seenWhileArriving["typed"].contains("typed.gif.part"))
+        << seenWhileArriving["typed"].join(' ').toStdString();
     for (const auto& [id, names] : seenWhileArriving)
         for (const QString& name : names)
             EXPECT_TRUE(name.endsWith(".part") || name == "slow.png" || name == "typed.gif") << name.toStdString();

@@ -20,24 +20,23 @@ TEST(MiroAssetIndex, StaysEqualToAFreshListingThroughAdditionsClashesAndRemovals
         const char* remove; // file to remove, or null
         bool changes;
     };
-    const Step steps[] = {
-        {"a.png", nullptr, true},
-        {"b.jpg", nullptr, true},
-        {"b.png", nullptr, true},       // same key: the later name wins
-        {"a.png.part", nullptr, true},  // key "a.png"
-        {".hidden", nullptr, true},
-        {nullptr, "b.png", true},       // b.jpg takes the key back
-        {"c", nullptr, true},
-        {"c.", nullptr, true},
-        {nullptr, nullptr, false},
-        {"é.png", nullptr, true},
-    };
+    const Step steps[] =
+        {
+            {"a.png", nullptr, true},      {"b.jpg", nullptr, true},
+            {"b.png", nullptr, true},                                // same key: the later name wins
+            {"a.png.part", nullptr, true},                           // key "a.png"
+            {".hidden", nullptr, true},    {nullptr, "b.png", true}, // b.jpg takes the key back
+            {"c", nullptr, true},          {"c.", nullptr, true},
+            {nullptr, nullptr, false},     {"é.png", nullptr, true},
+        };
     for (const Step& step : steps) {
         if (step.add)
             dir.write(QStringLiteral("assets/") + QString::fromUtf8(step.add), "x");
         if (step.remove)
             QFile::remove(dir.file(QStringLiteral("assets/") + QString::fromUtf8(step.remove)));
-        EXPECT_EQ(index.relist(dir.file("assets")), step.changes) << (step.add ? step.add : step.remove ? step.remove : "");
+        EXPECT_EQ(index.relist(dir.file("assets")), step.changes) << (step.add      ? step.add
+                                                                      : step.remove ? step.remove
+                                                                                    : "");
         EXPECT_EQ(index.store(), AssetStore(dir.file("assets")));
         EXPECT_EQ(listMiroAssets(dir.file("assets")), AssetStore(dir.file("assets")));
     }

@@ -153,7 +153,7 @@ TEST(MiroBoardCapture, CopiesTakenWhileThePageLoadsDoNotCount)
         QString html;
     };
     const Case cases[] = {
-        {2, {7, 7, 9, 9}, "html 9 #4"},  // the old board's two agreeing copies are passed over
+        {2, {7, 7, 9, 9}, "html 9 #4"}, // the old board's two agreeing copies are passed over
         {1, {7, 9, 9}, "html 9 #3"},
         {0, {9, 9}, "html 9 #2"},
     };
@@ -192,9 +192,11 @@ TEST(MiroBoardCapture, CancellingDuringAWaitUnlocks)
 
 TEST(MiroBoardCapture, BoardPageURLsAndChecks)
 {
-    EXPECT_EQ(miroBoardPageURL(service, "uXjV=-_9")->toString(QUrl::FullyEncoded), "https://miro.test/app/board/uXjV=-_9/");
+    EXPECT_EQ(miroBoardPageURL(service, "uXjV=-_9")->toString(QUrl::FullyEncoded),
+              "https://miro.test/app/board/uXjV=-_9/");
     EXPECT_EQ(miroBoardPageURL(service, "a b")->toString(QUrl::FullyEncoded), "https://miro.test/app/board/a%20b/");
-    EXPECT_EQ(miroBoardPageURL(service, "a/../x")->toString(QUrl::FullyEncoded), "https://miro.test/app/board/a%2F..%2Fx/");
+    EXPECT_EQ(miroBoardPageURL(service, "a/../x")->toString(QUrl::FullyEncoded),
+              "https://miro.test/app/board/a%2F..%2Fx/");
     EXPECT_EQ(miroBoardPageURL(service, ""), std::nullopt);
     EXPECT_EQ(miroBoardPageURL(MiroService{"localhost", 8443}, "b")->toString(), "https://localhost:8443/app/board/b/");
     // The decoded path is compared with the id as it is.
@@ -206,14 +208,12 @@ TEST(MiroBoardCapture, BoardPageURLsAndChecks)
 
 TEST(MiroBoardCapture, CopyResultsAreCheckedForTypeAndSize)
 {
-    auto map = [](QVariant html, QVariant count) {
-        return QVariant(QVariantMap{{"html", html}, {"count", count}});
-    };
+    auto map = [](QVariant html, QVariant count) { return QVariant(QVariantMap{{"html", html}, {"count", count}}); };
     EXPECT_EQ(copyResultFromScript(map("h", 3.0)), (MiroCopyResult{"h", 3}));
     EXPECT_EQ(copyResultFromScript(map("h", 3)), (MiroCopyResult{"h", 3}));
-    for (const QVariant& bad : {QVariant(), QVariant("text"), map("h", 0.0), map("h", 2.5), map("h", -1),
-                                map("h", "3"), map(3, 3), map(QVariant(), 3), QVariant(QVariantMap{{"html", "h"}}),
-                                map("h", std::numeric_limits<double>::infinity())})
+    for (const QVariant& bad :
+         {QVariant(), QVariant("text"), map("h", 0.0), map("h", 2.5), map("h", -1), map("h", "3"), map(3, 3),
+          map(QVariant(), 3), QVariant(QVariantMap{{"html", "h"}}), map("h", std::numeric_limits<double>::infinity())})
         EXPECT_EQ(copyResultFromScript(bad), std::nullopt) << bad.toString().toStdString();
     EXPECT_EQ(copyResultFromScript(map(QString(kMaxPageScriptText + 1, QChar('x')), 3)), std::nullopt);
 }

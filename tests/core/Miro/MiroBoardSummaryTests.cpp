@@ -12,10 +12,7 @@ using namespace zuvo;
 
 namespace {
 
-std::vector<MiroBoardSummary> parse(const char* json)
-{
-    return MiroBoardSummary::parseListing(QByteArray(json));
-}
+std::vector<MiroBoardSummary> parse(const char* json) { return MiroBoardSummary::parseListing(QByteArray(json)); }
 
 MiroBoardSummary board(const char* id, std::optional<QString> modified, const char* team = "A",
                        std::optional<QString> space = std::nullopt)
@@ -126,21 +123,22 @@ TEST(MiroBoardSummary, IsMineComparesIdsByTheIdRule)
         {"1e300", "1e300", false}, // outside the 64-bit range: no id, read on
     };
     for (const Case& c : cases) {
-        const QByteArray json = QByteArray("{\"userID\":") + c.user + ",\"teams\":[{\"boards\":[{\"contentId\":\"x\",\"owner\":"
-            + c.owner + "}]}]}";
+        const QByteArray json = QByteArray("{\"userID\":") + c.user
+                                + ",\"teams\":[{\"boards\":[{\"contentId\":\"x\",\"owner\":" + c.owner + "}]}]}";
         const auto boards = MiroBoardSummary::parseListing(json);
         ASSERT_EQ(boards.size(), 1u) << json.constData();
         EXPECT_EQ(boards[0].isMine, c.mine) << json.constData();
     }
     // Without a user id nothing is mine.
-    EXPECT_FALSE(parse(R"({"teams":[{"boards":[{"contentId":"x","owner":{"id":"1"},"lastModifiedBy":"1"}]}]})")[0].isMine);
+    EXPECT_FALSE(
+        parse(R"({"teams":[{"boards":[{"contentId":"x","owner":{"id":"1"},"lastModifiedBy":"1"}]}]})")[0].isMine);
 }
 
 TEST(MiroBoardSummary, ListingIDRule)
 {
     const JSONValue values = parseJSON(R"(["t", 12.0, -3.7, {"id": 9}, {"x": 1}, true, null, [1], 1e19])");
-    const std::optional<QString> expected[] = {QString("t"), QString("12"), QString("-3"), QString("9"),
-                                               std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+    const std::optional<QString> expected[] = {QString("t"), QString("12"), QString("-3"), QString("9"), std::nullopt,
+                                               std::nullopt, std::nullopt,  std::nullopt,  std::nullopt};
     for (std::size_t i = 0; i < std::size(expected); ++i)
         EXPECT_EQ(listingID(&(*values.asArray())[i]), expected[i]) << i;
     EXPECT_EQ(listingID(nullptr), std::nullopt);
@@ -161,8 +159,10 @@ TEST(MiroBoardSummary, NewestFirstByModifiedTextThenId)
 TEST(MiroSpaceGroup, GroupsByTeamAndSpaceInOrderOfTheirNewestBoard)
 {
     const std::vector<MiroBoardSummary> boards = {
-        board("a1", "2024-01", "A", QString("s1")), board("a2", "2024-05", "A"),
-        board("b1", "2024-03", "B", QString("s1")), board("a3", "2024-04", "A", QString("s1")),
+        board("a1", "2024-01", "A", QString("s1")),
+        board("a2", "2024-05", "A"),
+        board("b1", "2024-03", "B", QString("s1")),
+        board("a3", "2024-04", "A", QString("s1")),
         board("a4", std::nullopt, "A"),
     };
     const auto groups = MiroSpaceGroup::groups(boards);
@@ -205,12 +205,14 @@ TEST(MiroBoardSummary, StoredFormRoundTripsAndNeedsItsRequiredKeys)
     EXPECT_EQ(MiroBoardSummary::fromJSON(full.toJSON()), full);
     EXPECT_EQ(std::hash<MiroBoardSummary>{}(full), std::hash<MiroBoardSummary>{}(MiroBoardSummary(full)));
 
-    for (const char* json : {R"({"id":"a","title":"t","teamName":"n"})", R"({"id":"a","title":"t","teamName":"n","isMine":1})",
-                             R"({"title":"t","teamName":"n","isMine":true})", R"([])",
-                             R"({"id":"a","title":"t","teamName":"n","isMine":true,"spaceID":3})"})
+    for (const char* json :
+         {R"({"id":"a","title":"t","teamName":"n"})", R"({"id":"a","title":"t","teamName":"n","isMine":1})",
+          R"({"title":"t","teamName":"n","isMine":true})", R"([])",
+          R"({"id":"a","title":"t","teamName":"n","isMine":true,"spaceID":3})"})
         EXPECT_THROW(MiroBoardSummary::fromJSON(parseJSON(QByteArray(json))), DecodingError) << json;
     // Other keys are ignored.
-    EXPECT_EQ(MiroBoardSummary::fromJSON(parseJSON(R"({"id":"a","title":"t","teamName":"n","isMine":false,"x":1})")).id, "a");
+    EXPECT_EQ(MiroBoardSummary::fromJSON(parseJSON(R"({"id":"a","title":"t","teamName":"n","isMine":false,"x":1})")).id,
+              "a");
 }
 
 } // namespace

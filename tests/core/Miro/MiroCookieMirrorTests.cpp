@@ -33,9 +33,9 @@ TEST(MiroCookieMirror, StartsFromTheStoredCookiesAndFollowsTheStore)
 {
     MiroCookieMirror mirror({named("a", "1"), named("b", "2")});
     mirror.add(named("c", "3"));
-    mirror.add(named("a", "9")); // rewritten: replaces and moves to the end
+    mirror.add(named("a", "9"));                         // rewritten: replaces and moves to the end
     mirror.add(named("a", "p", "miro.example", "/app")); // another path: another cookie
-    mirror.add(named("b", "d", ".miro.example")); // another domain: another cookie
+    mirror.add(named("b", "d", ".miro.example"));        // another domain: another cookie
     mirror.remove(named("b", "ignored"));
     EXPECT_EQ(pairs(mirror.cookies()).join(" "),
               "c=3@miro.example/ a=9@miro.example/ a=p@miro.example/app b=d@.miro.example/");

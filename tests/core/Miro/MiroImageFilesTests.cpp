@@ -18,9 +18,8 @@ TEST(MiroMetadataURL, EncodesTheBoardSegmentAndEveryIdFully)
 {
     const auto url = miroMetadataURL(service, "uXjV=a/b", {"1", "a&ids=evil", "x y#z"});
     ASSERT_TRUE(url);
-    EXPECT_EQ(url->toEncoded(),
-              "https://miro.example/api/v1/boards/uXjV%3Da%2Fb/resources/batch/meta"
-              "?ids=1&ids=a%26ids%3Devil&ids=x%20y%23z");
+    EXPECT_EQ(url->toEncoded(), "https://miro.example/api/v1/boards/uXjV%3Da%2Fb/resources/batch/meta"
+                                "?ids=1&ids=a%26ids%3Devil&ids=x%20y%23z");
     const auto port = miroMetadataURL(MiroService{"localhost", 8443}, "b", {"a"});
     ASSERT_TRUE(port);
     EXPECT_EQ(port->toEncoded(), "https://localhost:8443/api/v1/boards/b/resources/batch/meta?ids=a");
@@ -106,7 +105,9 @@ TEST(MiroImageFiles, PlainIdsAndExistingFiles)
 TEST(MiroImageBytes, AnImageTypeOrImageBytesMakeAnImageButNeverAPageOrNothing)
 {
     // Formats Qt may not decode are images by their type alone.
-    const QByteArray heic("\0\0\0\x18" "ftypheic", 12);
+    const QByteArray heic("\0\0\0\x18"
+                          "ftypheic",
+                          12);
     for (const char* type : {"image/heic", "IMAGE/AVIF", "image/x-unknown; q=1"})
         EXPECT_TRUE(isImageData(heic, QString(type))) << type;
     EXPECT_FALSE(isImageData(heic, QString("application/octet-stream")));
@@ -127,7 +128,8 @@ TEST(MiroImageBytes, AnImageTypeOrImageBytesMakeAnImageButNeverAPageOrNothing)
 
 TEST(MiroAppURL, OnlyAppPagesOfTheServiceHost)
 {
-    for (const char* url : {"https://miro.example/app", "https://MIRO.example/app/board/x/", "https://miro.example/app/"})
+    for (const char* url :
+         {"https://miro.example/app", "https://MIRO.example/app/board/x/", "https://miro.example/app/"})
         EXPECT_TRUE(isMiroAppURL(service, QUrl(url))) << url;
     for (const char* url : {"https://miro.example/apps", "https://miro.example/App", "https://miro.example/login/",
                             "https://sub.miro.example/app", "https://other.example/app", "/app"})
@@ -138,12 +140,9 @@ TEST(MiroCookieHeader, KeepsLiveCookiesOfTheHostInStoreOrder)
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const std::vector<MiroCookie> cookies{
-        {"a", "1", "miro.example", std::nullopt, "/"},
-        {"other", "x", "other.example", std::nullopt, "/"},
-        {"b", "2 \"q\"=", ".miro.example", now.addDays(1), "/"},
-        {"sub", "x", "sub.miro.example", std::nullopt, "/"},
-        {"dots", "x", "..miro.example", std::nullopt, "/"},
-        {"old", "x", "miro.example", now.addSecs(-1), "/"},
+        {"a", "1", "miro.example", std::nullopt, "/"},           {"other", "x", "other.example", std::nullopt, "/"},
+        {"b", "2 \"q\"=", ".miro.example", now.addDays(1), "/"}, {"sub", "x", "sub.miro.example", std::nullopt, "/"},
+        {"dots", "x", "..miro.example", std::nullopt, "/"},      {"old", "x", "miro.example", now.addSecs(-1), "/"},
         {"a", "3", ".miro.example", std::nullopt, "/"},
     };
     EXPECT_EQ(miroCookieHeader(cookies, "miro.example", now), QString("a=1; b=2 \"q\"=; a=3"));

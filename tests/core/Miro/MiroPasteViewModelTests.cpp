@@ -121,8 +121,7 @@ TEST_F(PasteModelTest, FinishedRunKeepsFailuresOfImagesStillWithoutFiles)
     downloader->finish(0, result({{"a", "stale"}, {"b", "HTTP 404"}}));
     EXPECT_FALSE(model->isDownloading());
     EXPECT_TRUE(model->imageProgress().empty());
-    EXPECT_EQ(model->failures(),
-              (MiroPasteViewModel::Failures{{"b", "HTTP 404"}, {"d", "Download did not finish"}}));
+    EXPECT_EQ(model->failures(), (MiroPasteViewModel::Failures{{"b", "HTTP 404"}, {"d", "Download did not finish"}}));
     EXPECT_EQ(model->outstanding().size(), 2u);
     EXPECT_TRUE(model->showsBanner());
     EXPECT_EQ(model->assets().files.size(), 2u);

@@ -19,12 +19,11 @@ inline MiroService fakeService(const FakeMiroServer& server)
     return MiroService{QStringLiteral("localhost"), server.port()};
 }
 
-inline std::shared_ptr<QtNetworkMiroTransport> fakeTransport(const FakeMiroServer& server,
-                                                              std::chrono::milliseconds timeout
-                                                              = QtNetworkMiroTransport::defaultTimeout)
+inline std::shared_ptr<QtNetworkMiroTransport>
+fakeTransport(const FakeMiroServer& server, std::chrono::milliseconds timeout = QtNetworkMiroTransport::defaultTimeout)
 {
     return std::make_shared<QtNetworkMiroTransport>(fakeService(server), FakeMiroServer::trustedCertificates(),
-                                                     timeout);
+                                                    timeout);
 }
 
 using FetchOutcome = std::variant<MiroResponse, MiroTransportError>;

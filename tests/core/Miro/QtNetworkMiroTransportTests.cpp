@@ -39,10 +39,8 @@ TEST_F(TransportTest, CookieGoesOnlyToTheServiceHostAndPortOverHttps)
         bool expectCookie;
     };
     const Case cases[] = {
-        {server.url("localhost", "/x"), true, true},
-        {server.url("LOCALHOST", "/x"), true, true},
-        {server.url("127.0.0.1", "/x"), true, false},
-        {server.url("localhost", "/x"), false, false},
+        {server.url("localhost", "/x"), true, true},     {server.url("LOCALHOST", "/x"), true, true},
+        {server.url("127.0.0.1", "/x"), true, false},    {server.url("localhost", "/x"), false, false},
         {otherPort.url("localhost", "/x"), true, false},
     };
     for (const Case& c : cases) {
@@ -297,7 +295,8 @@ TEST_F(TransportTest, AFetchThatKeepsThePaceEndsWhenItsTimeIsUp)
         r.maxDuration = std::chrono::milliseconds(600);
         const FetchOutcome outcome = fetchNow(*transport, r);
         ASSERT_EQ(errorKind(outcome), MiroTransportError::Kind::tookTooLong);
-        EXPECT_EQ(std::get<MiroTransportError>(outcome).description(), "The download took too long: more than 1 second");
+        EXPECT_EQ(std::get<MiroTransportError>(outcome).description(),
+                  "The download took too long: more than 1 second");
     }
     server.answer("/quick", {FakeAnswer::ok("quick")});
     MiroRequest r = request("localhost", "/quick");

@@ -101,8 +101,8 @@ TEST(BoardBundle, FailedEncodingKeepsThePreviousBoardJSON)
 
 TEST(BoardBundle, UnsafeFileNamesAreRefusedBeforeAnythingIsWritten)
 {
-    const QString unsafe[] = {"", ".", "..", "../escape.png", "a/b.png", "/tmp/abs.png", "a\\b.png",
-                              QString::fromUtf8("nul\0x", 5)};
+    const QString unsafe[] = {
+        "", ".", "..", "../escape.png", "a/b.png", "/tmp/abs.png", "a\\b.png", QString::fromUtf8("nul\0x", 5)};
     for (const QString& name : unsafe) {
         SCOPED_TRACE(name.toStdString());
         test::TempDir tmp;

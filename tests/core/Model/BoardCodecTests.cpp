@@ -77,7 +77,7 @@ QByteArray nestedSource(int levels)
 {
     const QByteArray item = QByteArray(R"({"id": 1, "miroID": "m", "kind": "k", "position": {"none": {}},
         "rotation": 0, "scale": 1, "style": {}, "source": )")
-        + QByteArray(levels, '[') + QByteArray(levels, ']') + "}";
+                            + QByteArray(levels, '[') + QByteArray(levels, ']') + "}";
     return test::boardWithItem(item.constData());
 }
 
@@ -107,8 +107,7 @@ std::vector<FailureCase> failureCases()
          withItem(R"({"id": 9223372036854775808, "miroID": "m", "kind": "k", "position": {"none": {}},
              "rotation": 0, "scale": 1, "style": {}, "source": null})"),
          K::dataCorrupted, "items[0].id"},
-        {"two case keys",
-         withItem(R"({"id": 1, "miroID": "m", "kind": "k", "position": {"canvas": {"x": 1, "y": 2},
+        {"two case keys", withItem(R"({"id": 1, "miroID": "m", "kind": "k", "position": {"canvas": {"x": 1, "y": 2},
              "parent": {"x": 1, "y": 2}}, "rotation": 0, "scale": 1, "style": {}, "source": null})"),
          K::typeMismatch, "items[0].position", kPositionMessage},
         {"empty position",
@@ -168,21 +167,21 @@ std::vector<FailureCase> failureCases()
          withItem(R"({"id": 1, "miroID": "m", "kind": "k", "position": {"none": {}}, "rotation": 0, "scale": 1,
              "style": {}, "source": {"a": [0, -1e400]}})"),
          K::dataCorrupted, "items[0].source.a[1]"},
-        {"title is a number", R"({"schemaVersion": 1, "sourceBoardID": "s", "title": 5, "items": []})",
-         K::typeMismatch, "title"},
+        {"title is a number", R"({"schemaVersion": 1, "sourceBoardID": "s", "title": 5, "items": []})", K::typeMismatch,
+         "title"},
         {"items missing", R"({"schemaVersion": 1, "sourceBoardID": "s", "title": "t"})", K::keyNotFound, "items"},
         {"schema version fraction", R"({"schemaVersion": 1.25, "sourceBoardID": "s", "title": "t", "items": []})",
          K::dataCorrupted, "schemaVersion"},
         {"top level is an array", "[]", K::typeMismatch, ""},
-        {"malformed text", R"({"schemaVersion": 1, "sourceBoardID": "s" "title": "t", "items": []})",
-         K::dataCorrupted, nullptr},
+        {"malformed text", R"({"schemaVersion": 1, "sourceBoardID": "s" "title": "t", "items": []})", K::dataCorrupted,
+         nullptr},
         {"malformed inside an unknown key",
-         R"({"schemaVersion": 1, "sourceBoardID": "s", "title": "t", "items": [], "extra": [1 2]})",
-         K::dataCorrupted, nullptr},
+         R"({"schemaVersion": 1, "sourceBoardID": "s", "title": "t", "items": [], "extra": [1 2]})", K::dataCorrupted,
+         nullptr},
         {"trailing text", R"({"schemaVersion": 1, "sourceBoardID": "s", "title": "t", "items": []} x)",
          K::dataCorrupted, nullptr},
-        {"invalid UTF-8", QByteArray(R"({"schemaVersion": 1, "sourceBoardID": "s", "title": ")") + "\xC3\x28"
-             + R"(", "items": []})",
+        {"invalid UTF-8",
+         QByteArray(R"({"schemaVersion": 1, "sourceBoardID": "s", "title": ")") + "\xC3\x28" + R"(", "items": []})",
          K::dataCorrupted, ""},
         {"empty text", "", K::dataCorrupted, ""},
     };
@@ -274,21 +273,30 @@ TEST(BoardCodec, EveryKindSurvivesALoadAndSaveByteForByte)
         const char* name; // the name as read
     };
     const Case cases[] = {
-        {"sticker", ItemKind::sticker, "sticker"},  {"text", ItemKind::text, "text"},
-        {"shape", ItemKind::shape, "shape"},        {"frame", ItemKind::frame, "frame"},
-        {"image", ItemKind::image, "image"},        {"grid", ItemKind::grid, "grid"},
-        {"grid_text", ItemKind::gridText, "grid_text"}, {"line", ItemKind::line, "line"},
-        {"paint", ItemKind::paint, "paint"},        {"kanban", ItemKind::kanban, "kanban"},
-        {"usm", ItemKind::other, "usm"},            {"raw:7", ItemKind::other, "raw:7"},
-        {"Sticker", ItemKind::other, "Sticker"},    {"grid_text ", ItemKind::other, "grid_text "},
-        {"", ItemKind::other, ""},                  {"other", ItemKind::other, "other"},
-        {R"(a\/b\"c)", ItemKind::other, "a/b\"c"},  {"ステッカー", ItemKind::other, "ステッカー"},
+        {"sticker", ItemKind::sticker, "sticker"},
+        {"text", ItemKind::text, "text"},
+        {"shape", ItemKind::shape, "shape"},
+        {"frame", ItemKind::frame, "frame"},
+        {"image", ItemKind::image, "image"},
+        {"grid", ItemKind::grid, "grid"},
+        {"grid_text", ItemKind::gridText, "grid_text"},
+        {"line", ItemKind::line, "line"},
+        {"paint", ItemKind::paint, "paint"},
+        {"kanban", ItemKind::kanban, "kanban"},
+        {"usm", ItemKind::other, "usm"},
+        {"raw:7", ItemKind::other, "raw:7"},
+        {"Sticker", ItemKind::other, "Sticker"},
+        {"grid_text ", ItemKind::other, "grid_text "},
+        {"", ItemKind::other, ""},
+        {"other", ItemKind::other, "other"},
+        {R"(a\/b\"c)", ItemKind::other, "a/b\"c"},
+        {"ステッカー", ItemKind::other, "ステッカー"},
     };
     QByteArray items;
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         items += (i ? ",\n" : "") + QByteArray(R"({"id": )") + QByteArray::number(qulonglong(i))
-            + R"(, "miroID": "m", "kind": ")" + cases[i].json
-            + R"(", "position": {"none": {}}, "rotation": 0, "scale": 1, "style": {}, "source": null})";
+                 + R"(, "miroID": "m", "kind": ")" + cases[i].json
+                 + R"(", "position": {"none": {}}, "rotation": 0, "scale": 1, "style": {}, "source": null})";
     }
     const Board read = decodeBoard(R"({"schemaVersion": 1, "sourceBoardID": "s", "title": "t", "items": [)" + items
                                    + "]}");
@@ -313,7 +321,8 @@ TEST(BoardCodec, AnEscapedDrawnKindNameReadsAsThatKind)
         "position": {"none": {}}, "rotation": 0, "scale": 1, "style": {}, "source": null})"));
     EXPECT_EQ(b.items[0].kind, ItemKind::sticker);
     EXPECT_EQ(b.items[0], decodeBoard(test::boardWithItem(R"({"id": 1, "miroID": "m", "kind": "sticker",
-        "position": {"none": {}}, "rotation": 0, "scale": 1, "style": {}, "source": null})")).items[0]);
+        "position": {"none": {}}, "rotation": 0, "scale": 1, "style": {}, "source": null})"))
+                              .items[0]);
 }
 
 TEST(BoardCodec, RepeatedKeysKeepTheLastValue)

@@ -14,8 +14,13 @@ TEST(ColorComponent, NamesAndCSSAgreeOnOutOfRangeComponents)
 {
     const double inf = std::numeric_limits<double>::infinity();
     const std::pair<double, std::int64_t> bytes[] = {
-        {0.5, 128}, {-0.5 / 255, -1}, {2, 510}, {1e10, 2'550'000'000'000}, {inf, std::numeric_limits<std::int64_t>::max()},
-        {-inf, std::numeric_limits<std::int64_t>::min()}, {std::nan(""), 0},
+        {0.5, 128},
+        {-0.5 / 255, -1},
+        {2, 510},
+        {1e10, 2'550'000'000'000},
+        {inf, std::numeric_limits<std::int64_t>::max()},
+        {-inf, std::numeric_limits<std::int64_t>::min()},
+        {std::nan(""), 0},
     };
     for (const auto& [component, byte] : bytes) {
         SCOPED_TRACE(component);

@@ -10,10 +10,7 @@ using namespace zuvo;
 
 namespace {
 
-RGBA fromKey(int key)
-{
-    return {((key >> 16) & 255) / 255.0, ((key >> 8) & 255) / 255.0, (key & 255) / 255.0, 1};
-}
+RGBA fromKey(int key) { return {((key >> 16) & 255) / 255.0, ((key >> 8) & 255) / 255.0, (key & 255) / 255.0, 1}; }
 
 } // namespace
 
@@ -48,8 +45,7 @@ TEST(ColorName, UnrepresentableComponentsStillGiveText)
 {
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    for (const RGBA& odd : {RGBA{inf, 0, 0, 1}, RGBA{-inf, 1e300, -1e300, 1},
-                            RGBA{-1, 0, 0, 1}}) {
+    for (const RGBA& odd : {RGBA{inf, 0, 0, 1}, RGBA{-inf, 1e300, -1e300, 1}, RGBA{-1, 0, 0, 1}}) {
         const QString name = colorName(odd);
         EXPECT_TRUE(name.startsWith('#')) << name.toStdString();
     }
@@ -58,8 +54,8 @@ TEST(ColorName, UnrepresentableComponentsStillGiveText)
 
 TEST(PaletteColors, SevenNamedOpaqueColours)
 {
-    const PaletteColor all[] = {PaletteColor::ink,      PaletteColor::inkSecondary, PaletteColor::surface,
-                                PaletteColor::panel,    PaletteColor::selected,     PaletteColor::border,
+    const PaletteColor all[] = {PaletteColor::ink,   PaletteColor::inkSecondary, PaletteColor::surface,
+                                PaletteColor::panel, PaletteColor::selected,     PaletteColor::border,
                                 PaletteColor::accent};
     const char* names[] = {"PaletteInk",      "PaletteInkSecondary", "PaletteSurface", "PalettePanel",
                            "PaletteSelected", "PaletteBorder",       "PaletteAccent"};

@@ -46,8 +46,7 @@ protected:
     // A board folder from outside: board.json, raw and assets files, a nested folder.
     QString outsideBundle(const QString& name)
     {
-        writeBoardBundle(test::goldenBoard(), {{"payload.json", "{\"v\":2}"}}, {{"r1.png", "PNG"}},
-                         tmp.file(name));
+        writeBoardBundle(test::goldenBoard(), {{"payload.json", "{\"v\":2}"}}, {{"r1.png", "PNG"}}, tmp.file(name));
         tmp.write(name + "/notes/deeper/readme.txt", "hello");
         return tmp.file(name);
     }
@@ -321,9 +320,8 @@ TEST_F(FileBoardStoreTest, DiscardingABatchMovesEveryBundleAsideBeforeTheRowsGo)
         store.create(kSecond, "Second");
     };
     makeBoth();
-    EXPECT_THROW(store.discardBundles({kFirst, kSecond}, [](const std::vector<QUuid>&) {
-        throw FileError("/rows", "The rows stayed");
-    }),
+    EXPECT_THROW(store.discardBundles({kFirst, kSecond},
+                                      [](const std::vector<QUuid>&) { throw FileError("/rows", "The rows stayed"); }),
                  FileError);
     EXPECT_TRUE(store.exists(kFirst));
     EXPECT_TRUE(store.exists(kSecond));
@@ -348,9 +346,9 @@ TEST_F(FileBoardStoreTest, ABundleThatCannotBeMovedAsideEndsTheBatchAfterTheOnes
     if (!stuck.isReady())
         GTEST_SKIP() << "this file system cannot hold an undeletable folder";
     std::vector<QUuid> forgotten;
-    EXPECT_THROW(store.discardBundles({kFirst, kSecond, third},
-                                      [&](const std::vector<QUuid>& ids) { forgotten = ids; }),
-                 FileError);
+    EXPECT_THROW(
+        store.discardBundles({kFirst, kSecond, third}, [&](const std::vector<QUuid>& ids) { forgotten = ids; }),
+        FileError);
     EXPECT_EQ(forgotten, std::vector<QUuid>{kFirst});
     EXPECT_FALSE(QFileInfo::exists(store.bundlePath(kFirst)));
     EXPECT_FALSE(QFileInfo::exists(store.bundlePath(kFirst) + ".partial"));

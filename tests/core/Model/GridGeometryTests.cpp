@@ -132,8 +132,8 @@ TEST(GridGeometry, CellStyleMergesBaseThenColumnThenRow)
 
     GridCellStyle c1r1;
     c1r1.fill = RGBA{0, 0, 0, 1};
-    c1r1.bold = false;    // the row wins over the base
-    c1r1.fontSize = 18;   // a row font size of 0 is ignored
+    c1r1.bold = false;  // the row wins over the base
+    c1r1.fontSize = 18; // a row font size of 0 is ignored
     c1r1.alignment = HorizontalAlignment::center;
     EXPECT_EQ(grid.cellStyle("c1", "r1"), c1r1);
 

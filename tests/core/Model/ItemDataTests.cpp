@@ -5,7 +5,6 @@
 
 #include <QStringList>
 
-
 #include <gtest/gtest.h>
 
 using namespace zuvo;
@@ -21,10 +20,7 @@ BoardItem paintItem(JSONArray points, JSONObject style = {})
     return item;
 }
 
-JSONObject pt(JSONValue x, JSONValue y)
-{
-    return {{"x", std::move(x)}, {"y", std::move(y)}};
-}
+JSONObject pt(JSONValue x, JSONValue y) { return {{"x", std::move(x)}, {"y", std::move(y)}}; }
 
 } // namespace
 
@@ -82,12 +78,9 @@ TEST(ItemData, Transformable)
         bool expected;
     };
     const Case cases[] = {
-        {ItemPosition::canvas(1, 2), false, true},
-        {ItemPosition::parent(1, 2), false, true},
-        {ItemPosition::Grid{1, 2, 3, 4}, false, true},
-        {ItemPosition::StringIndex{1, 2}, false, false},
-        {ItemPosition::None{}, false, false},
-        {ItemPosition::canvas(1, 2), true, false},
+        {ItemPosition::canvas(1, 2), false, true},     {ItemPosition::parent(1, 2), false, true},
+        {ItemPosition::Grid{1, 2, 3, 4}, false, true}, {ItemPosition::StringIndex{1, 2}, false, false},
+        {ItemPosition::None{}, false, false},          {ItemPosition::canvas(1, 2), true, false},
     };
     for (const auto& c : cases) {
         BoardItem item;

@@ -243,8 +243,10 @@ TEST(JSONGrammarFuzz, TheReaderAcceptsExactlyTheGrammar)
 
 TEST(JSONGrammarFuzz, TheBoardDecoderRefusesWhatTheGrammarRefuses)
 {
-    const std::string seed = test::boardWithItem(R"({"id": 1, "miroID": "m", "kind": "k", "position": {"canvas": {"x": 1, "y": 2}},
-        "rotation": 0.5, "scale": 1, "style": {"a": "b", "c": [1, true]}, "source": {"t": "x", "n": null}})").toStdString();
+    const std::string seed = test::boardWithItem(
+                                 R"({"id": 1, "miroID": "m", "kind": "k", "position": {"canvas": {"x": 1, "y": 2}},
+        "rotation": 0.5, "scale": 1, "style": {"a": "b", "c": [1, true]}, "source": {"t": "x", "n": null}})")
+                                 .toStdString();
     std::mt19937 random(19);
     int disagreements = 0;
     for (int round = 0; round < 20000 && disagreements < 5; ++round) {

@@ -48,11 +48,13 @@ TEST(JSONReader, NumbersReadAsDoubles)
 
 TEST(JSONReader, NumbersBeyondADoubleFailWithTheirPath)
 {
-    for (const char* text : {"1e400", "-1e400", "1" "000000000000000000000000000000000000000000000000000000000000000000"
-                                               "00000000000000000000000000000000000000000000000000000000000000000000"
-                                               "00000000000000000000000000000000000000000000000000000000000000000000"
-                                               "00000000000000000000000000000000000000000000000000000000000000000000"
-                                               "0000000000000000000000000000000000000000000000000000000000"}) {
+    for (const char* text : {"1e400", "-1e400",
+                             "1"
+                             "000000000000000000000000000000000000000000000000000000000000000000"
+                             "00000000000000000000000000000000000000000000000000000000000000000000"
+                             "00000000000000000000000000000000000000000000000000000000000000000000"
+                             "00000000000000000000000000000000000000000000000000000000000000000000"
+                             "0000000000000000000000000000000000000000000000000000000000"}) {
         SCOPED_TRACE(text);
         const DecodingError e = parseFailure(QByteArray(R"({"a": [0, )") + text + "]}");
         EXPECT_EQ(e.kind(), DecodingError::Kind::dataCorrupted);
@@ -68,19 +70,46 @@ TEST(JSONReader, NestingIsLimitedWithoutExhaustingTheStack)
     EXPECT_EQ(e.path().count(QStringLiteral("[0]")), kMaxJSONDepth);
     EXPECT_EQ(parseFailure(nested(1'000'000)).kind(), DecodingError::Kind::dataCorrupted);
     const QByteArray objects = QByteArray(kMaxJSONDepth + 1, '{').replace("{", "{\"k\":") + "1"
-        + QByteArray(kMaxJSONDepth + 1, '}');
+                               + QByteArray(kMaxJSONDepth + 1, '}');
     EXPECT_TRUE(parseFailure(objects).path().startsWith(QStringLiteral("k.k.k")));
 }
 
 TEST(JSONReader, MalformedTextFails)
 {
     const char* const cases[] = {
-        "",           "  ",          "[1 2]",       "[1,]",         "{,}",         "{\"a\":1,}",
-        "{\"a\" 1}",  "[tru]",       "[01]",        "[1.]",         "[-]",         "[\"a\\x\"]",
-        "1 2",        "[1] x",       "{} x",        "[]]",          "nul",         "[\"\t\"]",
-        "{\"a\":[}",  "[{]",         "[[1]",        "\"\\ud800\"",  "'a'",         "[NaN]",
-        "[Infinity]", "{\"a\":1}}",  "[\"abc",      "{\"a\"}",     "{\"a\": \"x\"y}", "[\"x\"1]",
-        "[[]1]",      "[\"a\":1]",  "{\"a\" : 1 : 2}",
+        "",
+        "  ",
+        "[1 2]",
+        "[1,]",
+        "{,}",
+        "{\"a\":1,}",
+        "{\"a\" 1}",
+        "[tru]",
+        "[01]",
+        "[1.]",
+        "[-]",
+        "[\"a\\x\"]",
+        "1 2",
+        "[1] x",
+        "{} x",
+        "[]]",
+        "nul",
+        "[\"\t\"]",
+        "{\"a\":[}",
+        "[{]",
+        "[[1]",
+        "\"\\ud800\"",
+        "'a'",
+        "[NaN]",
+        "[Infinity]",
+        "{\"a\":1}}",
+        "[\"abc",
+        "{\"a\"}",
+        "{\"a\": \"x\"y}",
+        "[\"x\"1]",
+        "[[]1]",
+        "[\"a\":1]",
+        "{\"a\" : 1 : 2}",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);

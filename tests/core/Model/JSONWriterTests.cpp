@@ -40,8 +40,13 @@ TEST(JSONWriter, NumbersUseTheShortestForm)
 TEST(JSONWriter, EveryFiniteDoubleReadsBackExactly)
 {
     std::mt19937_64 random(7);
-    std::vector<double> samples = {std::numeric_limits<double>::min(), std::numeric_limits<double>::max(),
-                                   std::numeric_limits<double>::denorm_min(), -0.0, 5e-324, 1e300, 123.456};
+    std::vector<double> samples = {std::numeric_limits<double>::min(),
+                                   std::numeric_limits<double>::max(),
+                                   std::numeric_limits<double>::denorm_min(),
+                                   -0.0,
+                                   5e-324,
+                                   1e300,
+                                   123.456};
     for (int i = 0; i < 5000; ++i) {
         const std::uint64_t bits = random();
         double d;

@@ -43,15 +43,15 @@ TEST(IntegerText, ItemIDsAreReadExactlyOrRefused)
         {"4200E-2", 42},
         {"-0", 0},
         {"0.0e5", 0},
-        {"9007199254740993.0", 9007199254740993},   // more digits than a double holds
+        {"9007199254740993.0", 9007199254740993}, // more digits than a double holds
         {"9007199254740993", 9007199254740993},
         {"9223372036854775807", max},
         {"9223372036854775807.000", max},
         {"-9223372036854775808", min},
         {"-9.223372036854775808e18", min},
         {"1e18", 1'000'000'000'000'000'000},
-        {"4503599627370496.5", std::nullopt},        // a fraction a double would round away
-        {"-9223372036854775809", std::nullopt},      // one past the lower end
+        {"4503599627370496.5", std::nullopt},   // a fraction a double would round away
+        {"-9223372036854775809", std::nullopt}, // one past the lower end
         {"9223372036854775808", std::nullopt},
         {"1e19", std::nullopt},
         {"1e400", std::nullopt},
@@ -123,10 +123,10 @@ TEST(NumberTextTest, OneLexerTwoGrammars)
         bool css;
     };
     const Case cases[] = {
-        {"12", true, true},       {"-0.5e-3", true, true}, {"+1", false, true}, {".5", false, true},
-        {"5.", false, true},      {"012", false, true},    {"-.5E+2", false, true}, {"1e", false, false},
-        {".", false, false},      {"e5", false, false},    {"1.5x", false, false},  {"", false, false},
-        {"--1", false, false},    {"+-1", false, false},
+        {"12", true, true},    {"-0.5e-3", true, true}, {"+1", false, true},     {".5", false, true},
+        {"5.", false, true},   {"012", false, true},    {"-.5E+2", false, true}, {"1e", false, false},
+        {".", false, false},   {"e5", false, false},    {"1.5x", false, false},  {"", false, false},
+        {"--1", false, false}, {"+-1", false, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(lexNumber(c.text, NumberSyntax::json).has_value(), c.json) << c.text;

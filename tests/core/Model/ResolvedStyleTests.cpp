@@ -97,8 +97,8 @@ TEST(ResolvedStyle, KindDefaults)
 
 TEST(ResolvedStyle, CommonKeysForEveryKind)
 {
-    const JSONObject style{{"ffn", "OpenSans"}, {"b", true},      {"i", 2},          {"u", -0.5},
-                           {"s", 0},          {"ta", "r"},        {"tav", "b"},      {"tc", 16711680}};
+    const JSONObject style{{"ffn", "OpenSans"}, {"b", true},  {"i", 2},        {"u", -0.5}, {"s", 0},
+                           {"ta", "r"},         {"tav", "b"}, {"tc", 16711680}};
     for (const char* kind : {"sticker", "shape", "kanban", "unknown", "image", "line"}) {
         const ResolvedStyle s = resolve(kind, style);
         EXPECT_EQ(s.fontFamily, QString("OpenSans")) << kind;
@@ -167,10 +167,17 @@ TEST(ResolvedStyle, ShapeKeys)
     EXPECT_EQ(resolve("shape", {{"fs", 20}}).fontSize, 20);
 
     const std::pair<JSONValue, ShapeKind> codes[] = {
-        {3, ShapeKind::rectangle},   {5, ShapeKind::rectangle},   {0, ShapeKind::rectangle},
-        {4.9, ShapeKind::ellipse},   {-4, ShapeKind::rectangle},  {7, ShapeKind::roundedRectangle},
-        {8, ShapeKind::diamond},     {12, ShapeKind::rightArrow}, {22, ShapeKind::cloud},
-        {"4", ShapeKind::rectangle}, {1e300, ShapeKind::rectangle},
+        {3, ShapeKind::rectangle},
+        {5, ShapeKind::rectangle},
+        {0, ShapeKind::rectangle},
+        {4.9, ShapeKind::ellipse},
+        {-4, ShapeKind::rectangle},
+        {7, ShapeKind::roundedRectangle},
+        {8, ShapeKind::diamond},
+        {12, ShapeKind::rightArrow},
+        {22, ShapeKind::cloud},
+        {"4", ShapeKind::rectangle},
+        {1e300, ShapeKind::rectangle},
         {std::numeric_limits<double>::infinity(), ShapeKind::rectangle},
         {std::numeric_limits<double>::quiet_NaN(), ShapeKind::rectangle},
     };
@@ -227,10 +234,11 @@ TEST(ResolvedStyle, LineGroup)
     EXPECT_EQ(arrows.lineColor, (RGBA{0, 0, 1, 1})); // "lo" is not read for lines
 
     const std::pair<JSONValue, ArrowHead> heads[] = {
-        {0, ArrowHead::none},      {0.9, ArrowHead::none},   {1, ArrowHead::open},
-        {1.7, ArrowHead::open},    {-3, ArrowHead::filled},  {2, ArrowHead::filled},
-        {"1", ArrowHead::none},    {true, ArrowHead::none},  {1e300, ArrowHead::none},
-        {std::numeric_limits<double>::quiet_NaN(), ArrowHead::none},
+        {0, ArrowHead::none},     {0.9, ArrowHead::none},
+        {1, ArrowHead::open},     {1.7, ArrowHead::open},
+        {-3, ArrowHead::filled},  {2, ArrowHead::filled},
+        {"1", ArrowHead::none},   {true, ArrowHead::none},
+        {1e300, ArrowHead::none}, {std::numeric_limits<double>::quiet_NaN(), ArrowHead::none},
     };
     for (const auto& [code, expected] : heads)
         EXPECT_EQ(resolve("line", {{"a_end", code}}).endArrow, expected) << code.asNumber().value_or(-1);
@@ -268,14 +276,13 @@ GridGeometry sampleGrid()
     const JSONObject column2Style{{"textAlign", "right"}, {"fontSize", 18}};
     const JSONObject row2Style{{"textBold", false}, {"backgroundColor", "#f00"}, {"backgroundOpacity", 0.5}};
     grid.source = JSONObject{
-        {"gridRoot",
-         JSONObject{{"columnsOrder", JSONArray{"c1", "c2"}},
-                    {"rowsOrder", JSONArray{"r1", "r2"}},
-                    {"columns", JSONObject{{"c1", JSONObject{{"size", 100}}},
-                                           {"c2", JSONObject{{"size", 50}, {"style", column2Style}}}}},
-                    {"rows", JSONObject{{"r1", JSONObject{{"size", 40}}},
-                                        {"r2", JSONObject{{"size", 40}, {"style", row2Style}}}}},
-                    {"style", JSONObject{{"textBold", true}, {"textColor", "336699"}}}}}};
+        {"gridRoot", JSONObject{{"columnsOrder", JSONArray{"c1", "c2"}},
+                                {"rowsOrder", JSONArray{"r1", "r2"}},
+                                {"columns", JSONObject{{"c1", JSONObject{{"size", 100}}},
+                                                       {"c2", JSONObject{{"size", 50}, {"style", column2Style}}}}},
+                                {"rows", JSONObject{{"r1", JSONObject{{"size", 40}}},
+                                                    {"r2", JSONObject{{"size", 40}, {"style", row2Style}}}}},
+                                {"style", JSONObject{{"textBold", true}, {"textColor", "336699"}}}}}};
     return *GridGeometry::fromItem(grid);
 }
 

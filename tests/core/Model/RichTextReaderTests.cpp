@@ -27,17 +27,11 @@ struct ReaderCase {
     Runs runs;
 };
 
-void PrintTo(const ReaderCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const ReaderCase& c, std::ostream* os) { *os << c.name; }
 
 class RichTextReaderCases : public testing::TestWithParam<ReaderCase> {};
 
-TEST_P(RichTextReaderCases, ReadsRuns)
-{
-    EXPECT_EQ(RichText::runs(GetParam().html), GetParam().runs);
-}
+TEST_P(RichTextReaderCases, ReadsRuns) { EXPECT_EQ(RichText::runs(GetParam().html), GetParam().runs); }
 
 INSTANTIATE_TEST_SUITE_P(
     Structure, RichTextReaderCases,
@@ -56,46 +50,50 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"orderedDataListInBulletList",
                    "<ul><li data-list=\"ordered\">a</li><li data-list=\"ordered\">b</li></ul>",
                    {{.text = "1. a\n2. b"}}},
-        ReaderCase{"unterminatedDataListFallsBackToListKind", "<ol><li data-list=\"bullet>a</li></ol>",
-                   {{.text = "1. a"}}},
+        ReaderCase{
+            "unterminatedDataListFallsBackToListKind", "<ol><li data-list=\"bullet>a</li></ol>", {{.text = "1. a"}}},
         ReaderCase{"itemOutsideList", "<li>x</li>", {{.text = "• x"}}},
-        ReaderCase{"paragraphInItemLeavesEmptyLine", "<ul><li><p>x</p></li><li>y</li></ul>",
-                   {{.text = "• x\n\n• y"}}},
+        ReaderCase{"paragraphInItemLeavesEmptyLine", "<ul><li><p>x</p></li><li>y</li></ul>", {{.text = "• x\n\n• y"}}},
         ReaderCase{"nestedListsCountSeparately",
                    "<ol><li>a</li><ol><li>b</li></ol><li>c</li></ol></ol><li>d</li>",
                    {{.text = "1. a\n1. b\n2. c\n• d"}}},
-        ReaderCase{"markersAndLineFeedsTakeTheCurrentStyle", "<b><ul><li>a</li></ul></b>",
-                   {{.text = "• a", .bold = true}}},
+        ReaderCase{
+            "markersAndLineFeedsTakeTheCurrentStyle", "<b><ul><li>a</li></ul></b>", {{.text = "• a", .bold = true}}},
         ReaderCase{"strayClosingTagIgnored", "<b>x</i>y</b>z", {{.text = "xy", .bold = true}, {.text = "z"}}},
-        ReaderCase{"closingOuterClosesInner", "<b><i>x</b>y</i>z",
+        ReaderCase{"closingOuterClosesInner",
+                   "<b><i>x</b>y</i>z",
                    {{.text = "x", .bold = true, .italic = true}, {.text = "yz"}}},
-        ReaderCase{"sameTagNestedRestoresInnermost", "<span style=\"color: rgb(255,0,0)\"><b>a<b>b</b>c</b></span>d",
+        ReaderCase{"sameTagNestedRestoresInnermost",
+                   "<span style=\"color: rgb(255,0,0)\"><b>a<b>b</b>c</b></span>d",
                    {{.text = "abc", .bold = true, .color = red}, {.text = "d"}}},
-        ReaderCase{"allInlineFlags", "<u>u</u><s>s</s><strike>k</strike><em>e</em><i>i</i>",
-                   {{.text = "u", .underline = true},
-                    {.text = "sk", .strikethrough = true},
-                    {.text = "ei", .italic = true}}},
-        ReaderCase{"tagNamesIgnoreCaseAndSurroundingSpace", "< B >x</ b ><\tI>y</I>",
+        ReaderCase{
+            "allInlineFlags",
+            "<u>u</u><s>s</s><strike>k</strike><em>e</em><i>i</i>",
+            {{.text = "u", .underline = true}, {.text = "sk", .strikethrough = true}, {.text = "ei", .italic = true}}},
+        ReaderCase{"tagNamesIgnoreCaseAndSurroundingSpace",
+                   "< B >x</ b ><\tI>y</I>",
                    {{.text = "x", .bold = true}, {.text = "y", .italic = true}}},
         ReaderCase{"tabDoesNotEndTagName", "<b\tclass>x</b>", {{.text = "x"}}},
-        ReaderCase{"unknownTagsPassOver", "<h1>Title</h1><table><tr><td>c</td></tr></table><!-- note -->",
+        ReaderCase{"unknownTagsPassOver",
+                   "<h1>Title</h1><table><tr><td>c</td></tr></table><!-- note -->",
                    {{.text = "Titlec"}}},
         ReaderCase{"quotesDoNotProtectGreaterThan", "<span style=\"a>b\">x</span>", {{.text = "b\">x"}}},
         ReaderCase{"lessThanWithoutGreaterThanIsText", "a < b", {{.text = "a < b"}}},
         ReaderCase{"textBetweenLessAndGreaterIsATag", "1 < 2 > 0", {{.text = "1  0"}}},
-        ReaderCase{"outerWhiteSpaceTrimmedWhicheverTag", "  <p> <b> \u00a0hi</b> there\u3000</p>\n<p> </p>  ",
+        ReaderCase{"outerWhiteSpaceTrimmedWhicheverTag",
+                   "  <p> <b> \u00a0hi</b> there\u3000</p>\n<p> </p>  ",
                    {{.text = "hi", .bold = true}, {.text = " there"}}},
         ReaderCase{"whiteSpaceOnlyRunsDroppedAtEnds", "<i> </i><b>a</b><i>\n</i>", {{.text = "a", .bold = true}}},
         ReaderCase{"sourceLineBreaksAndTabsKept", "a\nb\tc\r\nd", {{.text = "a\nb\tc\r\nd"}}},
-        ReaderCase{"noBreakSpaceKeptInside", "a\u00a0b", {{.text = "a\u00a0b"}}},
-        ReaderCase{"empty", "", {}},
+        ReaderCase{"noBreakSpaceKeptInside", "a\u00a0b", {{.text = "a\u00a0b"}}}, ReaderCase{"empty", "", {}},
         ReaderCase{"onlyTagsAndWhiteSpace", "<p> </p><br>\n<b>\t</b>", {}}));
 
 INSTANTIATE_TEST_SUITE_P(
     Styles, RichTextReaderCases,
     testing::Values(
         ReaderCase{"rgbColor", "<span style=\"color: rgb(255, 0, 0)\">r</span>", {{.text = "r", .color = red}}},
-        ReaderCase{"rgbaColor", "<span style=\"color: rgba(0, 0, 255, 0.5)\">b</span>",
+        ReaderCase{"rgbaColor",
+                   "<span style=\"color: rgba(0, 0, 255, 0.5)\">b</span>",
                    {{.text = "b", .color = RGBA{0, 0, 1, 0.5}}}},
         ReaderCase{"transparentColorKeepsPrevious",
                    "<span style=\"color: rgb(255,0,0)\"><span style=\"color: rgba(0,0,0,0)\">x</span></span>",
@@ -111,15 +109,18 @@ INSTANTIATE_TEST_SUITE_P(
                    {{.text = "a", .color = red, .background = green},
                     {.text = "b", .color = red},
                     {.text = "c", .color = red, .background = green}}},
-        ReaderCase{"laterDeclarationWins", "<span style=\"COLOR: rgb(0,255,0);color:rgb(255,0,0)\">x</span>",
+        ReaderCase{"laterDeclarationWins",
+                   "<span style=\"COLOR: rgb(0,255,0);color:rgb(255,0,0)\">x</span>",
                    {{.text = "x", .color = red}}},
         ReaderCase{"styleOfOtherTagsIgnored", "<b style=\"color: rgb(255,0,0)\">x</b>", {{.text = "x", .bold = true}}},
         ReaderCase{"singleQuotedStyleIgnored", "<span style='color: rgb(255,0,0)'>x</span>", {{.text = "x"}}},
-        ReaderCase{"linkWithEntityInHref", "<a href=\"https://x.test/?a=1&amp;b=2\">go</a>",
+        ReaderCase{"linkWithEntityInHref",
+                   "<a href=\"https://x.test/?a=1&amp;b=2\">go</a>",
                    {{.text = "go", .underline = true, .link = QString("https://x.test/?a=1&b=2")}}},
         ReaderCase{"linkWithoutHref", "<a>go</a> on", {{.text = "go", .underline = true}, {.text = " on"}}},
         ReaderCase{"linkWithUnterminatedHref", "<a href=\"x>go</a>", {{.text = "go", .underline = true}}},
-        ReaderCase{"linkInsideLinkWithoutHrefClearsLink", "<a href=\"x\">a<a>b</a>c</a>",
+        ReaderCase{"linkInsideLinkWithoutHrefClearsLink",
+                   "<a href=\"x\">a<a>b</a>c</a>",
                    {{.text = "a", .underline = true, .link = QString("x")},
                     {.text = "b", .underline = true},
                     {.text = "c", .underline = true, .link = QString("x")}}}));
@@ -135,7 +136,8 @@ TEST(RichTextReader, EntitiesInText)
         {"a&amp;b&lt;c&gt;d&nbsp;e&#65;&#x42;&#X43;&quot;&apos;&#39;", "a&b<c>d eABC\"''"},
         {"&#128512; &#x10FFFF;", QString::fromUcs4(U"\U0001F600 \U0010FFFF")},
         {"x&foo; & y &abcdefghij; &abcdefghijk;", "x&foo; & y &abcdefghij; &abcdefghijk;"},
-        {"&#xD800;&#xdfff;&#x110000;&#;&#x;&#12a;&#4294967296;", "&#xD800;&#xdfff;&#x110000;&#;&#x;&#12a;&#4294967296;"},
+        {"&#xD800;&#xdfff;&#x110000;&#;&#x;&#12a;&#4294967296;",
+         "&#xD800;&#xdfff;&#x110000;&#;&#x;&#12a;&#4294967296;"},
         {"a &amp", "a &amp"},
         {"&lt;b&gt;not bold&lt;/b&gt;", "<b>not bold</b>"},
         {"&amp;amp;", "&amp;"},
@@ -173,10 +175,10 @@ TEST(RichTextReader, TrimsWholeCharacters)
         {"<p>abc \u0301</p>", "abc"},
         {"<p>\u00A0\u0308\u0301abc\u3000\u0301</p>", "abc"},
         {"<p>\r\nabc\r\n</p>", "abc"},
-        {"a \u0301b", "a \u0301b"},             // inside the text it stays
-        {"\u0301abc", "\u0301abc"},              // a mark with no space before it is no white space
-        {"abc\u2003", "abc"},                     // em space
-        {"\U0001F600 ", "\U0001F600"},            // a surrogate pair before the trimmed space
+        {"a \u0301b", "a \u0301b"},    // inside the text it stays
+        {"\u0301abc", "\u0301abc"},    // a mark with no space before it is no white space
+        {"abc\u2003", "abc"},          // em space
+        {"\U0001F600 ", "\U0001F600"}, // a surrogate pair before the trimmed space
         {" \U0001F600\u0301", "\U0001F600\u0301"},
     };
     for (const auto& c : cases)
@@ -194,8 +196,8 @@ TEST(RichTextReader, EntityAtReportsTheEnd)
     EXPECT_EQ(RichText::entityAt(u"x&amp;y", 1), (RichText::Entity{"&", 6}));
     EXPECT_EQ(RichText::entityAt(u"&#x41;", 0), (RichText::Entity{"A", 6}));
     EXPECT_EQ(RichText::entityAt(u"&amp", 0), std::nullopt);
-    EXPECT_EQ(RichText::entityAt(u"x&amp;", 0), std::nullopt);  // not at an "&"
-    EXPECT_EQ(RichText::entityAt(u"&amp;", 5), std::nullopt);   // past the end
+    EXPECT_EQ(RichText::entityAt(u"x&amp;", 0), std::nullopt); // not at an "&"
+    EXPECT_EQ(RichText::entityAt(u"&amp;", 5), std::nullopt);  // past the end
     EXPECT_EQ(RichText::entityAt(u"&amp;", -1), std::nullopt);
     EXPECT_EQ(RichText::entityAt(u"&lt;;", 0), (RichText::Entity{"<", 4})); // the first ";" ends it
     EXPECT_EQ(RichText::entityAt(u"&x;lt;", 0), std::nullopt);
@@ -267,7 +269,7 @@ TEST(RichTextReader, ParseCSSColor)
         {u"#ff0000", std::nullopt},
         {u" rgb(1,2,3)", std::nullopt},
         {u"rgb(100%, 0%, 0%)", std::nullopt},
-        {u"rgb(1e400, 0, 0)", std::nullopt},   // too large for a double: no number
+        {u"rgb(1e400, 0, 0)", std::nullopt},    // too large for a double: no number
         {u"rgb(inf, nan, 1, 2)", std::nullopt}, // words are no numbers
         {u"rgb(0x10, 1, 2)", std::nullopt},
         {u"rgb(1e, 1, 2)", std::nullopt},
@@ -281,9 +283,33 @@ TEST(RichTextReader, ParseCSSColor)
 TEST(RichTextReader, MalformedAndHugeInputDegrades)
 {
     const QString fragments[] = {
-        "<", ">", "&", "&#", "&#x", "<<<<", "<b", "</", "<>", "</>", "< >", "<//>", "<a href=\"", "<span style=\"",
-        "<span style=\"color:\">x", "<span style=\";;;:::\">x", "<li data-list=\"", "</ul></ol></li>", "&;",
-        "<p", "<br", "\"", "'", "\u0301", "<\u200d>", QString(QChar(0xD800)), QString(QChar(0xDC00)) + "<b>",
+        "<",
+        ">",
+        "&",
+        "&#",
+        "&#x",
+        "<<<<",
+        "<b",
+        "</",
+        "<>",
+        "</>",
+        "< >",
+        "<//>",
+        "<a href=\"",
+        "<span style=\"",
+        "<span style=\"color:\">x",
+        "<span style=\";;;:::\">x",
+        "<li data-list=\"",
+        "</ul></ol></li>",
+        "&;",
+        "<p",
+        "<br",
+        "\"",
+        "'",
+        "\u0301",
+        "<\u200d>",
+        QString(QChar(0xD800)),
+        QString(QChar(0xDC00)) + "<b>",
         QString(QChar(0)),
     };
     for (const auto& fragment : fragments) {
@@ -301,14 +327,15 @@ TEST(RichTextReader, MalformedAndHugeInputDegrades)
     deep += QString("</i>").repeated(depth) + "y" + QString("</b>").repeated(depth) + "z";
     // Each "</i>" closes one level; the last closes the outermost "<i>" and
     // with it every tag opened inside, leaving only the outermost "<b>".
-    EXPECT_EQ(RichText::runs(deep),
-              (Runs{{.text = "x", .bold = true, .italic = true, .color = red}, {.text = "y", .bold = true}, {.text = "z"}}));
+    EXPECT_EQ(
+        RichText::runs(deep),
+        (Runs{{.text = "x", .bold = true, .italic = true, .color = red}, {.text = "y", .bold = true}, {.text = "z"}}));
 
     EXPECT_EQ(RichText::plainText(QString("<a").repeated(500000)), QString("<a").repeated(500000));
     EXPECT_EQ(RichText::plainText(QString("&amp").repeated(300000)), QString("&amp").repeated(300000));
-    EXPECT_EQ(RichText::plainText(QString("<ul>").repeated(depth) + "<li>a" + QString("</ul>").repeated(depth + 5)
-                                  + "<li>b"),
-              QString("• a• b"));
+    EXPECT_EQ(
+        RichText::plainText(QString("<ul>").repeated(depth) + "<li>a" + QString("</ul>").repeated(depth + 5) + "<li>b"),
+        QString("• a• b"));
     const QString many = QString("<b>a</b><i>b</i>").repeated(50000);
     EXPECT_EQ(RichText::runs(many).size(), 100000u);
 }
@@ -316,9 +343,41 @@ TEST(RichTextReader, MalformedAndHugeInputDegrades)
 TEST(RichTextReader, RandomMarkupKeepsRunInvariants)
 {
     const QString tokens[] = {
-        "<", ">", "/", "&", ";", "amp", "#x4", "#6", "b", "i", "u", "s", "a", "p", "li", "ul", "ol", "br", "span",
-        " href=\"", " style=\"", "color: rgb(1,2,3", "background-color:rgba(9,9,9,0)", ")", "\"", " ", "\n", "\t",
-        "\u00a0", "x", "é", "\u0301", "😀", QString(QChar(0xDBFF)), "data-list=\"ordered",
+        "<",
+        ">",
+        "/",
+        "&",
+        ";",
+        "amp",
+        "#x4",
+        "#6",
+        "b",
+        "i",
+        "u",
+        "s",
+        "a",
+        "p",
+        "li",
+        "ul",
+        "ol",
+        "br",
+        "span",
+        " href=\"",
+        " style=\"",
+        "color: rgb(1,2,3",
+        "background-color:rgba(9,9,9,0)",
+        ")",
+        "\"",
+        " ",
+        "\n",
+        "\t",
+        "\u00a0",
+        "x",
+        "é",
+        "\u0301",
+        "😀",
+        QString(QChar(0xDBFF)),
+        "data-list=\"ordered",
     };
     std::mt19937 random(1234);
     std::uniform_int_distribution<std::size_t> pick(0, std::size(tokens) - 1);

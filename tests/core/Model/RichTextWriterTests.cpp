@@ -25,45 +25,44 @@ struct WriterCase {
     QString html;
 };
 
-void PrintTo(const WriterCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const WriterCase& c, std::ostream* os) { *os << c.name; }
 
 class RichTextWriterCases : public testing::TestWithParam<WriterCase> {};
 
-TEST_P(RichTextWriterCases, WritesHTML)
-{
-    EXPECT_EQ(RichText::html(GetParam().runs), GetParam().html);
-}
+TEST_P(RichTextWriterCases, WritesHTML) { EXPECT_EQ(RichText::html(GetParam().runs), GetParam().html); }
 
 INSTANTIATE_TEST_SUITE_P(
     Paragraphs, RichTextWriterCases,
     testing::Values(
-        WriterCase{"noRuns", {}, "<p></p>"},
-        WriterCase{"plain", {{.text = "Hello"}}, "<p>Hello</p>"},
+        WriterCase{"noRuns", {}, "<p></p>"}, WriterCase{"plain", {{.text = "Hello"}}, "<p>Hello</p>"},
         WriterCase{"lineFeedSplitsParagraphs", {{.text = "a\nb"}}, "<p>a</p><p>b</p>"},
         WriterCase{"twoLineFeedsLeaveEmptyParagraph", {{.text = "a\n\nb"}}, "<p>a</p><p></p><p>b</p>"},
         WriterCase{"trailingLineFeed", {{.text = "a\n"}}, "<p>a</p><p></p>"},
-        WriterCase{"styleContinuesAcrossLineFeed", {{.text = "a\nb", .bold = true}, {.text = "c"}},
+        WriterCase{"styleContinuesAcrossLineFeed",
+                   {{.text = "a\nb", .bold = true}, {.text = "c"}},
                    "<p><strong>a</strong></p><p><strong>b</strong>c</p>"},
         WriterCase{"bulletList", {{.text = "• one\n• two"}}, "<ul><li>one</li><li>two</li></ul>"},
-        WriterCase{"numberedListClosedBeforeParagraph", {{.text = "1. x\n2. y\nz"}},
+        WriterCase{"numberedListClosedBeforeParagraph",
+                   {{.text = "1. x\n2. y\nz"}},
                    "<ol><li data-list=\"ordered\">x</li><li data-list=\"ordered\">y</li></ol><p>z</p>"},
         WriterCase{"paragraphThenList", {{.text = "a\n• b"}}, "<p>a</p><ul><li>b</li></ul>"},
-        WriterCase{"bulletsThenNumbers", {{.text = "• a\n1. b\n• c"}},
+        WriterCase{"bulletsThenNumbers",
+                   {{.text = "• a\n1. b\n• c"}},
                    "<ul><li>a</li></ul><ol><li data-list=\"ordered\">b</li></ol><ul><li>c</li></ul>"},
-        WriterCase{"markerAloneIsDropped", {{.text = "• "}, {.text = "x", .bold = true}},
+        WriterCase{"markerAloneIsDropped",
+                   {{.text = "• "}, {.text = "x", .bold = true}},
                    "<ul><li><strong>x</strong></li></ul>"},
         WriterCase{"emptyItem", {{.text = "• "}}, "<ul><li></li></ul>"},
-        WriterCase{"yearBecomesNumber", {{.text = "2024. was a year"}},
-                   "<ol><li data-list=\"ordered\">was a year</li></ol>"},
+        WriterCase{
+            "yearBecomesNumber", {{.text = "2024. was a year"}}, "<ol><li data-list=\"ordered\">was a year</li></ol>"},
         WriterCase{"otherDigitsCount", {{.text = "\u0663. x"}}, "<ol><li data-list=\"ordered\">x</li></ol>"},
-        WriterCase{"notListMarkers", {{.text = "•x\n1.x\n1 . x\n. x\nx. y"}},
+        WriterCase{"notListMarkers",
+                   {{.text = "•x\n1.x\n1 . x\n. x\nx. y"}},
                    "<p>•x</p><p>1.x</p><p>1 . x</p><p>. x</p><p>x. y</p>"},
-        WriterCase{"markerOnlyInFirstRun", {{.text = "a"}, {.text = "• b", .bold = true}},
-                   "<p>a<strong>• b</strong></p>"},
-        WriterCase{"styledMarkerKeepsRestOfRun", {{.text = "• bold", .bold = true}},
+        WriterCase{
+            "markerOnlyInFirstRun", {{.text = "a"}, {.text = "• b", .bold = true}}, "<p>a<strong>• b</strong></p>"},
+        WriterCase{"styledMarkerKeepsRestOfRun",
+                   {{.text = "• bold", .bold = true}},
                    "<ul><li><strong>bold</strong></li></ul>"}));
 
 INSTANTIATE_TEST_SUITE_P(
@@ -82,13 +81,16 @@ INSTANTIATE_TEST_SUITE_P(
                      .background = RGBA{1, 1, 1, 0.5}}},
                    "<p><strong><em><u><s><span style=\"color: rgb(0, 0, 0); background-color: rgba(255, 255, 255, "
                    "0.5)\">t</span></s></u></em></strong></p>"},
-        WriterCase{"linkReplacesUnderline",
-                   {{.text = "go", .bold = true, .underline = true, .strikethrough = true, .link = QString("https://x")}},
-                   "<p><a href=\"https://x\"><strong><s>go</s></strong></a></p>"},
-        WriterCase{"backgroundOnly", {{.text = "h", .background = RGBA{0, 1, 0, 1}}},
+        WriterCase{
+            "linkReplacesUnderline",
+            {{.text = "go", .bold = true, .underline = true, .strikethrough = true, .link = QString("https://x")}},
+            "<p><a href=\"https://x\"><strong><s>go</s></strong></a></p>"},
+        WriterCase{"backgroundOnly",
+                   {{.text = "h", .background = RGBA{0, 1, 0, 1}}},
                    "<p><span style=\"background-color: rgb(0, 255, 0)\">h</span></p>"},
         WriterCase{"textEscaped", {{.text = "a<b & c>d \"q\" 'a'"}}, "<p>a&lt;b &amp; c&gt;d \"q\" 'a'</p>"},
-        WriterCase{"linkEscaped", {{.text = "l", .link = QString("a?b=1&c=\"<>\"")}},
+        WriterCase{"linkEscaped",
+                   {{.text = "l", .link = QString("a?b=1&c=\"<>\"")}},
                    "<p><a href=\"a?b=1&amp;c=&quot;&lt;&gt;&quot;\">l</a></p>"},
         WriterCase{"emptyLink", {{.text = "l", .link = QString("")}}, "<p><a href=\"\">l</a></p>"}));
 
@@ -125,15 +127,15 @@ TEST(RichTextWriter, ListMarkersAreWholeCharacters)
         std::optional<QString> kind;
         const char* rest;
     } cases[] = {
-        {"\u4E09. three", "ol", "three"},                     // CJK numeral
+        {"\u4E09. three", "ol", "three"}, // CJK numeral
         {"\u5341\u4E8C. twelve", "ol", "twelve"},
-        {"\u216B. Roman", "ol", "Roman"},                     // Ⅻ
+        {"\u216B. Roman", "ol", "Roman"}, // Ⅻ
         {"\u00BD. half", "ol", "half"},
         {"\u0663. Arabic-Indic", "ol", "Arabic-Indic"},
         {"\U0001D7D9. double-struck", "ol", "double-struck"}, // surrogate pair
         {"\U00010107. Aegean", "ol", "Aegean"},
-        {"1\u0303. accented digit", "ol", "accented digit"},   // one character: a digit with its mark
-        {"1. \u0301x", std::nullopt, "1. \u0301x"},           // the space carries a mark
+        {"1\u0303. accented digit", "ol", "accented digit"}, // one character: a digit with its mark
+        {"1. \u0301x", std::nullopt, "1. \u0301x"},          // the space carries a mark
         {"1.\u0301 x", std::nullopt, "1.\u0301 x"},
         {"\u2022 \u0301x", std::nullopt, "\u2022 \u0301x"},
         {"\u2022\u0301 x", std::nullopt, "\u2022\u0301 x"},
@@ -167,7 +169,7 @@ TEST(RichTextWriter, CSSColor)
         {{0, 0, 0, 1e-7}, "rgba(0, 0, 0, 0.0000001)"},
         {{0, 0, 0, -2}, "rgba(0, 0, 0, -2.0)"},
         {{0, 0, 0, 2}, "rgb(0, 0, 0)"},
-        {{2, -1, 0.002, 1}, "rgb(510, -255, 1)"}, // not clamped
+        {{2, -1, 0.002, 1}, "rgb(510, -255, 1)"},    // not clamped
         {{-0.0, -0.5, 0.5, 1}, "rgb(0, -128, 128)"}, // halves away from zero
         // Components from unusual HTML never stop the writer.
         {{inf, -inf, nan, 1}, "rgb(9223372036854775807, -9223372036854775808, 0)"},
@@ -240,8 +242,8 @@ TEST(RichTextRoundTrip, WhatChangesOnTheWayBack)
 TEST(RichTextRoundTrip, RandomRuns)
 {
     // Text without list markers or outer white space; colours in steps of 1/255.
-    const QString pieces[] = {"a", "b", " ", "\n", "\t", "<", ">", "&", "&amp;", ";", "\"", "'", "\u00a0", "é",
-                              "😀", "x y", "/", "=", "#"};
+    const QString pieces[] = {"a",  "b", " ",      "\n", "\t", "<",   ">", "&", "&amp;", ";",
+                              "\"", "'", "\u00a0", "é",  "😀",  "x y", "/", "=", "#"};
     const std::optional<QString> links[] = {std::nullopt, QString("https://x.test/?q=\"1\"&r=<2>"), QString("m")};
     std::mt19937 random(99);
     auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
@@ -275,9 +277,7 @@ TEST(RichTextRoundTrip, RandomRuns)
 TEST(RichTextWriter, UnusualColoursStillGiveReadableHTML)
 {
     constexpr double inf = std::numeric_limits<double>::infinity();
-    const Runs runs{{.text = "x",
-                     .color = RGBA{inf, std::nan(""), -1e308, 0.5},
-                     .background = RGBA{1e30, 0, 0, -inf}}};
+    const Runs runs{{.text = "x", .color = RGBA{inf, std::nan(""), -1e308, 0.5}, .background = RGBA{1e30, 0, 0, -inf}}};
     const QString html = RichText::html(runs);
     EXPECT_EQ(html, "<p><span style=\"color: rgba(9223372036854775807, 0, -9223372036854775808, 0.5); "
                     "background-color: rgba(9223372036854775807, 0, 0, 0.0)\">x</span></p>");

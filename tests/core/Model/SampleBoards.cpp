@@ -11,7 +11,7 @@ const char* const kPlainItem = R"({"id": 1, "miroID": "m1", "kind": "sticker",
 QByteArray boardWithItem(const char* itemJSON)
 {
     return QByteArray(R"({"schemaVersion": 1, "sourceBoardID": "s", "title": "t", "items": [)") + itemJSON
-        + QByteArray("]}");
+           + QByteArray("]}");
 }
 
 Board goldenBoard()
@@ -46,14 +46,16 @@ Board goldenBoard()
     note.rotation = 90;
     note.scale = 1.5;
     note.text = QStringLiteral("<p>Note <strong>42</strong> – “quoted” \\ done</p>");
-    note.style = JSONObject{{"sbc", 16709957},
-                            {"fs", 14},
-                            {"ta", "c"},
-                            {"extra", JSONObject{{"list", JSONArray{1, 2.5, JSONObject{{"b", JSONValue()}}}},
-                                                 {"flag", true}}}};
-    note.source = JSONObject{{"type", "sticker"},
-                             {"meta", JSONObject{{"tags", JSONArray{"x", "y/z"}}, {"big", 1e21}, {"neg", -0.25},
-                                                 {"tiny", 5e-324}, {"third", 1.0 / 3}}}};
+    note.style = JSONObject{
+        {"sbc", 16709957},
+        {"fs", 14},
+        {"ta", "c"},
+        {"extra", JSONObject{{"list", JSONArray{1, 2.5, JSONObject{{"b", JSONValue()}}}}, {"flag", true}}}};
+    note.source = JSONObject{
+        {"type", "sticker"},
+        {"meta",
+         JSONObject{
+             {"tags", JSONArray{"x", "y/z"}}, {"big", 1e21}, {"neg", -0.25}, {"tiny", 5e-324}, {"third", 1.0 / 3}}}};
     b.items.push_back(note);
 
     BoardItem grid;

@@ -30,7 +30,7 @@ std::optional<DecodingError> failure(const QByteArray& text)
 QByteArray boardWithRotation(const QByteArray& rotation)
 {
     const QByteArray item = R"({"id": 1, "miroID": "m", "kind": "k", "position": {"none": {}}, "rotation": )" + rotation
-        + R"(, "scale": 1, "style": {}, "source": null})";
+                            + R"(, "scale": 1, "style": {}, "source": null})";
     return test::boardWithItem(item.constData());
 }
 
@@ -44,16 +44,16 @@ TEST(StrictJSON, MalformedDocumentsFailAtTheirPath)
         const char* text;
         const char* path;
     } cases[] = {
-        {R"({"a":"b":1,"c":2})", ""},          // a value after a string's value
+        {R"({"a":"b":1,"c":2})", ""}, // a value after a string's value
         {R"({"a":{"b":"c":1},"d":2})", "a"},
         {R"({"a":["x":1]})", "a[1]"}, // found where the next element should start
         {R"([{"x":"y" "z"}])", "[0]"},
         {R"({"a":"b" "c":1})", ""},
-        {R"({"a":1}x)", ""},                    // trailing junk
+        {R"({"a":1}x)", ""}, // trailing junk
         {R"({"a":1}{})", ""},
         {R"([1]])", ""},
         {R"("a"x)", ""},
-        {"false4", ""},                         // a literal run on
+        {"false4", ""}, // a literal run on
         {"falsex", ""},
         {"true1", ""},
         {"nullx", ""},
@@ -61,15 +61,15 @@ TEST(StrictJSON, MalformedDocumentsFailAtTheirPath)
         {"1.", ""},
         {"[false4]", "[0]"},
         {R"({"a":nul})", "a"},
-        {R"({"a":[1,2)", ""},                   // unterminated containers
+        {R"({"a":[1,2)", ""}, // unterminated containers
         {R"({"a":"b")", ""},
         {R"({"a":{})", ""},
         {"[[]", "[1]"},
-        {R"({"a":"\uD800"})", "a"},             // lone surrogates
+        {R"({"a":"\uD800"})", "a"}, // lone surrogates
         {R"({"a":["\uDC00"]})", "a[0]"},
         {R"({"a":"\uD800\u0041"})", "a"},
         {R"({"\uDFFF":1})", ""},
-        {R"({"a":[0,01]})", "a[1]"},            // numbers outside the grammar
+        {R"({"a":[0,01]})", "a[1]"}, // numbers outside the grammar
         {R"({"a":[0,1e]})", "a[1]"},
         {R"({"a":[0,12345678901234567890x]})", "a[1]"},
         {R"({"a":[0,-]})", "a[1]"},
@@ -93,7 +93,9 @@ TEST(StrictJSON, ABoardWithAFaultAfterAStringIsRefusedWhole)
     } cases[] = {
         {R"({"schemaVersion":1,"sourceBoardID":"s","title":"Board":1,"team":"T","items":[]})", ""},
         {R"({"schemaVersion":1,"sourceBoardID":"s","title":"Board","items":[]}x)", ""},
-        {R"({"schemaVersion":1,"sourceBoardID":"s","title":"Board","items":[]})" "false", ""},
+        {R"({"schemaVersion":1,"sourceBoardID":"s","title":"Board","items":[]})"
+         "false",
+         ""},
         {test::boardWithItem(item.constData()), "items[0]"},
         {test::boardWithItem(R"({"id": 1, "miroID": "m", "kind": "k", "position": {"none": {}}, "rotation": 0,
                                  "scale": 1, "style": {"a": "b": "c"}, "source": null})"),
@@ -149,8 +151,9 @@ TEST(StrictJSON, NumbersAreReadExactlyOrRefused)
         for (const bool inBoard : {false, true}) {
             SCOPED_TRACE(inBoard ? "board.json" : "a JSON value");
             try {
-                const double read = inBoard ? decodeBoard(boardWithRotation(c.text)).items.at(0).rotation
-                                            : *parseJSON(QByteArray("[") + c.text + "]").asArray()->operator[](0).asNumber();
+                const double read =
+                    inBoard ? decodeBoard(boardWithRotation(c.text)).items.at(0).rotation
+                            : *parseJSON(QByteArray("[") + c.text + "]").asArray()->operator[](0).asNumber();
                 ASSERT_TRUE(c.value) << "read as " << read;
                 EXPECT_EQ(read, *c.value);
             } catch (const DecodingError& e) {
@@ -187,7 +190,9 @@ TEST(StrictJSON, ALeadingByteOrderMarkIsKeptInStringsAndKeys)
         QString expected;
     } strings[] = {
         {R"("\uFEFFBoard")", kMark + "Board"},
-        {"\"\xEF\xBB\xBF" "Board\"", kMark + "Board"},
+        {"\"\xEF\xBB\xBF"
+         "Board\"",
+         kMark + "Board"},
         {R"("\ufeff\ufeffx")", kMark + kMark + "x"},
         {R"("a\uFEFF")", "a" + kMark},
         {R"("\uFEFF")", kMark},
@@ -223,19 +228,23 @@ TEST(StrictJSON, RepeatedWidgetDataReadsAsItselfInEveryItem)
 {
     const auto item = [](int id, const char* source) {
         return QByteArray(R"({"id": )") + QByteArray::number(id)
-            + R"(, "miroID": "m", "kind": "k", "position": {"none": {}}, "rotation": 0, "scale": 1,
-                 "style": {"a": 1}, "source": )" + source + "}";
+               + R"(, "miroID": "m", "kind": "k", "position": {"none": {}}, "rotation": 0, "scale": 1,
+                 "style": {"a": 1}, "source": )"
+               + source + "}";
     };
-    const char* shared = R"({"createdBy": {"id": "30744", "type": "user"}, "tags": ["x"], "n": 0.95000000000000000000})";
+    const char* shared =
+        R"({"createdBy": {"id": "30744", "type": "user"}, "tags": ["x"], "n": 0.95000000000000000000})";
     const QByteArray items = item(1, shared) + "," + item(2, shared) + ","
-        + item(3, R"({"createdBy": {"id": "30744", "type": "user"}, "tags": [], "n": 1})") + "," + item(4, shared);
+                             + item(3, R"({"createdBy": {"id": "30744", "type": "user"}, "tags": [], "n": 1})") + ","
+                             + item(4, shared);
     const Board board = decodeBoard(test::boardWithItem(items.constData()));
     ASSERT_EQ(board.items.size(), 4u);
     const JSONValue expected = parseJSON(shared);
     EXPECT_EQ(board.items[0].source, expected);
     EXPECT_EQ(board.items[1].source, expected);
     EXPECT_EQ(board.items[3].source, expected);
-    EXPECT_EQ(*board.items[2].source.member(QStringLiteral("createdBy")), *expected.member(QStringLiteral("createdBy")));
+    EXPECT_EQ(*board.items[2].source.member(QStringLiteral("createdBy")),
+              *expected.member(QStringLiteral("createdBy")));
     EXPECT_EQ(*board.items[0].source.member(QStringLiteral("n"))->asNumber(), 0.95);
 
     const QByteArray faulty = item(1, shared) + "," + item(2, R"({"createdBy": {"id": "30744", "type": "user":1}})");

@@ -51,8 +51,8 @@ TEST(StyleValues, Flags)
         bool expected;
     };
     const Case cases[] = {
-        {true, true}, {2, true},       {-0.5, true}, {kNaN, true},     {false, false},
-        {0, false},   {-0.0, false},   {"true", false}, {nullptr, false}, {JSONArray{1}, false},
+        {true, true}, {2, true},     {-0.5, true},    {kNaN, true},     {false, false},
+        {0, false},   {-0.0, false}, {"true", false}, {nullptr, false}, {JSONArray{1}, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(styleFlag(&c.value), c.expected);
@@ -94,7 +94,7 @@ TEST(StyleValues, ColourNumbers)
         {-0.5, std::nullopt},
         {kNaN, std::nullopt},
         {kInf, std::nullopt},
-        {1e300, std::nullopt},                // beyond 64 bits: no colour
+        {1e300, std::nullopt},                 // beyond 64 bits: no colour
         {9223372036854775808.0, std::nullopt}, // 2^63
         {"#ff0000", std::nullopt},
         {"255", std::nullopt},
@@ -116,10 +116,11 @@ TEST(StyleEnums, ShapeCodes)
         ShapeKind expected;
     };
     const Case cases[] = {
-        {4, ShapeKind::ellipse},     {7, ShapeKind::roundedRectangle}, {8, ShapeKind::diamond},
-        {12, ShapeKind::rightArrow}, {22, ShapeKind::cloud},           {3, ShapeKind::rectangle},
-        {5, ShapeKind::rectangle},   {0, ShapeKind::rectangle},        {-4, ShapeKind::rectangle},
-        {std::nullopt, ShapeKind::rectangle},
+        {4, ShapeKind::ellipse},    {7, ShapeKind::roundedRectangle},
+        {8, ShapeKind::diamond},    {12, ShapeKind::rightArrow},
+        {22, ShapeKind::cloud},     {3, ShapeKind::rectangle},
+        {5, ShapeKind::rectangle},  {0, ShapeKind::rectangle},
+        {-4, ShapeKind::rectangle}, {std::nullopt, ShapeKind::rectangle},
     };
     for (const auto& c : cases)
         EXPECT_EQ(shapeKindFromStyleCode(c.code), c.expected) << c.code.value_or(-999);

@@ -17,14 +17,14 @@ TEST(WriteTemporaries, TellsTheWritersTemporariesFromBoardContent)
         {".payload.json.abc", true},
         {".zuvo-copy-7k2", true},
         {"board.json", false},
-        {".board.json.", false},          // no random tail
-        {".board.json.ABC", false},       // not the writers' digits
+        {".board.json.", false},               // no random tail
+        {".board.json.ABC", false},            // not the writers' digits
         {".board.json.0123456789abcd", false}, // longer than any 64-bit number in base 36
-        {".notes.backup", false},         // a hidden file of the user's
+        {".notes.backup", false},              // a hidden file of the user's
         {".DS_Store", false},
         {".zuvo-copy-", false},
         {"photo.jpg", false},
-        {"photo.jpg.part", false},        // a download in progress belongs to the downloader
+        {"photo.jpg.part", false}, // a download in progress belongs to the downloader
     };
     for (const auto& c : cases)
         EXPECT_EQ(isWriteTemporaryName(c.name), c.temporary) << c.name;

@@ -57,8 +57,8 @@ int main(int argc, char** argv)
     }
     const QDir data(QString::fromLocal8Bit(argv[1]));
     QDir().mkpath(data.path());
-    auto repository =
-        std::make_shared<ModelStoreLibraryRepository>(makeModelContainer(false, data.filePath("Library.sqlite")));
+    auto repository = std::make_shared<ModelStoreLibraryRepository>(
+        makeModelContainer(false, data.filePath("Library.sqlite")));
     LibraryService service(repository, std::make_shared<FileBoardStore>(data.filePath("Boards")));
 
     const QString longTitle = QStringLiteral("Long") + QString(9996, QLatin1Char('o'));

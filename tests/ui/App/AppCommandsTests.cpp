@@ -33,14 +33,14 @@ TEST_F(AppTest, WithOnlyTheBackupWindowActiveTheLibraryAndCanvasCommandsRest)
     library().createBoard(); // a board is open in the main window behind
     backup.open();
     activate(backup.window());
-    EXPECT_EQ(enabledTitles(*commands, false),
-              (std::vector<QString>{"New Board", "Import Board…", "Import Miro Table (CSV)…", "Paste Table as Board",
-                                    "Cut", "Copy", "Paste", "Delete", "Select All", "Find Boards", "Find Next",
-                                    "Find Previous", "Show Canvas", "Show Table", "Show Kanban",
-                                    "Check for Updates…"}));
+    EXPECT_EQ(
+        enabledTitles(*commands, false),
+        (std::vector<QString>{"New Board", "Import Board…", "Import Miro Table (CSV)…", "Paste Table as Board", "Cut",
+                              "Copy", "Paste", "Delete", "Select All", "Find Boards", "Find Next", "Find Previous",
+                              "Show Canvas", "Show Table", "Show Kanban", "Check for Updates…"}));
     EXPECT_EQ(enabledTitles(*commands, true),
-              (std::vector<QString>{"Back Up from Miro…", "Quit", "Undo", "Redo", "Duplicate", "Zoom to Fit",
-                                    "Zoom In", "Zoom Out", "About Zuvo"}));
+              (std::vector<QString>{"Back Up from Miro…", "Quit", "Undo", "Redo", "Duplicate", "Zoom to Fit", "Zoom In",
+                                    "Zoom Out", "About Zuvo"}));
 
     activate(main.get());
     EXPECT_TRUE(commands->newBoard->isEnabled());

@@ -80,8 +80,7 @@ void startOnABrokenFileSystem(const QString& folder, const QString& kind)
         QFile filler(folder + "/filler");
         ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
         const QByteArray block(4096, 'x');
-        while (filler.write(block) == block.size() && filler.flush()) {
-        }
+        while (filler.write(block) == block.size() && filler.flush()) {}
     } else {
         ASSERT_EQ(::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0)
             << errno;
@@ -125,7 +124,8 @@ TEST(AppInstance, ADataFolderThatCannotHoldTheLockSaysWhy)
         const QString output = QString::fromLocal8Bit(child.readAll());
         if (!output.contains("outcome "))
             GTEST_SKIP() << "no private mount namespace here: " << output.toStdString();
-        EXPECT_TRUE(output.contains(QString("outcome %1").arg(int(AppInstance::Outcome::failed)))) << output.toStdString();
+        EXPECT_TRUE(output.contains(QString("outcome %1").arg(int(AppInstance::Outcome::failed))))
+            << output.toStdString();
         EXPECT_TRUE(output.contains("The lock file could not be made: ")) << output.toStdString();
         EXPECT_TRUE(output.contains(c.reason)) << output.toStdString();
     }

@@ -35,8 +35,8 @@ namespace zuvo::test {
 class AppTest : public ::testing::Test {
 protected:
     TempDir dir;
-    std::shared_ptr<ModelStoreLibraryRepository> rows =
-        std::make_shared<ModelStoreLibraryRepository>(makeModelContainer(false, dir.file("Library.sqlite")));
+    std::shared_ptr<ModelStoreLibraryRepository> rows = std::make_shared<ModelStoreLibraryRepository>(
+        makeModelContainer(false, dir.file("Library.sqlite")));
     std::shared_ptr<FileBoardStore> store = std::make_shared<FileBoardStore>(dir.file("Boards"));
     std::shared_ptr<LibraryService> service = std::make_shared<LibraryService>(rows, store);
     QSettings settings{dir.file("settings.ini"), QSettings::IniFormat};

@@ -42,8 +42,8 @@ struct Road {
 void wheel(BoardCanvasView& canvas, Qt::KeyboardModifiers modifiers)
 {
     const QPointF at(200, 200);
-    QWheelEvent event(at, canvas.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, modifiers,
-                      Qt::NoScrollPhase, false);
+    QWheelEvent event(at, canvas.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, modifiers, Qt::NoScrollPhase,
+                      false);
     QCoreApplication::sendEvent(&canvas, &event);
 }
 

@@ -36,7 +36,8 @@ TEST(ZuvoAppStartTest, TheBundleFoldersAreSweptOnceTheLibraryShows)
         auto store = std::make_shared<FileBoardStore>(dir.file("data/Zuvo/Boards"));
         LibraryService service(rows, store);
         const auto board = service.createBoard("Plan");
-        left = dir.write("data/Zuvo/Boards/" + QFileInfo(store->bundlePath(board.id)).fileName() + "/.board.json.3kq0z8m1",
+        left = dir.write("data/Zuvo/Boards/" + QFileInfo(store->bundlePath(board.id)).fileName()
+                             + "/.board.json.3kq0z8m1",
                          "half a board");
         const timespec old{::time(nullptr) - 3600, 0};
         const timespec times[2] = {old, old};

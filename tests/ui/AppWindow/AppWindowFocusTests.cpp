@@ -52,8 +52,7 @@ TEST_P(AppWindowFocusTest, TheFirstWindowHasTheKeyboardAsItShowsAndItsKeysWorkWi
         QString window, keys;
     } starts[] = {
         {"the main window", [](AppWindowFocusTest& t) { t.skipFirstLaunch(); }, "Boards", "ctrl+q"},
-        {"the alert of a start that cannot go on", [](AppWindowFocusTest& t) { t.breakTheStore(); }, "Zuvo",
-         "Return"},
+        {"the alert of a start that cannot go on", [](AppWindowFocusTest& t) { t.breakTheStore(); }, "Zuvo", "Return"},
     };
     for (const auto& start : starts) {
         SCOPED_TRACE(start.name);

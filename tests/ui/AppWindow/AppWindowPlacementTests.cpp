@@ -163,8 +163,8 @@ TEST_P(AppWindowPlacementTest, AFirstAndARememberedWindowFitAScaledScreen)
         ASSERT_TRUE(settledGeometry(*main));
         const auto frame = frameGeometry(*main);
         ASSERT_TRUE(frame);
-        EXPECT_TRUE(screen.contains(*frame)) << frame->x() << "," << frame->y() << " " << frame->width() << "x"
-                                             << frame->height();
+        EXPECT_TRUE(screen.contains(*frame))
+            << frame->x() << "," << frame->y() << " " << frame->width() << "x" << frame->height();
         screenshot(start == 0 ? "scaled-first-window" : "scaled-remembered-window");
         quit(*app, *main);
         ASSERT_EQ(app->state(), QProcess::NotRunning);

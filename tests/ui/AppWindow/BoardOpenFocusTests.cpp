@@ -51,7 +51,8 @@ TEST_F(BoardOpenFocusTest, TheCanvasHasTheKeyboardFocusOnceABoardOpens)
         EXPECT_TRUE(waitUntil([&] {
             canvas = qobject_cast<BoardCanvasView*>(QApplication::focusWidget());
             return canvas && canvas->isVisible();
-        })) << "the focus is on " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
+        })) << "the focus is on "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
         auto* switcher = root().detail()->findChild<BoardViewSwitcher*>();
         ASSERT_NE(switcher, nullptr);
         EXPECT_FALSE(switcher->segments()->hasFocus());

@@ -32,10 +32,7 @@ namespace {
 
 constexpr unsigned long kKeyReturn = 0xff0d;
 
-QString plainMenuText(QString text)
-{
-    return text.remove(u'&');
-}
+QString plainMenuText(QString text) { return text.remove(u'&'); }
 
 class BoardTeardownTest : public RealInputAppTest {
 public:
@@ -45,8 +42,7 @@ public:
     void chooseFromNextMenus(QStringList path)
     {
         auto* poll = new QTimer(main.get());
-        QObject::connect(poll, &QTimer::timeout, poll, [this, poll, path,
-                                                        previous = QPointer<QMenu>()]() mutable {
+        QObject::connect(poll, &QTimer::timeout, poll, [this, poll, path, previous = QPointer<QMenu>()]() mutable {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             if (!menu || menu == previous || !menu->isVisible())
                 return;
@@ -185,21 +181,35 @@ TEST_F(BoardTeardownTest, TheLibraryRowMenuItemsLandWhereTheUserExpects)
         std::function<bool(BoardTeardownTest&, const QUuid&)> done;
     };
     const std::vector<Case> cases = {
-        {"trash", {QStringLiteral("Delete Permanently…")}, [](BoardTeardownTest& t) { t.answerDialog("Delete"); },
+        {"trash",
+         {QStringLiteral("Delete Permanently…")},
+         [](BoardTeardownTest& t) { t.answerDialog("Delete"); },
          [](BoardTeardownTest& t, const QUuid& id) { return !t.entry(id).has_value(); }},
-        {"home", {QStringLiteral("Open")}, nullptr,
+        {"home",
+         {QStringLiteral("Open")},
+         nullptr,
          [](BoardTeardownTest& t, const QUuid& id) {
              return t.library().openBoardID() == id && t.library().viewer().state().isLoaded();
          }},
-        {"home", {QStringLiteral("Rename…")}, [](BoardTeardownTest& t) { t.answerDialog("Rename", "Notes"); },
+        {"home",
+         {QStringLiteral("Rename…")},
+         [](BoardTeardownTest& t) { t.answerDialog("Rename", "Notes"); },
          [](BoardTeardownTest& t, const QUuid& id) { return t.entry(id) && t.entry(id)->title == "Notes"; }},
-        {"home", {QStringLiteral("Duplicate")}, nullptr,
+        {"home",
+         {QStringLiteral("Duplicate")},
+         nullptr,
          [](BoardTeardownTest& t, const QUuid&) { return t.library().boards().size() == 2; }},
-        {"home", {QStringLiteral("Add Star")}, nullptr,
+        {"home",
+         {QStringLiteral("Add Star")},
+         nullptr,
          [](BoardTeardownTest& t, const QUuid& id) { return t.entry(id) && t.entry(id)->isStarred; }},
-        {"home", {QStringLiteral("Move to Space"), QStringLiteral("Projects")}, nullptr,
+        {"home",
+         {QStringLiteral("Move to Space"), QStringLiteral("Projects")},
+         nullptr,
          [](BoardTeardownTest& t, const QUuid& id) { return t.entry(id) && t.entry(id)->spaceID.has_value(); }},
-        {"home", {QStringLiteral("Move to Trash")}, nullptr,
+        {"home",
+         {QStringLiteral("Move to Trash")},
+         nullptr,
          [](BoardTeardownTest& t, const QUuid& id) { return t.entry(id) && t.entry(id)->isTrashed(); }},
     };
     for (const Case& c : cases) {

@@ -42,8 +42,8 @@ public:
         field->setText(folder);
         x.key(kKeyReturn);
         ASSERT_TRUE(waitUntil([&] {
-            return sheet() && sheet()->viewModel().state().kind != ImportViewModel::State::Kind::idle &&
-                   sheet()->viewModel().state().kind != ImportViewModel::State::Kind::importing;
+            return sheet() && sheet()->viewModel().state().kind != ImportViewModel::State::Kind::idle
+                   && sheet()->viewModel().state().kind != ImportViewModel::State::Kind::importing;
         })) << "the import did not end";
         // The sheet is the window the keys go to once the dialog has gone.
         // The sheet has the keyboard again once the dialog has gone.

@@ -161,7 +161,8 @@ TEST_F(MenuContrastTest, MenusAndFramesStayReadableUnderTheDesktopsThemeOrADarkF
         library().createBoard();
         const QUuid id = *library().openBoardID();
         drainEvents(); // the palette changes the board's views posted
-        EXPECT_EQ(main->palette().color(QPalette::Window).rgb(), paletteQColor(PaletteColor::surface, Appearance::light).rgb());
+        EXPECT_EQ(main->palette().color(QPalette::Window).rgb(),
+                  paletteQColor(PaletteColor::surface, Appearance::light).rgb());
         main->grab().save(screenshotPath(c.name + QStringLiteral("-board")));
 
         auto* titleBar = main->rootView().detail()->findChild<BoardTitleBar*>();

@@ -37,8 +37,7 @@ struct XWindowAttributes {
 };
 constexpr int isViewable = 2;
 
-template <class F>
-F symbol(void* library, const char* name)
+template <class F> F symbol(void* library, const char* name)
 {
     return library ? reinterpret_cast<F>(dlsym(library, name)) : nullptr;
 }
@@ -73,7 +72,7 @@ unsigned long modifierKeysym(const QString& name)
         return 0xffe1; // Shift_L
     if (name == QLatin1String("alt"))
         return 0xffe9; // Alt_L
-    return 0xffe3; // Control_L
+    return 0xffe3;     // Control_L
 }
 
 } // namespace
@@ -98,9 +97,9 @@ XTestDriver::XTestDriver()
     f.fakeButton = symbol<decltype(f.fakeButton)>(xtst_, "XTestFakeButtonEvent");
     f.fakeMotion = symbol<decltype(f.fakeMotion)>(xtst_, "XTestFakeMotionEvent");
     f.getInputFocus = symbol<decltype(f.getInputFocus)>(x11_, "XGetInputFocus");
-    const bool complete = f.openDisplay && f.closeDisplay && f.defaultRootWindow && f.queryTree && f.fetchName &&
-                          f.free && f.getWindowAttributes && f.translateCoordinates && f.keysymToKeycode &&
-                          f.flush && f.sync && f.fakeKey && f.fakeButton && f.fakeMotion && f.getInputFocus;
+    const bool complete = f.openDisplay && f.closeDisplay && f.defaultRootWindow && f.queryTree && f.fetchName && f.free
+                          && f.getWindowAttributes && f.translateCoordinates && f.keysymToKeycode && f.flush && f.sync
+                          && f.fakeKey && f.fakeButton && f.fakeMotion && f.getInputFocus;
     if (complete)
         display_ = f.openDisplay(nullptr);
 }

@@ -55,10 +55,11 @@ protected:
         QSettings::setDefaultFormat(QSettings::IniFormat);
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
         QSettings().clear();
-        listing->boards = {board("b1", "Roadmap 2026", "Acme", QStringLiteral("Product"), "2026-04-01T09:00:00Z", true),
-                           board("b2", "Sprint retro", "Acme", QStringLiteral("Product"), "2026-03-01T09:00:00Z", false),
-                           board("b3", "Ideas", "Acme", std::nullopt, "2026-02-01", true),
-                           board("b4", "Launch plan", "Beta", QStringLiteral("Ops"), "2026-01-01T09:00:00Z", true)};
+        listing->boards = {
+            board("b1", "Roadmap 2026", "Acme", QStringLiteral("Product"), "2026-04-01T09:00:00Z", true),
+            board("b2", "Sprint retro", "Acme", QStringLiteral("Product"), "2026-03-01T09:00:00Z", false),
+            board("b3", "Ideas", "Acme", std::nullopt, "2026-02-01", true),
+            board("b4", "Launch plan", "Beta", QStringLiteral("Ops"), "2026-01-01T09:00:00Z", true)};
         for (const MiroBoardSummary& b : listing->boards)
             capturer->html[b.id] = imageBoardHTML({b.id + "img"});
         BackupWizardServices parts;
@@ -346,7 +347,8 @@ TEST_F(BackupWizardViewTest, ACancelledRunOffersToResumeAndListsItsUnfinishedBoa
     for (const int width : {view->minimumWidth(), 1400}) {
         view->resize(width, 700);
         QApplication::processEvents();
-        for (const char* name : {"Resume", "Redo Entire Backup", "Choose Boards", "Show in File Manager", "Open Library"}) {
+        for (const char* name :
+             {"Resume", "Redo Entire Backup", "Choose Boards", "Show in File Manager", "Open Library"}) {
             QPushButton* b = buttonNamed(view.get(), name);
             ASSERT_TRUE(b) << name;
             EXPECT_GE(b->width(), b->sizeHint().width()) << name << " at " << width;

@@ -32,7 +32,8 @@ namespace {
 // lives beside the program's data under its name.
 QString profileName()
 {
-    return QStringLiteral("WizardSessionTest-") + QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    return QStringLiteral("WizardSessionTest-")
+           + QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
 }
 
 // The test's profile: its cookies in the test's folder, no disk cache to

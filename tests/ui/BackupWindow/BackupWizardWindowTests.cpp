@@ -29,9 +29,9 @@ protected:
         webDriver = std::shared_ptr<MiroWebDriver>(new MiroWebDriver(service, hosts, profile.get()),
                                                    [](MiroWebDriver* d) { d->deleteLater(); });
         webDriver->setTiming(wizardDriverTiming());
-        auto downloader = std::make_shared<MiroAssetDownloader>(
-            fakeTransport(server), std::make_shared<FixedSession>(QStringLiteral("sid=1")),
-            MiroAssetDownloader::Delays{}, service);
+        auto downloader = std::make_shared<MiroAssetDownloader>(fakeTransport(server),
+                                                                std::make_shared<FixedSession>(QStringLiteral("sid=1")),
+                                                                MiroAssetDownloader::Delays{}, service);
         view = std::make_unique<BackupWizardView>(
             wizardServices(webDriver, std::move(downloader), environment.libraryService(), backupDir.path()));
         view->resize(1000, 900);

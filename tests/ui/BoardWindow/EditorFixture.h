@@ -40,16 +40,21 @@ inline Board fixtureBoard(const QString& title)
     auto& items = board.items;
     items.push_back(withText(test::frameAt(1, 0, 0, 700, 520), "Ideas"));
     items.push_back(withText(test::frameAt(2, 800, 0, 700, 520), "Plan"));
-    items.push_back(stickyColour(withText(test::childOf(3, 1, 150, 150, 180, 180), "Offline library of boards"), 0xfff9b1));
-    items.push_back(stickyColour(withText(test::childOf(4, 1, 400, 150, 180, 180), "Zoomable canvas with frames"), 0xa6ccf5));
+    items.push_back(
+        stickyColour(withText(test::childOf(3, 1, 150, 150, 180, 180), "Offline library of boards"), 0xfff9b1));
+    items.push_back(
+        stickyColour(withText(test::childOf(4, 1, 400, 150, 180, 180), "Zoomable canvas with frames"), 0xa6ccf5));
     items.push_back(stickyColour(withText(test::childOf(5, 1, 150, 380, 180, 180), "Find on board"), 0xfff9b1));
     items.push_back(stickyColour(withText(test::childOf(6, 2, 150, 150, 180, 180), "Ship the board window"), 0xd5f692));
-    items.push_back(stickyColour(withText(test::childOf(7, 2, 400, 150, 180, 180), "Write the find bar and its tests"), 0xfff9b1));
+    items.push_back(
+        stickyColour(withText(test::childOf(7, 2, 400, 150, 180, 180), "Write the find bar and its tests"), 0xfff9b1));
     items.push_back(stickyColour(withText(test::noteAt(8, 200, 700, 180, 180), "A note outside the frames"), 0xf5d128));
-    BoardItem shape = withText(test::canvasItem(9, QStringLiteral("shape"), 600, 700, 240, 140), "Decide on the layout");
+    BoardItem shape = withText(test::canvasItem(9, QStringLiteral("shape"), 600, 700, 240, 140),
+                               "Decide on the layout");
     shape.style = JSONObject{{"st", 3}, {"bc", 0xc9df56}};
     items.push_back(shape);
-    items.push_back(withText(test::canvasItem(10, QStringLiteral("text"), 1000, 720, 320, 60), "Board notes in plain text"));
+    items.push_back(
+        withText(test::canvasItem(10, QStringLiteral("text"), 1000, 720, 320, 60), "Board notes in plain text"));
     return board;
 }
 

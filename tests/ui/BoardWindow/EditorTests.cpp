@@ -359,7 +359,8 @@ TEST_F(EditorTest, TextTypedIntoAnOpenEditorIsSavedWhenTheBoardCloses)
     QFile file(QDir(fixture.store->bundlePath(id)).filePath(QStringLiteral("board.json")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const Board saved = decodeBoard(file.readAll());
-    const auto note = std::find_if(saved.items.begin(), saved.items.end(), [](const BoardItem& item) { return item.id == 8; });
+    const auto note = std::find_if(saved.items.begin(), saved.items.end(),
+                                   [](const BoardItem& item) { return item.id == 8; });
     ASSERT_NE(note, saved.items.end());
     ASSERT_TRUE(note->text);
     EXPECT_TRUE(note->text->contains(QStringLiteral("and more"))) << note->text->toStdString();
@@ -452,7 +453,8 @@ std::vector<std::pair<const char*, QRect>> floatingParts(const BoardEditorView& 
 std::string describe(const QRect& r)
 {
     return (QString::number(r.x()) + "," + QString::number(r.y()) + " " + QString::number(r.width()) + "x"
-            + QString::number(r.height())).toStdString();
+            + QString::number(r.height()))
+        .toStdString();
 }
 
 QRect onScreen(const BoardEditorView& view)

@@ -89,8 +89,8 @@ TEST_F(FindBarTest, TheFieldShowsTheModelsQueryAndTakesFocusOnRequest)
     auto* other = new QLineEdit(&window);
     other->setFocus();
     model.present(*document);
-    EXPECT_TRUE(bar->field()->hasFocus() || QApplication::focusWidget() == bar->field() ||
-                window.focusWidget() == bar->field());
+    EXPECT_TRUE(bar->field()->hasFocus() || QApplication::focusWidget() == bar->field()
+                || window.focusWidget() == bar->field());
     EXPECT_EQ(bar->nextButton()->toolTip(), QStringLiteral("Next result (Ctrl+G)"));
     EXPECT_EQ(bar->previousButton()->toolTip(), QStringLiteral("Previous result (Ctrl+Shift+G)"));
     EXPECT_EQ(bar->closeButton()->toolTip(), QStringLiteral("Close (Esc)"));

@@ -102,9 +102,8 @@ TEST_F(OverviewTest, TableColumnsStartAtTheirIdealWidthsAndKeepTheirOwnMinimums)
     EXPECT_EQ(header.sectionSize(BoardTableModel::typeColumn), 100);
     EXPECT_EQ(header.sectionSize(BoardTableModel::frameColumn), 180);
     // Dragged narrower than its minimum, each column stops at its own.
-    const std::pair<int, int> minimums[] = {{BoardTableModel::textColumn, 200},
-                                            {BoardTableModel::typeColumn, 80},
-                                            {BoardTableModel::frameColumn, 100}};
+    const std::pair<int, int> minimums[] = {
+        {BoardTableModel::textColumn, 200}, {BoardTableModel::typeColumn, 80}, {BoardTableModel::frameColumn, 100}};
     for (const auto& [column, minimum] : minimums) {
         header.resizeSection(column, 10);
         EXPECT_EQ(header.sectionSize(column), minimum) << "column " << column;
@@ -217,8 +216,8 @@ TEST_F(OverviewTest, KanbanColumnsAndCardsReadTheirLabelsAndCardsRevealByTheirDe
 
     QAccessibleInterface* card = column->child(1);
     const BoardOverviewItem& first = second.cards.front();
-    EXPECT_EQ(card->text(QAccessible::Name), first.text + QStringLiteral(", ") + first.colorName +
-                                                 QStringLiteral(", in ") + second.title);
+    EXPECT_EQ(card->text(QAccessible::Name),
+              first.text + QStringLiteral(", ") + first.colorName + QStringLiteral(", in ") + second.title);
     EXPECT_EQ(card->parent(), column);
     EXPECT_EQ(card->rect().center(), board.viewport()->mapToGlobal(board.cardRect({1, 0}).center()));
     EXPECT_EQ(strip->childAt(card->rect().center().x(), card->rect().center().y()), column);
@@ -230,7 +229,8 @@ TEST_F(OverviewTest, KanbanColumnsAndCardsReadTheirLabelsAndCardsRevealByTheirDe
     model.setGrouping(KanbanGrouping::color);
     board.setColumns(model.columns());
     EXPECT_EQ(strip->childCount(), int(board.columns().size()));
-    EXPECT_EQ(strip->child(0)->text(QAccessible::Name), BoardWindowText::kanbanColumnLabel(board.columns()[0].title, qlonglong(board.columns()[0].cards.size())));
+    EXPECT_EQ(strip->child(0)->text(QAccessible::Name),
+              BoardWindowText::kanbanColumnLabel(board.columns()[0].title, qlonglong(board.columns()[0].cards.size())));
 }
 
 TEST_F(OverviewTest, TheKeyboardArrivesOnACardMovesWithTheArrowsAndRevealsWithReturnOrSpace)
@@ -261,7 +261,7 @@ TEST_F(OverviewTest, TheKeyboardArrivesOnACardMovesWithTheArrowsAndRevealsWithRe
     };
     const std::size_t last = columns[0].cards.size() - 1;
     const Step steps[] = {
-        {Qt::Key_Up, 0, 0},    // the top stays
+        {Qt::Key_Up, 0, 0}, // the top stays
         {Qt::Key_Down, 0, 1},  {Qt::Key_End, 0, last}, {Qt::Key_Home, 0, 0},
         {Qt::Key_Right, 1, 0}, {Qt::Key_Left, 0, 0},   {Qt::Key_Left, 0, 0}, // the first column stays
     };
@@ -277,8 +277,8 @@ TEST_F(OverviewTest, TheKeyboardArrivesOnACardMovesWithTheArrowsAndRevealsWithRe
     QTest::keyClick(board, Qt::Key_Return);
     QTest::keyClick(board, Qt::Key_Right);
     QTest::keyClick(board, Qt::Key_Space);
-    EXPECT_EQ(revealed, (std::vector<std::int64_t>{card(0, 1), columns[1].cards[std::min<std::size_t>(
-                                                                   1, columns[1].cards.size() - 1)].id}));
+    EXPECT_EQ(revealed, (std::vector<std::int64_t>{
+                            card(0, 1), columns[1].cards[std::min<std::size_t>(1, columns[1].cards.size() - 1)].id}));
 
     // Leaving and coming back keeps the card.
     const auto kept = board->focusedCard();
@@ -417,7 +417,8 @@ TEST_F(OverviewTest, TheKanbanStripIsLazyAndTheGroupingPickerRegroups)
 {
     Board big;
     for (int i = 0; i < 3000; ++i) {
-        BoardItem note = withText(test::noteAt(i + 1, (i % 30) * 200, (i / 30) * 200), QStringLiteral("Card %1").arg(i));
+        BoardItem note = withText(test::noteAt(i + 1, (i % 30) * 200, (i / 30) * 200),
+                                  QStringLiteral("Card %1").arg(i));
         big.items.push_back(stickyColour(note, i % 3 == 0 ? 0xfff9b1 : 0xa6ccf5));
     }
     BoardDocument bigDocument(big, std::nullopt, BoardDocument::Writer{});

@@ -288,7 +288,8 @@ TEST(ShareBarTest, WhereNoFileManagerAnswersAnAlertGivesTheFolder)
     QWidget window;
     auto* bar = new BoardShareBar(*document, bundle, &window);
     QList<QUrl> opened;
-    bar->setFileManager({[](const QUrl&) { return false; }, [&](const QUrl& folder) {
+    bar->setFileManager({[](const QUrl&) { return false; },
+                         [&](const QUrl& folder) {
                              opened << folder;
                              return false;
                          }});
@@ -338,10 +339,10 @@ TEST(BundleCopyTest, CopiesToTheTargetAndLeavesNothingBehindOnFailure)
         const char* why;
         QString target;
     };
-    for (const Refused& c : {Refused{"taken, not replacing", destination + "/Taken.zuvo"},
-                             Refused{"no such folder", temp.path() + "/NoSuchFolder/Plan.zuvo"},
-                             Refused{"inside the bundle", bundle + "/Plan.zuvo"},
-                             Refused{"the bundle itself", bundle}}) {
+    for (const Refused& c :
+         {Refused{"taken, not replacing", destination + "/Taken.zuvo"},
+          Refused{"no such folder", temp.path() + "/NoSuchFolder/Plan.zuvo"},
+          Refused{"inside the bundle", bundle + "/Plan.zuvo"}, Refused{"the bundle itself", bundle}}) {
         const BundleCopyResult refused = copyBundleTo(bundle, c.target, false);
         EXPECT_FALSE(refused.copiedPath) << c.why;
         EXPECT_TRUE(refused.error) << c.why;
@@ -371,7 +372,8 @@ TEST(FileManagerRevealTest, OpensTheFolderItselfWhereNoFileManagerSelectsIt)
     const QString bundle = temp.path() + "/A.zuvo";
     writeFile(bundle + "/board.json", "{}");
     QList<QUrl> opened;
-    FileManagerReveal reveal{[](const QUrl&) { return false; }, [&](const QUrl& url) {
+    FileManagerReveal reveal{[](const QUrl&) { return false; },
+                             [&](const QUrl& url) {
                                  opened << url;
                                  return true;
                              }};

@@ -51,15 +51,52 @@ TEST(SystemImageTest, EveryTableEntryIsAGlyphOfTheIconFont)
 
 TEST(SystemImageTest, NamesTheWindowsUseAreInTheTable)
 {
-    QStringList names = {"magnifyingglass", "chevron.up", "chevron.down", "xmark", "plus", "minus",
-                         "arrow.uturn.backward", "arrow.uturn.forward", "arrow.down.left.and.arrow.up.right.rectangle",
-                         "rectangle", "rectangle.roundedtop", "circle", "diamond", "arrowshape.right", "cloud",
-                         "rectangle.on.rectangle.angled", "tablecells", "rectangle.split.3x1", "note",
-                         "sidebar.left", "ellipsis", "pencil", "plus.square.on.square", "star", "star.fill", "house",
-                         "square.and.arrow.up", "circle.fill", "exclamationmark.triangle", "rectangle.3.group",
-                         "clock", "lightbulb.fill", "cloud.fill", "flag.fill", "leaf.fill", "paperplane.fill",
-                         "bolt.fill", "puzzlepiece.fill", "map.fill", "target", "square.on.square.fill", "sparkles",
-                         "exclamationmark.triangle.fill", "trash", "folder", "xmark.circle"};
+    QStringList names = {"magnifyingglass",
+                         "chevron.up",
+                         "chevron.down",
+                         "xmark",
+                         "plus",
+                         "minus",
+                         "arrow.uturn.backward",
+                         "arrow.uturn.forward",
+                         "arrow.down.left.and.arrow.up.right.rectangle",
+                         "rectangle",
+                         "rectangle.roundedtop",
+                         "circle",
+                         "diamond",
+                         "arrowshape.right",
+                         "cloud",
+                         "rectangle.on.rectangle.angled",
+                         "tablecells",
+                         "rectangle.split.3x1",
+                         "note",
+                         "sidebar.left",
+                         "ellipsis",
+                         "pencil",
+                         "plus.square.on.square",
+                         "star",
+                         "star.fill",
+                         "house",
+                         "square.and.arrow.up",
+                         "circle.fill",
+                         "exclamationmark.triangle",
+                         "rectangle.3.group",
+                         "clock",
+                         "lightbulb.fill",
+                         "cloud.fill",
+                         "flag.fill",
+                         "leaf.fill",
+                         "paperplane.fill",
+                         "bolt.fill",
+                         "puzzlepiece.fill",
+                         "map.fill",
+                         "target",
+                         "square.on.square.fill",
+                         "sparkles",
+                         "exclamationmark.triangle.fill",
+                         "trash",
+                         "folder",
+                         "xmark.circle"};
     for (CanvasTool tool : allCanvasTools())
         names << canvasToolSymbol(tool);
     for (const QString& name : names)
@@ -162,7 +199,7 @@ TEST(ButtonStyleTest, ALabelFitsWholeAtTheButtonsOwnSize)
 {
     // Advances are fractional: a size rounded down used to cut the last letter.
     for (const QString& label : {QStringLiteral("Back Up from Miro"), QStringLiteral("Import Another…"),
-                                QStringLiteral("Import board"), QStringLiteral("Retry")}) {
+                                 QStringLiteral("Import board"), QStringLiteral("Retry")}) {
         QPushButton button(label);
         OutlinedButtonStyle::apply(button);
         const int textWidth = button.sizeHint().width() - 32;
@@ -192,7 +229,9 @@ TEST(ButtonStyleTest, PanelButtonIsASquareIconButtonShowingItsCheckedStateAsSele
     EXPECT_EQ(checked.pixelColor(3, 18), paletteQColor(PaletteColor::selected));
     // The symbol is drawn in ink in the middle.
     const QColor ink = paletteQColor(PaletteColor::ink);
-    const auto isInk = [&](QColor c) { return std::abs(c.red() - ink.red()) < 30 && std::abs(c.blue() - ink.blue()) < 30; };
+    const auto isInk = [&](QColor c) {
+        return std::abs(c.red() - ink.red()) < 30 && std::abs(c.blue() - ink.blue()) < 30;
+    };
     EXPECT_GT(countPixels(checked.copy(9, 9, 18, 18), isInk), 10);
     EXPECT_EQ(countPixels(checked.copy(0, 10, 6, 16), isInk), 0);
 }

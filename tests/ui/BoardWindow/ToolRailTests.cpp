@@ -65,8 +65,9 @@ protected:
 TEST_F(ToolRailTest, EachToolButtonSelectsItsToolAndShowsItSelected)
 {
     const std::pair<CanvasTool, const char*> expected[] = {
-        {CanvasTool::frame, "Frame (F)"}, {CanvasTool::sticker, "Sticky note (N)"}, {CanvasTool::text, "Text (T)"},
-        {CanvasTool::connector, "Connector (L)"}, {CanvasTool::shape, "Shape (S)"}, {CanvasTool::select, "Select (V)"},
+        {CanvasTool::frame, "Frame (F)"}, {CanvasTool::sticker, "Sticky note (N)"},
+        {CanvasTool::text, "Text (T)"},   {CanvasTool::connector, "Connector (L)"},
+        {CanvasTool::shape, "Shape (S)"}, {CanvasTool::select, "Select (V)"},
     };
     for (const auto& [tool, help] : expected) {
         QToolButton* button = rail->toolButton(tool);
@@ -186,8 +187,8 @@ TEST_F(ToolRailTest, ZoomInOutAndFitReachTheCanvas)
 
 TEST_F(ToolRailTest, TheZoomLabelFollowsTheControllersStatistics)
 {
-    const std::pair<double, const char*> cases[] = {{1, "100%"}, {0.25, "25%"}, {0.8, "80%"}, {1.5625, "156%"},
-                                                   {10, "1,000%"}, {0.125, "12%"}, {0.135, "14%"}};
+    const std::pair<double, const char*> cases[] = {{1, "100%"},    {0.25, "25%"},  {0.8, "80%"},  {1.5625, "156%"},
+                                                    {10, "1,000%"}, {0.125, "12%"}, {0.135, "14%"}};
     for (const auto& [zoom, text] : cases) {
         CanvasStats stats = controller.stats();
         stats.zoom = zoom;
@@ -229,12 +230,8 @@ TEST(BoardWindowTextTest, AKanbanColumnReadsItsCardsInTheFormTheCountTakes)
         const char* locale;
         const char* label;
     } cases[] = {
-        {1, "en_US", "Plan, 1 card"},
-        {0, "en_US", "Plan, 0 cards"},
-        {3, "en_US", "Plan, 3 cards"},
-        {21, "en_US", "Plan, 21 cards"},
-        {1234, "en_US", "Plan, 1,234 cards"},
-        {1, "C", "Plan, 1 card"},
+        {1, "en_US", "Plan, 1 card"},    {0, "en_US", "Plan, 0 cards"},        {3, "en_US", "Plan, 3 cards"},
+        {21, "en_US", "Plan, 21 cards"}, {1234, "en_US", "Plan, 1,234 cards"}, {1, "C", "Plan, 1 card"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(BoardWindowText::kanbanColumnLabel(QStringLiteral("Plan"), c.cards, QString::fromLatin1(c.locale)),

@@ -78,8 +78,8 @@ bool holdsColour(const QImage& image, const QRect& rect, QColor colour)
     for (int y = rect.top(); y <= rect.bottom(); y += 2)
         for (int x = rect.left(); x <= rect.right(); x += 2) {
             const QColor c = image.pixelColor(x, y);
-            if (std::abs(c.red() - colour.red()) < 12 && std::abs(c.green() - colour.green()) < 12 &&
-                std::abs(c.blue() - colour.blue()) < 12)
+            if (std::abs(c.red() - colour.red()) < 12 && std::abs(c.green() - colour.green()) < 12
+                && std::abs(c.blue() - colour.blue()) < 12)
                 return true;
         }
     return false;

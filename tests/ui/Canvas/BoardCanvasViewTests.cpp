@@ -363,9 +363,8 @@ TEST(BoardCanvasView, ZoomedOutConnectorsDropSubPixelSegments)
         const ConnectorLayer& layer = *view.renderer().connectorLayers().at(3);
         const QTransform toView = layerToView(view, layer);
         const QPainterPath& path = layer.line->path;
-        return std::pair{path.elementCount(),
-                         std::pair{toView.map(QPointF(path.elementAt(0))),
-                                   toView.map(QPointF(path.elementAt(path.elementCount() - 1)))}};
+        return std::pair{path.elementCount(), std::pair{toView.map(QPointF(path.elementAt(0))),
+                                                        toView.map(QPointF(path.elementAt(path.elementCount() - 1)))}};
     };
     const auto [fullCount, fullEnds] = drawn(1);
     EXPECT_EQ(fullCount, static_cast<int>(routed.size()));
@@ -411,7 +410,8 @@ TEST(BoardCanvasView, TextRunsComeFromTheTextOrTheSourceHTML)
     BoardCanvasView view;
     view.resize(800, 400);
     view.load(document.get(), {});
-    EXPECT_EQ(view.renderer().textRuns(document->board().items[0]), RichText::runs(QStringLiteral("<p><b>Cell</b></p>")));
+    EXPECT_EQ(view.renderer().textRuns(document->board().items[0]),
+              RichText::runs(QStringLiteral("<p><b>Cell</b></p>")));
     EXPECT_EQ(view.renderer().itemLayers().at(2)->content.text, QStringLiteral("Own"));
 
     // A source that goes away forgets the runs parsed from it.

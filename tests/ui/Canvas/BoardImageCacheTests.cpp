@@ -85,7 +85,7 @@ QByteArray png(quint32 width, quint32 height, bool grey, const QByteArray& data)
     header += char(grey ? 0 : 6);
     header += QByteArray(3, '\0'); // default compression, filter and interlace
     return QByteArray("\x89PNG\r\n\x1A\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", data)
-        + pngChunk("IEND", {});
+           + pngChunk("IEND", {});
 }
 
 // A PNG whose header declares width × height RGBA pixels but that holds none.
@@ -110,10 +110,7 @@ bool waitForDecodes(const BoardImageCache& cache)
 }
 
 // Ends the current render pass, as a return to the event loop does.
-void endPass()
-{
-    QCoreApplication::processEvents();
-}
+void endPass() { QCoreApplication::processEvents(); }
 
 class BoardImageCacheTests : public ::testing::Test {
 protected:
@@ -242,8 +239,8 @@ TEST_F(BoardImageCacheTests, LargeJPEGIsCappedAndTurnedUpright)
     };
     for (const OrientationCase& c : cases) {
         SCOPED_TRACE(c.orientation);
-        const QString file =
-            write(QString("photo%1.jpg").arg(c.orientation), jpegWithOrientation(halves(4000, 3000), c.orientation));
+        const QString file = write(QString("photo%1.jpg").arg(c.orientation),
+                                   jpegWithOrientation(halves(4000, 3000), c.orientation));
         BoardImageCache cache;
         cache.decodesImmediately = true;
         const BoardImageCache::Entry entry = cache.image("photo", file);

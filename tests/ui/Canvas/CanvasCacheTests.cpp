@@ -263,7 +263,7 @@ TEST(CanvasCache, APanDrawsOnlyTheUncoveredStrips)
     for (const QRect& rect : painted.rects)
         drawn += rect;
     const QRegion strips = QRegion(QRect(pixels.width() - 20, 0, 20, pixels.height()))
-                         + QRegion(QRect(0, pixels.height() - 12, pixels.width(), 12));
+                           + QRegion(QRect(0, pixels.height() - 12, pixels.width(), 12));
     EXPECT_EQ(drawn, strips);
 
     // Nothing changed: nothing is drawn into the cache.

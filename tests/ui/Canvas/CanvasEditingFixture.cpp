@@ -18,8 +18,9 @@ std::unique_ptr<BoardDocument> documentWith(std::vector<BoardItem> items)
     board.schemaVersion = 1;
     board.title = QStringLiteral("Test");
     board.items = std::move(items);
-    return std::make_unique<BoardDocument>(std::move(board), QStringLiteral("/nonexistent/test.zuvo"),
-                                           [](const Board&) {}, std::make_unique<ManualAutosaveTimer>());
+    return std::make_unique<BoardDocument>(
+        std::move(board), QStringLiteral("/nonexistent/test.zuvo"), [](const Board&) {},
+        std::make_unique<ManualAutosaveTimer>());
 }
 
 namespace {
@@ -65,8 +66,8 @@ void dragPath(QWidget& widget, std::vector<QPointF> points, Qt::KeyboardModifier
 
 void wheel(QWidget& widget, QPointF at, QPoint angleDelta, QPoint pixelDelta, Qt::KeyboardModifiers modifiers)
 {
-    QWheelEvent event(at, widget.mapToGlobal(at), pixelDelta, angleDelta, Qt::NoButton, modifiers,
-                      Qt::NoScrollPhase, false);
+    QWheelEvent event(at, widget.mapToGlobal(at), pixelDelta, angleDelta, Qt::NoButton, modifiers, Qt::NoScrollPhase,
+                      false);
     QApplication::sendEvent(&widget, &event);
 }
 

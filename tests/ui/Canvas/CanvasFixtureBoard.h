@@ -51,7 +51,7 @@ inline bool writeSidewaysJPEG(const QString& path, const QImage& upright)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly)
-        && file.write(jpegWithOrientation(upright.transformed(QTransform().rotate(-90)), 6, 90)) > 0;
+           && file.write(jpegWithOrientation(upright.transformed(QTransform().rotate(-90)), 6, 90)) > 0;
 }
 
 namespace ids {
@@ -98,8 +98,10 @@ inline Board fixtureBoard()
     connector.miroID = QStringLiteral("m30");
     connector.kind = ItemKind::line;
     connector.position = ItemPosition::None{};
-    connector.connector = Connector{ConnectorEnd{1.0, 0.5, ids::rectangle}, ConnectorEnd{0.0, 0.5, ids::ellipse},
-                                    {}, JSONArray{JSONObject{{"text", "<p>yes</p>"}, {"position", 0.5}}}};
+    connector.connector = Connector{ConnectorEnd{1.0, 0.5, ids::rectangle},
+                                    ConnectorEnd{0.0, 0.5, ids::ellipse},
+                                    {},
+                                    JSONArray{JSONObject{{"text", "<p>yes</p>"}, {"position", 0.5}}}};
     connector.style = JSONObject{{"a_end", 2}, {"lc", 0x202020}, {"ls", 2}};
     items.push_back(connector);
 

@@ -37,21 +37,34 @@ TEST(CanvasFollowsDocumentTests, ChangesMadeElsewhereRedrawTheCanvas)
     const std::vector<Case> cases{
         {"an insertion", [](CanvasHarness& h) { h.doc().insertItem(noteAt(9, 600, 100)); },
          [](CanvasHarness& h) { return hasLayer(h, 9); }},
-        {"a deletion", [](CanvasHarness& h) {
+        {"a deletion",
+         [](CanvasHarness& h) {
              h.doc().setSelection({2});
              h.doc().deleteSelection();
-         }, [](CanvasHarness& h) { return !hasLayer(h, 2) && hasLayer(h, 1); }},
-        {"a move", [](CanvasHarness& h) { h.doc().moveItems({1}, false, {50, 0}); },
+         },
+         [](CanvasHarness& h) { return !hasLayer(h, 2) && hasLayer(h, 1); }},
+        {"a move",
+         [](CanvasHarness& h) {
+             h.doc().moveItems({1}, false, {50, 0});
+         },
          [](CanvasHarness& h) { return layerCenter(h, 1) == h.center(1) && h.center(1).x == 150; }},
-        {"an undo through the controller", [](CanvasHarness& h) {
+        {"an undo through the controller",
+         [](CanvasHarness& h) {
              h.doc().moveItems({1}, false, {50, 0});
              h.controller.undo();
-         }, [](CanvasHarness& h) { return layerCenter(h, 1) == Point{100, 100}; }},
-        {"a live update", [](CanvasHarness& h) {
+         },
+         [](CanvasHarness& h) {
+             return layerCenter(h, 1) == Point{100, 100};
+         }},
+        {"a live update",
+         [](CanvasHarness& h) {
              BoardItem moved = h.item(2);
              moved.position = ItemPosition::canvas(420, 160);
              h.doc().updateItem(moved);
-         }, [](CanvasHarness& h) { return layerCenter(h, 2) == Point{420, 160}; }},
+         },
+         [](CanvasHarness& h) {
+             return layerCenter(h, 2) == Point{420, 160};
+         }},
         {"a selection", [](CanvasHarness& h) { h.doc().setSelection({1}); },
          [](CanvasHarness& h) { return !h.view.renderer().selectionLayer().path.isEmpty(); }},
     };
@@ -80,7 +93,10 @@ TEST(CanvasFollowsDocumentTests, OneInputRendersOnceWhateverItChanges)
         {"undo by key", [](CanvasHarness& h) { key(h.view, Qt::Key_Z, Qt::ControlModifier); }},
         {"the delete menu action", [](CanvasHarness& h) { h.view.performMenuAction(MenuCommand::deleteSelection); }},
         {"duplicate", [](CanvasHarness& h) { h.view.performMenuAction(MenuCommand::duplicate); }},
-        {"a click that selects", [](CanvasHarness& h) { press(h.view, h.at({400, 100})); }},
+        {"a click that selects",
+         [](CanvasHarness& h) {
+             press(h.view, h.at({400, 100}));
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

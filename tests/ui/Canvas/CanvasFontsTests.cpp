@@ -141,8 +141,8 @@ TEST(CanvasFont, ResolveFindsOnlyTheExactFamily)
     EXPECT_EQ(CanvasFont::faceTraits(*regular), 0u);
     EXPECT_DOUBLE_EQ(regular->pointSizeF(), 12);
 
-    const std::optional<QFont> boldItalic =
-        CanvasFont::resolve("Open Sans", CanvasFont::boldTrait | CanvasFont::italicTrait);
+    const std::optional<QFont> boldItalic = CanvasFont::resolve("Open Sans",
+                                                                CanvasFont::boldTrait | CanvasFont::italicTrait);
     ASSERT_TRUE(boldItalic);
     EXPECT_EQ(CanvasFont::faceTraits(*boldItalic), CanvasFont::boldTrait | CanvasFont::italicTrait);
 
@@ -156,8 +156,8 @@ TEST(CanvasFont, ResolveFindsOnlyTheExactFamily)
 TEST(CanvasFont, ResolveReportsTheTraitsOfTheRealFace)
 {
     // Noto Sans Hebrew has a bold face but no italic one.
-    const std::optional<QFont> font =
-        CanvasFont::resolve("Noto Sans Hebrew", CanvasFont::boldTrait | CanvasFont::italicTrait);
+    const std::optional<QFont> font = CanvasFont::resolve("Noto Sans Hebrew",
+                                                          CanvasFont::boldTrait | CanvasFont::italicTrait);
     ASSERT_TRUE(font);
     EXPECT_EQ(CanvasFont::faceTraits(*font), CanvasFont::boldTrait);
 }
@@ -200,9 +200,9 @@ TEST(CanvasFont, MiroNamesResolveToTheInstalledFamilies)
     // Faces of the table that are not installed fall through to the next
     // candidate, and in the end to Noto Sans.
     const std::pair<const char*, const char*> cases[] = {
-        {"opensans", "Open Sans"},       {"notosans", "Noto Sans"},     {"notosanshebrew", "Noto Sans Hebrew"},
-        {"tiempos", "Noto Serif"},       {"formular", "Open Sans"},     {"notosansjp", "Noto Sans"},
-        {"notosanskr", "Noto Sans"},     {"plexmono", "Noto Sans"},     {"lemontuesday", "Noto Sans"},
+        {"opensans", "Open Sans"},          {"notosans", "Noto Sans"}, {"notosanshebrew", "Noto Sans Hebrew"},
+        {"tiempos", "Noto Serif"},          {"formular", "Open Sans"}, {"notosansjp", "Noto Sans"},
+        {"notosanskr", "Noto Sans"},        {"plexmono", "Noto Sans"}, {"lemontuesday", "Noto Sans"},
         {"Some Unknown Font", "Noto Sans"},
     };
     for (const auto& [miro, family] : cases) {
@@ -265,7 +265,8 @@ TEST(CanvasFonts, EmojiAndCJKTextFallBackToFacesThatHoldThem)
 {
     // Every Miro font falls back to the emoji and CJK faces for characters
     // it lacks, so no script of a board is drawn as empty boxes.
-    for (const std::optional<QString>& family : {std::optional<QString>{}, std::optional<QString>(QStringLiteral("OpenSans"))}) {
+    for (const std::optional<QString>& family :
+         {std::optional<QString>{}, std::optional<QString>(QStringLiteral("OpenSans"))}) {
         const QFont font = CanvasFont::baseFont({family, false, false});
         for (const QString& text : {QStringLiteral("漢字かな한글"), QStringLiteral("Done ✅ 😀🎉")}) {
             const Coverage drawn = coverage(font, text);

@@ -42,8 +42,8 @@ TEST(CanvasLayoutZoom, PowersOfTwoAreTheZoomsLayersAreBuiltAt)
         double zoom;
         double built;
     };
-    for (const Case c : {Case{1, 1}, Case{1.9, 1}, Case{2, 2}, Case{0.5, 0.5}, Case{0.99, 0.5}, Case{0.3, 0.25},
-                         Case{0.02, 0.015625}})
+    for (const Case c :
+         {Case{1, 1}, Case{1.9, 1}, Case{2, 2}, Case{0.5, 0.5}, Case{0.99, 0.5}, Case{0.3, 0.25}, Case{0.02, 0.015625}})
         EXPECT_EQ(CanvasRenderer::layoutZoom(c.zoom), c.built) << c.zoom;
 }
 
@@ -52,8 +52,8 @@ TEST(CanvasLayoutZoom, PowersOfTwoAreTheZoomsLayersAreBuiltAt)
 // from 0.07 to 0.12), and back out.
 TEST(CanvasLayoutZoom, AZoomWithinAPowerOfTwoBuildsNoPathAndDrawsWhatAFreshViewDraws)
 {
-    const std::vector<std::vector<double>> rows{{0.07, 0.09, 0.12}, {0.26, 0.37, 0.49}, {0.55, 0.7, 0.9},
-                                                 {1.1, 1.5, 1.9}};
+    const std::vector<std::vector<double>> rows{
+        {0.07, 0.09, 0.12}, {0.26, 0.37, 0.49}, {0.55, 0.7, 0.9}, {1.1, 1.5, 1.9}};
     // The kanban widget keeps its bitmap over a band of scales, and a photo
     // its decode, whatever the zoom's history; a frame, whose title is sized
     // on screen, is built at every zoom: they are left out.

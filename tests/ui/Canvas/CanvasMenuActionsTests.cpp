@@ -15,10 +15,16 @@ namespace {
 using namespace canvastest;
 
 using Commands = std::vector<MenuCommand>;
-const Commands canvasCommands{MenuCommand::undo,      MenuCommand::redo,      MenuCommand::copy,
-                              MenuCommand::paste,     MenuCommand::deleteSelection,
-                              MenuCommand::duplicate, MenuCommand::selectAll, MenuCommand::zoomToFit,
-                              MenuCommand::zoomIn,    MenuCommand::zoomOut};
+const Commands canvasCommands{MenuCommand::undo,
+                              MenuCommand::redo,
+                              MenuCommand::copy,
+                              MenuCommand::paste,
+                              MenuCommand::deleteSelection,
+                              MenuCommand::duplicate,
+                              MenuCommand::selectAll,
+                              MenuCommand::zoomToFit,
+                              MenuCommand::zoomIn,
+                              MenuCommand::zoomOut};
 
 Commands enabled(const BoardCanvasView& view)
 {
@@ -38,9 +44,9 @@ TEST(CanvasMenuActionsTests, EnabledStateFollowsTheBoard)
     EXPECT_TRUE(h.view.validateMenuAction(MenuCommand::cut)); // not the canvas's: left enabled
 
     h.doc().setSelection({1});
-    EXPECT_EQ(enabled(h.view), (Commands{MenuCommand::copy, MenuCommand::deleteSelection, MenuCommand::duplicate,
-                                         MenuCommand::selectAll, MenuCommand::zoomToFit, MenuCommand::zoomIn,
-                                         MenuCommand::zoomOut}));
+    EXPECT_EQ(enabled(h.view),
+              (Commands{MenuCommand::copy, MenuCommand::deleteSelection, MenuCommand::duplicate, MenuCommand::selectAll,
+                        MenuCommand::zoomToFit, MenuCommand::zoomIn, MenuCommand::zoomOut}));
     dragPath(h.view, {{100, 100}, {150, 100}});
     EXPECT_TRUE(h.view.validateMenuAction(MenuCommand::undo));
     h.view.performMenuAction(MenuCommand::undo);

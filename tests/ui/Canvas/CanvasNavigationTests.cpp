@@ -128,11 +128,11 @@ TEST(CanvasNavigationTests, CtrlWheelNotchesZoomFinelyAndTouchpadsProportionally
         double factor;
     };
     const Case cases[] = {
-        {{0, 120}, {}, 1.15},                 // one notch in
-        {{0, -120}, {}, 1 / 1.15},            // one notch out
-        {{0, 360}, {}, 1.15 * 1.15 * 1.15},   // three notches at once
-        {{0, 30}, {}, std::pow(1.15, 0.25)},  // a high-resolution wheel's quarter notch
-        {{0, 120}, {0, 10}, std::exp(0.1)},   // a touchpad: e^(pixels × 0.01), whatever the angle
+        {{0, 120}, {}, 1.15},                // one notch in
+        {{0, -120}, {}, 1 / 1.15},           // one notch out
+        {{0, 360}, {}, 1.15 * 1.15 * 1.15},  // three notches at once
+        {{0, 30}, {}, std::pow(1.15, 0.25)}, // a high-resolution wheel's quarter notch
+        {{0, 120}, {0, 10}, std::exp(0.1)},  // a touchpad: e^(pixels × 0.01), whatever the angle
         {{0, 0}, {0, -25}, std::exp(-0.25)},
     };
     for (const Case& c : cases) {
@@ -172,9 +172,18 @@ TEST(CanvasNavigationTests, ZoomKeysAndFit)
 TEST(CanvasNavigationTests, MovingTheViewportCommitsAnOpenTextEdit)
 {
     const std::vector<std::pair<const char*, std::function<void(CanvasHarness&)>>> moves{
-        {"wheel", [](CanvasHarness& h) { wheel(h.view, {500, 400}, {0, -120}); }},
-        {"ctrl-wheel", [](CanvasHarness& h) { wheel(h.view, {500, 400}, {0, 120}, {}, Qt::ControlModifier); }},
-        {"pinch", [](CanvasHarness& h) { pinch(h.view, {500, 400}, 0.1); }},
+        {"wheel",
+         [](CanvasHarness& h) {
+             wheel(h.view, {500, 400}, {0, -120});
+         }},
+        {"ctrl-wheel",
+         [](CanvasHarness& h) {
+             wheel(h.view, {500, 400}, {0, 120}, {}, Qt::ControlModifier);
+         }},
+        {"pinch",
+         [](CanvasHarness& h) {
+             pinch(h.view, {500, 400}, 0.1);
+         }},
         {"zoom", [](CanvasHarness& h) { h.view.zoom(0.8); }},
         {"zoom key", [](CanvasHarness& h) { key(h.view, Qt::Key_Minus, Qt::ControlModifier); }},
         {"fit key", [](CanvasHarness& h) { key(h.view, Qt::Key_0, Qt::ControlModifier); }},

@@ -116,7 +116,8 @@ std::vector<BoardItem> mixedItems()
     for (int i = 0; i < 400; ++i, ++id) {
         if (i % 9 == 0) {
             BoardItem picture = canvasItem(id, QStringLiteral("image"), place(dice), place(dice), 120, 90);
-            picture.image = ImageResource{QStringLiteral("missing%1").arg(id), {}, QStringLiteral("Lost"), 800.0, 600.0};
+            picture.image = ImageResource{
+                QStringLiteral("missing%1").arg(id), {}, QStringLiteral("Lost"), 800.0, 600.0};
             items.push_back(std::move(picture));
         } else if (i % 13 == 0) {
             items.push_back(canvasItem(id, QStringLiteral("some_future_widget"), place(dice), place(dice)));

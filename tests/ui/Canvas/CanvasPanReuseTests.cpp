@@ -31,7 +31,7 @@ TEST(CullingWindow, AnswersAsTheIndexDoesAcrossPansEditsAndJumps)
     std::vector<std::pair<std::int64_t, Rect>> entries;
     for (std::int64_t id = 1; id <= 3000; ++id)
         entries.push_back({id, Rect{{place(dice), place(dice)}, {extent(dice), extent(dice)}}});
-    entries.push_back({3001, Rect{{100, 0}, {0, 0}}});      // a point on an edge of the first view
+    entries.push_back({3001, Rect{{100, 0}, {0, 0}}});        // a point on an edge of the first view
     entries.push_back({3002, Rect{{-900, -50}, {-100, 50}}}); // unstandardised, touching the left edge
     CullingIndex index(entries, 256);
     CullingWindow window;
@@ -43,9 +43,9 @@ TEST(CullingWindow, AnswersAsTheIndexDoesAcrossPansEditsAndJumps)
     };
     const Step steps[] = {
         {{{-800, -600}, {900, 700}}, 1, false},
-        {{{-790, -597}, {900, 700}}, 1, false},   // a pan inside the window
+        {{{-790, -597}, {900, 700}}, 1, false}, // a pan inside the window
         {{{-700, -560}, {900, 700}}, 1, false},
-        {{{-800, -600}, {900, 700}}, 1, true},    // an item moved: a new revision
+        {{{-800, -600}, {900, 700}}, 1, true}, // an item moved: a new revision
         {{{-800, -600}, {900, 700}}, 2, false},
         {{{2000, 1800}, {900, 700}}, 2, false},   // a jump out of the window
         {{{-800, -600}, {1800, 1400}}, 2, false}, // a larger view

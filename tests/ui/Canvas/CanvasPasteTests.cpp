@@ -39,7 +39,7 @@ TEST(CanvasPasteKernel, ChoosesAFreshInternalCopyThenMiroContentThenAnyInternalC
         {true, false, true, Content::pasteable, Action::miro},
         {false, false, true, Content::pasteable, Action::miro},
         {true, false, false, Content::pasteable, Action::internalCopy}, // no downloader or folder
-        {true, false, true, Content::none, Action::internalCopy},      // text copied elsewhere
+        {true, false, true, Content::none, Action::internalCopy},       // text copied elsewhere
         {false, false, true, Content::none, Action::nothing},
         {true, false, true, Content::tooLarge, Action::refuseMiro},
         {false, false, true, Content::tooLarge, Action::refuseMiro},
@@ -119,8 +119,7 @@ QByteArray noteWidget(double x, double y)
 {
     return QByteArray(R"([{"id":7,"widgetData":{"type":"sticker","json":{"_position":{"schema":"canvasOffsetPx",)"
                       R"("offsetPx":{"x":)")
-        + QByteArray::number(x) + R"(,"y":)" + QByteArray::number(y)
-        + R"(}},"size":{"width":100,"height":100}}}}])";
+           + QByteArray::number(x) + R"(,"y":)" + QByteArray::number(y) + R"(}},"size":{"width":100,"height":100}}}}])";
 }
 
 void putHTML(const QString& html)
@@ -266,7 +265,8 @@ TEST(CanvasAssetSwap, AnEqualIndexChangesNothingAndANewFileIsTriedAgain)
     bundle.write(QStringLiteral("assets/r1.png"), "not a picture");
     BoardItem photo = canvasItem(1, QStringLiteral("image"), 100, 100, 100, 100);
     photo.image = ImageResource{QStringLiteral("r1"), QStringLiteral("b"), std::nullopt, 10, 10};
-    BoardDocument doc(board({photo}), bundle.path(), [](const Board&) {}, std::make_unique<ManualAutosaveTimer>());
+    BoardDocument doc(
+        board({photo}), bundle.path(), [](const Board&) {}, std::make_unique<ManualAutosaveTimer>());
     BoardCanvasView view;
     view.resize(400, 300);
     const QString assets = bundle.file(QStringLiteral("assets"));

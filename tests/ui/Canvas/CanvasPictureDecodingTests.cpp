@@ -66,9 +66,10 @@ struct PictureBundle {
             const QString id = QStringLiteral("photo%1").arg(i);
             // Files of their own, sharing the bytes on disk.
             if (i > 0) {
-                EXPECT_EQ(::link(QFile::encodeName(first).constData(),
-                                 QFile::encodeName(dir.file(QStringLiteral("B.zuvo/assets/%1.jpg").arg(id))).constData()),
-                          0);
+                EXPECT_EQ(
+                    ::link(QFile::encodeName(first).constData(),
+                           QFile::encodeName(dir.file(QStringLiteral("B.zuvo/assets/%1.jpg").arg(id))).constData()),
+                    0);
             }
             BoardItem item = canvasItem(i + 1, QStringLiteral("image"), i * spacing, i * spacing / 2, side, side);
             item.image = ImageResource{id, {}, id, {}, {}};
@@ -183,8 +184,8 @@ TEST(CanvasPictureDecoding, APileOfLargePhotographsStaysWithinTheBudgetAtAnyZoom
         const char* name;
         double zoomBy;
     };
-    for (const Step step : {Step{"fit", 1}, Step{"zoomed in", 1.25 * 1.25}, Step{"zoomed in further", 4},
-                            Step{"back out", 0.2}}) {
+    for (const Step step :
+         {Step{"fit", 1}, Step{"zoomed in", 1.25 * 1.25}, Step{"zoomed in further", 4}, Step{"back out", 0.2}}) {
         SCOPED_TRACE(step.name);
         if (step.zoomBy != 1)
             view.zoom(step.zoomBy);

@@ -21,12 +21,13 @@ BoardItem table(std::int64_t id)
 {
     BoardItem grid = item(id, QStringLiteral("grid"));
     const JSONObject rowStyle{{"backgroundColor", "#ff0000"}, {"fontSize", 18.0}, {"textAlign", "right"}};
-    grid.source = JSONObject{{"gridRoot", JSONObject{
-                                              {"columnsOrder", JSONArray{"c1"}},
-                                              {"rowsOrder", JSONArray{"r1"}},
-                                              {"columns", JSONObject{{"c1", JSONObject{{"size", 100.0}}}}},
-                                              {"rows", JSONObject{{"r1", JSONObject{{"size", 40.0}, {"style", rowStyle}}}}},
-                                          }}};
+    grid.source = JSONObject{
+        {"gridRoot", JSONObject{
+                         {"columnsOrder", JSONArray{"c1"}},
+                         {"rowsOrder", JSONArray{"r1"}},
+                         {"columns", JSONObject{{"c1", JSONObject{{"size", 100.0}}}}},
+                         {"rows", JSONObject{{"r1", JSONObject{{"size", 40.0}, {"style", rowStyle}}}}},
+                     }}};
     return grid;
 }
 

@@ -57,7 +57,7 @@ inline QColor colorAtWorld(const BoardCanvasView& view, const QImage& image, Poi
 inline bool near(const QColor& a, const QColor& b, int tolerance = 16)
 {
     return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
-        && std::abs(a.blue() - b.blue()) <= tolerance;
+           && std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
 // The share of pixels whose channels differ by more than 2 levels (all of

@@ -30,10 +30,10 @@ TEST(CanvasToolCreationTests, ShortcutLetters)
         const char* typed;
         std::optional<CanvasTool> tool;
     };
-    for (const Case& c : {Case{"v", CanvasTool::select}, Case{"f", CanvasTool::frame}, Case{"n", CanvasTool::sticker},
-                          Case{"t", CanvasTool::text}, Case{"s", CanvasTool::shape}, Case{"l", CanvasTool::connector},
-                          Case{"x", std::nullopt}, Case{"ss", std::nullopt}, Case{"", std::nullopt},
-                          Case{"S", std::nullopt}})
+    for (const Case& c :
+         {Case{"v", CanvasTool::select}, Case{"f", CanvasTool::frame}, Case{"n", CanvasTool::sticker},
+          Case{"t", CanvasTool::text}, Case{"s", CanvasTool::shape}, Case{"l", CanvasTool::connector},
+          Case{"x", std::nullopt}, Case{"ss", std::nullopt}, Case{"", std::nullopt}, Case{"S", std::nullopt}})
         EXPECT_EQ(toolForShortcut(QString::fromLatin1(c.typed)), c.tool) << c.typed;
 }
 

@@ -23,8 +23,8 @@ TEST(CanvasViewMapping, MapsWorldPointsAsTheUnflippedRuleDoesWithYTurnedDown)
     };
     const double height = 600;
     const Case cases[] = {
-        {{{100, 50}, 2}, {150, 80}},    // upward (100, 540): widget (100, 60)
-        {{{0, 0}, 1}, {0, 0}},          // the origin sits at the top-left corner
+        {{{100, 50}, 2}, {150, 80}}, // upward (100, 540): widget (100, 60)
+        {{{0, 0}, 1}, {0, 0}},       // the origin sits at the top-left corner
         {{{-300, 250}, 0.5}, {-100, -50}},
         {{{10, 20}, 10}, {10.5, 20.25}},
     };

@@ -22,8 +22,8 @@ namespace {
 
 TEST(CanvasWorkers, EveryPieceRunsOnceBeforeForEachReturns)
 {
-    for (const std::size_t count : {std::size_t(0), std::size_t(1), std::size_t(15), std::size_t(16),
-                                    std::size_t(17), std::size_t(1000), std::size_t(65537)}) {
+    for (const std::size_t count : {std::size_t(0), std::size_t(1), std::size_t(15), std::size_t(16), std::size_t(17),
+                                    std::size_t(1000), std::size_t(65537)}) {
         SCOPED_TRACE(count);
         std::vector<std::atomic<int>> runs(count);
         CanvasWorkers::forEach(count, [&](std::size_t i) { runs[i].fetch_add(1); });

@@ -30,7 +30,8 @@ std::vector<BoardItem> spreadNotes()
         for (int column = 0; column < side; ++column) {
             const std::int64_t id = row * side + column + 1;
             BoardItem note = noteAt(id, column * 660.0, row * 660.0);
-            note.text = QStringLiteral("<p>%1 %2</p>").arg(id % 3 ? QStringLiteral("plan") : QStringLiteral("a longer word list for"))
+            note.text = QStringLiteral("<p>%1 %2</p>")
+                            .arg(id % 3 ? QStringLiteral("plan") : QStringLiteral("a longer word list for"))
                             .arg(id);
             items.push_back(std::move(note));
         }

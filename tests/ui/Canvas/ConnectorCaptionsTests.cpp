@@ -63,7 +63,8 @@ struct Canvas {
 
 std::vector<BoardItem> captioned(const QString& html)
 {
-    return {freeConnector(lineID, {100, 100}, {300, 100}, captionList(html)), freeConnector(bareID, {100, 300}, {300, 300})};
+    return {freeConnector(lineID, {100, 100}, {300, 100}, captionList(html)),
+            freeConnector(bareID, {100, 300}, {300, 300})};
 }
 
 TEST(ConnectorCaptions, ALabelShowsTheCaptionAtThePathsMiddle)
@@ -136,8 +137,8 @@ TEST(ConnectorCaptions, ALabelKeepsUpWithEditsBetweenPans)
         Point origin;
         const char* shown;
     };
-    const Step steps[] = {{nullptr, {10, 0}, "Yes"}, {"No", {20, 5}, "No"}, {"Maybe", {30, 5}, "Maybe"},
-                          {nullptr, {40, 10}, "No"}};
+    const Step steps[] = {
+        {nullptr, {10, 0}, "Yes"}, {"No", {20, 5}, "No"}, {"Maybe", {30, 5}, "Maybe"}, {nullptr, {40, 10}, "No"}};
     bool first = true;
     for (const Step& step : steps) {
         if (step.caption)
@@ -224,8 +225,7 @@ TEST(ConnectorCaptions, TheEditorIsCentredOnTheMiddleAndGrowsWithItsLines)
         EXPECT_DOUBLE_EQ(placed.size.width, k.width) << k.zoom;
         EXPECT_EQ(placed.center, (Point{200 * k.zoom, 100 * k.zoom})) << k.zoom;
         EXPECT_EQ(placed.rotation, 0);
-        EXPECT_DOUBLE_EQ(placed.size.height,
-                         std::max(c.editor()->usedTextHeight(), 12 * k.zoom * 1.2) + 4) << k.zoom;
+        EXPECT_DOUBLE_EQ(placed.size.height, std::max(c.editor()->usedTextHeight(), 12 * k.zoom * 1.2) + 4) << k.zoom;
         EXPECT_DOUBLE_EQ(c.editor()->textContainerWidth(), k.width - 8);
         c.view.endTextEditing(false);
     }

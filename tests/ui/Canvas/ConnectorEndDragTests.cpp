@@ -15,8 +15,8 @@ using namespace canvastest;
 
 TEST(ConnectorHandleTests, KnobsSitAtTheStoredEnds)
 {
-    auto doc = documentWith({noteAt(1, 0, 0), noteAt(2, 300, 0), connectorBetween(3, 1, 2),
-                             freeConnector(4, {10, 20}, {30, 40})});
+    auto doc = documentWith(
+        {noteAt(1, 0, 0), noteAt(2, 300, 0), connectorBetween(3, 1, 2), freeConnector(4, {10, 20}, {30, 40})});
     const auto ends = storedConnectorEnds(doc->state(), 3);
     ASSERT_TRUE(ends);
     EXPECT_EQ(ends->start.point, (Point{50, 0}));

@@ -16,7 +16,7 @@ struct BarCase {
     double width;
     double height;
     double progress;
-    QRectF frame;      // of the track in the container
+    QRectF frame; // of the track in the container
     double fillWidth;
 };
 
@@ -24,9 +24,9 @@ TEST(DownloadProgressLayerTests, BarIsSizedCentredAndFilled)
 {
     const BarCase cases[] = {
         {200, 100, 0.5, QRectF(40, 47, 120, 6), 60},
-        {300, 100, 1, QRectF(70, 47, 160, 6), 160},  // width capped at 160
-        {60, 40, 0.25, QRectF(12, 18.5, 36, 3), 9},  // narrow: 3 high
-        {200, 100, -0.5, QRectF(40, 47, 120, 6), 0}, // below 0: empty
+        {300, 100, 1, QRectF(70, 47, 160, 6), 160},   // width capped at 160
+        {60, 40, 0.25, QRectF(12, 18.5, 36, 3), 9},   // narrow: 3 high
+        {200, 100, -0.5, QRectF(40, 47, 120, 6), 0},  // below 0: empty
         {200, 100, 1.5, QRectF(40, 47, 120, 6), 120}, // above 1: full
         {200, 100, std::nan(""), QRectF(40, 47, 120, 6), 0},
     };

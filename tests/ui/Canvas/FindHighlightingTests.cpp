@@ -78,8 +78,8 @@ TEST(FindHighlightsKernel, FocusCentresTheTargetAtTheZoomThatFitsItWithThirtyPer
         double zoom;
     };
     // 800 × 600: padding 180, available 440 × 240.
-    for (const Case& c : {Case{Rect(100, 100, 200, 200), 1.2}, Case{Rect(0, 0, 20, 20), 4},
-                          Case{Rect(0, 0, 100000, 10), 0.02}}) {
+    for (const Case& c :
+         {Case{Rect(100, 100, 200, 200), 1.2}, Case{Rect(0, 0, 20, 20), 4}, Case{Rect(0, 0, 100000, 10), 0.02}}) {
         const std::optional<Viewport> focused = FindHighlights::focusViewport(c.target, Size{800, 600});
         ASSERT_TRUE(focused.has_value());
         EXPECT_NEAR(focused->zoom, c.zoom, 1e-9);

@@ -79,8 +79,7 @@ ItemLayer::Content contentOf(const QString& kind, double width, double height, c
 }
 
 // Lines that `work` lays out.
-template <typename Work>
-std::uint64_t linesLaidOutBy(Work&& work)
+template <typename Work> std::uint64_t linesLaidOutBy(Work&& work)
 {
     const auto before = TextLayoutStats::lineCount();
     work();
@@ -133,12 +132,10 @@ TEST(HostileText, ALabelLaysOutAndDrawsOnlyTheLinesItsBoxShows)
                 layer.label->drawContent(painter);
             });
             // The fitting is bounded on its own (above); here the label's lines.
-            const auto fitting = std::string(road.kind) == "sticker"
-                                     ? linesLaidOutBy([&] {
-                                           StickyTextFit::fitFontSize(
-                                               {content.layout, content.style, content.text, content.runs});
-                                       })
-                                     : 0;
+            const auto fitting = std::string(road.kind) == "sticker" ? linesLaidOutBy([&] {
+                StickyTextFit::fitFontSize({content.layout, content.style, content.text, content.runs});
+            })
+                                                                     : 0;
             EXPECT_LE(double(lines - std::min(lines, fitting)), road.linesBound)
                 << hostile.name << " in a " << road.kind;
             ASSERT_FALSE(layer.label->hidden) << hostile.name << " in a " << road.kind;
@@ -177,8 +174,7 @@ TEST(HostileText, ATextLayerOfAHugeStringLaysOutTheLinesOfItsBounds)
 TEST(HostileText, LinesLaidOutFromWindowsAreThoseOfTheWholeText)
 {
     const auto whole = [](const StyledText& text, double width) {
-        QTextLayout layout(QString(text.text).replace(QLatin1Char('\n'), QChar(0x2028)), QFont(),
-                           textMetricsDevice());
+        QTextLayout layout(QString(text.text).replace(QLatin1Char('\n'), QChar(0x2028)), QFont(), textMetricsDevice());
         QTextOption option(text.alignment);
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         option.setTabStopDistance(28);

@@ -65,7 +65,10 @@ struct Canvas {
     const ItemLayer& layer(std::int64_t id) { return *view.renderer().itemLayers().at(id); }
     std::size_t edits() { return doc->history().undoStack.size(); }
     void type(const QString& text) { QTest::keyClicks(editor(), text); }
-    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { QTest::keyClick(editor(), key, modifiers); }
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(editor(), key, modifiers);
+    }
     void selectAll() { editor()->setSelectedRange(0, int(editor()->plainText().size())); }
 
     RecordingDocument doc;
@@ -408,7 +411,8 @@ TEST(InPlaceTextEditing, ReturnADoubleClickAndANewNoteOpenTheEditor)
     const std::int64_t created = c.doc->board().items.back().id;
     ASSERT_NE(c.editor(), nullptr);
     EXPECT_EQ(c.editor()->itemID(), created);
-    EXPECT_EQ(c.editor()->placement()->center, c.view.mapping().worldToView(c.doc->layout().layouts.at(created).center));
+    EXPECT_EQ(c.editor()->placement()->center,
+              c.view.mapping().worldToView(c.doc->layout().layouts.at(created).center));
     EXPECT_TRUE(c.layer(created).content.runs.empty());
     c.view.setController(nullptr);
 }

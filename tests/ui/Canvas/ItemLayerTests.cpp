@@ -48,10 +48,7 @@ void renderAt(ItemLayer& layer, const ItemLayer::Content& content, double zoom, 
 }
 
 // The label's box in the item layer's coordinates.
-QRectF labelFrame(const ItemLayer& layer)
-{
-    return layer.label->transformToSuperlayer().mapRect(layer.label->bounds);
-}
+QRectF labelFrame(const ItemLayer& layer) { return layer.label->transformToSuperlayer().mapRect(layer.label->bounds); }
 
 QImage picture(int width = 40, int height = 30)
 {
@@ -75,7 +72,7 @@ TEST(ItemLayerLabel, StickerTextIsInsetAndTinyNotesStillLayOut)
     const auto note = contentOf(QStringLiteral("sticker"), 200, 200, QStringLiteral("<p>Plan</p>"));
     renderAt(layer, note, 2);
     const QRectF frame = labelFrame(layer);
-    EXPECT_DOUBLE_EQ(frame.left(), 20);   // 10 text points at zoom 2
+    EXPECT_DOUBLE_EQ(frame.left(), 20); // 10 text points at zoom 2
     EXPECT_DOUBLE_EQ(layer.label->bounds.width(), 180);
 
     ItemLayer tiny;
@@ -94,7 +91,8 @@ TEST(ItemLayerLabel, FrameTitlesAreFourteenPointsScaledDownBelow120Wide)
     };
     for (const Case c : {Case{60, 7}, Case{240, 14}}) {
         ItemLayer layer;
-        const auto frame = contentOf(QStringLiteral("frame"), c.width, 100, QStringLiteral("<p>Roadmap and more words</p>"));
+        const auto frame = contentOf(QStringLiteral("frame"), c.width, 100,
+                                     QStringLiteral("<p>Roadmap and more words</p>"));
         renderAt(layer, frame, 1);
         const double s = layer.label->affineTransform.m11();
         EXPECT_DOUBLE_EQ(s * frame.style.fontSize, c.screenPoints) << c.width;
@@ -210,8 +208,8 @@ TEST(ItemLayerLabel, TextTooSmallToReadIsNeitherLaidOutNorShown)
 
     // A note whose long text is fitted far below 64 points is as unreadable there.
     ItemLayer crowded;
-    const auto wordy =
-        contentOf(QStringLiteral("sticker"), 200, 200, QStringLiteral("<p>%1</p>").arg(QStringLiteral("word ").repeated(60)));
+    const auto wordy = contentOf(QStringLiteral("sticker"), 200, 200,
+                                 QStringLiteral("<p>%1</p>").arg(QStringLiteral("word ").repeated(60)));
     renderAt(crowded, wordy, 0.03, 2);
     EXPECT_LT(crowded.textPoints * 0.03 * 2, ItemLayer::minimumLegiblePixels);
     EXPECT_TRUE(crowded.label->hidden);
@@ -363,8 +361,8 @@ TEST(ItemLayerBody, FreehandStrokesArePolylinesWithRoundEnds)
 {
     ItemLayer layer;
     auto content = contentOf(QStringLiteral("paint"), 100, 50, {});
-    content.item.source = JSONObject{{"points", JSONArray{JSONObject{{"x", 0}, {"y", 0}}, JSONObject{{"x", 96}, {"y", 46}}}},
-                                     {"t", 4}};
+    content.item.source = JSONObject{
+        {"points", JSONArray{JSONObject{{"x", 0}, {"y", 0}}, JSONObject{{"x", 96}, {"y", 46}}}}, {"t", 4}};
     content.layout.scale = 1.5;
     renderAt(layer, content, 2);
     EXPECT_EQ(layer.shape->path.elementCount(), 2);

@@ -35,20 +35,20 @@ TEST(ItemTextEditorKeys, ShortcutTable)
         {Qt::Key_Escape, Qt::NoModifier, Action::cancel},
         {Qt::Key_Escape, ctrl | shift, Action::cancel},
         {Qt::Key_Return, ctrl, Action::commit},
-        {Qt::Key_Return, Qt::NoModifier, Action::none},       // a line break
-        {Qt::Key_Return, ctrl | shift, Action::none},         // with Shift only X is a shortcut
+        {Qt::Key_Return, Qt::NoModifier, Action::none}, // a line break
+        {Qt::Key_Return, ctrl | shift, Action::none},   // with Shift only X is a shortcut
         {Qt::Key_B, ctrl, Action::bold},
         {Qt::Key_I, ctrl, Action::italic},
         {Qt::Key_U, ctrl, Action::underline},
         {Qt::Key_X, ctrl | shift, Action::strike},
-        {Qt::Key_X, ctrl, Action::none},                      // cut
+        {Qt::Key_X, ctrl, Action::none}, // cut
         {Qt::Key_B, ctrl | shift, Action::none},
         {Qt::Key_U, ctrl | shift, Action::none},
-        {Qt::Key_B, Qt::NoModifier, Action::none},            // typing
+        {Qt::Key_B, Qt::NoModifier, Action::none}, // typing
         {Qt::Key_X, shift, Action::none},
-        {Qt::Key_B, ctrl | Qt::AltModifier, Action::bold},    // Alt and Meta are not looked at
+        {Qt::Key_B, ctrl | Qt::AltModifier, Action::bold}, // Alt and Meta are not looked at
         {Qt::Key_I, ctrl | Qt::MetaModifier, Action::italic},
-        {Qt::Key_Z, ctrl, Action::none},                      // the text's own undo
+        {Qt::Key_Z, ctrl, Action::none}, // the text's own undo
     };
     for (const auto& c : cases)
         EXPECT_EQ(ItemTextEditor::keyAction(c.key, c.modifiers), c.action) << c.key << " " << c.modifiers;
@@ -92,8 +92,8 @@ TEST(ItemTextEditorKeys, TheEditorsKeysComeBeforeTheWindowsShortcuts)
     auto* editor = new ItemTextEditor(&window);
     editor->loadText({run("ab")}, {}, 14);
     int windowShortcuts = 0;
-    for (const QKeySequence& sequence : {QKeySequence(Qt::CTRL | Qt::Key_B), QKeySequence(Qt::Key_Escape),
-                                          QKeySequence(Qt::CTRL | Qt::Key_Return)}) {
+    for (const QKeySequence& sequence :
+         {QKeySequence(Qt::CTRL | Qt::Key_B), QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_Return)}) {
         auto* action = new QAction(&window);
         action->setShortcut(sequence);
         QObject::connect(action, &QAction::triggered, [&] { ++windowShortcuts; });

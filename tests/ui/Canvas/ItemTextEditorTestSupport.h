@@ -86,7 +86,10 @@ struct Editor {
 
     Runs runs(const ResolvedStyle& style = {}) const { return editor.textRuns(style); }
     void type(const QString& text) { QTest::keyClicks(&editor, text); }
-    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { QTest::keyClick(&editor, key, modifiers); }
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(&editor, key, modifiers);
+    }
 };
 
 } // namespace zuvo::test

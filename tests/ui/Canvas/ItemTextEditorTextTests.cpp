@@ -57,8 +57,7 @@ TEST(ItemTextEditorText, RunsComeBackUnchangedThroughTheEditor)
         {"everything", {run("x", everything), run("y")}, {}},
         {"italic without an italic face", {run("a", italic), run("b", bold)}, noItalicFace},
         {"another family", {run("a", italic), run("b", bold)}, openSans},
-        {"paragraphs and their breaks",
-         {run("a", bold), run("\nb\n\n"), run("c\nd", italic), run("\n", bold)}, {}},
+        {"paragraphs and their breaks", {run("a", bold), run("\nb\n\n"), run("c\nd", italic), run("\n", bold)}, {}},
         {"list markers", {run("\u2022 one\n\u2022 two"), run("\n1. x", bold)}, {}},
         {"tabs and no-break spaces", {run("a\tb\u00a0c")}, {}},
     };
@@ -210,8 +209,8 @@ TEST(ItemTextEditorFocus, ScrollingOverTheEditorIsLeftToTheCanvas)
     ShownEditor shown;
     ItemTextEditor* editor = shown.editor;
     for (QWidget* target : {static_cast<QWidget*>(editor), editor->viewport()}) {
-        QWheelEvent wheel(QPointF(50, 50), QPointF(250, 100), QPoint(), QPoint(0, 120), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(QPointF(50, 50), QPointF(250, 100), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
         wheel.accept();
         QCoreApplication::sendEvent(target, &wheel);
         EXPECT_FALSE(wheel.isAccepted());

@@ -156,18 +156,18 @@ TEST(KanbanContentLayer, PaintsBoardChipsAndFramedCards)
     const QImage image = paint(layer, QSize(672, 146));
 
     EXPECT_EQ(image.pixel(200, 10) & 0xffffff, rgb(255, 255, 255) & 0xffffff); // the white board
-    EXPECT_EQ(image.pixel(0, 0) & 0xffffff, kCanvasColor.rgb() & 0xffffff);      // its rounded corner
+    EXPECT_EQ(image.pixel(0, 0) & 0xffffff, kCanvasColor.rgb() & 0xffffff);    // its rounded corner
 
-    const Rect chip = layout.columns[0].chipRect; // (24, 30, 56, 28)
+    const Rect chip = layout.columns[0].chipRect;                                      // (24, 30, 56, 28)
     EXPECT_EQ(image.pixel(static_cast<int>(chip.maxX()) - 4, 44), rgb(217, 217, 217)); // grey chip, past its text
     const Rect blueChip = layout.columns[1].chipRect;
     EXPECT_EQ(image.pixel(static_cast<int>(blueChip.maxX()) - 4, 44), rgb(175, 203, 248));
 
-    const Rect cardRect = layout.columns[0].cards[0].rect; // (24, 72, 300, 50)
-    EXPECT_EQ(image.pixel(25, 97), rgb(217, 217, 217));                                  // left frame
+    const Rect cardRect = layout.columns[0].cards[0].rect;                                  // (24, 72, 300, 50)
+    EXPECT_EQ(image.pixel(25, 97), rgb(217, 217, 217));                                     // left frame
     EXPECT_EQ(image.pixel(174, static_cast<int>(cardRect.maxY()) - 3), rgb(217, 217, 217)); // bottom frame
-    EXPECT_EQ(image.pixel(300, 110), rgb(255, 255, 255));                                // white face
-    EXPECT_TRUE(hasInk(image, QRect(36, 84, 40, 20)));                                   // the title "Hi"
+    EXPECT_EQ(image.pixel(300, 110), rgb(255, 255, 255));                                   // white face
+    EXPECT_TRUE(hasInk(image, QRect(36, 84, 40, 20)));                                      // the title "Hi"
     EXPECT_EQ(image.pixel(349, 97), rgb(175, 203, 248)); // the second column's card is framed in blue
 }
 
@@ -177,8 +177,8 @@ TEST(KanbanContentLayer, StretchedPaintingFollowsTheTransform)
     const KanbanContent widget = twoColumns();
     layer->update(widget, 672 * 2, 146, 1);
     const QImage image = paint(layer, QSize(672 * 2, 146));
-    EXPECT_EQ(image.pixel(2 * 76, 44), rgb(217, 217, 217));  // chip right part, twice as far right
-    EXPECT_EQ(image.pixel(2 * 25, 97), rgb(217, 217, 217));  // card frame
+    EXPECT_EQ(image.pixel(2 * 76, 44), rgb(217, 217, 217)); // chip right part, twice as far right
+    EXPECT_EQ(image.pixel(2 * 25, 97), rgb(217, 217, 217)); // card frame
     EXPECT_EQ(image.pixel(2 * 300, 110), rgb(255, 255, 255));
 }
 
@@ -289,8 +289,8 @@ TEST(KanbanContentLayer, PaintsPillFills)
     EXPECT_EQ(at(pills[1]), rgb(26, 26, 26));
     EXPECT_EQ(at(pills[2]), rgb(245, 181, 181));
     // The description icon's first bar, in the description ink.
-    EXPECT_TRUE(hasInk(image, QRect(static_cast<int>(pills[0].rect.minX()) + 12,
-                                    static_cast<int>(pills[0].rect.minY()) + 8, 8, 1)));
+    EXPECT_TRUE(hasInk(
+        image, QRect(static_cast<int>(pills[0].rect.minX()) + 12, static_cast<int>(pills[0].rect.minY()) + 8, 8, 1)));
 }
 
 TEST(KanbanContentLayer, HugeTextsPaintAtTheCappedScale)

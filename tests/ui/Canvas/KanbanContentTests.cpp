@@ -195,8 +195,8 @@ TEST(KanbanContent, LargeWidgetsReadWhole)
                                    {QStringLiteral("tags"), JSONArray{QStringLiteral("t")}}});
     std::vector<JSONValue> columns;
     for (int i = 0; i < 20; ++i)
-        columns.push_back(JSONObject{{QStringLiteral("title"), QString::number(i)},
-                                     {QStringLiteral("cards"), JSONArray(cards)}});
+        columns.push_back(
+            JSONObject{{QStringLiteral("title"), QString::number(i)}, {QStringLiteral("cards"), JSONArray(cards)}});
     const auto widget = KanbanContent::fromJSONValue(JSONObject{{QStringLiteral("columns"), JSONArray(columns)}});
     ASSERT_TRUE(widget);
     ASSERT_EQ(widget->columns.size(), 20u);

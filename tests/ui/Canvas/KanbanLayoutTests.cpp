@@ -92,7 +92,7 @@ TEST(KanbanLayout, TitleLineCounts)
 TEST(KanbanLayout, CharactersAreUserPerceived)
 {
     EXPECT_EQ(perceivedCharacterCount(QString()), 0);
-    EXPECT_EQ(perceivedCharacterCount(QStringLiteral("e\u0301")), 1);    // e with a combining accent
+    EXPECT_EQ(perceivedCharacterCount(QStringLiteral("e\u0301")), 1);     // e with a combining accent
     EXPECT_EQ(perceivedCharacterCount(QStringLiteral("\U0001F600x")), 2); // a surrogate pair is one
     // 37 accented letters still fit on one line.
     QString accented;
@@ -138,10 +138,10 @@ TEST(KanbanLayout, PillWidthsAndRows)
     c.tags = {QStringLiteral("x"), QString(40, QLatin1Char('w')), QStringLiteral("abcd")};
     const auto laid = KanbanLayout::layoutCard(c, 0, 0);
     ASSERT_EQ(laid.pills.size(), 4u);
-    const double top = 12 + 20 + 10; // below the title
-    EXPECT_EQ(laid.pills[0].rect, Rect(12, top, 32, 26));           // description
-    EXPECT_EQ(laid.pills[1].rect, Rect(12 + 38, top, 34, 26));      // "x": 25.4 raised to 34
-    EXPECT_EQ(laid.pills[2].rect, Rect(12, top + 32, 276, 26));     // 40 characters: its own row, cut to 276
+    const double top = 12 + 20 + 10;                                     // below the title
+    EXPECT_EQ(laid.pills[0].rect, Rect(12, top, 32, 26));                // description
+    EXPECT_EQ(laid.pills[1].rect, Rect(12 + 38, top, 34, 26));           // "x": 25.4 raised to 34
+    EXPECT_EQ(laid.pills[2].rect, Rect(12, top + 32, 276, 26));          // 40 characters: its own row, cut to 276
     EXPECT_EQ(laid.pills[3].rect, Rect(12, top + 64, 7.4 * 4 + 18, 26)); // forced onto the next row
     EXPECT_EQ(laid.pills[3].label, "abcd");
     EXPECT_EQ(laid.rect, Rect(0, 0, 300, top + 64 + 26 + 18));

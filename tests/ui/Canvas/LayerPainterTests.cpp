@@ -53,7 +53,7 @@ TEST(LayerPainter, AffineTransformTurnsAboutTheAnchor)
     bar->affineTransform = QTransform().rotate(90);
     root.addSublayer(bar);
     const QImage image = paint(root, QSize(100, 100));
-    EXPECT_EQ(image.pixelColor(50, 15), QColor(Qt::red));   // now vertical
+    EXPECT_EQ(image.pixelColor(50, 15), QColor(Qt::red)); // now vertical
     EXPECT_EQ(image.pixelColor(15, 50), QColor(Qt::white));
 }
 
@@ -79,10 +79,10 @@ TEST(LayerPainter, StrokesOfLinesReachingFarOutsideAreDrawnWhereTheyCross)
     line->strokeColor = QColor(Qt::red);
     line->lineWidth = 4;
     line->path.moveTo(-1e6, 50);
-    line->path.lineTo(1e6, 50);   // across the middle
-    line->path.lineTo(1e6, 1e6);  // away, outside
+    line->path.lineTo(1e6, 50);  // across the middle
+    line->path.lineTo(1e6, 1e6); // away, outside
     line->path.lineTo(50, 1e6);
-    line->path.lineTo(50, 80);    // back up into the bottom half
+    line->path.lineTo(50, 80); // back up into the bottom half
     root.addSublayer(line);
     const QImage image = paint(root, QSize(100, 100));
     EXPECT_EQ(image.pixelColor(10, 50), QColor(Qt::red));

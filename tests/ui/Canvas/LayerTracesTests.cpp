@@ -47,10 +47,10 @@ TEST(LayerTraces, FindsWhatAScanFindsAcrossChanges)
     };
     LayerTraces traces;
     const std::vector<std::vector<QRectF>> areas = {
-        {QRectF(-1000, -600, 12, 1080), QRectF(-1000, -600, 1920, 6)}, // a pan's two strips
+        {QRectF(-1000, -600, 12, 1080), QRectF(-1000, -600, 1920, 6)},                      // a pan's two strips
         {QRectF(200, 200, 32, 32), QRectF(264, 200, 64, 32), QRectF(-5000, -5000, 40, 40)}, // tiles
-        {QRectF(-1000, -600, 1920, 1080)},                                                    // a view
-        {QRectF(-128, -128, 128, 128)},                                                       // on cell edges
+        {QRectF(-1000, -600, 1920, 1080)},                                                  // a view
+        {QRectF(-128, -128, 128, 128)},                                                     // on cell edges
     };
     for (int round = 0; round < 6; ++round) {
         for (int step = 0; step < 800; ++step) {

@@ -56,10 +56,7 @@ TEST(PictureSidePlanTest, PlansSidesWithinTheRoom)
          {{64, 256, 64, small, false}},
          bytes(256, 64) + bytes(256, 128) - 1,
          {64}},
-        {"never below the smallest side",
-         {{16, 16, 16, small, false}},
-         0,
-         {16}},
+        {"never below the smallest side", {{16, 16, 16, small, false}}, 0, {16}},
     };
     for (Case c : cases) {
         BoardImageCache::planSides(c.plans, c.room, held(c.plans));

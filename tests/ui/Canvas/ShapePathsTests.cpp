@@ -61,8 +61,8 @@ TEST(ShapePathsTests, PolygonsAreFlippedToYDown)
 TEST(ShapePathsTests, RightArrowOfTwoHundredByHundred)
 {
     const QPainterPath arrow = shapePath(ShapeKind::rightArrow, QRectF(0, 0, 200, 100), 0);
-    EXPECT_EQ(elementPoints(arrow), (std::vector<QPointF>{{0, 25}, {140, 25}, {140, 0}, {200, 50}, {140, 100},
-                                                          {140, 75}, {0, 75}, {0, 25}}));
+    EXPECT_EQ(elementPoints(arrow),
+              (std::vector<QPointF>{{0, 25}, {140, 25}, {140, 0}, {200, 50}, {140, 100}, {140, 75}, {0, 75}, {0, 25}}));
     // The shaft spans y 25 to 75; the head starts at x 140.
     EXPECT_TRUE(arrow.contains(QPointF(10, 50)));
     EXPECT_FALSE(arrow.contains(QPointF(10, 20)));

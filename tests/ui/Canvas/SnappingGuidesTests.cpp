@@ -36,8 +36,8 @@ TEST(DragSnappingTests, ThresholdIsSixViewPoints)
         double snappedX;
     };
     // At zoom 2 the snap distance is 3 world units, at zoom 0.5 it is 12.
-    for (const Case c : {Case{1, -5, -10}, Case{1, -3, -3}, Case{2, -7.5, -10}, Case{2, -5, -5},
-                         Case{0.5, 1, -10}, Case{0.5, 3, 3}}) {
+    for (const Case c :
+         {Case{1, -5, -10}, Case{1, -3, -3}, Case{2, -7.5, -10}, Case{2, -5, -5}, Case{0.5, 1, -10}, Case{0.5, 3, 3}}) {
         const SnappedDrag snapped = snapDrag(candidates, moving, {c.rawX, 37}, c.zoom);
         EXPECT_DOUBLE_EQ(snapped.delta.x, c.snappedX) << c.zoom << " " << c.rawX;
         EXPECT_DOUBLE_EQ(snapped.delta.y, 37);
@@ -59,9 +59,8 @@ TEST(DragSnappingTests, LeftEdgesAlignWithAGuideSpanningBothItems)
 TEST(DragSnappingTests, GuidePathInViewCoordinates)
 {
     const CanvasViewMapping map{Viewport{{10, 20}, 2}, Size{800, 600}};
-    const QPainterPath path = guidePath({SnapGuide{SnapGuide::Axis::vertical, 30, 20, 70},
-                                         SnapGuide{SnapGuide::Axis::horizontal, 40, 10, 60}},
-                                        map);
+    const QPainterPath path = guidePath(
+        {SnapGuide{SnapGuide::Axis::vertical, 30, 20, 70}, SnapGuide{SnapGuide::Axis::horizontal, 40, 10, 60}}, map);
     ASSERT_EQ(path.elementCount(), 4);
     EXPECT_EQ(QPointF(path.elementAt(0)), QPointF(40, 0));
     EXPECT_EQ(QPointF(path.elementAt(1)), QPointF(40, 100));

@@ -62,7 +62,8 @@ TEST(StyledText, EachRunCarriesItsOwnFormatting)
 
     ResolvedStyle style;
     style.textColor = RGBA{0, 0, 1, 0.25};
-    const StyledText text = styled({bold, italic, underline, strike, coloured, highlighted, linked, run("p")}, style, 20);
+    const StyledText text = styled({bold, italic, underline, strike, coloured, highlighted, linked, run("p")}, style,
+                                   20);
     ASSERT_EQ(text.text, "biuschlp");
     ASSERT_EQ(text.formats.size(), 8);
 

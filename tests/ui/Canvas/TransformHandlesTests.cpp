@@ -117,7 +117,7 @@ TEST(TransformHandleGeometryTests, HandlePathHasEightSquaresAStemAndAKnob)
     ASSERT_EQ(parts.size(), 10);
     EXPECT_EQ(parts[0].boundingRect(), QRectF(-4.5, 45.5, 9, 9)); // top-left corner (0, 50)
     EXPECT_EQ(parts[4].boundingRect(), QRectF(95.5, 95.5, 9, 9)); // bottom-right corner (100, 100)
-    EXPECT_EQ(parts[8].boundingRect(), QRectF(50, 22, 0, 28));     // stem from (50, 50) up 28 points
+    EXPECT_EQ(parts[8].boundingRect(), QRectF(50, 22, 0, 28));    // stem from (50, 50) up 28 points
     const QRectF knob = parts[9].boundingRect();
     EXPECT_NEAR(knob.center().x(), 50, 1e-6);
     EXPECT_NEAR(knob.center().y(), 22, 1e-6);
@@ -238,7 +238,8 @@ TEST(TransformHandlesTests, GroupRotateAndResize)
         h.doc().setSelection({1, 2});
         // The group box is (50, 50)–(350, 150): its knob is 28 above the middle of its top.
         press(h.view, {200, 22});
-        ASSERT_TRUE(std::holds_alternative<BoardCanvasView::Interaction::GroupTransform>(h.view.gestures().interaction()));
+        ASSERT_TRUE(
+            std::holds_alternative<BoardCanvasView::Interaction::GroupTransform>(h.view.gestures().interaction()));
         drag(h.view, {400, 100}); // a quarter turn clockwise
         release(h.view, {400, 100});
         EXPECT_DOUBLE_EQ(h.item(1).rotation, 90);

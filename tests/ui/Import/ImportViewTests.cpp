@@ -66,9 +66,9 @@ protected:
 
     void show(std::shared_ptr<const CaptureImporting> importer = std::make_shared<CaptureImporter>())
     {
-        view = std::make_unique<ImportView>(std::make_unique<ImportViewModel>(std::move(importer), library),
-                                            [this](const QUuid& id) { opened.push_back(id); }, nullptr,
-                                            std::make_unique<ScriptedPicker>(picker));
+        view = std::make_unique<ImportView>(
+            std::make_unique<ImportViewModel>(std::move(importer), library),
+            [this](const QUuid& id) { opened.push_back(id); }, nullptr, std::make_unique<ScriptedPicker>(picker));
         view->show();
         EXPECT_TRUE(QTest::qWaitFor([&] { return picker->picks > 0; }, 2000));
     }
@@ -82,8 +82,8 @@ protected:
     void pickAndWait(const QString& folder)
     {
         pick(folder);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return view->viewModel().state().kind == ImportViewModel::State::Kind::finished; },
-                                    20000));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return view->viewModel().state().kind == ImportViewModel::State::Kind::finished; }, 20000));
         QCoreApplication::processEvents();
     }
 
@@ -222,16 +222,19 @@ TEST_F(ImportViewTest, WhileImportingNothingCanCloseTheSheet)
     dir.write("c/payload.json", payload());
     show(importer);
     pick(dir.file("c"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return view->viewModel().state().kind == ImportViewModel::State::Kind::importing; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return view->viewModel().state().kind == ImportViewModel::State::Kind::importing; }, 2000));
     settle();
     EXPECT_EQ(text("progressLabel"), QString::fromUtf8("Importing\u2026"));
-    EXPECT_EQ(buttons(), (QStringList{QString::fromUtf8("Import Another\u2026 (disabled)"), "Done (disabled) [default]"}));
+    EXPECT_EQ(buttons(),
+              (QStringList{QString::fromUtf8("Import Another\u2026 (disabled)"), "Done (disabled) [default]"}));
     QTest::keyClick(view.get(), Qt::Key_Escape);
     view->close();
     EXPECT_TRUE(view->isVisible());
 
     importer->gate->release();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return view->viewModel().state().kind == ImportViewModel::State::Kind::finished; }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return view->viewModel().state().kind == ImportViewModel::State::Kind::finished; }, 20000));
     settle();
     EXPECT_EQ(text("statusTitle"), QString::fromUtf8("\u201CCaptured\u201D imported"));
     EXPECT_EQ(buttons(), (QStringList{QString::fromUtf8("Import Another\u2026"), "Done", "Open Board [default]"}));
@@ -267,10 +270,12 @@ TEST_F(ImportViewTest, FileDialogPickerChoosesOneFolder)
                      [](const QUuid&) {});
     sheet.show();
     QFileDialog* dialog = nullptr;
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-        dialog = sheet.findChild<QFileDialog*>();
-        return dialog && dialog->isVisible();
-    }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            dialog = sheet.findChild<QFileDialog*>();
+            return dialog && dialog->isVisible();
+        },
+        5000));
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->fileMode(), QFileDialog::Directory);
     EXPECT_TRUE(dialog->testOption(QFileDialog::ShowDirsOnly));
@@ -285,17 +290,20 @@ TEST_F(ImportViewTest, FileDialogPickerChoosesOneFolder)
 
     dir.write("c/meta.json", meta("uXjVc=", "Chosen"));
     sheet.findChild<QPushButton*>(QStringLiteral("chooseFolderButton"))->click();
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-        for (QFileDialog* d : sheet.findChildren<QFileDialog*>())
-            if (d->isVisible())
-                return (dialog = d) != nullptr;
-        return false;
-    }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (QFileDialog* d : sheet.findChildren<QFileDialog*>())
+                if (d->isVisible())
+                    return (dialog = d) != nullptr;
+            return false;
+        },
+        5000));
     EXPECT_EQ(QDir(dialog->directory()).absolutePath(), QDir::homePath()); // a cancel remembers nothing
     dialog->setDirectory(dir.file("c"));
     dialog->selectFile(dir.file("c"));
     static_cast<QDialog*>(dialog)->accept(); // through the public base, as the Open button does
-    EXPECT_TRUE(QTest::qWaitFor([&] { return sheet.viewModel().state().kind == ImportViewModel::State::Kind::finished; }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return sheet.viewModel().state().kind == ImportViewModel::State::Kind::finished; }, 20000));
     ASSERT_EQ(sheet.viewModel().state().summary.results.size(), 1u);
     EXPECT_EQ(sheet.viewModel().state().summary.results[0].title, QStringLiteral("Chosen"));
     // The next file dialog opens beside the chosen folder.

@@ -16,7 +16,7 @@ inline bool showsAccentRing(const QImage& picture, const QRect& part)
     const QColor edge = picture.pixelColor(part.center().x(), part.top() + 1);
     const QColor accent = libraryAccentColor();
     return std::abs(edge.red() - accent.red()) < 40 && std::abs(edge.green() - accent.green()) < 40
-        && std::abs(edge.blue() - accent.blue()) < 40;
+           && std::abs(edge.blue() - accent.blue()) < 40;
 }
 
 } // namespace zuvo::test

@@ -109,8 +109,8 @@ TEST_F(LibraryBoardsViewTest, TheDialogsShowTheirWholeTitles)
 
 TEST(LibraryNameDialogTest, NameDialogsAreFixedSizeWithTheirMainButtonTheDefault)
 {
-    for (const auto& [title, confirm] : {std::pair{"New Space", "Create"}, std::pair{"Rename Board", "Rename"},
-                                         std::pair{"Rename Space", "Rename"}}) {
+    for (const auto& [title, confirm] :
+         {std::pair{"New Space", "Create"}, std::pair{"Rename Board", "Rename"}, std::pair{"Rename Space", "Rename"}}) {
         SCOPED_TRACE(title);
         QWidget window;
         window.show();

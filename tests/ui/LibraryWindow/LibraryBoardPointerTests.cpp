@@ -142,10 +142,10 @@ TEST_F(LibraryBoardsViewTest, TheHitShapeIsTheRoundedCard)
     show(ViewMode::grid);
     const QRect card = items().itemRect(0);
     EXPECT_EQ(items().rowAt(card.center()), 0);
-    EXPECT_EQ(items().rowAt(card.topLeft()), -1);                       // the rounded-off corner
-    EXPECT_EQ(items().rowAt(card.topLeft() + QPoint(8, 0)), 0);        // the top edge past the corner
+    EXPECT_EQ(items().rowAt(card.topLeft()), -1);               // the rounded-off corner
+    EXPECT_EQ(items().rowAt(card.topLeft() + QPoint(8, 0)), 0); // the top edge past the corner
     EXPECT_EQ(items().rowAt(card.bottomRight() - QPoint(1, 1)), -1);
-    EXPECT_EQ(items().rowAt(card.topRight() + QPoint(8, 40)), -1);     // the gap between cards
+    EXPECT_EQ(items().rowAt(card.topRight() + QPoint(8, 40)), -1); // the gap between cards
 }
 
 TEST_F(LibraryBoardsViewTest, AMenuOverTheBoardsKeepsThePointerFocus)

@@ -38,8 +38,10 @@ TEST_F(LibraryBoardsViewTest, SortIsDisabledInRecentAndTrash)
     const struct {
         LibrarySection section;
         bool enabled;
-    } cases[] = {{LibrarySection::home(), true},  {LibrarySection::recent(), false},
-                 {LibrarySection::starred(), true}, {LibrarySection::trash(), false}};
+    } cases[] = {{LibrarySection::home(), true},
+                 {LibrarySection::recent(), false},
+                 {LibrarySection::starred(), true},
+                 {LibrarySection::trash(), false}};
     vm().setSort(LibrarySort::name);
     QAccessibleInterface* filter = QAccessible::queryAccessibleInterface(&pane->controls().filterPicker());
     EXPECT_EQ(filter->text(QAccessible::Name), "Filter by");
@@ -226,7 +228,9 @@ TEST_F(LibraryBoardsViewTest, TheMissingFilesHintFitsItsCard)
     makeBoards(3);
     removeFiles(boards[1]);
     show(ViewMode::grid, 720);
-    const auto role = [this](int row, int role) { return pane->model().data(pane->model().index(row), role).toString(); };
+    const auto role = [this](int row, int role) {
+        return pane->model().data(pane->model().index(row), role).toString();
+    };
     EXPECT_EQ(role(0, LibraryBoardsModel::ShortSubtitleRole), ""); // only the hint has a shorter form
     const QString shorter = role(1, LibraryBoardsModel::ShortSubtitleRole);
     EXPECT_EQ(shorter, "Files missing");
@@ -263,7 +267,8 @@ TEST(LibraryRowColumnsTest, ColumnsKeepTheirWidthsOnVeryWidePanes)
 // over the rows' cells at every width, the capped ones included.
 TEST(LibraryRowColumnsTest, TheHeaderColumnsStandOverTheRowColumns)
 {
-    for (const LibraryColumns columns : {LibraryColumns{true, true}, LibraryColumns{false, true}, LibraryColumns{true, false}}) {
+    for (const LibraryColumns columns :
+         {LibraryColumns{true, true}, LibraryColumns{false, true}, LibraryColumns{true, false}}) {
         for (const int width : {700, 900, 1400, 3000}) {
             SCOPED_TRACE(width);
             const auto header = LibraryRowDelegate::rowColumns(QRect(0, 0, width, 32), columns, 0);
@@ -281,9 +286,8 @@ TEST_F(LibraryBoardsViewTest, SpaceAndLastOpenedCells)
     const QUuid work = space(QStringLiteral("Work"));
     const BoardEntry inWork = make("In work", work);
     const BoardEntry lost = change(make("Lost"), [](BoardEntry& e) { e.spaceID = QUuid::createUuid(); });
-    const BoardEntry outside = change(make("Outside"), [](BoardEntry& e) {
-        e.lastOpenedAt = QDateTime::currentDateTime().addDays(-1);
-    });
+    const BoardEntry outside = change(make("Outside"),
+                                      [](BoardEntry& e) { e.lastOpenedAt = QDateTime::currentDateTime().addDays(-1); });
     show(ViewMode::list);
     const auto cell = [this](const BoardEntry& board, int role) {
         return pane->model().data(pane->model().index(pane->model().rowOf(board.id)), role).toString();
@@ -313,8 +317,8 @@ TEST_F(LibraryBoardsViewTest, StartPanelTilesRunTheirActions)
     // the pane.
     const auto wheel = [&row](int dy) {
         const QPointF at(row.viewport()->rect().center());
-        QWheelEvent event(at, row.viewport()->mapToGlobal(at), QPoint(), QPoint(0, dy), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent event(at, row.viewport()->mapToGlobal(at), QPoint(), QPoint(0, dy), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
         QApplication::sendEvent(row.viewport(), &event);
         return event.isAccepted();
     };
@@ -392,8 +396,8 @@ TEST_F(LibraryBoardsViewTest, NarrowPaneKeepsButtonsAndTilesWhole)
             row.ensureWidgetVisible(tile, 0, 0);
             const QRect box(tile->mapTo(pane.get(), QPoint(0, 0)), tile->size());
             const QRect shown(row.viewport()->mapTo(pane.get(), QPoint(0, 0)), row.viewport()->size());
-            EXPECT_TRUE(shown.contains(box)) << box.x() << "," << box.width() << " in " << shown.x() << ","
-                                             << shown.width();
+            EXPECT_TRUE(shown.contains(box))
+                << box.x() << "," << box.width() << " in " << shown.x() << "," << shown.width();
             EXPECT_TRUE(bounds.contains(shown));
         }
     }

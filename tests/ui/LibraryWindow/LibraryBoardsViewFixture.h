@@ -60,7 +60,8 @@ protected:
     {
         reload();
         vm().setViewMode(mode);
-        pane = std::make_unique<LibraryBoardsView>(vm(), [this] { ++imports; }, [this] { ++backups; });
+        pane = std::make_unique<LibraryBoardsView>(
+            vm(), [this] { ++imports; }, [this] { ++backups; });
         pane->resize(width, 700);
         pane->show();
         pane->activateWindow();

@@ -45,7 +45,8 @@ protected:
     {
         reload();
         vm().setViewMode(mode);
-        pane = std::make_unique<LibraryBoardsView>(vm(), [] {}, [] {});
+        pane = std::make_unique<LibraryBoardsView>(
+            vm(), [] {}, [] {});
         pane->resize(900, 700);
         pane->show();
         pane->activateWindow();
@@ -219,7 +220,8 @@ TEST_F(LibraryKeyboardPathTest, TheFocusedButtonShowsTheAccentRing)
         if (mode == ViewMode::list)
             parts.push_back(Part::more);
         for (const Part part : parts)
-            EXPECT_FALSE(showsAccentRing(items().grab().toImage(), items().partRect(row, part))) << "no ring on the board's buttons";
+            EXPECT_FALSE(showsAccentRing(items().grab().toImage(), items().partRect(row, part)))
+                << "no ring on the board's buttons";
         for (const Part focused : parts) {
             QTest::keyClick(&items(), Qt::Key_Tab);
             ASSERT_EQ(items().focusedPart(), focused);

@@ -353,7 +353,9 @@ TEST_F(LibrarySidebarViewTest, TheSpacesDisclosureAndNewSpaceAreButtonsForTheKey
 
     // By keys: Tab goes from the list to the disclosure, then to New Space;
     // the one with the keyboard shows the accent ring.
-    const auto ringed = [&](const QWidget* button) { return showsAccentRing(list().grab().toImage(), button->geometry()); };
+    const auto ringed = [&](const QWidget* button) {
+        return showsAccentRing(list().grab().toImage(), button->geometry());
+    };
     list().setFocus(Qt::TabFocusReason);
     EXPECT_FALSE(ringed(list().disclosureButton()));
     EXPECT_FALSE(ringed(list().newSpaceButton()));

@@ -31,7 +31,9 @@ struct Counts {
 
 class CountingRepository final : public LibraryRepository {
 public:
-    CountingRepository(std::shared_ptr<LibraryRepository> inner, Counts& counts) : inner_(std::move(inner)), n_(counts) {}
+    CountingRepository(std::shared_ptr<LibraryRepository> inner, Counts& counts) : inner_(std::move(inner)), n_(counts)
+    {
+    }
     std::vector<BoardEntry> boards() override { return ++n_.repository, inner_->boards(); }
     std::vector<SpaceEntry> spaces() override { return ++n_.repository, inner_->spaces(); }
     void saveBoard(const BoardEntry& e) override { ++n_.repository, inner_->saveBoard(e); }
@@ -57,7 +59,10 @@ public:
     bool exists(const QUuid& id) const override { return ++n_.store, inner_->exists(id); }
     void create(const QUuid& id, const QString& t) override { ++n_.store, inner_->create(id, t); }
     QString importBundle(const QString& f, const QUuid& id) override { return ++n_.store, inner_->importBundle(f, id); }
-    void duplicate(const QUuid& s, const QUuid& id, const QString& t) override { ++n_.store, inner_->duplicate(s, id, t); }
+    void duplicate(const QUuid& s, const QUuid& id, const QString& t) override
+    {
+        ++n_.store, inner_->duplicate(s, id, t);
+    }
     void retitle(const QUuid& id, const QString& t) override { ++n_.store, inner_->retitle(id, t); }
     void copyAssets(const QString& f, const QUuid& id) override { ++n_.store, inner_->copyAssets(f, id); }
     void deleteBundle(const QUuid& id) override { ++n_.store, inner_->deleteBundle(id); }
@@ -81,7 +86,8 @@ TEST(LibraryViewQuietness, ScrollingPaintingAndSelectingTouchNoStoreOrFolder)
         service->createBoard(QStringLiteral("Board %1").arg(i));
     QSettings settings(dir.file("settings.ini"), QSettings::IniFormat);
     LibraryViewModel vm(service, settings, offlinePasteModelFactory());
-    LibraryBoardsView pane(vm, [] {}, [] {});
+    LibraryBoardsView pane(
+        vm, [] {}, [] {});
     pane.resize(900, 600);
     pane.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));

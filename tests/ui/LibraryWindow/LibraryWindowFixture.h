@@ -20,8 +20,8 @@ namespace zuvo::test {
 
 struct LibraryWindowFixture {
     TempDir dir;
-    std::shared_ptr<ModelStoreLibraryRepository> repository =
-        std::make_shared<ModelStoreLibraryRepository>(makeModelContainer(true));
+    std::shared_ptr<ModelStoreLibraryRepository> repository = std::make_shared<ModelStoreLibraryRepository>(
+        makeModelContainer(true));
     std::shared_ptr<FileBoardStore> store = std::make_shared<FileBoardStore>(dir.file("Boards"));
     std::shared_ptr<LibraryService> service = std::make_shared<LibraryService>(repository, store);
     QSettings settings{dir.file("settings.ini"), QSettings::IniFormat};

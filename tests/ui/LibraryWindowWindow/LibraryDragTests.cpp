@@ -34,10 +34,7 @@ QString screenshotPath(const QString& name)
     return QDir(folder).filePath(name + QStringLiteral(".png"));
 }
 
-QString point(QPoint p)
-{
-    return QString::number(p.x()) + QLatin1Char(' ') + QString::number(p.y());
-}
+QString point(QPoint p) { return QString::number(p.x()) + QLatin1Char(' ') + QString::number(p.y()); }
 
 class LibraryDragTest : public ::testing::TestWithParam<WindowManager>, public LibraryWindowFixture {};
 
@@ -56,7 +53,8 @@ TEST_P(LibraryDragTest, ABoardDraggedOntoASpaceLightsTheRowAndMovesThere)
 
     QSplitter window;
     auto* sidebar = new LibrarySidebarView(vm(), &window, QStringLiteral("main"), &settings);
-    auto* pane = new LibraryBoardsView(vm(), [] {}, [] {}, &window);
+    auto* pane = new LibraryBoardsView(
+        vm(), [] {}, [] {}, &window);
     window.addWidget(sidebar);
     window.addWidget(pane);
     window.setSizes({250, 750});
@@ -93,11 +91,11 @@ TEST_P(LibraryDragTest, ABoardDraggedOntoASpaceLightsTheRowAndMovesThere)
     const QPoint start = from + QPoint(12, 6);
     const QPoint halfway = (from + to) / 2;
     pointer.start(QStringLiteral("xdotool"),
-                  QStringList{"mousemove"} + point(from).split(' ') + QStringList{"sleep", "0.2", "mousedown", "1"} +
-                      QStringList{"mousemove"} + point(start).split(' ') + QStringList{"sleep", "0.3", "mousemove"} +
-                      point(halfway).split(' ') + QStringList{"sleep", "0.3", "mousemove"} + point(to).split(' ') +
-                      QStringList{"sleep", "0.3", "mousemove"} + point(to + QPoint(2, 1)).split(' ') +
-                      QStringList{"sleep", "0.8", "mouseup", "1"});
+                  QStringList{"mousemove"} + point(from).split(' ') + QStringList{"sleep", "0.2", "mousedown", "1"}
+                      + QStringList{"mousemove"} + point(start).split(' ') + QStringList{"sleep", "0.3", "mousemove"}
+                      + point(halfway).split(' ') + QStringList{"sleep", "0.3", "mousemove"} + point(to).split(' ')
+                      + QStringList{"sleep", "0.3", "mousemove"} + point(to + QPoint(2, 1)).split(' ')
+                      + QStringList{"sleep", "0.8", "mouseup", "1"});
     ASSERT_TRUE(pointer.waitForStarted(5000)) << "needs xdotool";
     waitUntil([&] { return pointer.state() == QProcess::NotRunning && vm().board(board.id)->spaceID == kitchen; });
     watch.stop();

@@ -50,8 +50,8 @@ protected:
         const char* names[] = {"Product & Design", "Marketing", "Research <notes>"};
         for (int i = 0; i < 3; ++i)
             spaces[i] = space(QString::fromUtf8(names[i]));
-        const char* titles[] = {"Roadmap", "Retro", "Sprint plan", "User journeys", "Launch checklist",
-                                "Brainstorm", "Org chart", "Kanban", "OKRs", "Wireframes"};
+        const char* titles[] = {"Roadmap",    "Retro",     "Sprint plan", "User journeys", "Launch checklist",
+                                "Brainstorm", "Org chart", "Kanban",      "OKRs",          "Wireframes"};
         for (int i = 0; i < 40; ++i) {
             std::optional<QUuid> in;
             if (i % 4 != 3)
@@ -74,7 +74,8 @@ protected:
         reload();
         window = std::make_unique<QSplitter>();
         sidebar = new LibrarySidebarView(vm(), window.get(), QStringLiteral("main"), &settings);
-        pane = new LibraryBoardsView(vm(), [] {}, [] {}, window.get());
+        pane = new LibraryBoardsView(
+            vm(), [] {}, [] {}, window.get());
         window->addWidget(sidebar);
         window->addWidget(pane);
         window->setStretchFactor(1, 1);

@@ -14,8 +14,12 @@ namespace {
 // and it never holds "</" that could close a script element.
 TEST(MiroPageScripts, LiteralsKeepEveryTextIntact)
 {
-    const QString texts[] = {"plain", "quote \" and \\ backslash", "line\nbreak\ttab", "</script><script>x()</script>",
-                             QString::fromUtf8("emoji \xF0\x9F\x98\x80 and \xE2\x80\xA8 separator"), ""};
+    const QString texts[] = {"plain",
+                             "quote \" and \\ backslash",
+                             "line\nbreak\ttab",
+                             "</script><script>x()</script>",
+                             QString::fromUtf8("emoji \xF0\x9F\x98\x80 and \xE2\x80\xA8 separator"),
+                             ""};
     for (const QString& text : texts) {
         const QString literal = MiroPageScripts::literal(text);
         EXPECT_FALSE(literal.contains("</")) << literal.toStdString();

@@ -21,10 +21,7 @@ QStringList shownButtons(const MiroPasteBanner& banner)
     return texts;
 }
 
-bool progressShown(const MiroPasteBanner& banner)
-{
-    return banner.findChild<QProgressBar*>()->isVisibleTo(&banner);
-}
+bool progressShown(const MiroPasteBanner& banner) { return banner.findChild<QProgressBar*>()->isVisibleTo(&banner); }
 
 QStringList shownLabels(const MiroPasteBanner& banner)
 {
@@ -56,11 +53,29 @@ TEST(MiroPasteBanner, ShowsTheFirstStateThatApplies)
         {"paste error", false, error, {}, false, true, error, {"Dismiss"}},
         {"paste error and failures", false, error, one, false, true, error, {"Sign in to Miro", "Retry", "Dismiss"}},
         {"paste error and refusal", false, error, one, true, true, error, {"Sign in to Miro", "Dismiss"}},
-        {"one failure", false, std::nullopt, one, false, true, "1 image could not be downloaded",
+        {"one failure",
+         false,
+         std::nullopt,
+         one,
+         false,
+         true,
+         "1 image could not be downloaded",
          {"Sign in to Miro", "Retry", "Dismiss"}},
-        {"three failures", false, std::nullopt, three, false, true, "3 images could not be downloaded",
+        {"three failures",
+         false,
+         std::nullopt,
+         three,
+         false,
+         true,
+         "3 images could not be downloaded",
          {"Sign in to Miro", "Retry", "Dismiss"}},
-        {"sign-in", false, std::nullopt, one, true, true, "1 image need a Miro sign-in to download",
+        {"sign-in",
+         false,
+         std::nullopt,
+         one,
+         true,
+         true,
+         "1 image need a Miro sign-in to download",
          {"Sign in to Miro", "Dismiss"}},
     };
     for (const Case& c : cases) {

@@ -44,7 +44,7 @@ bool storedCookieNamed(const QString& folder, const QString& name)
 TEST(WebEngineMiroSession, HeaderFromTheCookiesSeededIntoTheProfile)
 {
     prepareWebEngine();
-    QWebEngineProfile profile; // off the record: nothing touches the disk
+    QWebEngineProfile profile;     // off the record: nothing touches the disk
     QWebEnginePage page(&profile); // starts the profile's browser context
     bool loaded = false;
     QObject::connect(&page, &QWebEnginePage::loadFinished, [&] { loaded = true; });
@@ -66,7 +66,8 @@ TEST(WebEngineMiroSession, HeaderFromTheCookiesSeededIntoTheProfile)
     EXPECT_EQ(QCoro::waitFor(session.cookieHeader()), QString("a=1; b=2 \"x\"=y"));
 
     store->deleteCookie(cookie("a", "1", QStringLiteral("miro.example")), origin);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QCoro::waitFor(session.cookieHeader()) == QString("b=2 \"x\"=y"); }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return QCoro::waitFor(session.cookieHeader()) == QString("b=2 \"x\"=y"); }, 5000));
 }
 
 // A user signed in earlier (in this run, or before a restart) is signed in for

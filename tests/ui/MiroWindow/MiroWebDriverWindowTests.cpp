@@ -26,11 +26,9 @@ struct Failure {
     QString text;
 };
 
-template <typename T>
-using Outcome = std::variant<T, MiroBackupError, Failure>;
+template <typename T> using Outcome = std::variant<T, MiroBackupError, Failure>;
 
-template <typename T>
-Outcome<T> outcomeOf(QCoro::Task<T> task)
+template <typename T> Outcome<T> outcomeOf(QCoro::Task<T> task)
 {
     auto run = [](QCoro::Task<T> t) -> QCoro::Task<Outcome<T>> {
         try {
@@ -89,7 +87,8 @@ TEST_F(MiroWebDriverTest, ListsTheFakeAccountGroupedByTeamAndSpaceNewestFirst)
     const auto outcome = outcomeOf(d.listBoards(nullptr));
     ASSERT_TRUE(std::holds_alternative<std::vector<MiroBoardSummary>>(outcome))
         << (std::holds_alternative<MiroBackupError>(outcome) ? std::get<MiroBackupError>(outcome).description()
-                                                             : std::get<Failure>(outcome).text).toStdString();
+                                                             : std::get<Failure>(outcome).text)
+               .toStdString();
     const auto& boards = std::get<std::vector<MiroBoardSummary>>(outcome);
     EXPECT_EQ(idsOf(boards).join(','), "b1,b2,b3,c1");
 
@@ -100,13 +99,16 @@ TEST_F(MiroWebDriverTest, ListsTheFakeAccountGroupedByTeamAndSpaceNewestFirst)
     EXPECT_EQ(idsOf(groups[1].boards).join(','), "b2,b3"); // s2's nameless later entry removed its name
     EXPECT_EQ(groups[2].id, "Design/s1");
     EXPECT_EQ(groups[2].spaceName, QString("Research"));
-    EXPECT_TRUE(boards[0].isMine);  // owner 42
-    EXPECT_TRUE(boards[1].isMine);  // last modified by 42
+    EXPECT_TRUE(boards[0].isMine); // owner 42
+    EXPECT_TRUE(boards[1].isMine); // last modified by 42
     EXPECT_FALSE(boards[2].isMine);
     EXPECT_EQ(boards[1].ownerName, QString("Ann"));
     // Paging stopped on the repeated token; the board query was paged once.
-    EXPECT_EQ(server.requestsTo(QString("/api/content-item-enrichment-service/v1/organizations/%1/content-items/spaces")
-                                    .arg(FakeMiroPages::orgID)).size(), 3u);
+    EXPECT_EQ(server
+                  .requestsTo(QString("/api/content-item-enrichment-service/v1/organizations/%1/content-items/spaces")
+                                  .arg(FakeMiroPages::orgID))
+                  .size(),
+              3u);
     // An org page already shown is used at once.
     server.clearLog();
     const auto again = outcomeOf(d.listBoards(nullptr));
@@ -193,9 +195,9 @@ TEST_F(MiroWebDriverTest, AListingThatPagesOnIsBoundedAndStopsOnThePageToo)
             QTimer::singleShot(c.cancelAfterMs, cancellation.get(), [cancellation] { cancellation->cancel(); });
         const auto outcome = outcomeOf(d.listBoards(cancellation));
         const QString description = std::holds_alternative<MiroBackupError>(outcome)
-                                      ? std::get<MiroBackupError>(outcome).description()
-                                      : std::holds_alternative<Failure>(outcome) ? std::get<Failure>(outcome).text
-                                                                                 : QStringLiteral("(listed)");
+                                        ? std::get<MiroBackupError>(outcome).description()
+                                    : std::holds_alternative<Failure>(outcome) ? std::get<Failure>(outcome).text
+                                                                               : QStringLiteral("(listed)");
         EXPECT_EQ(description, c.description);
         EXPECT_LE(paging(), std::size_t(c.maxRequests));
         runEventsFor(300); // requests already on their way
@@ -296,8 +298,8 @@ TEST_F(MiroWebDriverTest, TheLockedViewPassesNoUserInputButSelectsAll)
     // The select-all gesture may not open windows while locked.
     evaluate(d.page(), "window.zuvoOpenOnSelect = true");
     d.webView()->selectAllContent();
-    EXPECT_TRUE(waitUntil([&] { return evaluate(d.page(), "document.body.dataset.state").toString() == "selected"; },
-                                5000));
+    EXPECT_TRUE(
+        waitUntil([&] { return evaluate(d.page(), "document.body.dataset.state").toString() == "selected"; }, 5000));
     EXPECT_EQ(evaluate(d.page(), "zuvoFake.keys").toInt(), 0);
     EXPECT_TRUE(waitUntil([&] { return d.page()->refusedPopups() == 1; }, 5000));
     EXPECT_TRUE(d.popups().empty());
@@ -317,22 +319,25 @@ TEST_F(MiroWebDriverTest, TheClipboardHookRunsOncePerFrameIncludingTheIframe)
     d.page()->load(service.url("/app/board/b1/"));
     ASSERT_TRUE(waitForContent(d.page(), "<h1>Board</h1>"));
     ASSERT_TRUE(waitUntil(
-        [&] { return evaluate(d.page(), "document.getElementById('frame').contentWindow.__zuvoHtml === null").toBool(); },
+        [&] {
+            return evaluate(d.page(), "document.getElementById('frame').contentWindow.__zuvoHtml === null").toBool();
+        },
         5000));
     EXPECT_TRUE(evaluate(d.page(), "window.__zuvoHtml === null").toBool());
     // Running the hook again wraps nothing a second time.
     EXPECT_TRUE(evaluate(d.page(), "(function () { const before = DataTransfer.prototype.setData; "
-                                   + MiroPageScripts::clipboardHook()
-                                   + " return before === DataTransfer.prototype.setData; })()")
+                                       + MiroPageScripts::clipboardHook()
+                                       + " return before === DataTransfer.prototype.setData; })()")
                     .toBool());
     // The wrapper stores the HTML and still calls the original.
     EXPECT_EQ(evaluate(d.page(), "(function () { const t = new DataTransfer(); t.setData('text/html', '<b>x</b>'); "
                                  "return window.__zuvoHtml + '|' + t.getData('text/html'); })()")
                   .toString(),
               "<b>x</b>|<b>x</b>");
-    const QString frameResult = evaluate(d.page(), "(function () { const w = document.getElementById('frame').contentWindow;"
-                                                   " const t = new w.DataTransfer(); t.setData('text/html', 'in frame');"
-                                                   " return w.__zuvoHtml; })()")
+    const QString frameResult = evaluate(d.page(),
+                                         "(function () { const w = document.getElementById('frame').contentWindow;"
+                                         " const t = new w.DataTransfer(); t.setData('text/html', 'in frame');"
+                                         " return w.__zuvoHtml; })()")
                                     .toString();
     EXPECT_EQ(frameResult, "in frame");
 }
@@ -374,8 +379,9 @@ TEST_F(MiroWebDriverTest, PopupsOpenOnAGestureAsSignInWindowsAndCloseThemselves)
     runEventsFor(300); // a bounded wait: no popup may open
     EXPECT_TRUE(d.popups().empty());
 
-    const QVariantList rect = evaluate(d.page(), "(function () { const r = document.getElementById('open')"
-                                                 ".getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()")
+    const QVariantList rect = evaluate(d.page(),
+                                       "(function () { const r = document.getElementById('open')"
+                                       ".getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()")
                                   .toList();
     ASSERT_EQ(rect.size(), 2);
     const QPoint at(int(rect[0].toDouble()), int(rect[1].toDouble()));

@@ -24,9 +24,8 @@ struct KeyPressCase {
 };
 
 inline constexpr KeyPressCase keyPressCases[] = {
-    {Qt::Key_Return, false, 1}, {Qt::Key_Enter, false, 1}, {Qt::Key_Space, false, 1},
-    {Qt::Key_Return, true, 0},  {Qt::Key_Enter, true, 0},  {Qt::Key_A, false, 0},
-    {Qt::Key_Escape, false, 0},
+    {Qt::Key_Return, false, 1}, {Qt::Key_Enter, false, 1}, {Qt::Key_Space, false, 1},  {Qt::Key_Return, true, 0},
+    {Qt::Key_Enter, true, 0},   {Qt::Key_A, false, 0},     {Qt::Key_Escape, false, 0},
 };
 
 // A press and release of the key sent straight to the widget.

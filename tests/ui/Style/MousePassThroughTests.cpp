@@ -86,8 +86,8 @@ TEST(MousePassThroughTest, APressOnThePanelItselfStaysWithThePanel)
     EXPECT_TRUE(s.canvas->inputs.empty());
     // Nor does a drag that began on the panel leak when it leaves it.
     QTest::mousePress(s.panel, Qt::LeftButton, {}, s.onPanel({160, 120}));
-    QMouseEvent move(QEvent::MouseMove, QPointF(s.onPanel({60, 60})), QPointF(s.panel->mapToGlobal(s.onPanel({60, 60}))),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(s.onPanel({60, 60})),
+                     QPointF(s.panel->mapToGlobal(s.onPanel({60, 60}))), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(s.panel, &move);
     QTest::mouseRelease(s.panel, Qt::LeftButton, {}, s.onPanel({60, 60}));
     EXPECT_TRUE(s.canvas->inputs.empty());

@@ -31,10 +31,7 @@ double contrast(const QColor& a, const QColor& b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-const char* nameOf(Appearance appearance)
-{
-    return appearance == Appearance::dark ? "dark" : "light";
-}
+const char* nameOf(Appearance appearance) { return appearance == Appearance::dark ? "dark" : "light"; }
 
 // The icon's strongest pixel against `background`.
 double iconContrast(const QIcon& icon, const QColor& background)
@@ -138,7 +135,8 @@ TEST(PaletteAppearance, SwitchingRepaintsOwnColoursAndIconsAndABoardHoldsLight)
     ApplicationPalette::holdLight();
     ApplicationPalette::holdLight();
     EXPECT_EQ(paletteAppearance(), Appearance::light);
-    EXPECT_EQ(label.palette().color(QPalette::WindowText), paletteQColor(PaletteColor::inkSecondary, Appearance::light));
+    EXPECT_EQ(label.palette().color(QPalette::WindowText),
+              paletteQColor(PaletteColor::inkSecondary, Appearance::light));
     EXPECT_GE(iconContrast(icon, paletteQColor(PaletteColor::panel, Appearance::light)), 3.0);
     ApplicationPalette::releaseLight();
     EXPECT_EQ(paletteAppearance(), Appearance::light);
@@ -175,7 +173,8 @@ TEST(PaletteAppearance, TheApplicationFollowsTheDesktopLiveWhenItsThemeChanges)
     QWidget window;
     window.show();
     // The desktop switches to a dark theme and tells the windows so.
-    for (const auto& [theme, expected] : {std::pair{"Adwaita:dark", Appearance::dark}, std::pair{"Adwaita", Appearance::light}}) {
+    for (const auto& [theme, expected] :
+         {std::pair{"Adwaita:dark", Appearance::dark}, std::pair{"Adwaita", Appearance::light}}) {
         qputenv("GTK_THEME", theme);
         QEvent change(QEvent::ThemeChange);
         QApplication::sendEvent(&window, &change);

@@ -48,8 +48,8 @@ QStringList shownLines(const QString& text, const QFont& font, int width, int li
 TEST(ShownTextPrefix, LongTextsAreCutToWhatTheirLinesShowAndShowTheSame)
 {
     const QString texts[] = {repeated("abcdefghijklmnopqrstuvwxyz", 300000),
-                             repeated("plan the launch review with the team ", 1000000),
-                             repeated("i", 50000), QStringLiteral("A short title")};
+                             repeated("plan the launch review with the team ", 1000000), repeated("i", 50000),
+                             QStringLiteral("A short title")};
     const QFont font;
     const QFontMetrics metrics(font);
     struct Road {

@@ -65,8 +65,8 @@ QString backupPathComponent(const QString& name)
         else // QString::fromUcs4 would drop a U+FEFF as a byte order mark
             joined += QStringView(QChar::fromUcs4(c)).toString();
     }
-    const QString component
-        = trimmedPathText(fitUTF8Bytes(trimmedPathText(firstCharacters(joined, backupNameLength)), maxFileNameBytes));
+    const QString component = trimmedPathText(
+        fitUTF8Bytes(trimmedPathText(firstCharacters(joined, backupNameLength)), maxFileNameBytes));
     return component.isEmpty() ? QStringLiteral("Untitled") : component;
 }
 
@@ -86,7 +86,7 @@ QString backupBundleName(const QString& title, const QString& boardID, int n)
     const int budget = maxFileNameBytes - int(QStringLiteral(".partial").size()) - int(tail.toUtf8().size());
     // The bytes the id takes after the title: "-<id>".
     const int idBytes = int(backupBundleFolderName(QStringLiteral("x"), boardID).toUtf8().size()) - 1
-        - int(extension.size());
+                        - int(extension.size());
     const QString shortTitle = fitUTF8Bytes(firstCharacters(title, backupNameLength), std::max(1, budget - idBytes));
     QString stem = backupBundleFolderName(shortTitle, boardID);
     stem.chop(extension.size());
@@ -96,8 +96,8 @@ QString backupBundleName(const QString& title, const QString& boardID, int n)
 QString backupBundlePath(const MiroBoardSummary& board)
 {
     return backupPathComponent(board.teamName) + QLatin1Char('/')
-        + backupPathComponent(board.spaceName.value_or(QStringLiteral("No space"))) + QLatin1Char('/')
-        + backupBundleName(board.title, board.id);
+           + backupPathComponent(board.spaceName.value_or(QStringLiteral("No space"))) + QLatin1Char('/')
+           + backupBundleName(board.title, board.id);
 }
 
 bool isReservedRootName(const QString& name)

@@ -9,7 +9,7 @@
 
 namespace zuvo {
 
-inline constexpr int backupNameLength = 60; // user-perceived characters
+inline constexpr int backupNameLength = 60;  // user-perceived characters
 inline constexpr int maxFileNameBytes = 255; // of UTF-8, as Linux file systems count
 
 // The text's first `count` user-perceived characters.

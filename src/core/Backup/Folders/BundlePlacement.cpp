@@ -37,10 +37,7 @@ Holder holderOf(const QString& path, const QString& boardID)
 }
 
 // How file systems that ignore case or composition see a path.
-QString folded(const QString& path)
-{
-    return path.normalized(QString::NormalizationForm_C).toCaseFolded();
-}
+QString folded(const QString& path) { return path.normalized(QString::NormalizationForm_C).toCaseFolded(); }
 
 bool claimedByAnother(const MiroBackupManifest& manifest, const QString& path, const QString& boardID)
 {
@@ -85,18 +82,21 @@ QString placeBundle(const QString& root, const MiroBoardSummary& board, const Mi
     }
 
     const QString teamName = backupPathComponent(board.teamName);
-    const QString team = firstFree([&](int n) { return numberedFolderName(teamName, n); },
-                                   [&](const QString& name) { return !isReservedRootName(name) && isUsableFolder(at + name); });
+    const QString team = firstFree(
+        [&](int n) { return numberedFolderName(teamName, n); },
+        [&](const QString& name) { return !isReservedRootName(name) && isUsableFolder(at + name); });
     const QString spaceName = backupPathComponent(board.spaceName.value_or(QStringLiteral("No space")));
-    const QString space = firstFree([&](int n) { return numberedFolderName(spaceName, n); },
-                                    [&](const QString& name) { return isUsableFolder(at + team + QLatin1Char('/') + name); });
+    const QString space = firstFree(
+        [&](int n) { return numberedFolderName(spaceName, n); },
+        [&](const QString& name) { return isUsableFolder(at + team + QLatin1Char('/') + name); });
     const QString folder = team + QLatin1Char('/') + space + QLatin1Char('/');
     const QString name = firstFree([&](int n) { return backupBundleName(board.title, board.id, n); },
                                    [&](const QString& candidate) {
                                        const QString path = folder + candidate;
                                        const Holder holder = holderOf(at + path, board.id);
                                        return holder == Holder::board
-                                           || (holder == Holder::nothing && !claimedByAnother(manifest, path, board.id));
+                                              || (holder == Holder::nothing
+                                                  && !claimedByAnother(manifest, path, board.id));
                                    });
     return folder + name;
 }

@@ -32,11 +32,11 @@ QString MiroBackupManifest::readme() const
         }
     }
     QString text = QStringLiteral("# Zuvo backup of Miro\n\nUpdated ") + backupDateText(updatedAt)
-        + QStringLiteral("\n\n") + QString::number(doneCount) + QStringLiteral(" of ")
-        + QString::number(records.size()) + QStringLiteral(" boards saved completely.\n");
+                   + QStringLiteral("\n\n") + QString::number(doneCount) + QStringLiteral(" of ")
+                   + QString::number(records.size()) + QStringLiteral(" boards saved completely.\n");
     for (const MiroSpaceGroup& group : MiroSpaceGroup::groups(std::move(boards))) {
         text += QStringLiteral("\n## ") + summaryText(group.teamName) + QStringLiteral(" / ")
-            + summaryText(group.spaceName.value_or(QStringLiteral("No space"))) + QStringLiteral("\n\n");
+                + summaryText(group.spaceName.value_or(QStringLiteral("No space"))) + QStringLiteral("\n\n");
         for (const MiroBoardSummary& board : group.boards)
             text += first.value(board.id)->readmeLine() + QLatin1Char('\n');
     }

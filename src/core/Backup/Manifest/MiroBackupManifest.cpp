@@ -75,7 +75,8 @@ MiroBackupManifest MiroBackupManifest::decode(QByteArrayView bytes)
     const JSONValue* updated = object->find(QStringLiteral("updatedAt"));
     const JSONValue* list = object->find(QStringLiteral("records"));
     if (!updated || !list)
-        throw DecodingError(DecodingError::Kind::keyNotFound, updated ? QStringLiteral("records") : QStringLiteral("updatedAt"),
+        throw DecodingError(DecodingError::Kind::keyNotFound,
+                            updated ? QStringLiteral("records") : QStringLiteral("updatedAt"),
                             QStringLiteral("No value for this key."));
     const std::optional<QDateTime> date = updated->isString() ? parseBackupDate(*updated->asString()) : std::nullopt;
     if (!date)
@@ -83,7 +84,8 @@ MiroBackupManifest MiroBackupManifest::decode(QByteArrayView bytes)
                             QStringLiteral("Expected an ISO 8601 date in whole seconds."));
     const JSONArray* array = list->asArray();
     if (!array)
-        throw DecodingError(DecodingError::Kind::typeMismatch, QStringLiteral("records"), QStringLiteral("Expected an array."));
+        throw DecodingError(DecodingError::Kind::typeMismatch, QStringLiteral("records"),
+                            QStringLiteral("Expected an array."));
     MiroBackupManifest manifest;
     manifest.updatedAt = *date;
     manifest.records.reserve(array->size());

@@ -127,7 +127,8 @@ MiroBackupRecord MiroBackupRecord::fromJSON(const JSONValue& value)
         fail(DecodingError::Kind::typeMismatch, QStringLiteral("missingImages"), QStringLiteral("Expected an array."));
     for (const JSONValue& id : *missing) {
         if (!id.isString())
-            fail(DecodingError::Kind::typeMismatch, QStringLiteral("missingImages"), QStringLiteral("Expected a text."));
+            fail(DecodingError::Kind::typeMismatch, QStringLiteral("missingImages"),
+                 QStringLiteral("Expected a text."));
         record.missingImages.push_back(*id.asString());
     }
     return record;

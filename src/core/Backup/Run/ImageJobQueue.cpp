@@ -2,10 +2,7 @@
 
 namespace zuvo {
 
-ImageJobQueue::ImageJobQueue()
-{
-    connect(this, &ImageJobQueue::changed, &arrivals_, &MiroNotifier::fire);
-}
+ImageJobQueue::ImageJobQueue() { connect(this, &ImageJobQueue::changed, &arrivals_, &MiroNotifier::fire); }
 
 void ImageJobQueue::send(ImageJob job)
 {

@@ -17,10 +17,10 @@
 namespace zuvo {
 
 struct ImageJob {
-    MiroBoardSummary board;          // as listed for this run
-    MiroBackupRecord record;         // as the capture loop last wrote it
+    MiroBoardSummary board;            // as listed for this run
+    MiroBackupRecord record;           // as the capture loop last wrote it
     std::vector<ImageResource> images; // of the board's items, in item order
-    QString bundle;                  // the bundle folder
+    QString bundle;                    // the bundle folder
 };
 
 class ImageJobQueue : public QObject {

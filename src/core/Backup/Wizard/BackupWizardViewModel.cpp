@@ -11,8 +11,7 @@ namespace zuvo {
 
 namespace {
 
-template <typename T, typename Signal>
-void assign(BackupWizardViewModel* model, T& field, T value, Signal changed)
+template <typename T, typename Signal> void assign(BackupWizardViewModel* model, T& field, T value, Signal changed)
 {
     if (field == value)
         return;
@@ -34,8 +33,7 @@ TickState tickStateIn(const std::set<QString>& ticked, const Boards& boards, IDO
 }
 
 // Unticks every board when all are ticked, else ticks them all.
-template <typename Boards, typename IDOf>
-void toggleIn(std::set<QString>& ticked, const Boards& boards, IDOf idOf)
+template <typename Boards, typename IDOf> void toggleIn(std::set<QString>& ticked, const Boards& boards, IDOf idOf)
 {
     const bool untick = tickStateIn(ticked, boards, idOf) == TickState::all;
     for (const auto& board : boards) {
@@ -55,14 +53,10 @@ std::vector<MiroBoardSummary> newestFirst(std::vector<MiroBoardSummary> boards)
 } // namespace
 
 BackupWizardViewModel::BackupWizardViewModel(bool isMiroInstalled, std::shared_ptr<MiroBoardListing> listing,
-                                         MiroBackupRunner runner, std::function<void()> onLibraryChange,
-                                         std::shared_ptr<ProcessActivity> activity, QObject* parent)
-    : QObject(parent),
-      isMiroInstalled_(isMiroInstalled),
-      listing_(std::move(listing)),
-      runner_(std::move(runner)),
-      onLibraryChange_(std::move(onLibraryChange)),
-      activity_(std::move(activity)),
+                                             MiroBackupRunner runner, std::function<void()> onLibraryChange,
+                                             std::shared_ptr<ProcessActivity> activity, QObject* parent)
+    : QObject(parent), isMiroInstalled_(isMiroInstalled), listing_(std::move(listing)), runner_(std::move(runner)),
+      onLibraryChange_(std::move(onLibraryChange)), activity_(std::move(activity)),
       listingCancellation_(std::make_shared<MiroCancellation>())
 {
 }
@@ -74,7 +68,10 @@ BackupWizardViewModel::~BackupWizardViewModel()
     listingCancellation_->cancel();
 }
 
-void BackupWizardViewModel::setStep(BackupWizardStep step) { assign(this, step_, step, &BackupWizardViewModel::stepChanged); }
+void BackupWizardViewModel::setStep(BackupWizardStep step)
+{
+    assign(this, step_, step, &BackupWizardViewModel::stepChanged);
+}
 
 void BackupWizardViewModel::setErrorMessage(std::optional<QString> message)
 {
@@ -91,7 +88,10 @@ void BackupWizardViewModel::setSearch(const QString& search)
     assign(this, search_, search, &BackupWizardViewModel::searchChanged);
 }
 
-void BackupWizardViewModel::setScope(BoardScope scope) { assign(this, scope_, scope, &BackupWizardViewModel::scopeChanged); }
+void BackupWizardViewModel::setScope(BoardScope scope)
+{
+    assign(this, scope_, scope, &BackupWizardViewModel::scopeChanged);
+}
 
 QCoro::Task<void> BackupWizardViewModel::loadBoards()
 {

@@ -33,8 +33,8 @@ public:
     using Records = std::map<QString, MiroBackupRecord>; // by board id
 
     BackupWizardViewModel(bool isMiroInstalled, std::shared_ptr<MiroBoardListing> listing, MiroBackupRunner runner,
-                        std::function<void()> onLibraryChange, std::shared_ptr<ProcessActivity> activity = nullptr,
-                        QObject* parent = nullptr);
+                          std::function<void()> onLibraryChange, std::shared_ptr<ProcessActivity> activity = nullptr,
+                          QObject* parent = nullptr);
     ~BackupWizardViewModel() override;
 
     BackupWizardStep step() const { return step_; }
@@ -109,7 +109,7 @@ private:
 
     BackupWizardStep step_ = BackupWizardStep::welcome;
     std::vector<MiroBoardSummary> boards_;
-    MiroSpaceGrouping grouping_; // of boards_
+    MiroSpaceGrouping grouping_;        // of boards_
     std::vector<QString> foldedTitles_; // case-folded, by position in boards_
     std::vector<QString> foldedSpaces_;
     Records records_;

@@ -37,8 +37,7 @@ public:
     // Outlines the find matches; with a current id, marks it, and with `reveal`
     // scrolls to it; without one keeps the current match where it is. A view
     // that shows no find results ignores them.
-    virtual void setFind(std::vector<std::int64_t> matches, std::optional<std::int64_t> current,
-                         bool reveal = true);
+    virtual void setFind(std::vector<std::int64_t> matches, std::optional<std::int64_t> current, bool reveal = true);
     // Pans and zooms so that the item or connector is in view (no redraw). A
     // view that cannot ignores it.
     virtual void focus(std::int64_t id);

@@ -66,8 +66,7 @@ BoardTextSearchCache::Entry BoardTextSearchCache::entryFor(const BoardItem& item
 }
 
 std::vector<std::int64_t> BoardTextSearchCache::search(const QString& query, const Board& board,
-                                                       const LayoutMap& layouts,
-                                                       const ConnectorPathMap& connectorPaths)
+                                                       const LayoutMap& layouts, const ConnectorPathMap& connectorPaths)
 {
     // Every item is brought up to date, whatever the query, so that the next
     // search after an edit folds only what changed.

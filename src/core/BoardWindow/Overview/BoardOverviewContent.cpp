@@ -7,7 +7,8 @@ namespace zuvo {
 BoardOverviewContent BoardOverviewContents::content(const BoardOverviewViewModel& model)
 {
     switch (model.mode()) {
-    case BoardViewMode::canvas: return BoardOverviewContent::none;
+    case BoardViewMode::canvas:
+        return BoardOverviewContent::none;
     case BoardViewMode::table:
         return model.rows().empty() ? BoardOverviewContent::emptyTable : BoardOverviewContent::table;
     case BoardViewMode::kanban:
@@ -19,9 +20,12 @@ BoardOverviewContent BoardOverviewContents::content(const BoardOverviewViewModel
 QString BoardOverviewContents::emptyTitle(BoardOverviewContent content)
 {
     switch (content) {
-    case BoardOverviewContent::emptyTable: return QStringLiteral("No text on this board");
-    case BoardOverviewContent::emptyKanban: return QStringLiteral("No sticky notes");
-    default: return {};
+    case BoardOverviewContent::emptyTable:
+        return QStringLiteral("No text on this board");
+    case BoardOverviewContent::emptyKanban:
+        return QStringLiteral("No sticky notes");
+    default:
+        return {};
     }
 }
 

@@ -12,7 +12,7 @@ namespace zuvo {
 struct KanbanColumn {
     QString id; // "frame-<id>", "frame-none" or "color-<name>"
     QString title;
-    std::optional<RGBA> color; // the header's swatch; colour columns only
+    std::optional<RGBA> color;            // the header's swatch; colour columns only
     std::vector<BoardOverviewItem> cards; // reading order
 
     bool operator==(const KanbanColumn&) const = default;

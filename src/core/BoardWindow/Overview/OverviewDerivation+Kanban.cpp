@@ -44,9 +44,8 @@ std::vector<KanbanColumn> buildFrameColumns(const std::vector<BoardOverviewItem>
     std::vector<std::size_t> order(groups.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = i;
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return compareFramePosition(frameIDs[a], frameIDs[b], layouts);
-    });
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return compareFramePosition(frameIDs[a], frameIDs[b], layouts); });
 
     std::vector<KanbanColumn> columns;
     columns.reserve(groups.size() + 1);
@@ -58,7 +57,8 @@ std::vector<KanbanColumn> buildFrameColumns(const std::vector<BoardOverviewItem>
         columns.push_back(std::move(column));
     }
     if (!unframed.empty())
-        columns.push_back({QStringLiteral("frame-none"), QStringLiteral("No frame"), std::nullopt, std::move(unframed)});
+        columns.push_back(
+            {QStringLiteral("frame-none"), QStringLiteral("No frame"), std::nullopt, std::move(unframed)});
     return columns;
 }
 

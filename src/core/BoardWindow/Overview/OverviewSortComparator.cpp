@@ -108,10 +108,14 @@ OverviewSortComparator OverviewSortComparator::column(OverviewSortField field, b
 QString overviewSortValue(const BoardOverviewItem& item, OverviewSortField field)
 {
     switch (field) {
-    case OverviewSortField::text: return item.text;
-    case OverviewSortField::type: return item.typeLabel();
-    case OverviewSortField::frame: return item.frame;
-    case OverviewSortField::colorName: return item.colorName;
+    case OverviewSortField::text:
+        return item.text;
+    case OverviewSortField::type:
+        return item.typeLabel();
+    case OverviewSortField::frame:
+        return item.frame;
+    case OverviewSortField::colorName:
+        return item.colorName;
     }
     return {};
 }

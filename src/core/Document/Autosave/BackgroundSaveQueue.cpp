@@ -53,7 +53,8 @@ void BackgroundSaveQueue::work()
         job->outcome = std::move(outcome);
         job->finished = true;
         changed_.notify_all();
-        QMetaObject::invokeMethod(&mainThread_, [this] { deliverFinished(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &mainThread_, [this] { deliverFinished(); }, Qt::QueuedConnection);
     }
 }
 

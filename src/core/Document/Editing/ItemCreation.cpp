@@ -13,17 +13,21 @@ namespace zuvo {
 namespace {
 
 const QString kNotoSans = QStringLiteral("Noto Sans");
-constexpr double kInk = 1710618;   // 0x1A1A1A
+constexpr double kInk = 1710618;    // 0x1A1A1A
 constexpr double kWhite = 16777215; // 0xFFFFFF
 
 // World size of a clicked item, in units of the creation scale s.
 Size defaultSize(NewItemKind::Type type, double s)
 {
     switch (type) {
-    case NewItemKind::Type::frame: return {800 * s, 450 * s};
-    case NewItemKind::Type::sticker: return {200 * s, 200 * s};
-    case NewItemKind::Type::text: return {320 * s, 40 * s};
-    case NewItemKind::Type::shape: return {160 * s, 160 * s};
+    case NewItemKind::Type::frame:
+        return {800 * s, 450 * s};
+    case NewItemKind::Type::sticker:
+        return {200 * s, 200 * s};
+    case NewItemKind::Type::text:
+        return {320 * s, 40 * s};
+    case NewItemKind::Type::shape:
+        return {160 * s, 160 * s};
     }
     return {};
 }
@@ -32,8 +36,10 @@ Size draggedSize(NewItemKind::Type type, const Rect& dragged, double s)
 {
     switch (type) {
     case NewItemKind::Type::frame:
-    case NewItemKind::Type::shape: return {dragged.width(), dragged.height()};
-    case NewItemKind::Type::text: return {dragged.width(), 40 * s};
+    case NewItemKind::Type::shape:
+        return {dragged.width(), dragged.height()};
+    case NewItemKind::Type::text:
+        return {dragged.width(), 40 * s};
     case NewItemKind::Type::sticker: {
         const double side = std::max(dragged.width(), dragged.height());
         return {side, side};
@@ -47,11 +53,16 @@ Size draggedSize(NewItemKind::Type type, const Rect& dragged, double s)
 std::int64_t shapeStyleCode(ShapeKind shape)
 {
     switch (shape) {
-    case ShapeKind::roundedRectangle: return 7;
-    case ShapeKind::ellipse: return 4;
-    case ShapeKind::diamond: return 8;
-    case ShapeKind::rightArrow: return 12;
-    case ShapeKind::cloud: return 22;
+    case ShapeKind::roundedRectangle:
+        return 7;
+    case ShapeKind::ellipse:
+        return 4;
+    case ShapeKind::diamond:
+        return 8;
+    case ShapeKind::rightArrow:
+        return 12;
+    case ShapeKind::cloud:
+        return 22;
     case ShapeKind::rectangle:
     case ShapeKind::triangle: // never created; no code reads back as a triangle
         return 3;
@@ -81,8 +92,8 @@ JSONObject defaultItemStyle(const NewItemKind& kind)
     return {};
 }
 
-std::optional<BoardItem> newItem(const BoardState& state, const NewItemKind& kind, Point start, Point end,
-                                 double scale, std::int64_t id, const QString& miroID)
+std::optional<BoardItem> newItem(const BoardState& state, const NewItemKind& kind, Point start, Point end, double scale,
+                                 std::int64_t id, const QString& miroID)
 {
     if (!(scale > 0) || !std::isfinite(scale) || !start.isFinite() || !end.isFinite())
         return std::nullopt;
@@ -128,8 +139,8 @@ std::optional<BoardItem> newItem(const BoardState& state, const NewItemKind& kin
     return item;
 }
 
-std::optional<BoardItem> newConnector(const BoardState& state, Point start, Point end, double zoom,
-                                      std::int64_t id, const QString& miroID)
+std::optional<BoardItem> newConnector(const BoardState& state, Point start, Point end, double zoom, std::int64_t id,
+                                      const QString& miroID)
 {
     if (!(zoom > 0) || !std::isfinite(zoom) || !start.isFinite() || !end.isFinite())
         return std::nullopt;

@@ -25,13 +25,13 @@ std::int64_t shapeStyleCode(ShapeKind shape);
 // The new item for a drag from start to end (a click when the dragged rectangle
 // is smaller than 8·s on either side), placed inside the frame under its centre
 // when there is one. None when the inputs give no finite item.
-std::optional<BoardItem> newItem(const BoardState& state, const NewItemKind& kind, Point start, Point end,
-                                 double scale, std::int64_t id, const QString& miroID);
+std::optional<BoardItem> newItem(const BoardState& state, const NewItemKind& kind, Point start, Point end, double scale,
+                                 std::int64_t id, const QString& miroID);
 
 // The new curved connector from start to end with each end attached to the item
 // under it or free; none when the points are less than 8 / zoom apart or the
 // zoom is not a positive finite number.
-std::optional<BoardItem> newConnector(const BoardState& state, Point start, Point end, double zoom,
-                                      std::int64_t id, const QString& miroID);
+std::optional<BoardItem> newConnector(const BoardState& state, Point start, Point end, double zoom, std::int64_t id,
+                                      const QString& miroID);
 
 } // namespace zuvo

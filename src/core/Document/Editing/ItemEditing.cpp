@@ -39,7 +39,9 @@ std::optional<std::int64_t> nextSelectableID(const BoardState& state, const IDSe
 
 ConnectorDetachment detachConnector(const BoardState& state, const Connector& connector, const IDSet& doomed)
 {
-    const auto isDoomed = [&](const ConnectorEnd& end) { return end.attachedItem && doomed.contains(*end.attachedItem); };
+    const auto isDoomed = [&](const ConnectorEnd& end) {
+        return end.attachedItem && doomed.contains(*end.attachedItem);
+    };
     const bool startDoomed = isDoomed(connector.start);
     const bool endDoomed = isDoomed(connector.end);
     if (!startDoomed && !endDoomed)
@@ -86,7 +88,8 @@ BoardEdit planDeletion(const BoardState& state, const IDSet& selection)
         }
     }
     // Entered in id order, so that the changes append rather than insert.
-    std::stable_sort(detached.begin(), detached.end(), [](const auto& a, const auto& b) { return a.first->id < b.first->id; });
+    std::stable_sort(detached.begin(), detached.end(),
+                     [](const auto& a, const auto& b) { return a.first->id < b.first->id; });
     for (auto& [item, connector] : detached) {
         BoardItem after = *item;
         after.connector = std::move(connector);
@@ -203,8 +206,8 @@ void repointEnd(ConnectorEnd& end, const std::unordered_map<std::int64_t, std::i
 
 } // namespace
 
-std::optional<InsertionPlan> planInsertion(const BoardState& state, const std::vector<BoardItem>& items,
-                                           Point offset, const std::function<QString()>& makeMiroID)
+std::optional<InsertionPlan> planInsertion(const BoardState& state, const std::vector<BoardItem>& items, Point offset,
+                                           const std::function<QString()>& makeMiroID)
 {
     std::vector<const BoardItem*> accepted;
     accepted.reserve(items.size());

@@ -52,8 +52,8 @@ struct InsertionPlan {
 // was drawn, and a connector end on an item left behind a free end where it
 // was drawn (both moved by the offset). Items holding a non-finite number are
 // left out. None when the ids would leave the 64-bit range.
-std::optional<InsertionPlan> planInsertion(const BoardState& state, const std::vector<BoardItem>& items,
-                                           Point offset, const std::function<QString()>& makeMiroID);
+std::optional<InsertionPlan> planInsertion(const BoardState& state, const std::vector<BoardItem>& items, Point offset,
+                                           const std::function<QString()>& makeMiroID);
 
 // The edit that gives the item the new HTML text; none when the board does not
 // hold the id or the text reads as the same runs as the current one.

@@ -5,10 +5,14 @@ namespace zuvo {
 ItemKind NewItemKind::itemKind() const
 {
     switch (type) {
-    case Type::shape: return ItemKind::shape;
-    case Type::frame: return ItemKind::frame;
-    case Type::sticker: return ItemKind::sticker;
-    case Type::text: return ItemKind::text;
+    case Type::shape:
+        return ItemKind::shape;
+    case Type::frame:
+        return ItemKind::frame;
+    case Type::sticker:
+        return ItemKind::sticker;
+    case Type::text:
+        return ItemKind::text;
     }
     return ItemKind::other;
 }

@@ -16,7 +16,7 @@ namespace {
 bool hasTransformablePosition(const BoardItem& item)
 {
     return item.position.is<ItemPosition::Canvas>() || item.position.is<ItemPosition::Parent>()
-        || item.position.is<ItemPosition::Grid>();
+           || item.position.is<ItemPosition::Grid>();
 }
 
 // The stored size for a new world size. An item of scale 0 (or a scale that is

@@ -26,14 +26,22 @@ struct ResizeDirection {
 constexpr ResizeDirection resizeDirection(ResizeHandle handle)
 {
     switch (handle) {
-    case ResizeHandle::topLeft: return {-1, -1};
-    case ResizeHandle::top: return {0, -1};
-    case ResizeHandle::topRight: return {1, -1};
-    case ResizeHandle::right: return {1, 0};
-    case ResizeHandle::bottomRight: return {1, 1};
-    case ResizeHandle::bottom: return {0, 1};
-    case ResizeHandle::bottomLeft: return {-1, 1};
-    case ResizeHandle::left: return {-1, 0};
+    case ResizeHandle::topLeft:
+        return {-1, -1};
+    case ResizeHandle::top:
+        return {0, -1};
+    case ResizeHandle::topRight:
+        return {1, -1};
+    case ResizeHandle::right:
+        return {1, 0};
+    case ResizeHandle::bottomRight:
+        return {1, 1};
+    case ResizeHandle::bottom:
+        return {0, 1};
+    case ResizeHandle::bottomLeft:
+        return {-1, 1};
+    case ResizeHandle::left:
+        return {-1, 0};
     }
     return {};
 }

@@ -37,8 +37,8 @@ Point resizeHandlePosition(const ItemLayout& layout, ResizeHandle handle)
     return layout.center + rotated(offset, layout.rotation);
 }
 
-ResizeResult resizeRotated(const ItemLayout& start, ResizeHandle handle, ResizeOptions options,
-                           Point pointer, double minimumSide)
+ResizeResult resizeRotated(const ItemLayout& start, ResizeHandle handle, ResizeOptions options, Point pointer,
+                           double minimumSide)
 {
     const Point c = start.center;
     const double w = start.size.width;

@@ -19,7 +19,7 @@ struct ResizeResult {
 // `minimumSide` (a pointer dragged past the fixed side never flips the box).
 // A result that would not be finite (geometry at the edge of the double range)
 // gives the start centre and size back, so the drag has no effect.
-ResizeResult resizeRotated(const ItemLayout& start, ResizeHandle handle, ResizeOptions options,
-                           Point pointer, double minimumSide);
+ResizeResult resizeRotated(const ItemLayout& start, ResizeHandle handle, ResizeOptions options, Point pointer,
+                           double minimumSide);
 
 } // namespace zuvo

@@ -56,8 +56,7 @@ bool anyCoincides(const Lines& lines, double value)
 
 } // namespace
 
-double bestSnapOffset(const std::vector<double>& values, const std::vector<double>& targets,
-                      double threshold)
+double bestSnapOffset(const std::vector<double>& values, const std::vector<double>& targets, double threshold)
 {
     bool found = false;
     double best = 0;
@@ -76,8 +75,7 @@ double bestSnapOffset(const std::vector<double>& values, const std::vector<doubl
     return best;
 }
 
-std::vector<std::pair<double, double>> snapPairs(const std::vector<double>& first,
-                                                 const std::vector<double>& second)
+std::vector<std::pair<double, double>> snapPairs(const std::vector<double>& first, const std::vector<double>& second)
 {
     std::vector<std::pair<double, double>> pairs;
     pairs.reserve(first.size() * second.size());
@@ -118,38 +116,34 @@ SnapMoveResult snapMove(const std::vector<Rect>& candidates, const Rect& moving,
         for (double a : movedX)
             for (int k = 0; k < 3; ++k)
                 if (coincide(a, candidateX[k]))
-                    appendGuide(result.guides, {SnapGuide::Axis::vertical, candidateX[k],
-                                                std::min(movedY[0], candidateY[0]),
-                                                std::max(movedY[2], candidateY[2])});
+                    appendGuide(result.guides,
+                                {SnapGuide::Axis::vertical, candidateX[k], std::min(movedY[0], candidateY[0]),
+                                 std::max(movedY[2], candidateY[2])});
         for (double a : movedY)
             for (int k = 0; k < 3; ++k)
                 if (coincide(a, candidateY[k]))
-                    appendGuide(result.guides, {SnapGuide::Axis::horizontal, candidateY[k],
-                                                std::min(movedX[0], candidateX[0]),
-                                                std::max(movedX[2], candidateX[2])});
+                    appendGuide(result.guides,
+                                {SnapGuide::Axis::horizontal, candidateY[k], std::min(movedX[0], candidateX[0]),
+                                 std::max(movedX[2], candidateX[2])});
     }
     return result;
 }
 
-SnapResizeResult snapResize(const std::vector<Rect>& candidates, bool snapX, bool snapY,
-                            Point point, double threshold)
+SnapResizeResult snapResize(const std::vector<Rect>& candidates, bool snapX, bool snapY, Point point, double threshold)
 {
-    const double dx =
-        snapX ? bestSnapOffset({point.x}, concatenatedLines(candidates, verticalLines), threshold) : 0;
-    const double dy =
-        snapY ? bestSnapOffset({point.y}, concatenatedLines(candidates, horizontalLines), threshold)
-              : 0;
+    const double dx = snapX ? bestSnapOffset({point.x}, concatenatedLines(candidates, verticalLines), threshold) : 0;
+    const double dy = snapY ? bestSnapOffset({point.y}, concatenatedLines(candidates, horizontalLines), threshold) : 0;
 
     SnapResizeResult result;
     result.point = {point.x + dx, point.y + dy};
     const Point p = result.point;
     for (const Rect& c : candidates) {
         if (snapX && anyCoincides(verticalLines(c), p.x))
-            appendGuide(result.guides, {SnapGuide::Axis::vertical, p.x, std::min(c.minY(), p.y),
-                                        std::max(c.maxY(), p.y)});
+            appendGuide(result.guides,
+                        {SnapGuide::Axis::vertical, p.x, std::min(c.minY(), p.y), std::max(c.maxY(), p.y)});
         if (snapY && anyCoincides(horizontalLines(c), p.y))
-            appendGuide(result.guides, {SnapGuide::Axis::horizontal, p.y, std::min(c.minX(), p.x),
-                                        std::max(c.maxX(), p.x)});
+            appendGuide(result.guides,
+                        {SnapGuide::Axis::horizontal, p.y, std::min(c.minX(), p.x), std::max(c.maxX(), p.x)});
     }
     return result;
 }

@@ -14,12 +14,10 @@ namespace zuvo {
 // The offset that brings the nearest value onto a target, or 0 when no pair is
 // within the threshold (inclusive). Among equally near pairs the first found
 // wins: earlier values first, then earlier targets.
-double bestSnapOffset(const std::vector<double>& values, const std::vector<double>& targets,
-                      double threshold);
+double bestSnapOffset(const std::vector<double>& values, const std::vector<double>& targets, double threshold);
 
 // Every pair (a, b), with the first list outermost.
-std::vector<std::pair<double, double>> snapPairs(const std::vector<double>& first,
-                                                 const std::vector<double>& second);
+std::vector<std::pair<double, double>> snapPairs(const std::vector<double>& first, const std::vector<double>& second);
 
 // The vertical lines (minX, midX, maxX) and horizontal lines (minY, midY, maxY)
 // of a rectangle, in that order.
@@ -43,7 +41,6 @@ struct SnapResizeResult {
 
 // Snaps a resize pointer on the axes that are allowed to snap; at most one guide
 // per axis and candidate.
-SnapResizeResult snapResize(const std::vector<Rect>& candidates, bool snapX, bool snapY,
-                            Point point, double threshold);
+SnapResizeResult snapResize(const std::vector<Rect>& candidates, bool snapX, bool snapY, Point point, double threshold);
 
 } // namespace zuvo

@@ -154,7 +154,10 @@ void BoardEdit::apply(std::vector<BoardItem>& items, bool forward) const
     }
 }
 
-void BoardEdit::shareStorage(const BoardEdit* earlier) { changed_.shareStorage(earlier ? &earlier->changed_ : nullptr); }
+void BoardEdit::shareStorage(const BoardEdit* earlier)
+{
+    changed_.shareStorage(earlier ? &earlier->changed_ : nullptr);
+}
 
 bool BoardEdit::operator==(const BoardEdit& other) const
 {

@@ -18,9 +18,8 @@ struct MapLayouts {
 } // namespace
 
 std::optional<ConnectorEnds> CanvasLayout::connectorEnds(const Connector& connector,
-                                                         const std::vector<Point>* waypoints,
-                                                         const ItemIDSet& moved, const LayoutMap& layouts,
-                                                         Point offset)
+                                                         const std::vector<Point>* waypoints, const ItemIDSet& moved,
+                                                         const LayoutMap& layouts, Point offset)
 {
     if (waypoints)
         return resolvedEnds(connector, *waypoints, &moved, MapLayouts{layouts}, offset);

@@ -387,7 +387,8 @@ CanvasLayout::CanvasLayout(const Board& board)
     attachments.reserve(2 * connectorCount);
     struct None {};
     prefetch::pipelined<None, connectorWarmSteps, pointerChainLead>(
-        connectorCount, [&](std::size_t j, int step, None&) { warmConnector(*store.connector(j).connector, layouts, step); },
+        connectorCount,
+        [&](std::size_t j, int step, None&) { warmConnector(*store.connector(j).connector, layouts, step); },
         [&](std::size_t i, None&) {
             const BoardItem* item = &store.connector(i);
             const Connector& connector = *item->connector;
@@ -429,8 +430,7 @@ std::optional<ItemLayout> CanvasLayout::resolveLayout(std::int64_t id, LayoutMap
     return LayoutResolver<MemoStore>(store, visiting).resolve(id);
 }
 
-std::optional<ItemLayout> CanvasLayout::itemLayout(const BoardItem& item,
-                                                   const std::optional<ItemLayout>& parentLayout,
+std::optional<ItemLayout> CanvasLayout::itemLayout(const BoardItem& item, const std::optional<ItemLayout>& parentLayout,
                                                    const BoardItem* parentItem)
 {
     GridTableCache grids;

@@ -54,11 +54,10 @@ struct CanvasLayout {
     // Resolves one item's layout through its parent chain without recursion;
     // successes are added to `memo`. `visiting` guards against parent cycles and
     // is left as it was given.
-    static std::optional<ItemLayout> resolveLayout(std::int64_t id, LayoutMap& memo,
-                                                   const ItemMap& items, ItemIDSet& visiting);
+    static std::optional<ItemLayout> resolveLayout(std::int64_t id, LayoutMap& memo, const ItemMap& items,
+                                                   ItemIDSet& visiting);
     // Places one item given its parent's layout and item (either may be absent).
-    static std::optional<ItemLayout> itemLayout(const BoardItem& item,
-                                                const std::optional<ItemLayout>& parentLayout,
+    static std::optional<ItemLayout> itemLayout(const BoardItem& item, const std::optional<ItemLayout>& parentLayout,
                                                 const BoardItem* parentItem);
 
     // The box containing every item's rotated box and every connector path; the
@@ -69,17 +68,14 @@ struct CanvasLayout {
     // The two resolved ends of a connector, or none when an end cannot be placed.
     // `waypoints` overrides the connector's own when given. Layouts of ids in
     // `moved` are shifted by `offset` first.
-    static std::optional<ConnectorEnds> connectorEnds(const Connector& connector,
-                                                      const std::vector<Point>* waypoints,
-                                                      const ItemIDSet& moved,
-                                                      const LayoutMap& layouts, Point offset);
+    static std::optional<ConnectorEnds> connectorEnds(const Connector& connector, const std::vector<Point>* waypoints,
+                                                      const ItemIDSet& moved, const LayoutMap& layouts, Point offset);
     // The routed world path of a connector, or none when its ends cannot be placed
     // or the route does not stay finite. Waypoints move with `offset` only when
     // both ends are attached to moved items.
-    static std::optional<std::vector<Point>> connectorPath(const Connector& connector,
-                                                           ConnectorLineKind kind,
-                                                           const ItemIDSet& moved,
-                                                           const LayoutMap& layouts, Point offset);
+    static std::optional<std::vector<Point>> connectorPath(const Connector& connector, ConnectorLineKind kind,
+                                                           const ItemIDSet& moved, const LayoutMap& layouts,
+                                                           Point offset);
 
     bool operator==(const CanvasLayout&) const = default;
 };

@@ -92,8 +92,7 @@ const std::vector<Point>& unitCirclePoints()
     return points;
 }
 
-std::optional<Point> anchorPosition(const std::optional<ItemLayout>& layout,
-                                    const std::optional<Point>& stored)
+std::optional<Point> anchorPosition(const std::optional<ItemLayout>& layout, const std::optional<Point>& stored)
 {
     if (!layout)
         return stored;
@@ -165,16 +164,15 @@ Point attachPoint(const ItemLayout& layout, Point world, double attachDistance)
     const auto anchors = shapeAnchors(layout.shape);
     std::array<double, 4> lengths{};
     for (std::size_t i = 0; i < anchors.size(); ++i)
-        lengths[i] = std::hypot((anchors[i].x - relative.x) * size.width,
-                                (anchors[i].y - relative.y) * size.height);
+        lengths[i] = std::hypot((anchors[i].x - relative.x) * size.width, (anchors[i].y - relative.y) * size.height);
     const std::size_t best = firstSmallest(lengths);
     if (lengths[best] <= attachDistance)
         return anchors[best];
     return nearestOutlinePoint(layout.shape, relative, size);
 }
 
-std::optional<AttachTarget> findAttachCandidate(const std::vector<AttachCandidate>& candidates,
-                                                Point world, double margin, double attachDistance)
+std::optional<AttachTarget> findAttachCandidate(const std::vector<AttachCandidate>& candidates, Point world,
+                                                double margin, double attachDistance)
 {
     const auto matches = [&](const AttachCandidate& candidate, double m) {
         const Point local = unrotatedOffset(candidate.layout, world);

@@ -58,8 +58,7 @@ const std::vector<Point>& unitCirclePoints();
 
 // Without a layout the stored point itself; with a layout and no stored point the
 // layout's centre; with both the stored point mapped through the box.
-std::optional<Point> anchorPosition(const std::optional<ItemLayout>& layout,
-                                    const std::optional<Point>& stored);
+std::optional<Point> anchorPosition(const std::optional<ItemLayout>& layout, const std::optional<Point>& stored);
 // The end point of one end. Without a layout the stored point is a world point;
 // with one, the stored point (or the anchor nearest `toward`) is mapped through the
 // box and the exit direction follows from the nearest side.
@@ -79,8 +78,8 @@ Point nearestAnchor(const ItemLayout& layout, Point world);
 Point attachPoint(const ItemLayout& layout, Point world, double attachDistance);
 // The first candidate that holds the point (frames: on their outline), else the
 // first within `margin` of it (frames: of their outline), with its attach point.
-std::optional<AttachTarget> findAttachCandidate(const std::vector<AttachCandidate>& candidates,
-                                                Point world, double margin, double attachDistance);
+std::optional<AttachTarget> findAttachCandidate(const std::vector<AttachCandidate>& candidates, Point world,
+                                                double margin, double attachDistance);
 // The point of the shape's outline nearest a relative point, for a box of `size`.
 Point nearestOutlinePoint(ShapeKind shape, Point relative, Size size);
 // For each edge of the (already closed) vertex list, the point of that edge nearest

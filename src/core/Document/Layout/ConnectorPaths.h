@@ -68,8 +68,8 @@ std::optional<ConnectorEnds> resolvedEnds(const Connector& connector, const std:
 }
 
 template <class LayoutOf>
-std::optional<std::vector<Point>> routedPath(const Connector& connector, ConnectorLineKind kind,
-                                             const ItemIDSet* moved, const LayoutOf& layoutOf, Point offset)
+std::optional<std::vector<Point>> routedPath(const Connector& connector, ConnectorLineKind kind, const ItemIDSet* moved,
+                                             const LayoutOf& layoutOf, Point offset)
 {
     using namespace connectorpaths;
     const auto& startItem = connector.start.attachedItem;

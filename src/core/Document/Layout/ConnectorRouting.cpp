@@ -43,7 +43,7 @@ void appendBezier(std::vector<Point>& out, Point p0, Point c1, Point c2, Point p
 bool isStraightRun(Point before, Point q, Point p)
 {
     return (before.x == q.x && q.x == p.x && (p.y - q.y) * (q.y - before.y) >= 0)
-        || (before.y == q.y && q.y == p.y && (p.x - q.x) * (q.x - before.x) >= 0);
+           || (before.y == q.y && q.y == p.y && (p.x - q.x) * (q.x - before.x) >= 0);
 }
 
 // simplifyRoute within the same list: kept points never overtake the read ones.
@@ -171,8 +171,7 @@ std::vector<Point> curveThroughPoints(const std::vector<Point>& points, std::opt
                                                  : (points[std::min(n - 1, i + 1)] - points[i == 0 ? 0 : i - 1]) * 0.5;
         const Point r = i == n - 2 && endDirection ? *endDirection * -length(points[n - 2] - points[n - 1])
                                                    : (points[std::min(n - 1, i + 2)] - points[i]) * 0.5;
-        appendBezier(result, points[i], points[i] + g * (1.0 / 3), points[i + 1] - r * (1.0 / 3), points[i + 1],
-                     true);
+        appendBezier(result, points[i], points[i] + g * (1.0 / 3), points[i + 1] - r * (1.0 / 3), points[i + 1], true);
     }
     return result;
 }

@@ -17,8 +17,7 @@ std::vector<Point> connectorWaypoints(const Connector& connector, Point offset);
 // Routes the points (start, waypoints..., end) by line kind. Directions are unit
 // vectors in world coordinates; missing ones are derived from the points.
 std::vector<Point> routeConnector(std::vector<Point> points, ConnectorLineKind kind,
-                                  std::optional<Point> startDirection,
-                                  std::optional<Point> endDirection);
+                                  std::optional<Point> startDirection, std::optional<Point> endDirection);
 
 // routeConnector of the two points {p0, p1} (a connector without waypoints).
 std::vector<Point> routeBetween(Point p0, Point p1, ConnectorLineKind kind, std::optional<Point> startDirection,
@@ -32,8 +31,7 @@ std::vector<Point> elbowRoute(double a, double b, double c, double d, double e, 
 // endDirection, sampled at 49 points (two points when the ends face each other).
 std::vector<Point> curveBetween(Point p0, Point p1, Point startDirection, Point endDirection);
 // A smooth curve through every point, 48 samples per segment.
-std::vector<Point> curveThroughPoints(const std::vector<Point>& points,
-                                      std::optional<Point> startDirection,
+std::vector<Point> curveThroughPoints(const std::vector<Point>& points, std::optional<Point> startDirection,
                                       std::optional<Point> endDirection);
 // 49 points of the cubic Bézier curve from p0 to p1.
 std::vector<Point> bezierSamples(Point p0, Point c1, Point c2, Point p1);

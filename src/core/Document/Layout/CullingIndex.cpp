@@ -387,8 +387,8 @@ std::uint32_t CullingIndex::slotOf(int level, const Cell& cell) const
 std::size_t CullingIndex::homeOf(int level, const Cell& cell) const
 {
     return mixBits(static_cast<std::uint64_t>(cell.column) * 0x9e3779b97f4a7c15ULL
-               ^ static_cast<std::uint64_t>(cell.row) * 0xc2b2ae3d27d4eb4fULL ^ static_cast<std::uint64_t>(level))
-        & (slots_.size() - 1);
+                   ^ static_cast<std::uint64_t>(cell.row) * 0xc2b2ae3d27d4eb4fULL ^ static_cast<std::uint64_t>(level))
+           & (slots_.size() - 1);
 }
 
 // The slot holding the cell, or the empty slot where it belongs.

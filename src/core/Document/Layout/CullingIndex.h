@@ -52,7 +52,7 @@ public:
         bool contains(const Cell& cell) const
         {
             return cell.column >= firstColumn && cell.column <= lastColumn && cell.row >= firstRow
-                && cell.row <= lastRow;
+                   && cell.row <= lastRow;
         }
         bool operator==(const CellRange&) const = default;
     };
@@ -189,7 +189,7 @@ private:
     IDMap<Rect> bounds_;
     std::vector<std::int64_t> oversized_;
     std::vector<Box> oversizedBoxes_; // their rectangles as filed
-    bool replaced_ = false; // some id was stored twice: filings may hold old rectangles
+    bool replaced_ = false;           // some id was stored twice: filings may hold old rectangles
 };
 
 } // namespace zuvo

@@ -4,7 +4,6 @@
 #include "core/Document/Layout/JSONPrefetch.h"
 #include "core/Model/Style/StyleValues.h"
 
-
 namespace zuvo {
 
 namespace {

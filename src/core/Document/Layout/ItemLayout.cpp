@@ -1,6 +1,5 @@
 #include "core/Document/Layout/ItemLayout.h"
 
-
 namespace zuvo {
 
 Point ItemLayout::boxPoint(Point relative, RotationTerms terms) const

@@ -12,7 +12,7 @@ namespace zuvo {
 
 struct ItemLayout {
     Point center;
-    Size size;          // world units: the stored size times the item's own scale
+    Size size;           // world units: the stored size times the item's own scale
     double rotation = 0; // degrees
     double scale = 1;    // the item's own scale (a grid cell's is its grid's)
     bool isApproximate = false;

@@ -59,9 +59,8 @@ struct ParentFrame {
     }
 };
 
-std::optional<ItemLayout> gridCellLayout(const BoardItem& item, const ItemFacts& facts,
-                                         const ItemLayout* parentLayout, const BoardItem* parentItem,
-                                         GridTableCache& grids)
+std::optional<ItemLayout> gridCellLayout(const BoardItem& item, const ItemFacts& facts, const ItemLayout* parentLayout,
+                                         const BoardItem* parentItem, GridTableCache& grids)
 {
     if (!item.position.is<ItemPosition::Grid>() || !parentLayout || !parentItem || !facts.cell)
         return std::nullopt;
@@ -139,7 +138,7 @@ bool isUsable(const ItemLayout& layout)
     magnitudes.size = {std::abs(layout.size.width), std::abs(layout.size.height)};
     const Rect box = rotatedBoundingBox(magnitudes);
     return isWithinWorld(std::abs(layout.center.x) + box.size.width / 2)
-        && isWithinWorld(std::abs(layout.center.y) + box.size.height / 2);
+           && isWithinWorld(std::abs(layout.center.y) + box.size.height / 2);
 }
 
 } // namespace
@@ -181,8 +180,8 @@ std::optional<Rect> GridTableCache::cellRect(const BoardItem& grid, const CellID
     return Rect(column->offset, row->offset, column->size, row->size);
 }
 
-std::optional<ItemLayout> placeItem(const BoardItem& item, const ItemLayout* parentLayout,
-                                    const BoardItem* parentItem, GridTableCache& grids)
+std::optional<ItemLayout> placeItem(const BoardItem& item, const ItemLayout* parentLayout, const BoardItem* parentItem,
+                                    GridTableCache& grids)
 {
     return placeItem(item, readItemFacts(item), parentLayout, parentItem, grids);
 }
@@ -198,12 +197,9 @@ std::optional<ItemLayout> placeItem(const BoardItem& item, const ItemFacts& fact
         const auto where = placement(item, parentLayout);
         if (!where)
             return std::nullopt;
-        layout = ItemLayout{where->center,
-                            {size->width * item.scale, size->height * item.scale},
-                            item.rotation,
-                            item.scale,
-                            where->isApproximate,
-                            facts.kind == ItemKind::shape ? facts.shape : ShapeKind::rectangle};
+        layout = ItemLayout{where->center,        {size->width * item.scale, size->height * item.scale},
+                            item.rotation,        item.scale,
+                            where->isApproximate, facts.kind == ItemKind::shape ? facts.shape : ShapeKind::rectangle};
     }
     if (!isUsable(*layout))
         return std::nullopt;

@@ -44,8 +44,8 @@ private:
     std::unordered_map<const BoardItem*, Table> tables_;
 };
 
-std::optional<ItemLayout> placeItem(const BoardItem& item, const ItemLayout* parentLayout,
-                                    const BoardItem* parentItem, GridTableCache& grids);
+std::optional<ItemLayout> placeItem(const BoardItem& item, const ItemLayout* parentLayout, const BoardItem* parentItem,
+                                    GridTableCache& grids);
 // The same with the item's facts already read (readItemFacts of the item).
 std::optional<ItemLayout> placeItem(const BoardItem& item, const ItemFacts& facts, const ItemLayout* parentLayout,
                                     const BoardItem* parentItem, GridTableCache& grids);

@@ -23,8 +23,10 @@ bool isCombiningMark(char32_t codePoint)
     switch (QChar::category(codePoint)) {
     case QChar::Mark_NonSpacing:
     case QChar::Mark_SpacingCombining:
-    case QChar::Mark_Enclosing: return true;
-    default: return false;
+    case QChar::Mark_Enclosing:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -153,8 +155,7 @@ QString normalizedNeedle(const QString& query)
     return trimmed.isEmpty() ? QString() : foldedForBoardSearch(trimmed);
 }
 
-std::vector<std::int64_t> searchBoardText(const QString& query, const Board& board,
-                                          const LayoutMap& layouts,
+std::vector<std::int64_t> searchBoardText(const QString& query, const Board& board, const LayoutMap& layouts,
                                           const ConnectorPathMap& connectorPaths)
 {
     const QString needle = normalizedNeedle(query);

@@ -15,8 +15,7 @@ namespace zuvo {
 
 // `layouts` and `connectorPaths` are those of the board's current CanvasLayout;
 // a matching item with neither a layout nor a non-empty path is left out.
-std::vector<std::int64_t> searchBoardText(const QString& query, const Board& board,
-                                          const LayoutMap& layouts,
+std::vector<std::int64_t> searchBoardText(const QString& query, const Board& board, const LayoutMap& layouts,
                                           const ConnectorPathMap& connectorPaths);
 
 // A matching item or connector and where it stands in reading order.

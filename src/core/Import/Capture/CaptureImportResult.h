@@ -24,7 +24,7 @@ struct CaptureImportResult {
     QString id;    // the capture's content id; the folder's name when it failed
     QString title; // the capture's title; the folder's name when its metadata failed
     Status status;
-    std::int64_t itemCount = 0;                  // 0 unless imported
+    std::int64_t itemCount = 0;                   // 0 unless imported
     std::map<QString, std::int64_t> countsByKind; // empty unless imported
 
     bool operator==(const CaptureImportResult&) const = default;

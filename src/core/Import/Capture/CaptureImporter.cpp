@@ -24,15 +24,9 @@ namespace zuvo {
 namespace {
 
 // The folder's own name; a trailing separator does not hide it.
-QString folderName(const QString& folder)
-{
-    return QFileInfo(QDir::cleanPath(folder)).fileName();
-}
+QString folderName(const QString& folder) { return QFileInfo(QDir::cleanPath(folder)).fileName(); }
 
-QString joined(const QString& folder, const QString& name)
-{
-    return QDir(folder).filePath(name);
-}
+QString joined(const QString& folder, const QString& name) { return QDir(folder).filePath(name); }
 
 CaptureImportResult failure(QString id, QString title, QString text)
 {
@@ -68,8 +62,8 @@ BundleFiles rawFiles(const QString& captureFolder, const QByteArray& payload)
 {
     BundleFiles raw{{QStringLiteral("payload.json"), payload}};
     try {
-        raw[QStringLiteral("clipboard.html")] =
-            readRegularFile(joined(captureFolder, QStringLiteral("raw/clipboard.html")), LinkPolicy::follow);
+        raw[QStringLiteral("clipboard.html")] = readRegularFile(
+            joined(captureFolder, QStringLiteral("raw/clipboard.html")), LinkPolicy::follow);
     } catch (const Error&) {
         // The clipboard HTML is optional: a bundle without it is complete.
     }
@@ -114,12 +108,12 @@ std::vector<QString> captureFolders(const QString& parentFolder)
         const QString path = joined(parentFolder, entry);
         if (isFolderEntry(path) != true || !pathExists(joined(path, QStringLiteral("meta.json"))))
             continue;
-        captures.push_back({entry.normalized(QString::NormalizationForm_C).toStdU32String(), entry.toStdU32String(), path});
+        captures.push_back(
+            {entry.normalized(QString::NormalizationForm_C).toStdU32String(), entry.toStdU32String(), path});
     }
     // Names equal after composition keep a fixed order by their raw form.
-    std::sort(captures.begin(), captures.end(), [](const Capture& a, const Capture& b) {
-        return a.key != b.key ? a.key < b.key : a.raw < b.raw;
-    });
+    std::sort(captures.begin(), captures.end(),
+              [](const Capture& a, const Capture& b) { return a.key != b.key ? a.key < b.key : a.raw < b.raw; });
     std::vector<QString> paths;
     paths.reserve(captures.size());
     for (Capture& capture : captures)
@@ -133,8 +127,8 @@ std::vector<QString> captureFolders(const QString& parentFolder)
 std::optional<QString> bundleKey(const QString& captureFolder)
 {
     try {
-        const CaptureMeta meta =
-            CaptureMeta::decode(readRegularFile(joined(captureFolder, QStringLiteral("meta.json")), LinkPolicy::follow));
+        const CaptureMeta meta = CaptureMeta::decode(
+            readRegularFile(joined(captureFolder, QStringLiteral("meta.json")), LinkPolicy::follow));
         return CaptureImporter::bundleFolderName(meta.title, meta.contentId)
             .normalized(QString::NormalizationForm_C)
             .toCaseFolded();
@@ -150,7 +144,8 @@ CaptureImportResult CaptureImporter::importCapture(const QString& captureFolder,
     const QString name = folderName(captureFolder);
     CaptureMeta meta;
     try {
-        meta = CaptureMeta::decode(readRegularFile(joined(captureFolder, QStringLiteral("meta.json")), LinkPolicy::follow));
+        meta = CaptureMeta::decode(
+            readRegularFile(joined(captureFolder, QStringLiteral("meta.json")), LinkPolicy::follow));
     } catch (const std::exception& error) {
         return failure(name, name, plainText(error));
     }

@@ -45,7 +45,8 @@ CaptureMeta CaptureMeta::decode(QByteArrayView json)
     const JSONValue value = parseJSON(json);
     const JSONObject* meta = value.asObject();
     if (!meta)
-        throw DecodingError(DecodingError::Kind::typeMismatch, {}, QStringLiteral("meta.json does not hold a JSON object"));
+        throw DecodingError(DecodingError::Kind::typeMismatch, {},
+                            QStringLiteral("meta.json does not hold a JSON object"));
     CaptureMeta result;
     result.contentId = requiredString(*meta, QStringLiteral("contentId"));
     result.title = requiredString(*meta, QStringLiteral("title"));

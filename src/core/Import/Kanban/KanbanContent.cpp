@@ -117,10 +117,7 @@ void combine(std::size_t& seed, std::size_t value)
     seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
 }
 
-std::size_t hashOptional(const std::optional<QString>& text)
-{
-    return text ? qHash(*text) * 31 + 1 : 0;
-}
+std::size_t hashOptional(const std::optional<QString>& text) { return text ? qHash(*text) * 31 + 1 : 0; }
 
 } // namespace
 

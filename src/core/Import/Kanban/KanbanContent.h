@@ -17,8 +17,8 @@ struct BoardItem;
 struct KanbanContent {
     struct Card {
         QString title;
-        bool hasDescription = false;   // drawn as an icon pill
-        std::optional<QString> date;   // shown as given
+        bool hasDescription = false;     // drawn as an icon pill
+        std::optional<QString> date;     // shown as given
         std::optional<QString> priority; // "high", "medium", "low" (any case) get their own colours
         std::optional<QString> team;
         std::vector<QString> tags;
@@ -58,7 +58,6 @@ struct KanbanContent {
 
 } // namespace zuvo
 
-template <>
-struct std::hash<zuvo::KanbanContent> {
+template <> struct std::hash<zuvo::KanbanContent> {
     std::size_t operator()(const zuvo::KanbanContent& w) const { return w.hash(); }
 };

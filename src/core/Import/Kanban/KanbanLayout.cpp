@@ -101,7 +101,7 @@ KanbanLayout::Card KanbanLayout::layoutCard(const KanbanContent::Card& card, dou
         }
         Rect rect(x + kCardInset + rowX, result.titleRect.maxY() + 10 + kPillRowStride * row, std::min(w, kTextWidth),
                   kPillHeight);
-        rowX += w + kPillGap; // the natural width, even when the drawn one was cut
+        rowX += w + kPillGap;                   // the natural width, even when the drawn one was cut
         bottom = std::max(bottom, rect.maxY()); // pills always lie below the title
         result.pills.push_back(Pill{std::move(label), std::move(kind), rect});
     }

@@ -40,8 +40,8 @@ struct KanbanLayout {
 
     struct Card {
         QString title;
-        Rect rect;               // the whole card
-        Rect titleRect;          // the title's text box
+        Rect rect;                   // the whole card
+        Rect titleRect;              // the title's text box
         std::int64_t titleLines = 1; // estimated
         std::vector<Pill> pills;
         bool operator==(const Card&) const = default;

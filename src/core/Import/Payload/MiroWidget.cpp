@@ -10,11 +10,17 @@ namespace zuvo {
 
 namespace {
 
-const JSONValue* at(const JSONValue* value, const char* key) { return lenient::member(value, QString::fromLatin1(key)); }
+const JSONValue* at(const JSONValue* value, const char* key)
+{
+    return lenient::member(value, QString::fromLatin1(key));
+}
 
 double numberOr(const JSONValue* value, double fallback) { return lenient::number(value).value_or(fallback); }
 
-std::int64_t integerOr(const JSONValue* value, std::int64_t fallback) { return lenient::integer(value).value_or(fallback); }
+std::int64_t integerOr(const JSONValue* value, std::int64_t fallback)
+{
+    return lenient::integer(value).value_or(fallback);
+}
 
 // The widget data of a typed widget: its "widgetData" object holds a text
 // "type" and a "json" member of any JSON type.
@@ -97,7 +103,8 @@ ItemPosition readMiroPosition(const JSONValue* position)
     if (*schema == QLatin1String("gridOffsetPx"))
         return ItemPosition::Grid{integerOr(at(position, "row"), 0), integerOr(at(position, "column"), 0), x, y};
     if (*schema == QLatin1String("stringIndex2dPosition"))
-        return ItemPosition::StringIndex{integerOr(at(position, "refId"), 0), integerOr(at(position, "stringIndex"), 0)};
+        return ItemPosition::StringIndex{integerOr(at(position, "refId"), 0),
+                                         integerOr(at(position, "stringIndex"), 0)};
     return ItemPosition::None{};
 }
 

@@ -35,7 +35,8 @@ bool holdsOnlyDataTables(const QString& html)
         // ImportError from the envelope or the parser's error: no Miro table.
         return false;
     }
-    const JSONArray* objects = lenient::array(lenient::member(payload.member(QStringLiteral("data")), QStringLiteral("objects")));
+    const JSONArray* objects = lenient::array(
+        lenient::member(payload.member(QStringLiteral("data")), QStringLiteral("objects")));
     if (!objects || objects->empty())
         return false;
     for (const JSONValue& widget : *objects) {

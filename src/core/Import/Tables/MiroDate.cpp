@@ -56,7 +56,7 @@ std::optional<QString> formatMiroDate(const QString& text)
         return names;
     }();
     return months[date.month() - 1] + QLatin1Char(' ') + QString::number(date.day()) + QStringLiteral(", ")
-        + QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'));
+           + QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'));
 }
 
 std::optional<QString> miroDateRange(const QString& start, const QString& end)

@@ -44,7 +44,8 @@ std::vector<StatusColumn> statusColumns(const std::vector<TableCard>& cards)
             columns[*found].cards.push_back(&card);
         }
     }
-    auto none = std::find_if(columns.begin(), columns.end(), [](const StatusColumn& c) { return c.status == noStatus(); });
+    auto none = std::find_if(columns.begin(), columns.end(),
+                             [](const StatusColumn& c) { return c.status == noStatus(); });
     if (none != columns.end())
         std::rotate(none, none + 1, columns.end());
     return columns;
@@ -65,10 +66,7 @@ double noteColour(const std::optional<TaskPriority>& priority)
     return 0xF3F5F7;
 }
 
-QString newMiroID()
-{
-    return QStringLiteral("zuvo-") + uuidText(QUuid::createUuid());
-}
+QString newMiroID() { return QStringLiteral("zuvo-") + uuidText(QUuid::createUuid()); }
 
 BoardItem frameItem(std::int64_t id, qsizetype column, const StatusColumn& status)
 {

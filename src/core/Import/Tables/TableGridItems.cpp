@@ -45,8 +45,11 @@ QString rowID(std::size_t index) { return QStringLiteral("r%1").arg(index + 1); 
 
 JSONObject baseStyle()
 {
-    return JSONObject{{"backgroundColor", "#ffffff"}, {"textColor", "#1a1a1a"}, {"textBold", false},
-                      {"textAlign", "left"}, {"fontSize", 14}};
+    return JSONObject{{"backgroundColor", "#ffffff"},
+                      {"textColor", "#1a1a1a"},
+                      {"textBold", false},
+                      {"textAlign", "left"},
+                      {"fontSize", 14}};
 }
 
 JSONObject headerStyle() { return JSONObject{{"backgroundColor", "#eceef2"}, {"textBold", true}}; }
@@ -107,7 +110,8 @@ BoardItem gridItem(JSONObject root, double width, double height)
     return item;
 }
 
-BoardItem cellItem(std::int64_t id, std::size_t row, std::size_t column, const QString& text, double width, double height)
+BoardItem cellItem(std::int64_t id, std::size_t row, std::size_t column, const QString& text, double width,
+                   double height)
 {
     BoardItem item;
     item.id = id;
@@ -143,7 +147,7 @@ double tableColumnWidth(const std::vector<QString>& cells)
         }
     }
     const std::int64_t characters = longestLine <= kLongestLineThreshold ? std::max(longestLine, longestWord)
-                                                                          : std::max(kLongestLineThreshold, longestWord);
+                                                                         : std::max(kLongestLineThreshold, longestWord);
     const double width = kWidthPerCharacter * static_cast<double>(characters) + kHorizontalPadding;
     return std::clamp(width, kMinimumColumnWidth, kMaximumColumnWidth);
 }

@@ -5,7 +5,6 @@
 
 #include <QStringBuilder>
 
-
 namespace zuvo {
 
 namespace {
@@ -29,7 +28,7 @@ void appendDetail(QStringList& details, const char* label, const QString& cell)
 bool isBracketedToken(const QString& text)
 {
     return text.size() >= 3 && text.front() == QLatin1Char('[') && text.back() == QLatin1Char(']')
-        && !QStringView(text).sliced(1, text.size() - 2).contains(QLatin1Char(']'));
+           && !QStringView(text).sliced(1, text.size() - 2).contains(QLatin1Char(']'));
 }
 
 } // namespace

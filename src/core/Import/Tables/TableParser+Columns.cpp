@@ -88,7 +88,7 @@ bool isPriorityColumn(const QStringList& values)
 {
     return !values.isEmpty() && std::all_of(values.begin(), values.end(), [](const QString& v) {
         return v.compare(u"low", Qt::CaseInsensitive) == 0 || v.compare(u"medium", Qt::CaseInsensitive) == 0
-            || v.compare(u"high", Qt::CaseInsensitive) == 0;
+               || v.compare(u"high", Qt::CaseInsensitive) == 0;
     });
 }
 
@@ -107,7 +107,8 @@ bool containsLetter(const QString& text)
 bool hasRole(const TableParser::Columns& columns, qsizetype c)
 {
     return c == 0 || columns.status == c || columns.priority == c || columns.assignee == c || columns.type == c
-        || columns.description == c || std::find(columns.dates.begin(), columns.dates.end(), c) != columns.dates.end();
+           || columns.description == c
+           || std::find(columns.dates.begin(), columns.dates.end(), c) != columns.dates.end();
 }
 
 TableParser::Columns guessedColumns(const std::vector<TableParser::Row>& rows)

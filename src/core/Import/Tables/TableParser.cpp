@@ -23,10 +23,7 @@ QString normalisedLineEnds(QString text)
     return text;
 }
 
-bool isBlank(const QString& line)
-{
-    return std::all_of(line.begin(), line.end(), isSpaceOrTab);
-}
+bool isBlank(const QString& line) { return std::all_of(line.begin(), line.end(), isSpaceOrTab); }
 
 // A header is a first line with tabs that names a status column.
 std::optional<QStringList> headerCells(const QString& line, const QuotedCells& quoted)
@@ -36,9 +33,8 @@ std::optional<QStringList> headerCells(const QString& line, const QuotedCells& q
     QStringList cells;
     for (const QString& piece : line.split(QLatin1Char('\t')))
         cells.append(strippedOfSpacesAndTabs(quoted.restored(piece)).toLower());
-    const bool namesStatus = std::any_of(cells.begin(), cells.end(), [](const QString& cell) {
-        return TableParser::statusNames().contains(cell);
-    });
+    const bool namesStatus = std::any_of(cells.begin(), cells.end(),
+                                         [](const QString& cell) { return TableParser::statusNames().contains(cell); });
     if (!namesStatus)
         return std::nullopt;
     return cells;
@@ -82,10 +78,9 @@ const QStringList& TableParser::descriptionNames()
 
 const QStringList& TableParser::dateNames()
 {
-    static const QStringList names = {QStringLiteral("date"),     QStringLiteral("start"),
-                                      QStringLiteral("start date"), QStringLiteral("end"),
-                                      QStringLiteral("end date"), QStringLiteral("due"),
-                                      QStringLiteral("due date")};
+    static const QStringList names = {
+        QStringLiteral("date"),     QStringLiteral("start"), QStringLiteral("start date"), QStringLiteral("end"),
+        QStringLiteral("end date"), QStringLiteral("due"),   QStringLiteral("due date")};
     return names;
 }
 

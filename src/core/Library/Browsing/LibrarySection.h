@@ -41,7 +41,6 @@ inline size_t qHash(const LibrarySection& s, size_t seed = 0)
 
 } // namespace zuvo
 
-template <>
-struct std::hash<zuvo::LibrarySection> {
+template <> struct std::hash<zuvo::LibrarySection> {
     size_t operator()(const zuvo::LibrarySection& s) const noexcept { return zuvo::qHash(s); }
 };

@@ -28,9 +28,7 @@ QString foldedForTitleSearch(const QString& text)
     if (isASCII(text))
         return text.toLower(); // ASCII folds to lower case and is already composed
     // Folding can undo a composition, so compose again afterwards.
-    return text.normalized(QString::NormalizationForm_C)
-        .toCaseFolded()
-        .normalized(QString::NormalizationForm_C);
+    return text.normalized(QString::NormalizationForm_C).toCaseFolded().normalized(QString::NormalizationForm_C);
 }
 
 } // namespace zuvo

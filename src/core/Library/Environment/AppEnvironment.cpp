@@ -28,7 +28,8 @@ std::shared_ptr<ModelContainer> openStore(bool inMemory)
 QString boardRoot(bool preview)
 {
     if (preview)
-        return QDir::temp().filePath(QStringLiteral("ZuvoPreview-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
+        return QDir::temp().filePath(QStringLiteral("ZuvoPreview-")
+                                     + QUuid::createUuid().toString(QUuid::WithoutBraces));
     if (auto root = FileBoardStore::defaultRoot())
         return *root;
     throw AppEnvironmentError(QStringLiteral("There is no folder for the library's boards."));

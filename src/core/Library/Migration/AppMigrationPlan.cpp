@@ -55,8 +55,8 @@ void AppMigrationPlan::runStage(SQLite::Database& db, const MigrationStage& stag
                 continue;
             if (!attribute.optional || attribute.unique)
                 throw std::logic_error("a lightweight stage can only add optional attributes");
-            db.exec("ALTER TABLE " + std::string(record.name) + " ADD COLUMN " +
-                    columnDefinitionSQL(attribute).toStdString());
+            db.exec("ALTER TABLE " + std::string(record.name) + " ADD COLUMN "
+                    + columnDefinitionSQL(attribute).toStdString());
         }
     }
     for (const auto& record : stage.from->records)

@@ -50,8 +50,8 @@ QString createTableSQL(const RecordSchema& record)
     QStringList columns;
     for (const auto& a : record.attributes)
         columns << columnDefinitionSQL(a);
-    return QLatin1String("CREATE TABLE ") + QLatin1String(record.name) + QLatin1String(" (") +
-           columns.join(QLatin1String(", ")) + QLatin1Char(')');
+    return QLatin1String("CREATE TABLE ") + QLatin1String(record.name) + QLatin1String(" (")
+           + columns.join(QLatin1String(", ")) + QLatin1Char(')');
 }
 
 } // namespace zuvo

@@ -43,7 +43,8 @@ QSet<QString> names(SQLite::Statement& query)
 
 QSet<QString> tableNames(SQLite::Database& db)
 {
-    SQLite::Statement query(db, "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
+    SQLite::Statement query(
+        db, "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
     return names(query);
 }
 
@@ -118,8 +119,8 @@ void prepare(SQLite::Database& db, const QString& location)
     const int version = readStoreVersion(db);
     const VersionedSchema& current = AppMigrationPlan::currentSchema();
     if (version > current.storeVersion)
-        throw StoreError(QStringLiteral("The library was saved by a newer version of Zuvo (store version %1).")
-                             .arg(version));
+        throw StoreError(
+            QStringLiteral("The library was saved by a newer version of Zuvo (store version %1).").arg(version));
     if (version == 0) {
         if (!tableNames(db).isEmpty())
             throw notALibrary();
@@ -169,8 +170,8 @@ std::shared_ptr<ModelContainer> makeModelContainer(bool inMemory, const std::opt
         std::unique_ptr<SQLite::Database> db;
         QString location;
         if (!url && inMemory) {
-            db = std::make_unique<SQLite::Database>(
-                ":memory:", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX);
+            db = std::make_unique<SQLite::Database>(":memory:", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE
+                                                                    | SQLite::OPEN_NOMUTEX);
         } else {
             location = url ? *url : defaultStoreURL();
             db = openFile(location);

@@ -13,7 +13,9 @@ namespace zuvo {
 class ModelContainer {
 public:
     ModelContainer(std::unique_ptr<SQLite::Database> db, QString location)
-        : db_(std::move(db)), location_(std::move(location)) {}
+        : db_(std::move(db)), location_(std::move(location))
+    {
+    }
 
     SQLite::Database& mainContext() const { return *db_; }
     // The store file; empty for a store kept in memory.

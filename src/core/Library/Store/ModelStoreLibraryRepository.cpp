@@ -190,8 +190,7 @@ SpaceEntry readSpace(const SQLite::Statement& s)
 }
 
 // Runs f and turns failures of the database engine into StoreError.
-template <class F>
-decltype(auto) storeCall(F&& f)
+template <class F> decltype(auto) storeCall(F&& f)
 {
     try {
         return f();
@@ -219,8 +218,7 @@ struct ModelStoreLibraryRepository::Statements {
                              ") VALUES (?1, ?2, ?3, ?4) ON CONFLICT (id) DO UPDATE SET "
                              "name = excluded.name, sortOrder = excluded.sortOrder"})),
           deleteBoard(db, "DELETE FROM LibraryBoard WHERE id = ?1"),
-          deleteSpace(db, "DELETE FROM LibrarySpace WHERE id = ?1"),
-          dataVersion(db, "PRAGMA data_version")
+          deleteSpace(db, "DELETE FROM LibrarySpace WHERE id = ?1"), dataVersion(db, "PRAGMA data_version")
     {
     }
 

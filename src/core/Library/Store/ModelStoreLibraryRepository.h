@@ -40,8 +40,7 @@ private:
         std::int64_t otherCommits = 0;
         bool operator==(const ContentStamp&) const = default;
     };
-    template <class Entry>
-    struct Listing {
+    template <class Entry> struct Listing {
         ContentStamp stamp;
         std::vector<Entry> rows;
     };
@@ -53,12 +52,12 @@ private:
     void write(SQLite::Statement& statement, const std::function<void(SQLite::Statement&)>& bind);
 
     std::shared_ptr<ModelContainer> container_;
-    std::unique_ptr<Statements> statements_; // prepared once, destroyed before the container
-    std::size_t boardCountHint_ = 0;          // room reserved for the next listing
-    int transactionDepth_ = 0;                // performTransaction calls under way
-    std::size_t damagedBoards_ = 0;           // rows left out of the last listing of boards
-    std::size_t damagedSpaces_ = 0;           // and of spaces
-    std::size_t reportedDamage_ = 0;          // the count last reported
+    std::unique_ptr<Statements> statements_;          // prepared once, destroyed before the container
+    std::size_t boardCountHint_ = 0;                  // room reserved for the next listing
+    int transactionDepth_ = 0;                        // performTransaction calls under way
+    std::size_t damagedBoards_ = 0;                   // rows left out of the last listing of boards
+    std::size_t damagedSpaces_ = 0;                   // and of spaces
+    std::size_t reportedDamage_ = 0;                  // the count last reported
     std::optional<Listing<BoardEntry>> boardListing_; // the last listings, read outside a transaction
     std::optional<Listing<SpaceEntry>> spaceListing_;
 };

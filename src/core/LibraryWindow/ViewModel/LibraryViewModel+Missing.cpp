@@ -20,10 +20,7 @@ void LibraryViewModel::makeBundleCheck()
     connect(bundleCheck_.get(), &MissingBundleCheck::checked, this, &LibraryViewModel::takeBundleCheck);
 }
 
-bool LibraryViewModel::isCheckingBundles() const
-{
-    return bundleCheck_ && bundleCheck_->isBusy();
-}
+bool LibraryViewModel::isCheckingBundles() const { return bundleCheck_ && bundleCheck_->isBusy(); }
 
 void LibraryViewModel::checkBundles()
 {

@@ -19,10 +19,8 @@ const QString unknownSaveFailure = QStringLiteral("The board could not be saved.
 LibraryViewModel::LibraryViewModel(std::shared_ptr<LibraryService> service, QSettings& settings,
                                    BoardPasteModelFactory pasteModels, std::shared_ptr<AccessScope> access,
                                    BoardViewerViewModel::Writer writer, QObject* parent)
-    : QObject(parent)
-    , service_(std::move(service))
-    , settings_(settings)
-    , viewer_(std::make_unique<BoardViewerViewModel>(std::move(pasteModels), std::move(access), std::move(writer)))
+    : QObject(parent), service_(std::move(service)), settings_(settings),
+      viewer_(std::make_unique<BoardViewerViewModel>(std::move(pasteModels), std::move(access), std::move(writer)))
 {
     makeBundleCheck();
     loadStoredChoices();

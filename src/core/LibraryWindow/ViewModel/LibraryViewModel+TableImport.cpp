@@ -34,7 +34,7 @@ QString readUTF8(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         throw FileError(path, QStringLiteral("The file could not be read (%1)").arg(file.errorString()),
                         file.error() == QFileDevice::OpenError && !file.exists() ? FileErrorKind::notFound
-                                                                                  : FileErrorKind::other);
+                                                                                 : FileErrorKind::other);
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw FileError(path, QStringLiteral("The file could not be read (%1)").arg(file.errorString()));

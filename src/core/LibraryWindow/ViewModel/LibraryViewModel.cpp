@@ -17,8 +17,7 @@ const QString sortKey = QStringLiteral("library.sort");
 const QString viewModeKey = QStringLiteral("library.viewMode");
 
 // Stores the value and signals only when it differs.
-template <typename T, typename Signal>
-void assign(LibraryViewModel* model, T& field, const T& value, Signal signal)
+template <typename T, typename Signal> void assign(LibraryViewModel* model, T& field, const T& value, Signal signal)
 {
     if (field == value)
         return;
@@ -252,15 +251,9 @@ void LibraryViewModel::report(const std::exception& error)
 
 // Derived values
 
-LibraryQuery LibraryViewModel::query() const
-{
-    return LibraryQuery{section_, search_, filter_, sort_};
-}
+LibraryQuery LibraryViewModel::query() const { return LibraryQuery{section_, search_, filter_, sort_}; }
 
-std::vector<BoardEntry> LibraryViewModel::shownBoards() const
-{
-    return query().apply(boards_);
-}
+std::vector<BoardEntry> LibraryViewModel::shownBoards() const { return query().apply(boards_); }
 
 std::vector<QUuid> LibraryViewModel::displayOrder() const
 {
@@ -303,9 +296,8 @@ std::vector<BoardEntry> LibraryViewModel::siblingBoards() const
         if (!entry.isTrashed() && entry.spaceID == space)
             siblings.push_back(entry);
     const QCollator collator = standardTitleCollator();
-    std::stable_sort(siblings.begin(), siblings.end(), [&](const BoardEntry& a, const BoardEntry& b) {
-        return collator.compare(a.title, b.title) < 0;
-    });
+    std::stable_sort(siblings.begin(), siblings.end(),
+                     [&](const BoardEntry& a, const BoardEntry& b) { return collator.compare(a.title, b.title) < 0; });
     return siblings;
 }
 

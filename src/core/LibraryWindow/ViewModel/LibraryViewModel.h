@@ -47,9 +47,9 @@ public:
     // failing load leaves it empty with the message in errorMessage.
     // pasteModels makes the paste model of every board the viewer opens;
     // access and writer go to the viewer (none: its defaults).
-    LibraryViewModel(std::shared_ptr<LibraryService> service, QSettings& settings,
-                     BoardPasteModelFactory pasteModels, std::shared_ptr<AccessScope> access = nullptr,
-                     BoardViewerViewModel::Writer writer = {}, QObject* parent = nullptr);
+    LibraryViewModel(std::shared_ptr<LibraryService> service, QSettings& settings, BoardPasteModelFactory pasteModels,
+                     std::shared_ptr<AccessScope> access = nullptr, BoardViewerViewModel::Writer writer = {},
+                     QObject* parent = nullptr);
     ~LibraryViewModel() override;
 
     LibraryService& service() const { return *service_; }

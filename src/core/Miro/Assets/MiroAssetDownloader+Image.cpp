@@ -39,10 +39,7 @@ QThreadPool& checkPool()
 
 } // namespace
 
-QString MiroAssetDownloader::partFileName(const QString& finalName)
-{
-    return finalName + QStringLiteral(".part");
-}
+QString MiroAssetDownloader::partFileName(const QString& finalName) { return finalName + QStringLiteral(".part"); }
 
 QCoro::Task<MiroAssetDownloader::ImageOutcome> MiroAssetDownloader::fetchImage(std::shared_ptr<Run> run, QString id,
                                                                                std::optional<JSONValue> record)
@@ -95,8 +92,8 @@ QCoro::Task<MiroAssetDownloader::ImageOutcome> MiroAssetDownloader::fetchImage(s
     }
     if (!failure) {
         const std::optional<QString> type = response.contentType;
-        QFuture<ImageFileCheck> checking
-            = QtConcurrent::run(&checkPool(), [part, type] { return checkImageFile(part, type); });
+        QFuture<ImageFileCheck> checking = QtConcurrent::run(&checkPool(),
+                                                             [part, type] { return checkImageFile(part, type); });
         const ImageFileCheck check = co_await checking;
         if (check == ImageFileCheck::notAnImage)
             failure = Failure{QStringLiteral("Response was not an image"), false};

@@ -18,8 +18,8 @@ namespace zuvo {
 class MiroCancellation;
 
 struct MiroDownloadResult {
-    std::vector<QString> saved;            // in the order they finished
-    std::map<QString, QString> failures;   // resource id -> message
+    std::vector<QString> saved;          // in the order they finished
+    std::map<QString, QString> failures; // resource id -> message
     bool needsSignIn = false;
 
     bool operator==(const MiroDownloadResult&) const = default;

@@ -35,10 +35,7 @@ QString keyOf(const QString& name)
     return dot > 0 ? name.left(dot) : name;
 }
 
-QString prefixOf(const QString& folder)
-{
-    return QDir(folder).absolutePath() + QLatin1Char('/');
-}
+QString prefixOf(const QString& folder) { return QDir(folder).absolutePath() + QLatin1Char('/'); }
 
 AssetStore storeOf(const QString& folder, std::vector<QString> names)
 {
@@ -94,7 +91,8 @@ bool MiroAssetIndex::relist(const QString& folder)
         for (const std::string_view* name : added) {
             const QString decoded = QFile::decodeName(QByteArray(name->data(), qsizetype(name->size())));
             const QString key = keyOf(decoded);
-            const bool twice = std::any_of(entries.begin(), entries.end(), [&](const auto& e) { return e.first == key; });
+            const bool twice = std::any_of(entries.begin(), entries.end(),
+                                           [&](const auto& e) { return e.first == key; });
             if (store_.files.count(key) || twice) {
                 clash = true;
                 break;

@@ -15,8 +15,8 @@ namespace {
 // An XML prolog (declaration, comments, doctype, whitespace) then an <svg> root.
 bool looksLikeSVG(const QByteArray& head)
 {
-    static const QRegularExpression svgRoot(QStringLiteral(
-        R"(^\x{FEFF}?\s*(<\?xml[^>]*\?>\s*)?((<!--.*?-->|<!DOCTYPE[^>]*>)\s*)*<svg[\s>/])"),
+    static const QRegularExpression svgRoot(
+        QStringLiteral(R"(^\x{FEFF}?\s*(<\?xml[^>]*\?>\s*)?((<!--.*?-->|<!DOCTYPE[^>]*>)\s*)*<svg[\s>/])"),
         QRegularExpression::DotMatchesEverythingOption | QRegularExpression::CaseInsensitiveOption);
     return svgRoot.match(QString::fromUtf8(head)).hasMatch();
 }
@@ -96,9 +96,6 @@ ImageFileCheck checkImageFile(const QString& path, const std::optional<QString>&
     return reader.read().isNull() ? ImageFileCheck::damaged : ImageFileCheck::whole;
 }
 
-bool MiroResponse::isImage() const
-{
-    return isImageData(data, contentType);
-}
+bool MiroResponse::isImage() const { return isImageData(data, contentType); }
 
 } // namespace zuvo

@@ -46,8 +46,7 @@ std::optional<QString> recordKey(const JSONValue& id)
 
 } // namespace
 
-std::optional<QUrl> miroMetadataURL(const MiroService& service, const QString& boardID,
-                                    const std::vector<QString>& ids)
+std::optional<QUrl> miroMetadataURL(const MiroService& service, const QString& boardID, const std::vector<QString>& ids)
 {
     // A dot segment would climb the path (URLs decode %2E back to a dot).
     if (boardID == QLatin1String(".") || boardID == QLatin1String(".."))
@@ -57,8 +56,9 @@ std::optional<QUrl> miroMetadataURL(const MiroService& service, const QString& b
     for (const QString& id : ids)
         query << QStringLiteral("ids=") + QString::fromLatin1(QUrl::toPercentEncoding(id));
     const QString text = QStringLiteral("https://") + service.host
-        + (service.port == 443 ? QString() : QStringLiteral(":%1").arg(service.port)) + QStringLiteral("/api/v1/boards/")
-        + QString::fromLatin1(segment) + QStringLiteral("/resources/batch/meta?") + query.join(QLatin1Char('&'));
+                         + (service.port == 443 ? QString() : QStringLiteral(":%1").arg(service.port))
+                         + QStringLiteral("/api/v1/boards/") + QString::fromLatin1(segment)
+                         + QStringLiteral("/resources/batch/meta?") + query.join(QLatin1Char('&'));
     const QUrl url = QUrl::fromEncoded(text.toLatin1(), QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty())
         return std::nullopt;
@@ -134,7 +134,7 @@ bool isPlainResourceID(const QString& resourceID)
     for (const QChar c : resourceID) {
         const char16_t u = c.unicode();
         const bool plain = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_'
-            || u == '-';
+                           || u == '-';
         if (!plain)
             return false;
     }
@@ -144,7 +144,8 @@ bool isPlainResourceID(const QString& resourceID)
 std::set<QString> existingMiroImageIDs(const QString& folder)
 {
     std::set<QString> ids;
-    const QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                     | QDir::NoDotAndDotDot);
     for (const QString& name : names) {
         if (name.endsWith(QLatin1String(".part")))
             continue;

@@ -37,8 +37,8 @@ std::optional<MiroCopyResult> copyResultFromScript(const QVariant& value)
     bool isNumber = false;
     const double n = count.toDouble(&isNumber);
     const bool numeric = count.typeId() == QMetaType::Double || count.typeId() == QMetaType::Int
-        || count.typeId() == QMetaType::LongLong || count.typeId() == QMetaType::UInt
-        || count.typeId() == QMetaType::ULongLong;
+                         || count.typeId() == QMetaType::LongLong || count.typeId() == QMetaType::UInt
+                         || count.typeId() == QMetaType::ULongLong;
     if (!numeric || !isNumber || !std::isfinite(n) || n != std::trunc(n) || n < 1 || n >= 0x1p53)
         return std::nullopt;
     return MiroCopyResult{html.toString(), static_cast<qint64>(n)};

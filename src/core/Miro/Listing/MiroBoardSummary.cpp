@@ -12,10 +12,7 @@ namespace zuvo {
 
 namespace {
 
-std::optional<QString> text(const JSONValue* value)
-{
-    return lenient::optionalString(value);
-}
+std::optional<QString> text(const JSONValue* value) { return lenient::optionalString(value); }
 
 void putOptional(JSONObject& object, const char* key, const std::optional<QString>& value)
 {
@@ -128,7 +125,7 @@ std::vector<MiroBoardSummary> MiroBoardSummary::parseTeam(const JSONValue& team,
         summary.teamName = teamName;
         if (userID) {
             summary.isMine = listingID(owner) == userID
-                || listingID(board.member(QStringLiteral("lastModifiedBy"))) == userID;
+                             || listingID(board.member(QStringLiteral("lastModifiedBy"))) == userID;
         }
         summaries.push_back(std::move(summary));
     }

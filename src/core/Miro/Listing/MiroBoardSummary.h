@@ -13,10 +13,10 @@
 namespace zuvo {
 
 struct MiroBoardSummary {
-    QString id;                       // the listing's contentId
-    QString title;                    // "Untitled" when the listing gives none
-    QString teamName;                 // "Team" when the team has no name
-    std::optional<QString> spaceID;   // only when the own team's space list holds it
+    QString id;                     // the listing's contentId
+    QString title;                  // "Untitled" when the listing gives none
+    QString teamName;               // "Team" when the team has no name
+    std::optional<QString> spaceID; // only when the own team's space list holds it
     std::optional<QString> spaceName;
     std::optional<QString> ownerName;
     std::optional<QString> createdAt;      // as listed, never parsed
@@ -43,7 +43,6 @@ std::optional<QString> listingID(const JSONValue* value);
 
 } // namespace zuvo
 
-template <>
-struct std::hash<zuvo::MiroBoardSummary> {
+template <> struct std::hash<zuvo::MiroBoardSummary> {
     std::size_t operator()(const zuvo::MiroBoardSummary& s) const noexcept;
 };

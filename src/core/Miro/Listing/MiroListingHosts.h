@@ -10,7 +10,7 @@ namespace zuvo {
 
 struct MiroListingHosts {
     QString pattern = QStringLiteral("^[a-z]{2}[0-9]*\\.miro\\.com$"); // a JavaScript regular expression
-    QString defaultHost = QStringLiteral("eu.miro.com");                 // host[:port]
+    QString defaultHost = QStringLiteral("eu.miro.com");               // host[:port]
 
     static MiroListingHosts fromSettings();
     bool operator==(const MiroListingHosts&) const = default;

@@ -12,9 +12,8 @@ std::vector<MiroSpaceGroup> MiroSpaceGroup::groups(std::vector<MiroBoardSummary>
     std::vector<std::size_t> order(boards.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = i;
-    std::sort(order.begin(), order.end(), [&boards](std::size_t a, std::size_t b) {
-        return MiroBoardSummary::newestFirst(boards[a], boards[b]);
-    });
+    std::sort(order.begin(), order.end(),
+              [&boards](std::size_t a, std::size_t b) { return MiroBoardSummary::newestFirst(boards[a], boards[b]); });
     std::vector<MiroBoardSummary> sorted;
     sorted.reserve(boards.size());
     for (const std::size_t index : order)

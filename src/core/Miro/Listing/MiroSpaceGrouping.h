@@ -17,7 +17,7 @@ struct MiroSpaceGrouping {
         std::vector<std::size_t> boards;
     };
 
-    std::vector<MiroSpaceGroup> groups; // boards left empty
+    std::vector<MiroSpaceGroup> groups;    // boards left empty
     std::vector<std::size_t> groupOfBoard; // by position in the listing
 
     static MiroSpaceGrouping of(const std::vector<MiroBoardSummary>& newestFirst);

@@ -8,7 +8,8 @@ void MiroNotifier::fire()
     if (waiter_ && !scheduled_) {
         scheduled_ = true;
         // Dropped with the notifier if it goes first.
-        QMetaObject::invokeMethod(this, [this] { resumeWaiter(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { resumeWaiter(); }, Qt::QueuedConnection);
     }
 }
 
@@ -25,7 +26,8 @@ void MiroNotifier::suspend(std::coroutine_handle<> waiter)
     waiter_ = waiter;
     if (pending_ && !scheduled_) {
         scheduled_ = true;
-        QMetaObject::invokeMethod(this, [this] { resumeWaiter(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { resumeWaiter(); }, Qt::QueuedConnection);
     }
 }
 

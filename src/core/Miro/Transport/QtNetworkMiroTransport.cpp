@@ -35,7 +35,7 @@ bool isHttps(const QUrl& url)
 } // namespace
 
 QtNetworkMiroTransport::QtNetworkMiroTransport(MiroService service, QList<QSslCertificate> trusted,
-                                                 std::chrono::milliseconds timeout, TransferPace::Limits pace)
+                                               std::chrono::milliseconds timeout, TransferPace::Limits pace)
     : service_(std::move(service)), trusted_(std::move(trusted)), timeout_(timeout), pace_(pace)
 {
 }
@@ -47,9 +47,8 @@ std::shared_ptr<QNetworkAccessManager> QtNetworkMiroTransport::manager()
     if (auto existing = manager_.lock())
         return existing;
     // Deleted later: the last holder may be a slot of one of its replies.
-    std::shared_ptr<QNetworkAccessManager> made(new QNetworkAccessManager, [](QNetworkAccessManager* m) {
-        m->deleteLater();
-    });
+    std::shared_ptr<QNetworkAccessManager> made(new QNetworkAccessManager,
+                                                [](QNetworkAccessManager* m) { m->deleteLater(); });
     made->setCookieJar(new NoCookieJar(made.get()));
     made->setCache(nullptr);
     made->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
@@ -57,10 +56,7 @@ std::shared_ptr<QNetworkAccessManager> QtNetworkMiroTransport::manager()
     return made;
 }
 
-std::shared_ptr<void> QtNetworkMiroTransport::beginRun()
-{
-    return manager();
-}
+std::shared_ptr<void> QtNetworkMiroTransport::beginRun() { return manager(); }
 
 QCoro::Task<MiroResponse> QtNetworkMiroTransport::fetch(MiroRequest request)
 {

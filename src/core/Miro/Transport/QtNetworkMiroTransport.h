@@ -24,9 +24,8 @@ public:
 
     // `trusted` adds certificate authorities for this transport only (tests).
     explicit QtNetworkMiroTransport(MiroService service = MiroService::fromSettings(),
-                                     QList<QSslCertificate> trusted = {},
-                                     std::chrono::milliseconds timeout = defaultTimeout,
-                                     TransferPace::Limits pace = {});
+                                    QList<QSslCertificate> trusted = {},
+                                    std::chrono::milliseconds timeout = defaultTimeout, TransferPace::Limits pace = {});
     ~QtNetworkMiroTransport() override;
 
     QCoro::Task<MiroResponse> fetch(MiroRequest request) override;

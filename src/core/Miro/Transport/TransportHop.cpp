@@ -28,13 +28,10 @@ bool isExchangeFailure(QNetworkReply::NetworkError error, int status)
         return true;
     const int code = int(error);
     return (code >= 1 && code <= 99) || (code >= 101 && code <= 104) || error == QNetworkReply::UnknownProxyError
-        || error == QNetworkReply::ProtocolUnknownError || error == QNetworkReply::ProtocolFailure;
+           || error == QNetworkReply::ProtocolUnknownError || error == QNetworkReply::ProtocolFailure;
 }
 
-bool isConnectionError(QNetworkReply::NetworkError error)
-{
-    return int(error) >= 1 && int(error) <= 99;
-}
+bool isConnectionError(QNetworkReply::NetworkError error) { return int(error) >= 1 && int(error) <= 99; }
 
 QString durationText(std::chrono::milliseconds bound)
 {

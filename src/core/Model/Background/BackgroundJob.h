@@ -19,8 +19,7 @@ void logBackgroundFailure(const char* what, const std::exception_ptr& failure) n
 
 // Runs the job on the calling thread, catching what it throws: the failure is
 // logged and returned; null when the job ran through.
-template <class Job>
-std::exception_ptr runGuarded(const char* what, Job&& job) noexcept
+template <class Job> std::exception_ptr runGuarded(const char* what, Job&& job) noexcept
 {
     try {
         job();

@@ -21,8 +21,8 @@ AssetStore::AssetStore(const std::optional<QString>& folder)
         return;
     const QDir dir(*folder);
     // One shallow listing, nothing filtered; an unlistable folder lists as empty.
-    const QStringList names =
-        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    const QStringList names = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                            QDir::Name);
     for (const QString& name : names)
         files[keyOf(name)] = dir.absoluteFilePath(name);
 }

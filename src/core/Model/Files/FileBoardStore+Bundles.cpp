@@ -64,8 +64,8 @@ FileBoardStore::BundleFolder readBundleFolder(int rootFD, const QUuid& id)
             if (entryName == boardFile) {
                 // A link counts when it leads somewhere, as a look at the path would tell.
                 struct stat info {};
-                folder.hasBoardFile = (entry.type != DT_LNK && entry.type != DT_UNKNOWN) ||
-                                      ::fstatat(fd, entryText, &info, 0) == 0;
+                folder.hasBoardFile = (entry.type != DT_LNK && entry.type != DT_UNKNOWN)
+                                      || ::fstatat(fd, entryText, &info, 0) == 0;
             } else if (isWriteTemporaryName(entryName)) {
                 folder.temporaries.emplace_back(entryName);
             }
@@ -81,8 +81,8 @@ void readBundleFolders(int rootFD, const std::vector<QUuid>& ids, std::vector<Fi
 {
     folders.resize(ids.size());
     constexpr std::size_t kFoldersPerThread = 512;
-    const std::size_t threads =
-        std::clamp<std::size_t>(ids.size() / kFoldersPerThread, 1, std::max(1u, std::min(4u, std::thread::hardware_concurrency())));
+    const std::size_t threads = std::clamp<std::size_t>(
+        ids.size() / kFoldersPerThread, 1, std::max(1u, std::min(4u, std::thread::hardware_concurrency())));
     const auto readRange = [&](std::size_t first, std::size_t last) {
         for (std::size_t i = first; i < last; ++i)
             folders[i] = readBundleFolder(rootFD, ids[i]);
@@ -159,7 +159,8 @@ std::vector<QString> FileBoardStore::rootWriteTemporaries() const
     return found;
 }
 
-BoardStore::BundleTemporariesSearch FileBoardStore::bundleTemporariesSearch(const std::optional<QDateTime>& before) const
+BoardStore::BundleTemporariesSearch
+FileBoardStore::bundleTemporariesSearch(const std::optional<QDateTime>& before) const
 {
     // The root is listed on the search's own thread, by a store of its own.
     return [shownRoot = root_, before] {
@@ -175,9 +176,7 @@ BoardStore::BundleTemporariesSearch FileBoardStore::bundleTemporariesSearch(cons
             appendTemporaries(root, folder, found);
         // A file changed since `before` may be a write under way.
         if (before)
-            std::erase_if(found, [&](const QString& path) {
-                return !(QFileInfo(path).lastModified() < *before);
-            });
+            std::erase_if(found, [&](const QString& path) { return !(QFileInfo(path).lastModified() < *before); });
         std::sort(found.begin(), found.end());
         return found;
     };

@@ -132,8 +132,8 @@ QString FileBoardStore::importBundle(const QString& folder, const QUuid& id)
     const QString partial = partialURL(id);
     buildInPlace(bundlePath(id), partial, [&](const QString& partialFolder) {
         // When the root lies inside the folder, the copy must not descend into itself.
-        const QString partialCanonical =
-            QFileInfo(root_).canonicalFilePath() + QLatin1Char('/') + QFileInfo(partialFolder).fileName();
+        const QString partialCanonical = QFileInfo(root_).canonicalFilePath() + QLatin1Char('/')
+                                         + QFileInfo(partialFolder).fileName();
         copyFolderTree(source, partialFolder, partialCanonical);
     });
     return board.title;

@@ -28,8 +28,8 @@ FileErrorKind fileErrorKind(int systemError)
 
 FileError FileError::fromSystem(QString path, const QString& what, int systemError)
 {
-    const QString reason = what + QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(systemError)) +
-                           QLatin1Char(')');
+    const QString reason = what + QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(systemError))
+                           + QLatin1Char(')');
     return FileError(std::move(path), reason, fileErrorKind(systemError));
 }
 

@@ -88,8 +88,8 @@ bool copyFileNative(const std::string& from, const std::string& to)
         return false;
     const native::FileHandle source = native::openRegularFile(from);
     std::string temporary;
-    native::FileHandle target =
-        native::createTemporaryFile(native::folderOf(to), std::string(kCopyTemporaryPrefix), temporary, shown(to));
+    native::FileHandle target = native::createTemporaryFile(native::folderOf(to), std::string(kCopyTemporaryPrefix),
+                                                            temporary, shown(to));
     try {
         std::vector<char> buffer(kChunk);
         for (;;) {
@@ -183,8 +183,8 @@ void copyMissingFiles(const QString& from, const QString& to, std::string_view s
     const std::string source = native::bytes(from);
     const std::string target = native::bytes(to);
     for (const Entry& entry : entries) {
-        if (!S_ISREG(entry.mode) || isWriteTemporaryName(entry.name) ||
-            (!skipSuffix.empty() && endsWith(entry.name, skipSuffix)))
+        if (!S_ISREG(entry.mode) || isWriteTemporaryName(entry.name)
+            || (!skipSuffix.empty() && endsWith(entry.name, skipSuffix)))
             continue;
         copyFileNative(native::join(source, entry.name), native::join(target, entry.name));
     }

@@ -54,8 +54,8 @@ FileHandle createTemporaryFile(const std::string& folder, const std::string& pre
     // O_EXCL with mode 0666 lets the umask decide the permissions, as for any
     // file the user makes; a name already taken is simply drawn again.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string candidate =
-            join(folder, prefix + QString::number(QRandomGenerator::global()->generate64(), 36).toStdString());
+        const std::string candidate = join(
+            folder, prefix + QString::number(QRandomGenerator::global()->generate64(), 36).toStdString());
         const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             created = candidate;

@@ -11,8 +11,9 @@ constexpr std::size_t kLongestRandomTail = 13;
 
 bool isRandomTail(std::string_view tail)
 {
-    return !tail.empty() && tail.size() <= kLongestRandomTail &&
-           std::all_of(tail.begin(), tail.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); });
+    return !tail.empty() && tail.size() <= kLongestRandomTail && std::all_of(tail.begin(), tail.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z');
+    });
 }
 
 } // namespace
@@ -36,8 +37,8 @@ bool isWriteTemporaryName(std::string_view name)
         return false;
     const std::string_view target = name.substr(1, lastDot - 1);
     const std::size_t extension = target.rfind('.');
-    return isRandomTail(name.substr(lastDot + 1)) && extension != std::string_view::npos && extension > 0 &&
-           extension + 1 < target.size();
+    return isRandomTail(name.substr(lastDot + 1)) && extension != std::string_view::npos && extension > 0
+           && extension + 1 < target.size();
 }
 
 } // namespace zuvo

@@ -15,10 +15,7 @@ bool Rect::isNull() const { return origin.x == kInf || origin.y == kInf; }
 
 bool Rect::isEmpty() const { return isNull() || size.width == 0 || size.height == 0; }
 
-bool Rect::isFinite() const
-{
-    return origin.isFinite() && std::isfinite(size.width) && std::isfinite(size.height);
-}
+bool Rect::isFinite() const { return origin.isFinite() && std::isfinite(size.width) && std::isfinite(size.height); }
 
 Rect Rect::standardized() const
 {

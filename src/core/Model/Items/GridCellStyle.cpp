@@ -39,7 +39,8 @@ std::optional<RGBA> parseHexColor(const QString& text)
         return std::nullopt;
     for (const QChar c : digits) {
         const bool hex = (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            || (c >= QLatin1Char('a') && c <= QLatin1Char('f')) || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+                         || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
+                         || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
         if (!hex) // also refuses signs and spaces that toUInt would accept
             return std::nullopt;
     }

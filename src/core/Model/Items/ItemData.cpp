@@ -65,7 +65,7 @@ bool isTransformable(const BoardItem& item)
         return false;
     const ItemPosition& position = item.position;
     return position.is<ItemPosition::Canvas>() || position.is<ItemPosition::Parent>()
-        || position.is<ItemPosition::Grid>();
+           || position.is<ItemPosition::Grid>();
 }
 
 } // namespace zuvo

@@ -18,7 +18,7 @@ ItemIDSet::ItemIDSet(std::size_t expected) : slots_(slotCountFor(expected), kEmp
 
 std::size_t ItemIDSet::slotOf(std::int64_t id) const
 {
-    std::size_t slot = ItemIDHash{}(id) & mask_;
+    std::size_t slot = ItemIDHash{}(id)&mask_;
     // Ends: the table is never more than half full, so an empty slot comes.
     while (slots_[slot] != id && slots_[slot] != kEmpty)
         slot = (slot + 1) & mask_;

@@ -14,10 +14,7 @@ const RGBA tableBorder{0.8, 0.8, 0.82, 1};
 const RGBA stickyYellow{1, 0.95, 0.55, 1};
 const RGBA frameText{0.4, 0.4, 0.4, 1};
 
-const JSONValue* key(const JSONObject& style, const char* name)
-{
-    return style.find(QString::fromLatin1(name));
-}
+const JSONValue* key(const JSONObject& style, const char* name) { return style.find(QString::fromLatin1(name)); }
 
 const QString* stringKey(const JSONObject& style, const char* name)
 {
@@ -129,17 +126,34 @@ ResolvedStyle ResolvedStyle::resolve(const BoardItem& item, const GridGeometry* 
     applyCommon(style, resolved);
 
     switch (item.kind) {
-    case ItemKind::sticker: applySticker(style, resolved); break;
-    case ItemKind::text: applyText(style, resolved); break;
-    case ItemKind::shape: applyShape(style, resolved); break;
-    case ItemKind::grid: applyGrid(resolved); break;
-    case ItemKind::gridText: applyGridText(item, grid, resolved); break;
-    case ItemKind::frame: applyFrame(style, resolved); break;
+    case ItemKind::sticker:
+        applySticker(style, resolved);
+        break;
+    case ItemKind::text:
+        applyText(style, resolved);
+        break;
+    case ItemKind::shape:
+        applyShape(style, resolved);
+        break;
+    case ItemKind::grid:
+        applyGrid(resolved);
+        break;
+    case ItemKind::gridText:
+        applyGridText(item, grid, resolved);
+        break;
+    case ItemKind::frame:
+        applyFrame(style, resolved);
+        break;
     case ItemKind::line:
-    case ItemKind::paint: applyLine(item.kind, style, resolved); break;
-    case ItemKind::image: applyBorder(style, resolved); break;
+    case ItemKind::paint:
+        applyLine(item.kind, style, resolved);
+        break;
+    case ItemKind::image:
+        applyBorder(style, resolved);
+        break;
     case ItemKind::kanban:
-    case ItemKind::other: break;
+    case ItemKind::other:
+        break;
     }
     return resolved;
 }

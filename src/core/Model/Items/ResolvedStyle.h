@@ -17,10 +17,10 @@ struct BoardItem;
 struct GridGeometry;
 
 struct ResolvedStyle {
-    std::optional<RGBA> fill;        // none = no fill
+    std::optional<RGBA> fill; // none = no fill
     RGBA textColor{0, 0, 0, 1};
-    double fontSize = 14;            // points at zoom 1
-    bool autoFitsText = false;       // size chosen by sticky-note fitting
+    double fontSize = 14;              // points at zoom 1
+    bool autoFitsText = false;         // size chosen by sticky-note fitting
     std::optional<QString> fontFamily; // Miro font name
     bool bold = false;
     bool italic = false;

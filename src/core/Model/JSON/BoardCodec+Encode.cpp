@@ -5,7 +5,6 @@
 
 #include "core/Model/JSON/JSONWriter.h"
 
-
 namespace zuvo {
 
 namespace {

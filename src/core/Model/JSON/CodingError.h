@@ -10,7 +10,9 @@ public:
     enum class Kind { keyNotFound, valueNotFound, typeMismatch, dataCorrupted };
 
     DecodingError(Kind kind, QString path, QString message)
-        : kind_(kind), path_(std::move(path)), message_(std::move(message)) {}
+        : kind_(kind), path_(std::move(path)), message_(std::move(message))
+    {
+    }
     Kind kind() const { return kind_; }
     const QString& path() const { return path_; }
     const QString& message() const { return message_; }

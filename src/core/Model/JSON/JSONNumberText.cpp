@@ -35,7 +35,7 @@ long long leadingPower(const NumberParts& parts)
 bool isZero(const NumberParts& parts)
 {
     return parts.whole.find_first_not_of('0') == std::string_view::npos
-        && parts.fraction.find_first_not_of('0') == std::string_view::npos;
+           && parts.fraction.find_first_not_of('0') == std::string_view::npos;
 }
 
 } // namespace

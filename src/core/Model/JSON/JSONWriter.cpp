@@ -186,9 +186,8 @@ void JSONWriter::string(const QString& s) { putQuoted(s); }
 void JSONWriter::number(double d, const JSONPath& path)
 {
     if (!std::isfinite(d))
-        throw EncodingError(path.text(), std::isnan(d)
-                                             ? QStringLiteral("The number is not a number (NaN).")
-                                             : QStringLiteral("The number is infinite."));
+        throw EncodingError(path.text(), std::isnan(d) ? QStringLiteral("The number is not a number (NaN).")
+                                                       : QStringLiteral("The number is infinite."));
     // Whole values below 2^53 in magnitude (every one exact) as plain digits,
     // 1000000 rather than 1e+06; anything else in the shortest form that reads
     // back to the same double. -0 keeps its sign through the second branch.

@@ -97,7 +97,8 @@ QString syntaxMessage(simdjson::error_code error)
     case simdjson::MEMALLOC:
         return QStringLiteral("The text is too large to be read.");
     default:
-        return QStringLiteral("The text is not valid JSON (%1).").arg(QString::fromUtf8(simdjson::error_message(error)));
+        return QStringLiteral("The text is not valid JSON (%1).")
+            .arg(QString::fromUtf8(simdjson::error_message(error)));
     }
 }
 
@@ -171,8 +172,7 @@ thread_local OnDemandDocument::Workspace threadWorkspace;
 
 } // namespace
 
-OnDemandDocument::OnDemandDocument(QByteArrayView bytes)
-    : length_(lengthWithoutTrailingSpace(bytes))
+OnDemandDocument::OnDemandDocument(QByteArrayView bytes) : length_(lengthWithoutTrailingSpace(bytes))
 {
     if (threadWorkspace.busy) {
         own_ = std::make_unique<Workspace>();
@@ -284,8 +284,7 @@ JSONValue OnDemandReader::rootValue(OnDemandDocument& document)
     failSyntax(simdjson::TAPE_ERROR, top);
 }
 
-OnDemandReader::OnDemandReader(std::size_t textLength, bool cacheObjects)
-    : cachesObjects_(cacheObjects)
+OnDemandReader::OnDemandReader(std::size_t textLength, bool cacheObjects) : cachesObjects_(cacheObjects)
 {
     // About one slot per 64 bytes of text: small documents stay cheap to read.
     std::size_t slotCount = kMinCacheSlots;

@@ -203,8 +203,8 @@ inline void OnDemandReader::checkDepth(int depth, const JSONPath& path)
 // must be unescaped or the token is no plain string.
 inline std::optional<std::string_view> plainStringContent(std::string_view token)
 {
-    while (!token.empty() && (token.back() == ' ' || token.back() == '\n' || token.back() == '\r'
-                              || token.back() == '\t'))
+    while (!token.empty()
+           && (token.back() == ' ' || token.back() == '\n' || token.back() == '\r' || token.back() == '\t'))
         token.remove_suffix(1);
     if (token.size() < 2 || token.front() != '"' || token.back() != '"')
         return std::nullopt;
@@ -254,8 +254,7 @@ template <class V> od::object OnDemandReader::object(V& v, const JSONPath& path,
 {
     const od::json_type t = type(v, path);
     if (t == od::json_type::null)
-        fail(DecodingError::Kind::valueNotFound, path,
-             QStringLiteral("Expected an object but found null instead."));
+        fail(DecodingError::Kind::valueNotFound, path, QStringLiteral("Expected an object but found null instead."));
     if (t != od::json_type::object)
         failType(t, "an object", path);
     checkDepth(depth + 1, path);
@@ -269,8 +268,7 @@ template <class V> od::array OnDemandReader::array(V& v, const JSONPath& path, i
 {
     const od::json_type t = type(v, path);
     if (t == od::json_type::null)
-        fail(DecodingError::Kind::valueNotFound, path,
-             QStringLiteral("Expected an array but found null instead."));
+        fail(DecodingError::Kind::valueNotFound, path, QStringLiteral("Expected an array but found null instead."));
     if (t != od::json_type::array)
         failType(t, "an array", path);
     checkDepth(depth + 1, path);
@@ -280,10 +278,7 @@ template <class V> od::array OnDemandReader::array(V& v, const JSONPath& path, i
     return a;
 }
 
-template <class V> QString OnDemandReader::string(V& v, const JSONPath& path)
-{
-    return text(utf8String(v, path));
-}
+template <class V> QString OnDemandReader::string(V& v, const JSONPath& path) { return text(utf8String(v, path)); }
 
 template <class V> std::string_view OnDemandReader::utf8String(V& v, const JSONPath& path)
 {
@@ -301,8 +296,7 @@ template <class V> std::string_view OnDemandReader::utf8String(V& v, const JSONP
     if (auto e = v.get_string().get(s)) {
         const od::json_type t = type(v, path);
         if (t == od::json_type::null)
-            fail(DecodingError::Kind::valueNotFound, path,
-                 QStringLiteral("Expected a string but found null instead."));
+            fail(DecodingError::Kind::valueNotFound, path, QStringLiteral("Expected a string but found null instead."));
         if (t != od::json_type::string)
             failType(t, "a string", path);
         failSyntax(e, path);
@@ -359,8 +353,7 @@ template <class V> std::int64_t OnDemandReader::integer(V& v, const JSONPath& pa
     // of range, or not a number at all.
     const od::json_type t = type(v, path);
     if (t == od::json_type::null)
-        fail(DecodingError::Kind::valueNotFound, path,
-             QStringLiteral("Expected an integer but found null instead."));
+        fail(DecodingError::Kind::valueNotFound, path, QStringLiteral("Expected an integer but found null instead."));
     if (t != od::json_type::number)
         failType(t, "an integer", path);
     // Decided from the text as written, so a value with more digits than a
@@ -371,8 +364,7 @@ template <class V> std::int64_t OnDemandReader::integer(V& v, const JSONPath& pa
     if (!isJSONNumberText(raw))
         failSyntax(simdjson::NUMBER_ERROR, path);
     fail(DecodingError::Kind::dataCorrupted, path,
-         QStringLiteral("The number %1 is not a whole number that fits a 64-bit integer.")
-             .arg(shownNumber(raw)));
+         QStringLiteral("The number %1 is not a whole number that fits a 64-bit integer.").arg(shownNumber(raw)));
 }
 
 template <class V> JSONValue OnDemandReader::scalar(V& v, od::json_type t, const JSONPath& path)
@@ -453,9 +445,8 @@ template <class V> void OnDemandReader::skip(V& v, const JSONPath& path, int dep
     const od::json_type t = type(v, path);
     if (t == od::json_type::object) {
         od::object o = object(v, path, depth);
-        forEachMember(o, path, [&](std::string_view, od::value& member, const JSONPath& p) {
-            skip(member, p, depth + 1);
-        });
+        forEachMember(o, path,
+                      [&](std::string_view, od::value& member, const JSONPath& p) { skip(member, p, depth + 1); });
         return;
     }
     if (t == od::json_type::array) {

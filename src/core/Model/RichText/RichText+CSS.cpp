@@ -111,7 +111,7 @@ QString RichText::cssColor(const RGBA& color)
                                    .arg(colorComponentByte(color.blue));
     if (color.alpha < 1)
         return QStringLiteral("rgba(") + components + QStringLiteral(", ") + alphaText(color.alpha)
-            + QStringLiteral(")");
+               + QStringLiteral(")");
     return QStringLiteral("rgb(") + components + QStringLiteral(")");
 }
 

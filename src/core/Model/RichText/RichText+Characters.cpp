@@ -100,10 +100,7 @@ qsizetype trailingLength(QStringView text, const CharacterTest& test)
     return text.size() - end;
 }
 
-bool isWhitespace(char32_t codePoint)
-{
-    return QChar::isSpace(codePoint);
-}
+bool isWhitespace(char32_t codePoint) { return QChar::isSpace(codePoint); }
 
 bool isInlineSpace(char32_t codePoint)
 {

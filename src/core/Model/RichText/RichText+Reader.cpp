@@ -55,10 +55,7 @@ std::optional<QStringView> attributeValue(QStringView tag, QStringView name)
 }
 
 // Empty, or white space alone (characters whose first code point is white space).
-bool isBlank(const QString& text)
-{
-    return richtext::leadingLength(text, richtext::isWhitespace) == text.size();
-}
+bool isBlank(const QString& text) { return richtext::leadingLength(text, richtext::isWhitespace) == text.size(); }
 
 } // namespace
 

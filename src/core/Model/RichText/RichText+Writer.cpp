@@ -107,8 +107,8 @@ QString RichText::runHTML(const TextRun& run)
     if (run.background)
         declarations << QStringLiteral("background-color: ") + cssColor(*run.background);
     if (!declarations.isEmpty())
-        html = QStringLiteral("<span style=\"") + declarations.join(QStringLiteral("; ")) + QStringLiteral("\">")
-            + html + QStringLiteral("</span>");
+        html = QStringLiteral("<span style=\"") + declarations.join(QStringLiteral("; ")) + QStringLiteral("\">") + html
+               + QStringLiteral("</span>");
     if (run.strikethrough)
         html = wrapped(html, u"s");
     if (run.underline && !run.link)
@@ -119,7 +119,7 @@ QString RichText::runHTML(const TextRun& run)
         html = wrapped(html, u"strong");
     if (run.link)
         html = QStringLiteral("<a href=\"") + escapedAttribute(*run.link) + QStringLiteral("\">") + html
-            + QStringLiteral("</a>");
+               + QStringLiteral("</a>");
     return html;
 }
 

@@ -10,7 +10,7 @@
 namespace zuvo {
 
 struct TextRun {
-    QString text = {};                             // may hold line feeds
+    QString text = {}; // may hold line feeds
     bool bold = false;
     bool italic = false;
     bool underline = false;
@@ -25,8 +25,8 @@ struct TextRun {
     bool hasSameStyle(const TextRun& other) const
     {
         return bold == other.bold && italic == other.italic && underline == other.underline
-            && strikethrough == other.strikethrough && color == other.color && background == other.background
-            && link == other.link;
+               && strikethrough == other.strikethrough && color == other.color && background == other.background
+               && link == other.link;
     }
 };
 

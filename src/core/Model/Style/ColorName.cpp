@@ -14,8 +14,8 @@ namespace {
 // 0...255 give a defined key (and never a palette one).
 std::uint64_t paletteKey(const RGBA& color)
 {
-    return (std::uint64_t(colorComponentByte(color.red)) << 16) + (std::uint64_t(colorComponentByte(color.green)) << 8) +
-           std::uint64_t(colorComponentByte(color.blue));
+    return (std::uint64_t(colorComponentByte(color.red)) << 16) + (std::uint64_t(colorComponentByte(color.green)) << 8)
+           + std::uint64_t(colorComponentByte(color.blue));
 }
 
 } // namespace

@@ -28,10 +28,7 @@ const PaletteEntry palette[] = {
     {"PaletteAccent", rgb(0x3B63F3), rgb(0x4869EF)},       // buttons, progress, focus
 };
 
-const PaletteEntry& entry(PaletteColor color)
-{
-    return palette[static_cast<int>(color)];
-}
+const PaletteEntry& entry(PaletteColor color) { return palette[static_cast<int>(color)]; }
 
 Appearance& currentAppearance()
 {
@@ -41,29 +38,17 @@ Appearance& currentAppearance()
 
 } // namespace
 
-RGBA paletteColor(PaletteColor color)
-{
-    return paletteColor(color, currentAppearance());
-}
+RGBA paletteColor(PaletteColor color) { return paletteColor(color, currentAppearance()); }
 
 RGBA paletteColor(PaletteColor color, Appearance appearance)
 {
     return appearance == Appearance::dark ? entry(color).dark : entry(color).light;
 }
 
-Appearance paletteAppearance()
-{
-    return currentAppearance();
-}
+Appearance paletteAppearance() { return currentAppearance(); }
 
-void setPaletteAppearance(Appearance appearance)
-{
-    currentAppearance() = appearance;
-}
+void setPaletteAppearance(Appearance appearance) { currentAppearance() = appearance; }
 
-QString paletteColorName(PaletteColor color)
-{
-    return QString::fromLatin1(entry(color).name);
-}
+QString paletteColorName(PaletteColor color) { return QString::fromLatin1(entry(color).name); }
 
 } // namespace zuvo

@@ -8,10 +8,9 @@
 namespace zuvo {
 
 enum class PaletteColor { ink, inkSecondary, surface, panel, selected, border, accent };
-inline constexpr PaletteColor allPaletteColors[] = {PaletteColor::ink,      PaletteColor::inkSecondary,
-                                                    PaletteColor::surface,  PaletteColor::panel,
-                                                    PaletteColor::selected, PaletteColor::border,
-                                                    PaletteColor::accent};
+inline constexpr PaletteColor allPaletteColors[] = {
+    PaletteColor::ink,      PaletteColor::inkSecondary, PaletteColor::surface, PaletteColor::panel,
+    PaletteColor::selected, PaletteColor::border,       PaletteColor::accent};
 
 // Each colour has a variant for light and one for dark surroundings.
 enum class Appearance { light, dark };

@@ -79,10 +79,10 @@ void BoardEditorView::layoutOverlays()
     // Stacking: canvas, status and overview below the floating bars.
     if (canvas_)
         canvas_->lower();
-    for (QWidget* part : {static_cast<QWidget*>(switcher_), static_cast<QWidget*>(titleBar_),
-                          static_cast<QWidget*>(shareBar_), static_cast<QWidget*>(toolRail_),
-                          static_cast<QWidget*>(findBar_), static_cast<QWidget*>(zoomBar_),
-                          static_cast<QWidget*>(formatPanel_), static_cast<QWidget*>(pasteBanner_)})
+    for (QWidget* part :
+         {static_cast<QWidget*>(switcher_), static_cast<QWidget*>(titleBar_), static_cast<QWidget*>(shareBar_),
+          static_cast<QWidget*>(toolRail_), static_cast<QWidget*>(findBar_), static_cast<QWidget*>(zoomBar_),
+          static_cast<QWidget*>(formatPanel_), static_cast<QWidget*>(pasteBanner_)})
         if (part)
             part->raise();
     if (toolRail_ && toolRail_->showsShapes())
@@ -107,10 +107,7 @@ void BoardEditorView::layoutTopRow(int topInset)
     switcher_->setPanelGeometry(QRect(QPoint(x, topInset), size));
 }
 
-int BoardEditorView::shareBarRoom() const
-{
-    return shareBar_ ? edgeInset + shareBar_->widestPanelWidth() : 0;
-}
+int BoardEditorView::shareBarRoom() const { return shareBar_ ? edgeInset + shareBar_->widestPanelWidth() : 0; }
 
 QMargins BoardEditorView::fitInsets() const
 {
@@ -159,14 +156,14 @@ void BoardEditorView::layoutBottomBar()
     int y = centreBottom - centreHeight;
     if (hasFormat) {
         const int left = centreLeft + (centreWidth - format.width()) / 2;
-        formatPanel_->setPanelGeometry(QRect(QPoint(bottomLayout_ == 3 ? centreLeft + centreWidth - format.width() : left, y),
-                                             format));
+        formatPanel_->setPanelGeometry(
+            QRect(QPoint(bottomLayout_ == 3 ? centreLeft + centreWidth - format.width() : left, y), format));
         y += format.height() + bottomSpacing;
     }
     if (hasBanner) {
         const int left = centreLeft + (centreWidth - banner.width()) / 2;
-        pasteBanner_->setGeometry(QRect(QPoint(bottomLayout_ == 3 ? centreLeft + centreWidth - banner.width() : left, y),
-                                        banner));
+        pasteBanner_->setGeometry(
+            QRect(QPoint(bottomLayout_ == 3 ? centreLeft + centreWidth - banner.width() : left, y), banner));
     }
 }
 

@@ -44,8 +44,7 @@ BoardEditorView::SignInSheetFactory& signInSheetFactory()
 
 // Hides a part at once and deletes it once the event loop is back: the part
 // may be the sender of the signal that retires it.
-template <typename Widget>
-void retire(QPointer<Widget>& widget)
+template <typename Widget> void retire(QPointer<Widget>& widget)
 {
     if (!widget)
         return;
@@ -74,11 +73,8 @@ void BoardEditorView::setPasteBannerFactory(PasteBannerFactory factory) { pasteB
 void BoardEditorView::setSignInSheetFactory(SignInSheetFactory factory) { signInSheetFactory() = std::move(factory); }
 
 BoardEditorView::BoardEditorView(LibraryViewModel& library, QWidget* parent)
-    : QWidget(parent)
-    , library_(&library)
-    , controller_(std::make_unique<CanvasController>())
-    , formatState_(std::make_unique<TextFormatState>())
-    , host_(std::make_unique<BoardCanvasHost>())
+    : QWidget(parent), library_(&library), controller_(std::make_unique<CanvasController>()),
+      formatState_(std::make_unique<TextFormatState>()), host_(std::make_unique<BoardCanvasHost>())
 {
     setAutoFillBackground(true);
     QPalette palette = this->palette();
@@ -141,10 +137,7 @@ BoardEditorView::~BoardEditorView()
     delete canvas_.data();
 }
 
-CanvasController* BoardEditorView::canvasController() const
-{
-    return document_ ? controller_.get() : nullptr;
-}
+CanvasController* BoardEditorView::canvasController() const { return document_ ? controller_.get() : nullptr; }
 
 void BoardEditorView::setSidebarHidden(bool hidden)
 {
@@ -215,7 +208,8 @@ void BoardEditorView::showLoaded(BoardDocument& document, BoardPasteModel& paste
     connect(&pasteModel, &BoardPasteModel::imageProgressChanged, this, &BoardEditorView::updateCanvasInputs);
     connect(&pasteModel, &BoardPasteModel::isSigningInChanged, this, &BoardEditorView::watchSignIn);
 
-    overview_ = new BoardOverviewView(overview, [this](std::int64_t id) { revealItem(id); }, this);
+    overview_ = new BoardOverviewView(
+        overview, [this](std::int64_t id) { revealItem(id); }, this);
     switcher_ = new BoardViewSwitcher(overview, this);
     if (const auto bundle = library_->openBundleURL()) {
         shareBar_ = new BoardShareBar(document, *bundle, this);
@@ -344,7 +338,8 @@ void BoardEditorView::showFind()
     BoardFindViewModel& find = controller_->find();
     if (find.isPresented() && document_) {
         if (!findBar_)
-            findBar_ = new BoardFindBar(find, [this] { closeFind(); }, this);
+            findBar_ = new BoardFindBar(
+                find, [this] { closeFind(); }, this);
         layoutOverlays();
         findBar_->show();
         findBar_->raise();
@@ -406,7 +401,8 @@ bool BoardEditorView::eventFilter(QObject* watched, QEvent* event)
     if (watched == pasteBanner_.data()) {
         const QEvent::Type type = event->type();
         if (type == QEvent::Show || type == QEvent::Hide || type == QEvent::LayoutRequest)
-            QMetaObject::invokeMethod(this, [this] { layoutOverlays(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { layoutOverlays(); }, Qt::QueuedConnection);
     }
     return QWidget::eventFilter(watched, event);
 }

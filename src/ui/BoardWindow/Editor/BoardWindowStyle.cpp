@@ -7,9 +7,7 @@
 
 namespace zuvo {
 
-BoardWindowStyle::BoardWindowStyle(QWidget* host)
-    : QObject(host)
-    , host_(host)
+BoardWindowStyle::BoardWindowStyle(QWidget* host) : QObject(host), host_(host)
 {
     if (host) {
         host->installEventFilter(this);

@@ -16,9 +16,7 @@
 namespace zuvo {
 
 BoardFindBar::BoardFindBar(BoardFindViewModel& model, std::function<void()> onClose, QWidget* parent)
-    : FloatingPanel(parent)
-    , model_(&model)
-    , onClose_(std::move(onClose))
+    : FloatingPanel(parent), model_(&model), onClose_(std::move(onClose))
 {
     setPadding({16, 4, 4, 4});
     auto* row = new QHBoxLayout(this);
@@ -27,8 +25,8 @@ BoardFindBar::BoardFindBar(BoardFindViewModel& model, std::function<void()> onCl
     setContentsMargins(0, 0, 0, 0);
 
     auto* glass = new QLabel(this);
-    glass->setPixmap(SystemImage::pixmap(QStringLiteral("magnifyingglass"),
-                                         paletteQColor(PaletteColor::inkSecondary), 17, devicePixelRatioF()));
+    glass->setPixmap(SystemImage::pixmap(QStringLiteral("magnifyingglass"), paletteQColor(PaletteColor::inkSecondary),
+                                         17, devicePixelRatioF()));
     glass->setFixedSize(17, 17);
 
     field_ = new QLineEdit(this);

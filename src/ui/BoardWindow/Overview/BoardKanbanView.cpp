@@ -9,8 +9,7 @@
 namespace zuvo {
 
 BoardKanbanView::BoardKanbanView(BoardOverviewViewModel& model, Reveal onReveal, QWidget* parent)
-    : QWidget(parent)
-    , model_(&model)
+    : QWidget(parent), model_(&model)
 {
     QStringList titles;
     for (KanbanGrouping grouping : allKanbanGroupings())

@@ -20,8 +20,7 @@
 namespace zuvo {
 
 BoardOverviewView::BoardOverviewView(BoardOverviewViewModel& model, Reveal onReveal, QWidget* parent)
-    : QWidget(parent)
-    , model_(&model)
+    : QWidget(parent), model_(&model)
 {
     // Once per process: the overview holds only its shown page for a reader.
     static const bool factoryInstalled = [] {

@@ -42,8 +42,7 @@ int columnOf(OverviewSortField field)
 } // namespace
 
 BoardTableModel::BoardTableModel(BoardOverviewViewModel& model, QObject* parent)
-    : QAbstractTableModel(parent)
-    , model_(&model)
+    : QAbstractTableModel(parent), model_(&model)
 {
     connect(&model, &BoardOverviewViewModel::rowsChanged, this, [this] {
         beginResetModel();

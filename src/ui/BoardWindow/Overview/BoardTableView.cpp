@@ -95,9 +95,7 @@ public:
 } // namespace
 
 BoardTableView::BoardTableView(BoardOverviewViewModel& model, Reveal onReveal, QWidget* parent)
-    : QTableView(parent)
-    , model_(new BoardTableModel(model, this))
-    , onReveal_(std::move(onReveal))
+    : QTableView(parent), model_(new BoardTableModel(model, this)), onReveal_(std::move(onReveal))
 {
     setModel(model_);
     setAccessibleName(QStringLiteral("Board items"));

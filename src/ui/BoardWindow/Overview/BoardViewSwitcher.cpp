@@ -20,8 +20,7 @@ constexpr int switcherPadding = 4;
 } // namespace
 
 BoardViewSwitcher::BoardViewSwitcher(BoardOverviewViewModel& model, QWidget* parent)
-    : FloatingPanel(parent)
-    , model_(&model)
+    : FloatingPanel(parent), model_(&model)
 {
     setPadding({switcherPadding, switcherPadding, switcherPadding, switcherPadding});
     auto* row = new QHBoxLayout(this);
@@ -46,7 +45,8 @@ BoardViewSwitcher::BoardViewSwitcher(BoardOverviewViewModel& model, QWidget* par
     auto* group = new QActionGroup(menu_);
     for (BoardViewMode mode : allBoardViewModes()) {
         QAction* action = menu_->addAction(
-            SystemImage::icon(boardViewModeSymbol(mode), paletteQColor(PaletteColor::ink), 16), boardViewModeTitle(mode));
+            SystemImage::icon(boardViewModeSymbol(mode), paletteQColor(PaletteColor::ink), 16),
+            boardViewModeTitle(mode));
         action->setCheckable(true);
         group->addAction(action);
         connect(action, &QAction::triggered, this, [this, mode] {
@@ -86,8 +86,8 @@ void BoardViewSwitcher::showMode()
         return;
     const BoardViewMode mode = model_->mode();
     segments_->setCurrentIndex(int(mode));
-    compact_->setIcon(SystemImage::icon(boardViewModeSymbol(mode), paletteQColor(PaletteColor::ink),
-                                        PanelButtonStyle::iconSize));
+    compact_->setIcon(
+        SystemImage::icon(boardViewModeSymbol(mode), paletteQColor(PaletteColor::ink), PanelButtonStyle::iconSize));
     compact_->setAccessibleName(boardViewSwitcherLabel(mode));
     compact_->setToolTip(boardViewModeTitle(mode));
     const auto actions = menu_->actions();

@@ -110,8 +110,7 @@ public:
         if (name == pressAction())
             canvas_->reveal(card().id);
         else if (name == showMenuAction())
-            canvas_->contextMenuFor(KanbanBoardCanvas::CardPosition{columnIndex_, card_})
-                ->popup(rect().center());
+            canvas_->contextMenuFor(KanbanBoardCanvas::CardPosition{columnIndex_, card_})->popup(rect().center());
     }
 
 private:

@@ -27,8 +27,8 @@ constexpr int textLeft = ColorSwatch::side + 4;
 
 int cardTextWidth()
 {
-    return KanbanBoardCanvas::columnWidth - 2 * KanbanBoardCanvas::columnPadding -
-           2 * KanbanBoardCanvas::stackPadding - 2 * KanbanBoardCanvas::cardPadding - textLeft;
+    return KanbanBoardCanvas::columnWidth - 2 * KanbanBoardCanvas::columnPadding - 2 * KanbanBoardCanvas::stackPadding
+           - 2 * KanbanBoardCanvas::cardPadding - textLeft;
 }
 
 // The lines of a card's text (at most six, the last elided when cut).
@@ -50,8 +50,8 @@ std::vector<QString> cardLines(const QString& text, const QFont& font, int width
             break;
         line.setLineWidth(width);
         QString part = flat.mid(line.textStart(), line.textLength());
-        if (int(lines.size()) == KanbanBoardCanvas::maxCardLines - 1 &&
-            line.textStart() + line.textLength() < flat.size())
+        if (int(lines.size()) == KanbanBoardCanvas::maxCardLines - 1
+            && line.textStart() + line.textLength() < flat.size())
             part = metrics.elidedText(flat.mid(line.textStart()).replace(QChar::LineSeparator, QLatin1Char(' ')),
                                       Qt::ElideRight, width);
         lines.push_back(part.replace(QChar::LineSeparator, QString()).trimmed());
@@ -65,8 +65,7 @@ std::vector<QString> cardLines(const QString& text, const QFont& font, int width
 } // namespace
 
 KanbanBoardCanvas::KanbanBoardCanvas(Reveal onReveal, QWidget* parent)
-    : QAbstractScrollArea(parent)
-    , onReveal_(std::move(onReveal))
+    : QAbstractScrollArea(parent), onReveal_(std::move(onReveal))
 {
     // Once per process: the painted columns and cards are the strip's accessible children.
     static const bool factoryInstalled = [] {
@@ -153,8 +152,8 @@ QRect KanbanBoardCanvas::cardRect(CardPosition position)
     const int areaTop = column.top() + columnPadding + headerHeight + 4;
     const Metrics& metrics = metrics_[position.column];
     const int top = areaTop + metrics.tops[position.card] - offsets_[position.column];
-    const int bottom = areaTop + metrics.tops[position.card + 1] - offsets_[position.column] -
-                       (position.card + 1 < columns_[position.column].cards.size() ? cardSpacing : stackPadding);
+    const int bottom = areaTop + metrics.tops[position.card + 1] - offsets_[position.column]
+                       - (position.card + 1 < columns_[position.column].cards.size() ? cardSpacing : stackPadding);
     return {column.left() + columnPadding + stackPadding, top, columnWidth - 2 * (columnPadding + stackPadding),
             bottom - top};
 }
@@ -265,10 +264,10 @@ void KanbanBoardCanvas::paintColumn(QPainter& painter, std::size_t index)
     painter.setFont(headline);
     painter.setPen(paletteQColor(PaletteColor::ink));
     const QRect titleRect = header.adjusted(0, 0, -(countWidth + 4), 0);
-    painter.drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     QFontMetrics(headline).elidedText(
-                         shownTextPrefix(column.title, QFontMetrics(headline), titleRect.width()), Qt::ElideRight,
-                         titleRect.width()));
+    painter.drawText(
+        titleRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+        QFontMetrics(headline).elidedText(shownTextPrefix(column.title, QFontMetrics(headline), titleRect.width()),
+                                          Qt::ElideRight, titleRect.width()));
 
     // Cards in view.
     measure(index);
@@ -437,8 +436,8 @@ void KanbanBoardCanvas::keyPressEvent(QKeyEvent* event)
             event->accept();
             return;
         }
-    } else if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right ||
-               key == Qt::Key_Home || key == Qt::Key_End) {
+    } else if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right
+               || key == Qt::Key_Home || key == Qt::Key_End) {
         const auto next = current ? stepFrom(*current, key) : firstCard();
         if (next)
             focusCard(*next);
@@ -464,8 +463,8 @@ void KanbanBoardCanvas::contextMenuEvent(QContextMenuEvent* event)
     // From the keyboard (the Menu key, Shift+F10) the menu is the focused
     // card's and opens at it, wherever the pointer is.
     const bool byKeyboard = event->reason() == QContextMenuEvent::Keyboard;
-    const std::optional<CardPosition> position =
-        byKeyboard ? (focusedCard_ ? positionOf(*focusedCard_) : std::nullopt) : cardAt(event->pos());
+    const std::optional<CardPosition> position = byKeyboard ? (focusedCard_ ? positionOf(*focusedCard_) : std::nullopt)
+                                                            : cardAt(event->pos());
     QMenu* menu = contextMenuFor(position); // viewport coordinates
     if (menu->isEmpty()) {
         delete menu;

@@ -26,8 +26,7 @@ namespace {
 // The ink square with a light plus: a new board in this space.
 class NewBoardButton final : public QToolButton {
 public:
-    explicit NewBoardButton(QWidget* parent)
-        : QToolButton(parent)
+    explicit NewBoardButton(QWidget* parent) : QToolButton(parent)
     {
         setFixedSize(32, 32);
         setFocusPolicy(Qt::NoFocus);
@@ -62,9 +61,7 @@ QLabel* plainLabel(const QFont& font, PaletteColor color, QWidget* parent)
 
 } // namespace
 
-BoardSidebarView::BoardSidebarView(LibraryViewModel& library, QWidget* parent)
-    : QWidget(parent)
-    , library_(&library)
+BoardSidebarView::BoardSidebarView(LibraryViewModel& library, QWidget* parent) : QWidget(parent), library_(&library)
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(8, 4, 8, 0);
@@ -181,10 +178,9 @@ void BoardSidebarView::showLibrary()
     QWidget* above = recentRow_;
     for (const BoardEntry& entry : siblings) {
         const bool isOpen = open && *open == entry.id;
-        auto* row = new SidebarRowButton(BoardIconPainter::pixmap(entry.id, library_->missing().contains(entry.id), 16,
-                                                                  2.0),
-                                         entry.title, isOpen ? Typography::headline().font : Typography::body().font,
-                                         isOpen, list_);
+        auto* row = new SidebarRowButton(
+            BoardIconPainter::pixmap(entry.id, library_->missing().contains(entry.id), 16, 2.0), entry.title,
+            isOpen ? Typography::headline().font : Typography::body().font, isOpen, list_);
         row->setToolTip(plainTextToolTip(entry.title));
         row->setAccessibleName(entry.title);
         const QUuid id = entry.id;

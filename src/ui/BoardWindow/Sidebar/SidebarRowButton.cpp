@@ -43,18 +43,14 @@ QAccessibleInterface* sidebarRowAccessible(const QString& className, QObject* ob
 
 } // namespace
 
-SidebarRowButton::SidebarRowButton(QPixmap icon, const QString& title, const QFont& font, bool isOpen,
-                                   QWidget* parent)
+SidebarRowButton::SidebarRowButton(QPixmap icon, const QString& title, const QFont& font, bool isOpen, QWidget* parent)
     : SidebarRowButton(QIcon(icon), icon.deviceIndependentSize().toSize(), title, font, isOpen, parent)
 {
 }
 
 SidebarRowButton::SidebarRowButton(QIcon icon, QSize iconSize, const QString& title, const QFont& font, bool isOpen,
                                    QWidget* parent)
-    : TabFocusButton(parent)
-    , icon_(std::move(icon))
-    , iconSize_(iconSize)
-    , isOpen_(isOpen)
+    : TabFocusButton(parent), icon_(std::move(icon)), iconSize_(iconSize), isOpen_(isOpen)
 {
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(&sidebarRowAccessible);
@@ -82,9 +78,9 @@ void SidebarRowButton::paintEvent(QPaintEvent*)
     if (!icon_.isNull()) {
         const QPixmap pixmap = icon_.pixmap(iconSize_, devicePixelRatioF());
         const QSizeF size = pixmap.deviceIndependentSize();
-        painter.drawPixmap(QPointF(iconFrame.center().x() - size.width() / 2 + 0.5,
-                                   iconFrame.center().y() - size.height() / 2 + 0.5),
-                           pixmap);
+        painter.drawPixmap(
+            QPointF(iconFrame.center().x() - size.width() / 2 + 0.5, iconFrame.center().y() - size.height() / 2 + 0.5),
+            pixmap);
     }
     painter.setFont(font());
     painter.setPen(paletteQColor(PaletteColor::ink));

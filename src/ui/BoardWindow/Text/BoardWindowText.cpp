@@ -67,8 +67,8 @@ QString BoardWindowText::percent(double value, const QString& localeName)
 
 QString BoardWindowText::groupedInteger(long long value, const QString& localeName)
 {
-    const auto formatter = icu::number::NumberFormatter::withLocale(icuLocale(localeName))
-                               .precision(icu::number::Precision::integer());
+    const auto formatter =
+        icu::number::NumberFormatter::withLocale(icuLocale(localeName)).precision(icu::number::Precision::integer());
     UErrorCode status = U_ZERO_ERROR;
     const icu::UnicodeString text = formatter.formatInt(value, status).toString(status);
     return U_FAILURE(status) ? QString::number(value) : toQString(text);

@@ -31,8 +31,7 @@ constexpr int statusInset = 8;
 // "Share" with its symbol, white on the accent colour.
 class ShareButton final : public QPushButton {
 public:
-    explicit ShareButton(QWidget* parent)
-        : QPushButton(QStringLiteral("Share"), parent)
+    explicit ShareButton(QWidget* parent) : QPushButton(QStringLiteral("Share"), parent)
     {
         setFont(Typography::bodySemibold().font);
         setIcon(SystemImage::icon(QStringLiteral("square.and.arrow.up"), Qt::white, textButtonIconSize));
@@ -41,10 +40,7 @@ public:
         setCursor(Qt::PointingHandCursor);
     }
 
-    QSize sizeHint() const override
-    {
-        return {textButtonSize(text(), true, font()).width(), shareHeight};
-    }
+    QSize sizeHint() const override { return {textButtonSize(text(), true, font()).width(), shareHeight}; }
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
@@ -90,12 +86,9 @@ bool askReplaceWithAlert(QWidget* parent, const QString& target)
 } // namespace
 
 BoardShareBar::BoardShareBar(BoardDocument& document, QString bundlePath, QWidget* parent)
-    : FloatingPanel(parent)
-    , document_(&document)
-    , bundlePath_(std::move(bundlePath))
-    , title_([] { return QStringLiteral("Board"); })
-    , chooseTarget_(chooseTargetWithDialog)
-    , askReplace_(askReplaceWithAlert)
+    : FloatingPanel(parent), document_(&document), bundlePath_(std::move(bundlePath)),
+      title_([] { return QStringLiteral("Board"); }), chooseTarget_(chooseTargetWithDialog),
+      askReplace_(askReplaceWithAlert)
 {
     setPadding({4, 4, 4, 4});
     auto* row = new QHBoxLayout(this);
@@ -126,10 +119,7 @@ int BoardShareBar::widestPanelWidth() const
     return panelSizeHint().width() - shown + status_->widestStatusWidth() + 2 * statusInset;
 }
 
-void BoardShareBar::setCompactStatus(bool compact)
-{
-    status_->setCompact(compact);
-}
+void BoardShareBar::setCompactStatus(bool compact) { status_->setCompact(compact); }
 
 void BoardShareBar::placeStatus()
 {

@@ -31,8 +31,7 @@ constexpr int maxTitleWidth = 320;
 // The wordmark as a plain text button.
 class WordmarkButton final : public QPushButton {
 public:
-    explicit WordmarkButton(QWidget* parent)
-        : QPushButton(QStringLiteral("zuvo"), parent)
+    explicit WordmarkButton(QWidget* parent) : QPushButton(QStringLiteral("zuvo"), parent)
     {
         setFont(Typography::displayTitle().font);
         setFlat(true);
@@ -60,8 +59,7 @@ protected:
 // The board menu's label: an ellipsis turned upright, 28 by 36, no arrow.
 class BoardMenuButton final : public QToolButton {
 public:
-    explicit BoardMenuButton(QWidget* parent)
-        : QToolButton(parent)
+    explicit BoardMenuButton(QWidget* parent) : QToolButton(parent)
     {
         setFixedSize(28, 36);
         setFocusPolicy(Qt::NoFocus);
@@ -84,9 +82,7 @@ protected:
 } // namespace
 
 BoardTitleBar::BoardTitleBar(LibraryViewModel& library, QUuid boardID, QWidget* parent)
-    : FloatingPanel(parent)
-    , library_(&library)
-    , boardID_(boardID)
+    : FloatingPanel(parent), library_(&library), boardID_(boardID)
 {
     row_ = new QHBoxLayout(this);
     row_->setSpacing(8);
@@ -98,8 +94,8 @@ BoardTitleBar::BoardTitleBar(LibraryViewModel& library, QUuid boardID, QWidget* 
     connect(showSidebar_, &QToolButton::clicked, this, &BoardTitleBar::showSidebarRequested);
 
     back_ = new WordmarkButton(this);
-    back_->setToolTip(BoardWindowText::helpText(QStringLiteral("Back to the library"),
-                                                QKeySequence(Qt::CTRL | Qt::Key_BracketLeft)));
+    back_->setToolTip(
+        BoardWindowText::helpText(QStringLiteral("Back to the library"), QKeySequence(Qt::CTRL | Qt::Key_BracketLeft)));
     back_->setAccessibleName(QStringLiteral("Back to the library"));
     back_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_BracketLeft));
     connect(back_, &QPushButton::clicked, this, [this] {
@@ -190,10 +186,7 @@ void BoardTitleBar::setMaximumPanelWidth(int width)
     placeItems();
 }
 
-int BoardTitleBar::minimumPanelWidth() const
-{
-    return besideTitleWidth_ + shortestTitleWidth();
-}
+int BoardTitleBar::minimumPanelWidth() const { return besideTitleWidth_ + shortestTitleWidth(); }
 
 int BoardTitleBar::shortestTitleWidth() const
 {

@@ -73,7 +73,8 @@ QString bundleCopyName(const QString& title)
 {
     QString stem;
     for (const QChar c : title)
-        stem += c == QLatin1Char('/') ? QLatin1Char('-') : (c.category() == QChar::Other_Control ? QLatin1Char(' ') : c);
+        stem += c == QLatin1Char('/') ? QLatin1Char('-')
+                                      : (c.category() == QChar::Other_Control ? QLatin1Char(' ') : c);
     stem = stem.simplified();
     while (stem.startsWith(QLatin1Char('.')))
         stem.remove(0, 1);

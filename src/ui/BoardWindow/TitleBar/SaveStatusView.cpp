@@ -15,9 +15,7 @@
 
 namespace zuvo {
 
-SaveStatusView::SaveStatusView(BoardDocument& document, QWidget* parent)
-    : QWidget(parent)
-    , document_(&document)
+SaveStatusView::SaveStatusView(BoardDocument& document, QWidget* parent) : QWidget(parent), document_(&document)
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

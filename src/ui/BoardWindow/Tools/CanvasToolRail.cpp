@@ -49,17 +49,15 @@ QString CanvasToolRail::toolHelpText(CanvasTool tool)
     return canvasToolTitle(tool) + QStringLiteral(" (") + canvasToolKey(tool).toUpper() + QLatin1Char(')');
 }
 
-CanvasToolRail::CanvasToolRail(CanvasController& controller, QWidget* parent)
-    : QWidget(parent)
-    , controller_(controller)
+CanvasToolRail::CanvasToolRail(CanvasController& controller, QWidget* parent) : QWidget(parent), controller_(controller)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     history_ = makeGroup(this, Qt::Vertical);
     tools_ = makeGroup(this, Qt::Vertical);
 
     for (CanvasTool tool : allCanvasTools()) {
-        QToolButton* button =
-            PanelButtonStyle::makeButton(canvasToolSymbol(tool), canvasToolTitle(tool), toolHelpText(tool), tools_);
+        QToolButton* button = PanelButtonStyle::makeButton(canvasToolSymbol(tool), canvasToolTitle(tool),
+                                                           toolHelpText(tool), tools_);
         button->setCheckable(true);
         connect(button, &QToolButton::clicked, this, [this, tool] { chooseTool(tool); });
         tools_->layout()->addWidget(button);
@@ -128,8 +126,7 @@ void CanvasToolRail::setDocument(BoardDocument* document)
     // A commit raises the revision before it records the edit in the history,
     // so the buttons look at the history once the change has settled.
     if (document_)
-        connect(document_, &BoardDocument::revisionChanged, this, &CanvasToolRail::showHistory,
-                Qt::QueuedConnection);
+        connect(document_, &BoardDocument::revisionChanged, this, &CanvasToolRail::showHistory, Qt::QueuedConnection);
     showHistory();
 }
 

@@ -35,8 +35,7 @@ protected:
 } // namespace
 
 CanvasZoomBar::CanvasZoomBar(CanvasController& controller, QWidget* parent)
-    : FloatingPanel(parent)
-    , controller_(controller)
+    : FloatingPanel(parent), controller_(controller)
 {
     setPadding({4, 4, 4, 4});
     auto* row = new QHBoxLayout(this);

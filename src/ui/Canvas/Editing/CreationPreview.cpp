@@ -44,8 +44,8 @@ QPainterPath creationPreviewPath(const ToolCreation& creation, bool connector, c
         path.moveTo(a);
         path.lineTo(b);
     } else {
-        path.addRect(QRectF(std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::abs(b.x() - a.x()),
-                            std::abs(b.y() - a.y())));
+        path.addRect(
+            QRectF(std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::abs(b.x() - a.x()), std::abs(b.y() - a.y())));
     }
     return path;
 }

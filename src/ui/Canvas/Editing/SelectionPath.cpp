@@ -46,8 +46,7 @@ void addCircle(QPainterPath& path, QPointF center, double diameter)
     path.addEllipse(center, diameter / 2, diameter / 2);
 }
 
-void addTransformHandles(QPainterPath& path, const ItemLayout& layout, const CanvasViewMapping& map,
-                         double deviceScale)
+void addTransformHandles(QPainterPath& path, const ItemLayout& layout, const CanvasViewMapping& map, double deviceScale)
 {
     const bool snaps = deviceScale > 0 && std::isfinite(deviceScale);
     const auto onPixel = [&](double v) { return snaps ? std::round(v * deviceScale) / deviceScale : v; };

@@ -213,8 +213,7 @@ bool BoardImageCache::shrinkOverBudget()
         const int stored = ready ? longerSide(slot.entry.image) : 0;
         const bool heldBack = slot.trimmedAt != 0 && slot.wanted <= slot.trimmedAt;
         const int wanted = ready && (slot.isFull || heldBack) ? stored : slot.wanted;
-        const QSize source = slot.sourceSize.isValid() ? slot.sourceSize
-                                                       : (ready ? slot.entry.image.size() : QSize());
+        const QSize source = slot.sourceSize.isValid() ? slot.sourceSize : (ready ? slot.entry.image.size() : QSize());
         const int side = slot.pendingLevel != 0 ? std::max(stored, slot.pendingLevel) : stored;
         pictures.emplace_back(&key, &slot);
         plans.push_back({stored, wanted, side, source, slot.pendingLevel != 0});
@@ -297,9 +296,8 @@ bool BoardImageCache::startPlannedDecodes()
 bool BoardImageCache::makeRoom(qint64 bytes)
 {
     // Pictures the latest pass did not draw leave, least recently used first.
-    return evictUntilFits(bytes, [&](const QString&, const Slot& slot) {
-        return slot.pass == pass_ || slot.pendingLevel != 0;
-    });
+    return evictUntilFits(
+        bytes, [&](const QString&, const Slot& slot) { return slot.pass == pass_ || slot.pendingLevel != 0; });
 }
 
 } // namespace zuvo

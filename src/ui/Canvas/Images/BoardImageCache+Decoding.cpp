@@ -96,8 +96,8 @@ std::optional<BoardImageCache::Decoded> readCapped(QImageReader& reader, int max
         if (size.isEmpty())
             return std::nullopt;
         const bool absurd = size.width() > BoardImageCache::maxSourceSide
-            || size.height() > BoardImageCache::maxSourceSide
-            || qint64(size.width()) * size.height() > BoardImageCache::maxSourcePixels;
+                            || size.height() > BoardImageCache::maxSourceSide
+                            || qint64(size.width()) * size.height() > BoardImageCache::maxSourcePixels;
         if (absurd && !isVector(reader))
             return std::nullopt;
         if (cappedSize(size, maxPixels) != size)
@@ -111,8 +111,7 @@ std::optional<BoardImageCache::Decoded> readCapped(QImageReader& reader, int max
     if (const QSize capped = cappedSize(image.size(), maxPixels); capped != image.size())
         image = image.scaled(capped, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     // Converted now, so that the first draw does not convert on the main thread.
-    image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                          : QImage::Format_RGB32);
+    image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     return BoardImageCache::Decoded{std::move(image), source};
 }
 
@@ -145,9 +144,8 @@ std::optional<QImage> BoardImageCache::decode(const QString& file, const std::op
     return std::nullopt;
 }
 
-std::optional<BoardImageCache::Decoded> BoardImageCache::decodeSized(const QString& file,
-                                                                     const std::optional<QString>& assetsFolder,
-                                                                     int maxPixels)
+std::optional<BoardImageCache::Decoded>
+BoardImageCache::decodeSized(const QString& file, const std::optional<QString>& assetsFolder, int maxPixels)
 {
     try {
         if (!liesInFolder(file, assetsFolder))

@@ -162,8 +162,7 @@ bool BoardImageCache::startDecode(const QString& key, Slot& slot, int level)
     const int generation = generation_;
     ++pendingDecodes_;
     slot.pendingLevel = level;
-    auto job = [shared = shared_, generation, key, file = slot.file, level, reserved, working,
-                folder = assetsFolder_] {
+    auto job = [shared = shared_, generation, key, file = slot.file, level, reserved, working, folder = assetsFolder_] {
         std::optional<Decoded> decoded;
         // A decode whose document is gone has nobody waiting for it: skip the work.
         if (shared->generation.load() == generation) {
@@ -187,8 +186,8 @@ bool BoardImageCache::startDecode(const QString& key, Slot& slot, int level)
     return true;
 }
 
-void BoardImageCache::finishDecode(int generation, const QString& key, int level, qint64 reserved,
-                                   qint64 working, std::optional<Decoded> decoded)
+void BoardImageCache::finishDecode(int generation, const QString& key, int level, qint64 reserved, qint64 working,
+                                   std::optional<Decoded> decoded)
 {
     decodingBytes_ -= working;
     storeDecode(generation, key, level, reserved, std::move(decoded));
@@ -202,7 +201,7 @@ void BoardImageCache::storeDecode(int generation, const QString& key, int level,
 {
     --pendingDecodes_;
     if (generation != generation_)
-        return; // decoded for a document that has been replaced
+        return;              // decoded for a document that has been replaced
     memoryUsed_ -= reserved; // the picture, when stored, is counted instead
     // A decode leaves what it worked in with its thread's heap.
     releasedSinceTrim_ += reserved;

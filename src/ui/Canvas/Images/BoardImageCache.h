@@ -211,9 +211,11 @@ private:
     void sharpenIfNeeded(const QString& key, Slot& slot);
     void finishDecode(int generation, const QString& key, int level, qint64 reserved, qint64 working,
                       std::optional<Decoded> decoded);
-    void storeDecode(int generation, const QString& key, int level, qint64 reserved,
-                     std::optional<Decoded> decoded);
-    bool hasDecodingRoom(qint64 working) const { return decodingBytes_ == 0 || decodingBytes_ + working <= decodingRoom; }
+    void storeDecode(int generation, const QString& key, int level, qint64 reserved, std::optional<Decoded> decoded);
+    bool hasDecodingRoom(qint64 working) const
+    {
+        return decodingBytes_ == 0 || decodingBytes_ + working <= decodingRoom;
+    }
     void store(const QString& key, int level, std::optional<Decoded> decoded);
     void touch(const QString& key, Slot& slot);
     void evictOverBudget(const QString& justStored);
@@ -241,8 +243,8 @@ private:
     int pendingDecodes_ = 0;
     qint64 memoryBudget_ = defaultMemoryBudget;
     qint64 backingBytes_ = 0;
-    qint64 decodingBytes_ = 0;    // what the decodes under way work in, of every generation
-    bool waitingForRoom_ = false; // a planned decode waits for one under way to finish
+    qint64 decodingBytes_ = 0;     // what the decodes under way work in, of every generation
+    bool waitingForRoom_ = false;  // a planned decode waits for one under way to finish
     qint64 releasedSinceTrim_ = 0; // let go of since the allocator was last trimmed
     qint64 memoryUsed_ = 0;
     qint64 peakMemoryUsed_ = 0;

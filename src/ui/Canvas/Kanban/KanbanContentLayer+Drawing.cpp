@@ -129,8 +129,8 @@ void KanbanContentLayer::drawText(QPainter& painter, const QString& text, const 
     // Lines that fit the rectangle, never more than asked for; at least one,
     // cut by the clip when the rectangle is shorter than a line.
     const double fitting = std::floor(rect.height() / kLineHeight + 1e-6);
-    const std::int64_t visible =
-        std::max<std::int64_t>(1, std::min<std::int64_t>(maxLines, static_cast<std::int64_t>(fitting)));
+    const std::int64_t visible = std::max<std::int64_t>(
+        1, std::min<std::int64_t>(maxLines, static_cast<std::int64_t>(fitting)));
 
     // Text whose lines are under two device pixels tall shows as nothing legible.
     if (kLineHeight * painter.worldTransform().map(QLineF(0, 0, 0, 1)).length() < 2)
@@ -167,8 +167,7 @@ void KanbanContentLayer::drawText(QPainter& painter, const QString& text, const 
             // The last visible line ends in an ellipsis standing for everything cut off.
             QString rest = body.mid(start, window + firstWindow);
             rest.replace(QChar::LineSeparator, QLatin1Char(' '));
-            const QString elided =
-                QFontMetricsF(font, painter.device()).elidedText(rest, Qt::ElideRight, rect.width());
+            const QString elided = QFontMetricsF(font, painter.device()).elidedText(rest, Qt::ElideRight, rect.width());
             QTextOption single(option.alignment());
             single.setWrapMode(QTextOption::NoWrap);
             QTextLayout last;

@@ -99,12 +99,12 @@ QColor KanbanContentLayer::sRGBColor(int red, int green, int blue)
 KanbanContentLayer::ColorPair KanbanContentLayer::columnColors(std::int64_t index)
 {
     static const std::array<ColorPair, 6> palette{{
-        {sRGBColor(217, 217, 217), sRGBColor(61, 61, 61)},   // grey
-        {sRGBColor(175, 203, 248), sRGBColor(30, 76, 154)},  // blue
-        {sRGBColor(142, 224, 160), sRGBColor(21, 96, 43)},   // green
-        {sRGBColor(255, 224, 138), sRGBColor(107, 79, 0)},   // yellow
-        {sRGBColor(245, 181, 200), sRGBColor(122, 29, 61)},  // pink
-        {sRGBColor(214, 201, 245), sRGBColor(74, 47, 143)},  // purple
+        {sRGBColor(217, 217, 217), sRGBColor(61, 61, 61)},  // grey
+        {sRGBColor(175, 203, 248), sRGBColor(30, 76, 154)}, // blue
+        {sRGBColor(142, 224, 160), sRGBColor(21, 96, 43)},  // green
+        {sRGBColor(255, 224, 138), sRGBColor(107, 79, 0)},  // yellow
+        {sRGBColor(245, 181, 200), sRGBColor(122, 29, 61)}, // pink
+        {sRGBColor(214, 201, 245), sRGBColor(74, 47, 143)}, // purple
     }};
     const std::int64_t slot = ((index % 6) + 6) % 6;
     return palette[static_cast<std::size_t>(slot)];

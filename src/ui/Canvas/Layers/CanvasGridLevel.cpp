@@ -8,10 +8,7 @@ namespace zuvo {
 namespace {
 
 // Lines fade in from 16 points apart on screen and are fully shown from 48.
-double levelOpacity(double screenSpacing)
-{
-    return std::clamp((screenSpacing - 16) / 32, 0.0, 1.0);
-}
+double levelOpacity(double screenSpacing) { return std::clamp((screenSpacing - 16) / 32, 0.0, 1.0); }
 
 } // namespace
 

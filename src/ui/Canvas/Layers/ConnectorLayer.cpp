@@ -9,25 +9,15 @@ namespace zuvo {
 
 namespace {
 
-float unit(double value)
-{
-    return std::isnan(value) ? 0.0f : float(std::clamp(value, 0.0, 1.0));
-}
+float unit(double value) { return std::isnan(value) ? 0.0f : float(std::clamp(value, 0.0, 1.0)); }
 
-QColor lineColor(const RGBA& c)
-{
-    return QColor::fromRgbF(unit(c.red), unit(c.green), unit(c.blue), unit(c.alpha));
-}
+QColor lineColor(const RGBA& c) { return QColor::fromRgbF(unit(c.red), unit(c.green), unit(c.blue), unit(c.alpha)); }
 
-QPointF qt(Point p)
-{
-    return QPointF(p.x, p.y);
-}
+QPointF qt(Point p) { return QPointF(p.x, p.y); }
 
 // Adds the head at the end of `points` (when the style wants one there) and,
 // under a filled head, shortens the line so it stops at the head's notch.
-void addHead(ArrowHead kind, std::vector<Point>& points, double length, QPainterPath& linePath,
-             QPainterPath& headsPath)
+void addHead(ArrowHead kind, std::vector<Point>& points, double length, QPainterPath& linePath, QPainterPath& headsPath)
 {
     if (kind == ArrowHead::none)
         return;

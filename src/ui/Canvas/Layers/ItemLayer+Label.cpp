@@ -86,8 +86,7 @@ void ItemLayer::layoutLabel(const Content& content, double width, double height,
 
     const double boxWidth = width / s;
     const double boxHeight = height / s;
-    const TextInsets inset =
-        isFrame ? TextInsets{} : textInsets(content.item.kind, style, Size{boxWidth, boxHeight});
+    const TextInsets inset = isFrame ? TextInsets{} : textInsets(content.item.kind, style, Size{boxWidth, boxHeight});
     const double boxW = boxWidth - inset.left - inset.right;
     const double boxH = boxHeight - inset.top - inset.bottom;
     const double textWidth = boxW > 1 ? boxW : 1;
@@ -158,8 +157,8 @@ double ItemLayer::fontPoints(const Content& content, bool isFrame) const
     return stickyFits ? stickyFits->fontSize(content.item.id, fitted) : StickyTextFit::fitFontSize(fitted);
 }
 
-bool ItemLayer::needsStickyFit(const Content& content, double width, double height, double zoom,
-                               double backingScale, std::optional<BoardScale> board) const
+bool ItemLayer::needsStickyFit(const Content& content, double width, double height, double zoom, double backingScale,
+                               std::optional<BoardScale> board) const
 {
     if (!stickyFits || !fitsSticker(content, content.item.kind == ItemKind::frame)
         || !labelScale(content, width, height, zoom, backingScale, board))
@@ -217,8 +216,8 @@ void ItemLayer::updateText(const Content& content, bool isFrame, TextKey key, do
     }
     // The string goes on past the lines that the label can show, so that
     // the label cuts its last line where the text goes on.
-    BoundedText text = layoutBoundedText(content.text, content.runs, content.isPlaceholder, style, points,
-                                         textWidth, heightLimit);
+    BoundedText text = layoutBoundedText(content.text, content.runs, content.isPlaceholder, style, points, textWidth,
+                                         heightLimit);
     label->setAlignmentMode(style.horizontal);
     label->setString(text.string, text.lines, textWidth);
     textHeight = std::ceil(text.lines.height()) + 2; // as measureTextHeight gives it

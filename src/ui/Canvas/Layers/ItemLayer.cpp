@@ -19,10 +19,7 @@ namespace {
 
 std::atomic<std::uint64_t> pathBuilds{0};
 
-float unit(double component)
-{
-    return std::isfinite(component) ? float(std::clamp(component, 0.0, 1.0)) : 0.0f;
-}
+float unit(double component) { return std::isfinite(component) ? float(std::clamp(component, 0.0, 1.0)) : 0.0f; }
 
 QColor qtColor(const RGBA& c) { return QColor::fromRgbF(unit(c.red), unit(c.green), unit(c.blue), unit(c.alpha)); }
 
@@ -78,15 +75,15 @@ void ItemLayer::setBodyPath(PathKey key)
         shape->strokePath.reset();
         path.addRect(QRectF(0, 0, key.width, key.height));
     } else if (key.kind == PathKey::Kind::outline) {
-        ShapeOutlineCache::Outline outline =
-            ShapeOutlineCache::at(key.shape, key.width, key.height, key.radius, key.zoom);
+        ShapeOutlineCache::Outline outline = ShapeOutlineCache::at(key.shape, key.width, key.height, key.radius,
+                                                                   key.zoom);
         path = std::move(outline.fill);
         shape->strokePath = std::move(outline.stroke);
     } else {
         shape->strokePath.reset();
         // The stroke's points are y-down like this layer, so they are used as placed.
-        const std::vector<Point> placed =
-            fitPaintPoints(key.strokePoints, Size{key.width, key.height}, key.strokeWidth);
+        const std::vector<Point> placed = fitPaintPoints(key.strokePoints, Size{key.width, key.height},
+                                                         key.strokeWidth);
         for (std::size_t i = 0; i < placed.size(); ++i) {
             const QPointF p(finite(placed[i].x), finite(placed[i].y));
             if (i == 0)
@@ -148,8 +145,8 @@ void ItemLayer::updateBody(const Content& content, double width, double height, 
         return;
     }
 
-    const double radius =
-        std::max(0.0, finite(std::min(0.5 * std::min(width, height), style.cornerRadius * scale * zoom)));
+    const double radius = std::max(0.0,
+                                   finite(std::min(0.5 * std::min(width, height), style.cornerRadius * scale * zoom)));
     shape->lineCap = Qt::FlatCap;
     shape->lineJoin = Qt::MiterJoin;
     // Level of detail: a filled body a few device pixels across is drawn as

@@ -56,9 +56,9 @@ public:
         BoardItem item;
         ItemLayout layout;
         ResolvedStyle style;
-        QString text;               // plain text; for placeholders the kind, "image" or the picture's name
-        SharedTextRuns runs;        // styled text; may be empty
-        QImage image;               // the decoded picture of an image item; null for none
+        QString text;        // plain text; for placeholders the kind, "image" or the picture's name
+        SharedTextRuns runs; // styled text; may be empty
+        QImage image;        // the decoded picture of an image item; null for none
         bool isPlaceholder = false;
         std::optional<Loading> loading;
     };
@@ -90,8 +90,8 @@ public:
     ItemLayer();
     ~ItemLayer() override;
 
-    std::shared_ptr<ShapeLayer> shape;  // first sublayer: outline or freehand stroke
-    std::shared_ptr<TextLayer> label;   // second sublayer: anchored at its top-left
+    std::shared_ptr<ShapeLayer> shape;                  // first sublayer: outline or freehand stroke
+    std::shared_ptr<TextLayer> label;                   // second sublayer: anchored at its top-left
     std::shared_ptr<DownloadProgressLayer> progressBar; // only while a download is shown
     std::shared_ptr<KanbanContentLayer> kanbanLayer;    // made on the first kanban update, then kept
     bool wasLoading = false;
@@ -167,10 +167,10 @@ private:
         ShapeKind shape = ShapeKind::rectangle;
         double width = 0;
         double height = 0;
-        double radius = 0;                // outline
-        std::vector<Point> strokePoints;  // stroke, in the stroke's own space
-        double strokeWidth = 0;           // stroke
-        double zoom = 0;                  // outline: view points per world unit
+        double radius = 0;               // outline
+        std::vector<Point> strokePoints; // stroke, in the stroke's own space
+        double strokeWidth = 0;          // stroke
+        double zoom = 0;                 // outline: view points per world unit
         bool operator==(const PathKey&) const = default;
     };
 
@@ -201,8 +201,8 @@ private:
     // The shown scale from which a label laid out is large enough to read
     // (0: its layout says).
     double labelShownFrom_ = 0;
-    bool builtAsBox_ = false; // the body is its box: a small filled shape
-    double boxUntil_ = 0;     // the shown scale from which it is not
+    bool builtAsBox_ = false;   // the body is its box: a small filled shape
+    double boxUntil_ = 0;       // the shown scale from which it is not
     QPointF builtShadowOffset_; // the shadow's offset at the size built
 };
 

@@ -128,8 +128,9 @@ void ShapeLayer::drawContent(QPainter& painter) const
     const double scale = deviceScale(painter);
     // View points per local point: the width's floor and the dashes hold on screen.
     const double perView = onScreen && onScreen->shown > 0 ? onScreen->shown : 1;
-    const double lineWidth =
-        onScreen && perView > 0 ? std::max(onScreen->minimumWidth / perView, onScreen->naturalWidth) : this->lineWidth;
+    const double lineWidth = onScreen && perView > 0
+                                 ? std::max(onScreen->minimumWidth / perView, onScreen->naturalWidth)
+                                 : this->lineWidth;
     const QRectF box = path.controlPointRect();
     const double deviceSide = std::max(box.width(), box.height()) * scale;
     // Level of detail: a shape a pixel or less across is one dot; a line

@@ -27,8 +27,7 @@ void CanvasLayer::setFrame(const QRectF& frame)
 QTransform CanvasLayer::transformToSuperlayer() const
 {
     // local -> (shift so the anchor is at 0) -> affine -> (move anchor to position)
-    const QPointF anchor(bounds.x() + anchorPoint.x() * bounds.width(),
-                         bounds.y() + anchorPoint.y() * bounds.height());
+    const QPointF anchor(bounds.x() + anchorPoint.x() * bounds.width(), bounds.y() + anchorPoint.y() * bounds.height());
     return QTransform::fromTranslate(-anchor.x(), -anchor.y()) * affineTransform
            * QTransform::fromTranslate(position.x(), position.y());
 }

@@ -57,12 +57,12 @@ public:
     virtual ~CanvasLayer();
 
     // Geometry.
-    QRectF bounds;                  // local rectangle, usually at (0, 0)
-    QPointF position;               // where the anchor point lies in the superlayer
-    QPointF anchorPoint{0.5, 0.5};  // unit coordinates within the bounds
-    double zPosition = 0;           // drawing order among siblings (stable by insertion)
-    QTransform affineTransform;     // applied about the anchor point
-    double contentsScale = 1;       // backing scale used when caching raster contents
+    QRectF bounds;                 // local rectangle, usually at (0, 0)
+    QPointF position;              // where the anchor point lies in the superlayer
+    QPointF anchorPoint{0.5, 0.5}; // unit coordinates within the bounds
+    double zPosition = 0;          // drawing order among siblings (stable by insertion)
+    QTransform affineTransform;    // applied about the anchor point
+    double contentsScale = 1;      // backing scale used when caching raster contents
 
     // Appearance.
     bool hidden = false;

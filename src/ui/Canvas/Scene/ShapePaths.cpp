@@ -34,11 +34,11 @@ QPainterPath shapePath(ShapeKind kind, const QRectF& box, double cornerRadius)
     }
     case ShapeKind::triangle:
         // Apex at the middle of the top edge, base along the bottom edge.
-        return closedPolygon({QPointF(midX, box.top()), QPointF(box.left(), box.bottom()),
-                              QPointF(box.right(), box.bottom())});
+        return closedPolygon(
+            {QPointF(midX, box.top()), QPointF(box.left(), box.bottom()), QPointF(box.right(), box.bottom())});
     case ShapeKind::diamond:
-        return closedPolygon({QPointF(midX, box.top()), QPointF(box.right(), midY),
-                              QPointF(midX, box.bottom()), QPointF(box.left(), midY)});
+        return closedPolygon({QPointF(midX, box.top()), QPointF(box.right(), midY), QPointF(midX, box.bottom()),
+                              QPointF(box.left(), midY)});
     case ShapeKind::rightArrow:
         return rightArrowPath(box);
     case ShapeKind::cloud:

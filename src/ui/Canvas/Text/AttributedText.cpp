@@ -15,7 +15,10 @@ namespace {
 
 double unit(double component) { return std::isfinite(component) ? std::clamp(component, 0.0, 1.0) : 0.0; }
 
-QColor opaque(const RGBA& c) { return QColor::fromRgbF(float(unit(c.red)), float(unit(c.green)), float(unit(c.blue)), 1.0f); }
+QColor opaque(const RGBA& c)
+{
+    return QColor::fromRgbF(float(unit(c.red)), float(unit(c.green)), float(unit(c.blue)), 1.0f);
+}
 
 QColor withAlpha(const RGBA& c)
 {

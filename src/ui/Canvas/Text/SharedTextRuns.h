@@ -20,10 +20,7 @@ public:
         : shared_(runs.empty() ? nullptr : std::make_shared<const Shared>(std::move(runs)))
     {
     }
-    SharedTextRuns(std::initializer_list<TextRun> runs)
-        : SharedTextRuns(std::vector<TextRun>(runs))
-    {
-    }
+    SharedTextRuns(std::initializer_list<TextRun> runs) : SharedTextRuns(std::vector<TextRun>(runs)) {}
 
     const std::vector<TextRun>& get() const { return shared_ ? shared_->runs : none(); }
     // The characters of the runs one after another.
@@ -49,8 +46,7 @@ public:
 
 private:
     struct Shared {
-        explicit Shared(std::vector<TextRun> list)
-            : runs(std::move(list))
+        explicit Shared(std::vector<TextRun> list) : runs(std::move(list))
         {
             if (runs.size() == 1) {
                 text = runs.front().text;

@@ -9,7 +9,7 @@ const StickyFitCache::Entry* StickyFitCache::matching(std::int64_t id, const Sti
         return nullptr;
     const Entry& entry = found->second;
     const bool same = entry.size == content.layout.size && entry.scale == content.layout.scale
-                   && entry.text == content.text && entry.runs == content.runs && entry.style == content.style;
+                      && entry.text == content.text && entry.runs == content.runs && entry.style == content.style;
     return same ? &entry : nullptr;
 }
 
@@ -30,8 +30,8 @@ bool StickyFitCache::holds(std::int64_t id, const StickyTextFit::Content& conten
 void StickyFitCache::store(std::int64_t id, const StickyTextFit::Content& content, double fontSize)
 {
     ++fits_;
-    entries_.insert_or_assign(id, Entry{content.text, content.runs, content.style, content.layout.size,
-                                        content.layout.scale, fontSize});
+    entries_.insert_or_assign(
+        id, Entry{content.text, content.runs, content.style, content.layout.size, content.layout.scale, fontSize});
 }
 
 } // namespace zuvo

@@ -10,12 +10,11 @@ namespace {
 // and do not overlap, so their ends ascend): a text of many runs is cut in
 // logarithmic time.
 QList<QTextLayout::FormatRange>::const_iterator firstEndingAfter(const QList<QTextLayout::FormatRange>& formats,
-                                                                  qsizetype position)
+                                                                 qsizetype position)
 {
-    return std::upper_bound(formats.begin(), formats.end(), position,
-                            [](qsizetype p, const QTextLayout::FormatRange& range) {
-                                return p < qsizetype(range.start) + range.length;
-                            });
+    return std::upper_bound(
+        formats.begin(), formats.end(), position,
+        [](qsizetype p, const QTextLayout::FormatRange& range) { return p < qsizetype(range.start) + range.length; });
 }
 
 } // namespace
@@ -66,8 +65,7 @@ void StyledText::append(const QString& characters, const QTextCharFormat& format
 
 bool StyledText::operator==(const StyledText& other) const
 {
-    return text == other.text && alignment == other.alignment && wordWrap == other.wordWrap
-        && formats == other.formats;
+    return text == other.text && alignment == other.alignment && wordWrap == other.wordWrap && formats == other.formats;
 }
 
 } // namespace zuvo

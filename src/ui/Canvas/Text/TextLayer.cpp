@@ -91,9 +91,10 @@ TextLayer::Prepared TextLayer::prepare() const
     // The caller's lines serve when they reach below the bounds, or the
     // bounds were made to hold them (the rounding to whole points and 2 more).
     const bool given = wrapped_ && givenWidth_ == width
-                    && (givenLines_.complete || givenLines_.height() > height + tolerance
-                        || height <= std::ceil(givenLines_.height()) + 2 + tolerance);
-    TextLines laidOut = given ? givenLines_ : layoutStyledLines(string_, width, wrapped_, alignment, height + tolerance);
+                       && (givenLines_.complete || givenLines_.height() > height + tolerance
+                           || height <= std::ceil(givenLines_.height()) + 2 + tolerance);
+    TextLines laidOut = given ? givenLines_
+                              : layoutStyledLines(string_, width, wrapped_, alignment, height + tolerance);
     const int lineCount = int(laidOut.lines.size());
     int visible = 0;
     while (visible < lineCount && laidOut.lines[std::size_t(visible)].bottom() <= height + tolerance)
@@ -150,7 +151,8 @@ StyledText TextLayer::elidedLine(qsizetype start, double width) const
     while (keep > 0 && segment.text[keep - 1].isSpace())
         --keep;
     const QTextCharFormat format = keep > 0 ? segment.formatAt(keep - 1) : string_.formatAt(start);
-    const double available = width - QFontMetricsF(format.font(), textMetricsDevice()).horizontalAdvance(QChar(ellipsis));
+    const double available = width
+                             - QFontMetricsF(format.font(), textMetricsDevice()).horizontalAdvance(QChar(ellipsis));
 
     int cut = 0;
     if (available > 0 && keep > 0) {

@@ -7,7 +7,7 @@ namespace zuvo {
 namespace {
 std::atomic<std::uint64_t> layouts{0};
 std::atomic<std::uint64_t> lines{0};
-}
+} // namespace
 
 std::uint64_t TextLayoutStats::layoutCount() { return layouts.load(std::memory_order_relaxed); }
 

@@ -106,8 +106,15 @@ WindowLines layOutWindow(const StyledText& text, qsizetype from, qsizetype lengt
         line.setLineWidth(width);
         line.setPosition(QPointF(0, y));
         const qsizetype end = line.textStart() + line.textLength();
-        LaidOutLine laidOut{layout, line.lineNumber(), from, from + line.textStart(), line.textLength(), y,
-                            line.ascent() + line.descent() + line.leading(), line.naturalTextWidth(), false};
+        LaidOutLine laidOut{layout,
+                            line.lineNumber(),
+                            from,
+                            from + line.textStart(),
+                            line.textLength(),
+                            y,
+                            line.ascent() + line.descent() + line.leading(),
+                            line.naturalTextWidth(),
+                            false};
         // A line that ends with the window may go on past it, unless its
         // paragraph ends there too. Every line before it is as it would be in
         // a layout of the whole text: its break was found inside the window.

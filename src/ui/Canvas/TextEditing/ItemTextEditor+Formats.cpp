@@ -60,8 +60,7 @@ void setStrikethrough(QTextCharFormat& format, bool on)
 
 // Replaces the format of every stretch of the range by `change` of it, in one
 // undo step.
-template <typename Change>
-void reformat(QTextDocument& document, int start, int end, Change change)
+template <typename Change> void reformat(QTextDocument& document, int start, int end, Change change)
 {
     const std::vector<FormatRun> runs = documentFormatRuns(document, start, end);
     QTextCursor cursor(&document);

@@ -19,9 +19,9 @@ namespace {
 bool isFinite(const TextEditorPlacement& p)
 {
     return std::isfinite(p.center.x) && std::isfinite(p.center.y) && std::isfinite(p.size.width)
-        && std::isfinite(p.size.height) && std::isfinite(p.rotation) && std::isfinite(p.inset)
-        && std::isfinite(p.margins.left) && std::isfinite(p.margins.top) && std::isfinite(p.margins.right)
-        && std::isfinite(p.margins.bottom);
+           && std::isfinite(p.size.height) && std::isfinite(p.rotation) && std::isfinite(p.inset)
+           && std::isfinite(p.margins.left) && std::isfinite(p.margins.top) && std::isfinite(p.margins.right)
+           && std::isfinite(p.margins.bottom);
 }
 
 // The caret may stand just right of the last character of a full line.
@@ -83,13 +83,14 @@ void ItemTextEditor::placeText()
     containerWidth_ = std::max(1.0, width - left - right);
     text_->setTransform(QTransform::fromScale(fontScale_, fontScale_));
     text_->setTextWidth(containerWidth_ / fontScale_);
-    const double offset
-        = p.alignsVertically ? verticalTextOffset(vertical_, height - top - bottom - usedTextHeight()) : 0;
+    const double offset = p.alignsVertically ? verticalTextOffset(vertical_, height - top - bottom - usedTextHeight())
+                                             : 0;
     containerInset_ = QSizeF(left, top + offset);
     text_->setPos(containerInset_.width(), containerInset_.height());
 
     const QPolygonF outline = box.map(QPolygonF(QRectF(-caretAllowance, 0, width + 2 * caretAllowance, height)));
-    const QRectF limit = parentWidget() ? QRectF(parentWidget()->rect()) : QRectF(-farOut, -farOut, 2 * farOut, 2 * farOut);
+    const QRectF limit = parentWidget() ? QRectF(parentWidget()->rect())
+                                        : QRectF(-farOut, -farOut, 2 * farOut, 2 * farOut);
     QRect area = outline.boundingRect().intersected(limit).toAlignedRect();
     if (area.isEmpty())
         area = QRect(limit.toAlignedRect().topLeft(), QSize(1, 1));

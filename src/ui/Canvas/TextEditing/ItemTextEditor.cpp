@@ -70,8 +70,7 @@ public:
 
 } // namespace
 
-ItemTextEditor::ItemTextEditor(QWidget* parent)
-    : QGraphicsView(parent)
+ItemTextEditor::ItemTextEditor(QWidget* parent) : QGraphicsView(parent)
 {
     // Made here, not among the member initialisers: adding the scene as a
     // child already sends this view events, which read the members.

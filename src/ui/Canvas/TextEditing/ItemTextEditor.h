@@ -174,12 +174,12 @@ private:
     Callback onFormatChange_;
 
     QGraphicsScene* scene_ = nullptr;
-    QGraphicsRectItem* frame_ = nullptr;  // the turned box, clipping the text
+    QGraphicsRectItem* frame_ = nullptr; // the turned box, clipping the text
     QGraphicsTextItem* text_ = nullptr;
 
-    double documentFontSize_ = 14; // the size the text was loaded at
+    double documentFontSize_ = 14;    // the size the text was loaded at
     std::vector<TextRun> hiddenTail_; // the text after what the editor shows
-    double fontScale_ = 1;         // shown size / loaded size
+    double fontScale_ = 1;            // shown size / loaded size
     std::optional<TextEditorPlacement> placement_;
     VerticalAlignment vertical_ = VerticalAlignment::middle;
     QSizeF containerInset_;

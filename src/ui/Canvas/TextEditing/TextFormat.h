@@ -10,8 +10,8 @@ namespace zuvo {
 
 enum class TextFormat { bold, italic, underline, strike };
 
-inline constexpr std::array<TextFormat, 4> allTextFormats{TextFormat::bold, TextFormat::italic,
-                                                          TextFormat::underline, TextFormat::strike};
+inline constexpr std::array<TextFormat, 4> allTextFormats{TextFormat::bold, TextFormat::italic, TextFormat::underline,
+                                                          TextFormat::strike};
 
 // The formats in force at a selection or typing position.
 using TextFormatSet = std::set<TextFormat>;

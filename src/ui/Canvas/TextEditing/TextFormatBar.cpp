@@ -30,9 +30,7 @@ std::size_t indexOf(TextFormat format) { return std::size_t(format); }
 
 } // namespace
 
-TextFormatBar::TextFormatBar(TextFormatState* state, QWidget* parent)
-    : QWidget(parent)
-    , state_(state)
+TextFormatBar::TextFormatBar(TextFormatState* state, QWidget* parent) : QWidget(parent), state_(state)
 {
     setFocusPolicy(Qt::NoFocus);
     auto* row = new QHBoxLayout(this);

@@ -2,10 +2,7 @@
 
 namespace zuvo {
 
-TextFormatState::TextFormatState(QObject* parent)
-    : QObject(parent)
-{
-}
+TextFormatState::TextFormatState(QObject* parent) : QObject(parent) {}
 
 void TextFormatState::setEditing(bool editing)
 {

@@ -9,7 +9,6 @@
 #include <QPointer>
 #include <QStringList>
 
-
 namespace zuvo {
 
 class MenuPicker : public TabFocusButton {

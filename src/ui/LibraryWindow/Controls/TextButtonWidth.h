@@ -4,9 +4,6 @@
 
 namespace zuvo {
 
-inline void keepIdealWidth(QPushButton& button)
-{
-    button.setFixedWidth(button.sizeHint().width());
-}
+inline void keepIdealWidth(QPushButton& button) { button.setFixedWidth(button.sizeHint().width()); }
 
 } // namespace zuvo

@@ -21,10 +21,7 @@ constexpr int kTextLeft = 8 + 20 + 8;
 constexpr int kTextRight = 12;
 constexpr int kWidestText = LibraryDragImage::maximumWidth - kTextLeft - kTextRight;
 
-const QFont& plateFont()
-{
-    return Typography::body().font;
-}
+const QFont& plateFont() { return Typography::body().font; }
 
 // The text's width in whole pixels, rounded up: the rounded advance of
 // QFontMetrics can be a fraction short, and a text given that width is cut.
@@ -63,8 +60,8 @@ QPixmap LibraryDragImage::make(const QUuid& id, const QString& title, int count,
     // The text is already cut to fit; drawn as it is, a plain string never reads as markup.
     painter.setFont(plateFont());
     painter.setPen(libraryColor(PaletteColor::ink));
-    painter.drawText(QRect(kTextLeft, 0, width - kTextLeft, height), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     text);
+    painter.drawText(QRect(kTextLeft, 0, width - kTextLeft, height),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
     return pixmap;
 }
 

@@ -27,7 +27,6 @@ protected:
     QString itemToolTip(int row) const override;
 
 public:
-
 protected:
     QStyledItemDelegate& delegate() const override { return const_cast<LibraryTileDelegate&>(delegate_); }
 

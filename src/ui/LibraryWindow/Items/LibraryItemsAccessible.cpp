@@ -87,8 +87,8 @@ public:
         if (!isValid() || kind != QAccessible::Name)
             return {};
         const QModelIndex index = view_->model().index(row_);
-        return accessibleText(index.data(Qt::DisplayRole).toString()) + QStringLiteral(", ") +
-               index.data(LibraryBoardsModel::SubtitleRole).toString();
+        return accessibleText(index.data(Qt::DisplayRole).toString()) + QStringLiteral(", ")
+               + index.data(LibraryBoardsModel::SubtitleRole).toString();
     }
     QRect rect() const override { return isValid() ? onScreen(*view_, view_->itemRect(row_)) : QRect(); }
     QAccessible::State state() const override
@@ -146,7 +146,10 @@ public:
         else if (name == openAction())
             viewModel.open(id);
     }
-    QString localizedActionName(const QString& name) const override { return name == openAction() ? openAction() : QAccessibleActionInterface::localizedActionName(name); }
+    QString localizedActionName(const QString& name) const override
+    {
+        return name == openAction() ? openAction() : QAccessibleActionInterface::localizedActionName(name);
+    }
 
     static QString openAction() { return QStringLiteral("Open"); }
 

@@ -98,7 +98,6 @@ protected:
     bool focusNextPrevChild(bool next) override;
     bool event(QEvent* event) override;
 
-
 private:
     QStyleOptionViewItem itemOption(int row) const;
     // The button under a point, if any.

@@ -67,10 +67,7 @@ QRect LibraryRowDelegate::moreRect(const QRect& row)
     return QRect(inner.right() - 23, row.center().y() - 11, 24, 24);
 }
 
-QRect LibraryRowDelegate::starRect(const QRect& row)
-{
-    return moreRect(row).translated(-24 - 8, 0);
-}
+QRect LibraryRowDelegate::starRect(const QRect& row) { return moreRect(row).translated(-24 - 8, 0); }
 
 void LibraryRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {

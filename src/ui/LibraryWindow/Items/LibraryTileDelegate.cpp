@@ -30,8 +30,7 @@ QRect LibraryTileDelegate::starRect(const QRect& card)
     return QRect(row.right() - 23, row.center().y() - 11, 24, 24);
 }
 
-void LibraryTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                                const QModelIndex& index) const
+void LibraryTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const QRect card = option.rect;
     const bool selected = option.state.testFlag(QStyle::State_Selected);

@@ -14,7 +14,7 @@ public:
 
     static constexpr int cardHeight = 171; // padding 8, tile 110, gap 8, two lines of text, padding 8
     static constexpr int tileHeight = 110;
-    static constexpr int spacing = 16;     // between columns and between rows
+    static constexpr int spacing = 16; // between columns and between rows
 
     void setShowsStar(bool shows) { showsStar_ = shows; }
     bool showsStar() const { return showsStar_; }

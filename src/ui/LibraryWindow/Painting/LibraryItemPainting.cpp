@@ -17,8 +17,7 @@ void fillRoundedRect(QPainter& painter, const QRectF& rect, double radius, const
     painter.fillPath(path, color);
 }
 
-void strokeRoundedRectInside(QPainter& painter, const QRectF& rect, double radius, const QColor& color,
-                             double width)
+void strokeRoundedRectInside(QPainter& painter, const QRectF& rect, double radius, const QColor& color, double width)
 {
     const double inset = width / 2;
     QPainterPath path;
@@ -37,14 +36,17 @@ bool roundedRectContains(const QRect& rect, double radius, const QPoint& point)
     // Only the four corner squares can fall outside the shape.
     const QPointF p = QPointF(point) + QPointF(0.5, 0.5);
     const QRectF r(rect);
-    const double cx = p.x() < r.left() + radius ? r.left() + radius : p.x() > r.right() - radius ? r.right() - radius : p.x();
-    const double cy = p.y() < r.top() + radius ? r.top() + radius : p.y() > r.bottom() - radius ? r.bottom() - radius : p.y();
+    const double cx = p.x() < r.left() + radius    ? r.left() + radius
+                      : p.x() > r.right() - radius ? r.right() - radius
+                                                   : p.x();
+    const double cy = p.y() < r.top() + radius      ? r.top() + radius
+                      : p.y() > r.bottom() - radius ? r.bottom() - radius
+                                                    : p.y();
     const double dx = p.x() - cx, dy = p.y() - cy;
     return dx * dx + dy * dy <= radius * radius;
 }
 
-void paintElidedText(QPainter& painter, const QRect& rect, const QString& text, const QFont& font,
-                     const QColor& color)
+void paintElidedText(QPainter& painter, const QRect& rect, const QString& text, const QFont& font, const QColor& color)
 {
     const QFontMetrics metrics(font);
     painter.setFont(font);

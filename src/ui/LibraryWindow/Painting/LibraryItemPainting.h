@@ -13,8 +13,7 @@ namespace zuvo {
 
 void fillRoundedRect(QPainter& painter, const QRectF& rect, double radius, const QColor& color);
 // A border of `width` drawn inside the rectangle's edge.
-void strokeRoundedRectInside(QPainter& painter, const QRectF& rect, double radius, const QColor& color,
-                             double width);
+void strokeRoundedRectInside(QPainter& painter, const QRectF& rect, double radius, const QColor& color, double width);
 // The title in the headline font over the subtitle in the caption font, 2
 // pixels apart, centred vertically in rect.
 // A `shorter` subtitle, when given, stands in for one that does not fit the width.
@@ -24,7 +23,6 @@ void paintTitleAndSubtitle(QPainter& painter, const QRect& rect, const QString& 
 // hit shape of cards and rows.
 bool roundedRectContains(const QRect& rect, double radius, const QPoint& point);
 // One line of plain text, elided at the end, vertically centred.
-void paintElidedText(QPainter& painter, const QRect& rect, const QString& text, const QFont& font,
-                     const QColor& color);
+void paintElidedText(QPainter& painter, const QRect& rect, const QString& text, const QFont& font, const QColor& color);
 
 } // namespace zuvo

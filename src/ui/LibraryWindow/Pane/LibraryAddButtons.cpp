@@ -23,8 +23,7 @@ void connectLibraryAddButtons(QObject* context, const LibraryAddButtons& buttons
 {
     connectAction(context, buttons.importBoard, std::move(importBoard));
     connectAction(context, buttons.backUpFromMiro, std::move(backUpFromMiro));
-    QObject::connect(buttons.createBoard, &QPushButton::clicked, context,
-                     [&viewModel] { viewModel.createBoard(); });
+    QObject::connect(buttons.createBoard, &QPushButton::clicked, context, [&viewModel] { viewModel.createBoard(); });
 }
 
 } // namespace zuvo

@@ -113,8 +113,7 @@ QStringList sortNames()
 
 } // namespace
 
-LibraryControls::LibraryControls(LibraryViewModel& viewModel, QWidget* parent)
-    : QWidget(parent), viewModel_(viewModel)
+LibraryControls::LibraryControls(LibraryViewModel& viewModel, QWidget* parent) : QWidget(parent), viewModel_(viewModel)
 {
     // The row without labels is the least the controls need; the labels come
     // and go with the width, so they must not raise the minimum.
@@ -177,8 +176,8 @@ void LibraryControls::fitLabels()
 {
     // The labelled row: both labels, both menus, the two buttons, 8 between
     // items and at least 8 of spacer.
-    const int labelled = filterLabel_->sizeHint().width() + sortLabel_->sizeHint().width() + 2 * 144 + 2 * 34 +
-                         6 * 8 + 8;
+    const int labelled = filterLabel_->sizeHint().width() + sortLabel_->sizeHint().width() + 2 * 144 + 2 * 34 + 6 * 8
+                         + 8;
     const bool fits = width() >= labelled;
     filterLabel_->setVisible(fits);
     sortLabel_->setVisible(fits);

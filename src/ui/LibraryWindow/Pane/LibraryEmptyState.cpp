@@ -70,16 +70,16 @@ LibraryEmptyState::LibraryEmptyState(LibraryViewModel& viewModel, std::function<
 
     connectLibraryAddButtons(this, {import_, backUp_, create_}, viewModel_, std::move(importBoard),
                              std::move(backUpFromMiro));
-    for (auto signal : {&LibraryViewModel::searchChanged, &LibraryViewModel::sectionChanged,
-                        &LibraryViewModel::boardsChanged})
+    for (auto signal :
+         {&LibraryViewModel::searchChanged, &LibraryViewModel::sectionChanged, &LibraryViewModel::boardsChanged})
         connect(&viewModel_, signal, this, &LibraryEmptyState::sync);
     sync();
 }
 
 void LibraryEmptyState::sync()
 {
-    const LibraryEmptyStateContent content =
-        libraryEmptyStateContent(viewModel_.search(), viewModel_.section(), viewModel_.boards().empty());
+    const LibraryEmptyStateContent content = libraryEmptyStateContent(viewModel_.search(), viewModel_.section(),
+                                                                      viewModel_.boards().empty());
     icon_ = content.icon;
     SystemImage::showOn(*iconLabel_, content.icon, libraryColor(PaletteColor::inkSecondary), 32);
     title_->setText(content.title);

@@ -47,8 +47,8 @@ LibraryPaneHeader::LibraryPaneHeader(LibraryViewModel& viewModel, std::function<
     connect(emptyTrash_, &QPushButton::clicked, this, [this] { viewModel_.requestEmptyTrash(); });
     connectLibraryAddButtons(this, {import_, backUp_, create_}, viewModel_, std::move(importBoard),
                              std::move(backUpFromMiro));
-    for (auto signal : {&LibraryViewModel::sectionChanged, &LibraryViewModel::spacesChanged,
-                        &LibraryViewModel::boardsChanged})
+    for (auto signal :
+         {&LibraryViewModel::sectionChanged, &LibraryViewModel::spacesChanged, &LibraryViewModel::boardsChanged})
         connect(&viewModel_, signal, this, &LibraryPaneHeader::sync);
     sync();
 }

@@ -317,8 +317,8 @@ void LibrarySectionsList::dragMoveEvent(QDragMoveEvent* event)
 {
     // Only a space row takes a drop, and only of text that names a board.
     const auto space = spaceAt(event->position().toPoint());
-    const bool takes = space && event->mimeData()->hasText() &&
-                       !decodeBoardIDPayload({event->mimeData()->text()}).isEmpty();
+    const bool takes = space && event->mimeData()->hasText()
+                       && !decodeBoardIDPayload({event->mimeData()->text()}).isEmpty();
     setDropTarget(takes ? space : std::nullopt);
     if (takes)
         event->acceptProposedAction();

@@ -15,7 +15,6 @@
 #include <functional>
 #include <vector>
 
-
 class QAbstractButton;
 
 namespace zuvo {

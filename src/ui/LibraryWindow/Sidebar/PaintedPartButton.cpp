@@ -29,6 +29,7 @@ public:
         }
         return state;
     }
+
 private:
     PaintedPartButton* button() const { return static_cast<PaintedPartButton*>(widget()); }
 };
