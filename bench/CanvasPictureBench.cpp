@@ -35,6 +35,7 @@ namespace {
 
 using namespace zuvo;
 using bench::photoJPEG;
+using bench::photoPile;
 using bench::PictureBundle;
 
 constexpr int viewWidth = 1920;
@@ -243,17 +244,7 @@ BENCHMARK(BM_ZoomGestureAway)->Arg(20000)->UseManualTime()->Iterations(3)->Unit(
 void BM_PilePaint(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
-    Board board;
-    for (int i = 0; i < count; ++i) {
-        BoardItem item;
-        item.id = i + 1;
-        item.miroID = QStringLiteral("p%1").arg(i);
-        item.kind = ItemKind::image;
-        item.position = ItemPosition::canvas(i * 2.0, i * 1.0);
-        item.size = ItemSize{400, 400};
-        item.image = ImageResource{QStringLiteral("photo%1").arg(i), {}, {}, {}, {}};
-        board.items.push_back(item);
-    }
+    Board board = photoPile(count);
     const PictureBundle bundle(board, photoJPEG(2000, 2000));
     BoardDocument document(board, bundle.path, BoardDocument::Writer{});
     BoardCanvasView view;

@@ -36,6 +36,24 @@ inline QByteArray photoJPEG(int width, int height)
     return bytes;
 }
 
+// `count` photographs of 400 × 400 points piled almost on one spot, each
+// two points right of and one below the one before.
+inline Board photoPile(int count)
+{
+    Board board;
+    for (int i = 0; i < count; ++i) {
+        BoardItem item;
+        item.id = i + 1;
+        item.miroID = QStringLiteral("p%1").arg(i);
+        item.kind = ItemKind::image;
+        item.position = ItemPosition::canvas(i * 2.0, i * 1.0);
+        item.size = ItemSize{400, 400};
+        item.image = ImageResource{QStringLiteral("photo%1").arg(i), {}, {}, {}, {}};
+        board.items.push_back(item);
+    }
+    return board;
+}
+
 // A bundle folder with one picture file for every image item of the board
 // (hard links of one photograph: files of their own, decoded one by one).
 struct PictureBundle {

@@ -62,17 +62,7 @@ void settle(BoardCanvasView& view)
 
 Board pile(int count)
 {
-    Board board;
-    for (int i = 0; i < count; ++i) {
-        BoardItem item;
-        item.id = i + 1;
-        item.miroID = QStringLiteral("p%1").arg(i);
-        item.kind = ItemKind::image;
-        item.position = ItemPosition::canvas(i * 2.0, i * 1.0);
-        item.size = ItemSize{400, 400};
-        item.image = ImageResource{QStringLiteral("photo%1").arg(i), {}, {}, {}, {}};
-        board.items.push_back(item);
-    }
+    Board board = bench::photoPile(count);
     // Something far from the pile to zoom away to.
     BoardItem away;
     away.id = count + 1;
