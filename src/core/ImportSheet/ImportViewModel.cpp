@@ -4,6 +4,7 @@
 #include "core/Import/Capture/CaptureImporter.h"
 #include "core/Model/Files/BoardBundle.h"
 #include "core/Model/JSON/BoardCodec.h"
+#include "core/Model/Background/BackgroundJob.h"
 #include "core/Model/Error.h"
 #include "core/Model/Files/FileError.h"
 #include "core/Model/Files/FolderCopy.h"
@@ -11,7 +12,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QThreadPool>
 
 #include <filesystem>
 #include <system_error>
@@ -149,15 +150,23 @@ void ImportViewModel::startCaptureImport(const QString& folder, const QString& o
 {
     const bool folderIsCapture = pathExists(QDir(folder).filePath(QStringLiteral("meta.json")));
     watcher_.disconnect(this);
-    connect(&watcher_, &QFutureWatcher<CaptureImportSummary>::finished, this,
+    connect(&watcher_, &QFutureWatcher<Result<CaptureImportSummary>>::finished, this,
             [this, outputFolder] { finishCaptureImport(watcher_.result(), outputFolder); });
-    watcher_.setFuture(QtConcurrent::run(runCaptureImport, importer_, folder, outputFolder, folderIsCapture));
+    watcher_.setFuture(startInPoolFor<CaptureImportSummary>(
+        *QThreadPool::globalInstance(), "an import of a capture folder",
+        [importer = importer_, folder, outputFolder, folderIsCapture] {
+            return runCaptureImport(importer, folder, outputFolder, folderIsCapture);
+        }));
 }
 
-void ImportViewModel::finishCaptureImport(const CaptureImportSummary& summary, const QString& outputFolder)
+void ImportViewModel::finishCaptureImport(const Result<CaptureImportSummary>& summary, const QString& outputFolder)
 {
-    registerBundles(summary, outputFolder);
-    setState(State::finished(summary));
+    if (summary) {
+        registerBundles(summary.value(), outputFolder);
+        setState(State::finished(summary.value()));
+    } else {
+        setState(State::failed(summary.error()));
+    }
     endAccess();
 }
 

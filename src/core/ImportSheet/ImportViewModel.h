@@ -8,6 +8,7 @@
 #include "core/Import/Capture/CaptureImportSummary.h"
 #include "core/Import/Capture/CaptureImporting.h"
 #include "core/Library/LibraryService.h"
+#include "core/Model/Result.h"
 
 #include <QFutureWatcher>
 #include <QObject>
@@ -66,7 +67,7 @@ signals:
 private:
     void importExistingBundle(const QString& folder);
     void startCaptureImport(const QString& folder, const QString& outputFolder);
-    void finishCaptureImport(const CaptureImportSummary& summary, const QString& outputFolder);
+    void finishCaptureImport(const Result<CaptureImportSummary>& summary, const QString& outputFolder);
     void registerBundles(const CaptureImportSummary& summary, const QString& outputFolder);
     void endAccess();
     void setImportedIDs(std::vector<QUuid> ids);
@@ -79,7 +80,7 @@ private:
     std::vector<QUuid> importedIDs_;
     std::optional<QString> libraryError_;
     std::optional<QString> accessedFolder_; // held from the start of an import to its end
-    QFutureWatcher<CaptureImportSummary> watcher_;
+    QFutureWatcher<Result<CaptureImportSummary>> watcher_;
 };
 
 } // namespace zuvo

@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 
+#include <stdexcept>
+
 using namespace zuvo;
 using namespace zuvo::test;
 
@@ -233,4 +235,31 @@ TEST_F(ImportSheetTest, AccessIsHeldForTheWholeImport)
     EXPECT_TRUE(QTest::qWaitFor([&] { return model.state().kind == State::Kind::finished; }, 20000));
     EXPECT_EQ(scope->log, QStringList{"start p"});
     EXPECT_EQ(entries().size(), 2u);
+}
+
+TEST_F(ImportSheetTest, AnImportThatThrowsFailsAndEndsTheAccess)
+{
+    struct ThrowingImporter final : CaptureImporting {
+        CaptureImportResult importCapture(const QString&, const QString&) const override
+        {
+            throw std::runtime_error("the importer broke");
+        }
+        std::vector<CaptureImportResult> importCaptures(const QString&, const QString&) const override
+        {
+            throw std::runtime_error("the importer broke");
+        }
+    };
+    struct CountingScope final : AccessScope {
+        int stops = 0;
+        bool startAccessing(const QString&) override { return true; }
+        void stopAccessing(const QString&) override { ++stops; }
+    };
+    auto scope = std::make_shared<CountingScope>();
+    ImportViewModel model(std::make_shared<ThrowingImporter>(), library, scope);
+    copyCaptureTree(dir.file("p"));
+    importAndWait(model, dir.file("p"));
+    EXPECT_EQ(model.state().kind, State::Kind::failed);
+    EXPECT_TRUE(model.state().message.contains(QLatin1String("the importer broke")));
+    EXPECT_EQ(scope->stops, 1);
+    EXPECT_TRUE(entries().empty());
 }

@@ -38,3 +38,17 @@ TEST(BackgroundJobTest, RunGuardedReturnsWhatTheJobThrew)
     EXPECT_FALSE(runGuarded("a test job", [] {}));
     EXPECT_TRUE(runGuarded("a test job", [] { throw 7; }));
 }
+
+TEST(BackgroundJobTest, APoolsJobHandsItsValueOrWhyItFailed)
+{
+    QThreadPool pool;
+    QFuture<Result<int>> made = startInPoolFor<int>(pool, "a test job", [] { return 7; });
+    QFuture<Result<int>> broken = startInPoolFor<int>(pool, "a test job",
+                                                      []() -> int { throw std::runtime_error("broken"); });
+    made.waitForFinished();
+    broken.waitForFinished();
+    ASSERT_TRUE(made.result());
+    EXPECT_EQ(made.result().value(), 7);
+    EXPECT_FALSE(broken.result());
+    EXPECT_TRUE(broken.result().error().contains(QLatin1String("broken")));
+}

@@ -1,5 +1,6 @@
 #include "core/Miro/Assets/MiroAssetDownloader+Run.h"
 #include "core/Miro/Assets/MiroImageBytes.h"
+#include "core/Model/Background/BackgroundJob.h"
 #include "core/Model/Error.h"
 #include "core/Model/Result.h"
 
@@ -7,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 #include <qcoro/qcorofuture.h>
 
 #include <filesystem>
@@ -92,12 +92,14 @@ QCoro::Task<MiroAssetDownloader::ImageOutcome> MiroAssetDownloader::fetchImage(s
     }
     if (!failure) {
         const std::optional<QString> type = response.contentType;
-        QFuture<ImageFileCheck> checking = QtConcurrent::run(&checkPool(),
-                                                             [part, type] { return checkImageFile(part, type); });
-        const ImageFileCheck check = co_await checking;
-        if (check == ImageFileCheck::notAnImage)
+        QFuture<Result<ImageFileCheck>> checking = startInPoolFor<ImageFileCheck>(
+            checkPool(), "a check of a downloaded image", [part, type] { return checkImageFile(part, type); });
+        const Result<ImageFileCheck> check = co_await checking;
+        if (!check)
+            failure = Failure{check.error(), false};
+        else if (check.value() == ImageFileCheck::notAnImage)
             failure = Failure{QStringLiteral("Response was not an image"), false};
-        else if (check == ImageFileCheck::damaged)
+        else if (check.value() == ImageFileCheck::damaged)
             failure = Failure{QStringLiteral("The image arrived incomplete or damaged"), false};
     }
     if (failure) {

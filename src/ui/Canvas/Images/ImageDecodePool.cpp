@@ -1,4 +1,5 @@
 #include "ui/Canvas/Images/ImageDecodePool.h"
+#include "core/Model/Background/BackgroundJob.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -58,7 +59,7 @@ QThreadPool& ImageDecodePool::pool()
 
 void ImageDecodePool::start(std::function<void()> job)
 {
-    pool().start([job = std::move(job)] {
+    startInPool(pool(), "a picture decode", [job = std::move(job)] {
         lowerThisThread();
         job();
     });
