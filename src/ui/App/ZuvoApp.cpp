@@ -141,23 +141,23 @@ std::optional<int> ZuvoApp::start()
     case AppInstance::Outcome::first:
         break;
     }
-    if (const std::optional<QString> problem = openEnvironment())
-        return fail(*problem);
+    if (const Result<> opened = openEnvironment(); !opened)
+        return fail(opened.error());
     fonts.wait();
     buildWindows();
     return std::nullopt;
 }
 
-std::optional<QString> ZuvoApp::openEnvironment()
+Result<> ZuvoApp::openEnvironment()
 {
     try {
         environment_ = std::make_unique<AppEnvironment>(false);
-        return std::nullopt;
+        return {};
     } catch (const Error& e) {
         QString text = e.description();
         if (const QString path = storeLocation(); !path.isEmpty())
             text += QStringLiteral("\n\n") + path;
-        return text;
+        return Failure{text};
     }
 }
 

@@ -7,6 +7,7 @@
 // an order that lets each go while what it uses is still there. Main thread only.
 #include "ui/App/AppCommands.h"
 #include "core/Library/RepairProblem.h"
+#include "core/Model/Result.h"
 #include "ui/App/MainWindow.h"
 
 #include <QObject>
@@ -53,8 +54,8 @@ public:
     static FocusedValues focusedValuesFor(QWidget* activeWindow, MainWindow* mainWindow);
 
 private:
-    // Opens the store and the boards; what went wrong, for the user, where it fails.
-    std::optional<QString> openEnvironment();
+    // Opens the store and the boards; a failure says, for the user, what went wrong.
+    Result<> openEnvironment();
     void buildWindows();
     // Tells the user, in one alert, what the start-up repair left as it was.
     void reportRepairProblems(const std::vector<RepairProblem>& problems);

@@ -331,9 +331,9 @@ TEST(BundleCopyTest, CopiesToTheTargetAndLeavesNothingBehindOnFailure)
     const QString destination = temp.path() + "/Out";
     QDir().mkpath(destination + "/Taken.zuvo");
 
-    const BundleCopyResult copied = copyBundleTo(bundle, destination + "/Plan.zuvo", false);
-    ASSERT_TRUE(copied.copiedPath) << copied.error.value_or("").toStdString();
-    EXPECT_EQ(readFile(*copied.copiedPath + "/board.json"), QByteArray("{\"a\":1}"));
+    const Result<QString> copied = copyBundleTo(bundle, destination + "/Plan.zuvo", false);
+    ASSERT_TRUE(copied) << copied.error().toStdString();
+    EXPECT_EQ(readFile(copied.value() + "/board.json"), QByteArray("{\"a\":1}"));
 
     struct Refused {
         const char* why;
@@ -343,23 +343,23 @@ TEST(BundleCopyTest, CopiesToTheTargetAndLeavesNothingBehindOnFailure)
          {Refused{"taken, not replacing", destination + "/Taken.zuvo"},
           Refused{"no such folder", temp.path() + "/NoSuchFolder/Plan.zuvo"},
           Refused{"inside the bundle", bundle + "/Plan.zuvo"}, Refused{"the bundle itself", bundle}}) {
-        const BundleCopyResult refused = copyBundleTo(bundle, c.target, false);
-        EXPECT_FALSE(refused.copiedPath) << c.why;
-        EXPECT_TRUE(refused.error) << c.why;
+        const Result<QString> refused = copyBundleTo(bundle, c.target, false);
+        EXPECT_FALSE(refused) << c.why;
+        EXPECT_FALSE(refused.error().isEmpty()) << c.why;
     }
     // Replacing a folder that holds the bundle would delete the board.
-    const BundleCopyResult parent = copyBundleTo(bundle, temp.path(), true);
-    EXPECT_TRUE(parent.error);
+    const Result<QString> parent = copyBundleTo(bundle, temp.path(), true);
+    EXPECT_FALSE(parent);
     EXPECT_EQ(readFile(bundle + "/board.json"), QByteArray("{\"a\":1}"));
-    EXPECT_FALSE(copyBundleTo(temp.path() + "/Gone.zuvo", destination + "/Gone.zuvo", false).copiedPath);
+    EXPECT_FALSE(copyBundleTo(temp.path() + "/Gone.zuvo", destination + "/Gone.zuvo", false));
 
     // An unwritable destination fails and leaves no partial copy.
     const QString locked = temp.path() + "/Locked";
     QDir().mkpath(locked);
     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    const BundleCopyResult refused = copyBundleTo(bundle, locked + "/Plan.zuvo", false);
+    const Result<QString> refused = copyBundleTo(bundle, locked + "/Plan.zuvo", false);
     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (refused.error) { // root may write anyway
+    if (!refused) { // root may write anyway
         EXPECT_TRUE(QDir(locked).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden).isEmpty());
     }
     EXPECT_EQ(QDir(destination).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),

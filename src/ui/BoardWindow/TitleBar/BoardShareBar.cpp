@@ -155,17 +155,17 @@ std::optional<QString> BoardShareBar::saveACopy()
     const bool exists = pathExists(*target);
     if (exists && !(askReplace_ && askReplace_(window(), *target)))
         return std::nullopt;
-    const BundleCopyResult result = copyBundleTo(bundlePath_, *target, exists);
-    if (result.error) {
-        showAlert(QStringLiteral("Could Not Save a Copy"), *result.error);
+    const Result<QString> result = copyBundleTo(bundlePath_, *target, exists);
+    if (!result) {
+        showAlert(QStringLiteral("Could Not Save a Copy"), result.error());
         return std::nullopt;
     }
-    const QFileInfo copied(*result.copiedPath);
+    const QFileInfo copied(result.value());
     RecentFolder::remember(copied.absolutePath());
     showAlert(QStringLiteral("Copy Saved"),
               QStringLiteral("“%1” is saved in “%2”.").arg(copied.fileName(), copied.absolutePath()));
     alert_->setIcon(QMessageBox::Information);
-    return result.copiedPath;
+    return result.value();
 }
 
 bool BoardShareBar::showInFileManager()

@@ -30,22 +30,22 @@ bool isInside(const QString& path, const QString& folder)
     return path == folder || path.startsWith(folder + QLatin1Char('/'));
 }
 
-// The target's place checked before anything is written; the reason it is refused, if it is.
-std::optional<QString> refusal(const QFileInfo& bundle, const QString& target)
+// The target's place checked before anything is written; a failure says why it is refused.
+Result<> refusal(const QFileInfo& bundle, const QString& target)
 {
     if (!bundle.isDir())
-        return QStringLiteral("The board's folder could not be found: ") + bundle.filePath();
+        return Failure{QStringLiteral("The board's folder could not be found: ") + bundle.filePath()};
     const QFileInfo targetInfo(target);
     const QString folder = targetInfo.absolutePath();
     if (!QFileInfo(folder).isDir())
-        return QStringLiteral("The chosen folder could not be found: ") + folder;
+        return Failure{QStringLiteral("The chosen folder could not be found: ") + folder};
     const QString source = bundle.canonicalFilePath();
     const QString where = QFileInfo(folder).canonicalFilePath() + QLatin1Char('/') + targetInfo.fileName();
     if (isInside(where, source))
-        return QStringLiteral("A copy cannot be saved inside the board's own folder.");
+        return Failure{QStringLiteral("A copy cannot be saved inside the board's own folder.")};
     if (isInside(source, where))
-        return QStringLiteral("A copy cannot replace a folder that holds the board.");
-    return std::nullopt;
+        return Failure{QStringLiteral("A copy cannot replace a folder that holds the board.")};
+    return {};
 }
 
 // Puts the complete copy at the target, moving an old item aside first and
@@ -87,14 +87,14 @@ QString bundleCopyName(const QString& title)
     return (stem.isEmpty() ? QStringLiteral("Board") : stem) + copySuffix;
 }
 
-BundleCopyResult copyBundleTo(const QString& bundleFolder, const QString& target, bool replace)
+Result<QString> copyBundleTo(const QString& bundleFolder, const QString& target, bool replace)
 {
     const QFileInfo bundle(bundleFolder);
-    if (const auto refused = refusal(bundle, target))
-        return {std::nullopt, refused};
+    if (const Result<> placed = refusal(bundle, target); !placed)
+        return Failure{placed.error()};
     const QString destination = QFileInfo(target).absoluteFilePath();
     if (pathExists(destination) && !replace)
-        return {std::nullopt, QStringLiteral("“%1” already exists.").arg(QFileInfo(target).fileName())};
+        return Failure{QStringLiteral("“%1” already exists.").arg(QFileInfo(target).fileName())};
     const QString partial = freeSibling(destination, QStringLiteral(".partial"));
     try {
         copyFolderTree(bundle.absoluteFilePath(), partial);
@@ -107,9 +107,9 @@ BundleCopyResult copyBundleTo(const QString& bundleFolder, const QString& target
             // The first failure is the one to report.
             qCWarning(lcBoardWindowUi) << "A partial copy stays after a failed copy:" << e.description();
         }
-        return {std::nullopt, error.description()};
+        return Failure{error.description()};
     }
-    return {destination, std::nullopt};
+    return destination;
 }
 
 } // namespace zuvo

@@ -4,16 +4,11 @@
 // renamed into place only when complete, so the target never holds half a
 // board. An item already at the target is replaced only when asked to, and
 // only once the new copy is complete; until then it stays as it was.
+#include "core/Model/Result.h"
+
 #include <QString>
 
-#include <optional>
-
 namespace zuvo {
-
-struct BundleCopyResult {
-    std::optional<QString> copiedPath; // where the copy landed
-    std::optional<QString> error;      // why it failed (nothing is left behind)
-};
 
 // The name a copy proposes: the board's title made one safe file name (no
 // slashes, control characters or leading dots; "Board" when nothing is left),
@@ -22,6 +17,7 @@ QString bundleCopyName(const QString& title);
 
 // Copies the bundle folder to `target`. A target inside the bundle, or one
 // that holds the bundle, is refused, as is an existing target unless `replace`.
-BundleCopyResult copyBundleTo(const QString& bundleFolder, const QString& target, bool replace);
+// Returns where the copy landed; a failure leaves nothing behind.
+Result<QString> copyBundleTo(const QString& bundleFolder, const QString& target, bool replace);
 
 } // namespace zuvo
