@@ -35,7 +35,9 @@ void BundleTemporarySweep::start()
     }
     running_ = true;
     startInPool(pool_, "a search for bundle temporaries", [this, search] {
-        std::vector<QString> paths = search();
+        // A search that throws finds nothing, so the sweep still ends.
+        std::vector<QString> paths;
+        runGuarded("a search for bundle temporaries", [&] { paths = search(); });
         QMetaObject::invokeMethod(
             this, [this, paths = std::move(paths)] { found(paths); }, Qt::QueuedConnection);
     });

@@ -8,6 +8,7 @@
 #include "core/Model/Files/BoardBundle.h"
 #include "core/Model/Files/FolderCopy.h"
 #include "core/Model/Background/BackgroundJob.h"
+#include "core/Model/Error.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -204,8 +205,16 @@ std::vector<CaptureImportResult> CaptureImporter::importCaptures(const QString& 
     pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 1, kMaxParallelCaptures));
     for (const std::vector<std::size_t>& group : groups) {
         startInPool(pool, "an import of captures", [this, &captures, &results, &outputFolder, group] {
-            for (std::size_t i : group)
-                results[i] = importCapture(captures[i], outputFolder);
+            for (std::size_t i : group) {
+                // A capture whose import throws is reported failed, never as
+                // a default (imported) result, and the group goes on.
+                try {
+                    results[i] = importCapture(captures[i], outputFolder);
+                } catch (...) {
+                    const QString name = folderName(captures[i]);
+                    results[i] = failure(name, name, describeFailure(std::current_exception()));
+                }
+            }
         });
     }
     pool.waitForDone();

@@ -32,7 +32,10 @@ void MissingBundleCheck::start(std::vector<QUuid> ids)
 {
     running_ = true;
     startInPool(pool_, "a check for missing bundles", [this, test = test_, ids = std::move(ids)]() mutable {
-        QSet<QUuid> missing = test(ids);
+        // A test that throws counts none missing, so the check still ends
+        // and a later request runs.
+        QSet<QUuid> missing;
+        runGuarded("a check for missing bundles", [&] { missing = test(ids); });
         QMetaObject::invokeMethod(
             this, [this, ids = std::move(ids), missing = std::move(missing)] { finished(ids, missing); },
             Qt::QueuedConnection);
