@@ -135,6 +135,9 @@ void MainWindow::fitFrameToScreen()
 void MainWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
+    if (framed_)
+        return; // shown again after being minimised: its size is the user's
+    framed_ = true;
     // The size chosen before showing could not know the title bar and
     // borders the window manager adds (nor, on a first start, how large they
     // are): once the window is framed, the frame is made to fit its screen.

@@ -50,6 +50,7 @@ private:
     RootView* root_ = nullptr;
     QToolBar* wordmarkBar_ = nullptr;
     bool released_ = false;
+    bool framed_ = false; // fitted to its screen after its first show
 };
 
 } // namespace zuvo

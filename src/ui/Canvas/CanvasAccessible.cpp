@@ -124,21 +124,13 @@ QString CanvasAccessible::itemLabel(const BoardItem& item)
 std::vector<std::int64_t> CanvasAccessible::selectedIDs() const
 {
     BoardDocument* document = view()->document();
-    if (!document)
+    if (!document || document->selection().empty())
         return {};
-    std::vector<std::int64_t> ids;
-    for (std::int64_t id : document->selection())
-        if (document->item(id))
-            ids.push_back(id);
     // In the order the board lists its items, which is the order they are drawn in.
-    const auto& items = document->board().items;
-    std::vector<std::pair<std::size_t, std::int64_t>> ordered;
-    for (std::size_t i = 0; i < items.size(); ++i)
-        if (std::find(ids.begin(), ids.end(), items[i].id) != ids.end())
-            ordered.emplace_back(i, items[i].id);
-    ids.clear();
-    for (const auto& entry : ordered)
-        ids.push_back(entry.second);
+    std::vector<std::int64_t> ids;
+    for (const BoardItem& item : document->board().items)
+        if (document->selection().count(item.id))
+            ids.push_back(item.id);
     return ids;
 }
 
@@ -191,8 +183,8 @@ int CanvasAccessible::indexOfChild(const QAccessibleInterface* child) const
 
 QAccessibleInterface* CanvasAccessible::childAt(int x, int y) const
 {
-    for (int i = 0; i < childCount(); ++i)
-        if (QAccessibleInterface* item = child(i); item && item->rect().contains(x, y))
+    for (const std::int64_t id : selectedIDs())
+        if (QAccessibleInterface* item = itemInterface(id); item && item->rect().contains(x, y))
             return item;
     return nullptr;
 }

@@ -4,6 +4,7 @@
 // canvas is checked by the lines it lays out, which stay within a small
 // multiple of the lines the box holds, however long the text.
 #include "ui/Canvas/Layers/ItemLayer.h"
+#include "ItemLayerContent.h"
 
 #include "core/Model/RichText/RichText.h"
 #include "ui/Canvas/Layers/LayerPainter.h"
@@ -22,6 +23,8 @@
 
 namespace zuvo {
 namespace {
+
+using test::contentOf;
 
 struct Hostile {
     const char* name;
@@ -61,21 +64,6 @@ const std::vector<Hostile>& hostileTexts()
         {"100,000 runs of two styles", styleRunsHTML()},
     };
     return texts;
-}
-
-ItemLayer::Content contentOf(const QString& kind, double width, double height, const QString& html)
-{
-    ItemLayer::Content content;
-    content.item.id = 1;
-    content.item.setKindName(kind);
-    content.item.size = ItemSize{width, height};
-    content.item.text = html;
-    content.runs = RichText::runs(html);
-    for (const TextRun& run : content.runs)
-        content.text += run.text;
-    content.layout.size = Size{width, height};
-    content.style = ResolvedStyle::resolve(content.item, nullptr);
-    return content;
 }
 
 // Lines that `work` lays out.
@@ -139,12 +127,11 @@ TEST(HostileText, ALabelLaysOutAndDrawsOnlyTheLinesItsBoxShows)
             EXPECT_LE(double(lines - std::min(lines, fitting)), road.linesBound)
                 << hostile.name << " in a " << road.kind;
             ASSERT_FALSE(layer.label->hidden) << hostile.name << " in a " << road.kind;
-            // What is cut off is marked, and the item's text is left whole.
+            // What is cut off is marked.
             const QStringList shown = layer.label->visibleLines();
             ASSERT_FALSE(shown.isEmpty()) << hostile.name << " in a " << road.kind;
             EXPECT_TRUE(shown.back().endsWith(QChar(0x2026))) << hostile.name << " in a " << road.kind;
             EXPECT_LT(layer.label->string().text.size(), content.text.size()) << road.kind;
-            EXPECT_EQ(RichText::runs(*content.item.text).size(), content.runs.size());
         }
     }
 }

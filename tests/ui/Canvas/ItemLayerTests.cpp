@@ -1,4 +1,5 @@
 #include "ui/Canvas/Layers/ItemLayer.h"
+#include "ItemLayerContent.h"
 
 #include "core/Model/RichText/RichText.h"
 #include "ui/Canvas/Kanban/KanbanContentLayer.h"
@@ -20,22 +21,7 @@
 namespace zuvo {
 namespace {
 
-ItemLayer::Content contentOf(const QString& kind, double width, double height, const QString& html = {})
-{
-    ItemLayer::Content content;
-    content.item.id = 1;
-    content.item.setKindName(kind);
-    content.item.size = ItemSize{width, height};
-    if (!html.isEmpty()) {
-        content.item.text = html;
-        content.runs = RichText::runs(html);
-        for (const TextRun& run : content.runs)
-            content.text += run.text;
-    }
-    content.layout.size = Size{width, height};
-    content.style = ResolvedStyle::resolve(content.item, nullptr);
-    return content;
-}
+using test::contentOf;
 
 // Body, label and loading as the render pass runs them, at a zoom.
 void renderAt(ItemLayer& layer, const ItemLayer::Content& content, double zoom, double backingScale = 2)

@@ -68,7 +68,7 @@ TEST(KeyboardMenus, AMenuOpenedByAKeyHighlightsItsFirstUsableItemAndOneOpenedByT
         MenuWindow shown;
         c.open(*shown.button);
         ASSERT_TRUE(QTest::qWaitFor([&] { return shown.menu->isVisible(); }));
-        QTest::qWait(20);
+        QCoreApplication::processEvents(); // the highlight comes on the next turn of the loop
         QAction* active = shown.menu->activeAction();
         EXPECT_EQ(active ? active->text().toStdString() : std::string("none"),
                   c.highlighted ? std::string(c.highlighted) : std::string("none"));

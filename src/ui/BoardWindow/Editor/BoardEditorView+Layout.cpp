@@ -33,7 +33,7 @@ void BoardEditorView::layoutOverlays()
     if (isLayingOut_)
         return;
     const QScopedValueRollback<bool> layingOut(isLayingOut_, true);
-    const int topInset = sidebarHidden_ ? 32 : 8;
+    const int topInset = topRowInset();
     const int overlayTop = sidebarHidden_ ? 84 : 60;
     if (canvas_) {
         canvas_->setGeometry(rect());
@@ -109,11 +109,13 @@ void BoardEditorView::layoutTopRow(int topInset)
 
 int BoardEditorView::shareBarRoom() const { return shareBar_ ? edgeInset + shareBar_->widestPanelWidth() : 0; }
 
+int BoardEditorView::topRowInset() const { return sidebarHidden_ ? 32 : 8; }
+
 QMargins BoardEditorView::fitInsets() const
 {
     // The board fits between the bars that float over the canvas: below the
     // top row, beside the tool rail, above the bottom bar.
-    const int top = (sidebarHidden_ ? 32 : 8) + BoardTitleBar::barHeight;
+    const int top = topRowInset() + BoardTitleBar::barHeight;
     const int left = toolRail_ ? edgeInset + toolRail_->width() - 2 * FloatingPanel::shadowMargin : 0;
     const int bottom = edgeInset + zoomBar_->panelSizeHint().height();
     return QMargins(left, top, 0, bottom);

@@ -124,6 +124,7 @@ private:
     void layoutTopRow(int topInset);
     void layoutBottomBar();
     int shareBarRoom() const;
+    int topRowInset() const; // the top row's distance from the view's top edge
     QMargins fitInsets() const;
 
     QPointer<LibraryViewModel> library_;
