@@ -173,6 +173,8 @@ TEST_F(DownloaderTest, FileNamesFollowTheRecordAndTheBytes)
     const Case cases[] = {
         {"upper", R"(,"meta":{"extension":"PNG"})", FakeAnswer::ok(pngBytes()), "upper.png", ""},
         {"jpeg", R"(,"meta":{"extension":".jpeg"})", FakeAnswer::ok(pngBytes()), "jpeg.jpg", ""},
+        // Not under the name an unfinished download takes.
+        {"partly", R"(,"meta":{"extension":"Part"})", FakeAnswer::ok(pngBytes()), "partly.bin", ""},
         {"svg", "", FakeAnswer::ok(svg, "image/svg+xml"), "svg.svgxm", ""},
         {"octet", "", FakeAnswer::ok(pngBytes(), "application/octet-stream"), "octet.octet", ""},
         {"untyped", "", FakeAnswer::ok(pngBytes(), ""), "untyped.bin", ""},
@@ -396,6 +398,20 @@ TEST_F(DownloaderTest, AFinishedRunRemovesThePartFilesItsImagesLeftBehind)
     dir.write("assets/kept.png.part", "stale");
     downloadNow(*downloader, imagesOf({"kept"}), assets());
     EXPECT_FALSE(QFile::exists(dir.file("assets/kept.png.part")));
+}
+
+TEST_F(DownloaderTest, APictureThatEarlierVersionsNamedLikeAPartFileStaysUntilItStandsAnew)
+{
+    serveMetadataAndImages(server, 0, noisyPng());
+    server.answer("/img/lost", {FakeAnswer::withStatus(404), FakeAnswer::ok(noisyPng(), "image/png")});
+    dir.write("assets/lost.part", noisyPng()); // of extension "part", or a killed download: no telling
+    DownloadRun run = downloadNow(*downloader, imagesOf({"lost"}), assets());
+    EXPECT_EQ(run.result.failures.at("lost"), "HTTP 404");
+    EXPECT_EQ(folderEntries(), QStringList{"lost.part"}) << "a failed fetch removes no possible picture";
+
+    run = downloadNow(*downloader, imagesOf({"lost"}), assets());
+    EXPECT_EQ(run.result.saved, std::vector<QString>{"lost"});
+    EXPECT_EQ(folderEntries(), QStringList{"lost.png"});
 }
 
 TEST_F(DownloaderTest, APictureThatKeepsTricklingEndsAtItsTimeBound)

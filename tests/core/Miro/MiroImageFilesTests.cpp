@@ -81,6 +81,8 @@ TEST(MiroImageFileName, ExtensionFromRecordElseContentType)
         {"", "image/gif", "r.gif"},
         {std::nullopt, std::nullopt, "r.bin"},
         {"...", "/", "r.bin"},
+        {"part", "image/png", "r.bin"}, // the suffix of an unfinished download
+        {std::nullopt, "image/PART", "r.bin"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(miroImageFileName("r", c.extension, c.contentType), c.name) << c.name.toStdString();

@@ -81,7 +81,6 @@ QCoro::Task<void> MiroAssetDownloader::runImageTasks(std::shared_ptr<Run> run, s
         --running;
         if (!outcome.failure) {
             run->result.saved.push_back(outcome.id);
-            run->savedFiles.insert(outcome.file);
             run->send(outcome.id, MiroAssetEvent::saved());
         } else {
             run->result.failures[outcome.id] = outcome.failure->message;

@@ -45,7 +45,7 @@ QCoro::Task<MiroAssetDownloader::ImageOutcome> MiroAssetDownloader::fetchImage(s
                                                                                std::optional<JSONValue> record)
 {
     auto failed = [&](QString message, bool isAuth = false) {
-        return ImageOutcome{id, Failure{std::move(message), isAuth}, {}};
+        return ImageOutcome{id, Failure{std::move(message), isAuth}};
     };
     // The id names the file: only plain ids, so no name leaves the folder.
     if (!isPlainResourceID(id))
@@ -104,7 +104,7 @@ QCoro::Task<MiroAssetDownloader::ImageOutcome> MiroAssetDownloader::fetchImage(s
     }
     if (failure) {
         QFile::remove(part);
-        co_return ImageOutcome{id, failure, {}};
+        co_return ImageOutcome{id, failure};
     }
 
     if (QFileInfo(final).absolutePath() != folder.absolutePath()) {
@@ -115,7 +115,7 @@ QCoro::Task<MiroAssetDownloader::ImageOutcome> MiroAssetDownloader::fetchImage(s
         QFile::remove(part);
         co_return failed(moved.error());
     }
-    co_return ImageOutcome{id, std::nullopt, QFileInfo(final).fileName()};
+    co_return ImageOutcome{id, std::nullopt};
 }
 
 } // namespace zuvo

@@ -3,8 +3,6 @@
 #include "core/Miro/Assets/MiroAssetDownloader.h"
 #include "core/Miro/Transport/MiroCancellation.h"
 
-#include <set>
-
 namespace zuvo {
 
 struct MiroAssetDownloader::Run {
@@ -13,7 +11,6 @@ struct MiroAssetDownloader::Run {
     std::shared_ptr<MiroCancellation> cancellation;
     QString cookie;
     MiroDownloadResult result;
-    std::set<QString> savedFiles; // the names this call saved pictures under
 
     void send(const QString& id, const MiroAssetEvent& event) const
     {

@@ -1,6 +1,7 @@
 #include "core/Miro/Assets/MiroAssetDownloader.h"
 
 #include "core/Miro/Assets/MiroAssetDownloader+Run.h"
+#include "core/Miro/Assets/MiroImageFiles.h"
 #include "core/Miro/Transport/MiroCancellation.h"
 
 #include <QDir>
@@ -53,16 +54,18 @@ void MiroAssetDownloader::removeStaleParts(const Run& run, const std::vector<Ima
         ids.insert(image.resourceID);
     QDir folder(run.folder);
     const QString suffix = partFileName(QString());
+    const std::set<QString> finished = existingMiroImageIDs(run.folder);
     for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         if (!name.endsWith(suffix))
             continue;
         // "<id>.<ext>.part", left by a download that was killed; and "<id>.part"
-        // as earlier versions named it, unless a picture of extension "part"
-        // was just saved under that name.
+        // as earlier versions named it, which then also named a finished
+        // picture of extension "part": that one goes only once its picture
+        // stands under another name.
         const QString unfinished = name.chopped(suffix.size());
         const qsizetype dot = unfinished.lastIndexOf(QLatin1Char('.'));
         const bool ours = dot > 0 ? ids.count(unfinished.left(dot)) > 0
-                                  : ids.count(unfinished) > 0 && !run.savedFiles.count(name);
+                                  : ids.count(unfinished) > 0 && finished.count(unfinished) > 0;
         if (ours)
             folder.remove(name);
     }

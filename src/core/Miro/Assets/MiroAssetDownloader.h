@@ -60,7 +60,6 @@ private:
     struct ImageOutcome {
         QString id;
         std::optional<Failure> failure;
-        QString file; // the saved file's name
     };
 
     QCoro::Task<void> fetchGroups(std::shared_ptr<Run> run, std::map<QString, std::vector<QString>> groups);

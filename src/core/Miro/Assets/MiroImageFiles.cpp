@@ -122,7 +122,9 @@ QString miroImageFileName(const QString& resourceID, const std::optional<QString
     QString chosen = (fromRecord.isEmpty() ? fromType : fromRecord).left(5);
     if (chosen == QLatin1String("jpeg"))
         chosen = QStringLiteral("jpg");
-    if (chosen.isEmpty())
+    // "<id>.part" is how an unfinished download was once named: a finished
+    // picture under that name would be taken for one and fetched again.
+    if (chosen.isEmpty() || chosen == QLatin1String("part"))
         chosen = QStringLiteral("bin");
     return resourceID + QLatin1Char('.') + chosen;
 }

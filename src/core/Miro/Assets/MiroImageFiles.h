@@ -29,7 +29,8 @@ std::optional<QUrl> miroOriginalURL(const JSONValue* record);
 // The record's "meta"."extension" when it is a text.
 std::optional<QString> miroRecordExtension(const JSONValue* record);
 // "<id>.<ext>": the record's extension, else the content type's subtype;
-// lower case, letters and digits only, at most five, "jpeg" as "jpg", else "bin".
+// lower case, letters and digits only, at most five, "jpeg" as "jpg", else "bin"
+// (also for "part", the suffix of an unfinished download).
 QString miroImageFileName(const QString& resourceID, const std::optional<QString>& extension,
                           const std::optional<QString>& contentType);
 // Resource ids become file names only when plain: letters, digits, "_" and "-",
