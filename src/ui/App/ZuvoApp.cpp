@@ -16,6 +16,7 @@
 #include "ui/App/BackupWindowScene.h"
 #include "ui/App/MainWindow.h"
 #include "ui/App/RootView.h"
+#include "ui/App/StartProbe.h"
 #include "ui/App/WebSide.h"
 #include "ui/App/WebSideSession.h"
 #include "ui/Style/PlainTextAlert.h"
@@ -116,6 +117,7 @@ int ZuvoApp::run()
 
 std::optional<int> ZuvoApp::start()
 {
+    StartProbe::installIfAsked();
     ApplicationStyle::apply();
     ApplicationPalette::apply();
     KeyboardMenus::install();
