@@ -25,7 +25,7 @@ struct CanvasBoardCache {
     double zoom = 0;
     Point origin;
     bool whole = true;         // the next paint draws everything
-    std::vector<QRectF> dirty; // view points from the world's origin (see LayerTrace)
+    std::vector<QRectF> dirty; // in the board layer's points (see LayerTrace)
 
     QImage view() const; // the view's pixels, shared, read-only
     QImage view();       // the same, to paint into

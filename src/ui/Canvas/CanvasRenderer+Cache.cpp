@@ -1,13 +1,13 @@
 // The board cache: the board without its decorations as one device-pixel
 // image, drawn again only where a render pass changed something. Each pass
 // records where every drawn layer stands and what it covers (its trace), in
-// view points measured from the world's origin, so that a pan leaves traces
-// alone. The image is a run of rows that slides through a larger buffer, so a
-// pan by whole device pixels moves only where the run starts, and only the
-// strips it uncovers are drawn; drawing it out is one plain blit. A layer
-// whose place or drawing changed, appeared or left marks what it covered
-// before and after as dirty; the next paint draws the layers that meet the
-// dirty area, clipped to it, over the background.
+// the board layer's points, so that a pan leaves traces alone. The image is a
+// run of rows that slides through a larger buffer, so a pan by whole device
+// pixels moves only where the run starts, and only the strips it uncovers are
+// drawn; drawing it out is one plain blit. A layer whose place or drawing
+// changed, appeared or left marks what it covered before and after as dirty;
+// the next paint draws the layers that meet the dirty area, clipped to it,
+// over the background.
 #include "ui/Canvas/BoardCanvasViewPrivate.h"
 
 #include "ui/Canvas/Scene/CanvasColors.h"
@@ -97,6 +97,7 @@ void CanvasRenderer::traceLayer(std::int64_t id, const CanvasLayer& layer, bool 
     if (found && !drawingChanged && found->layer == &layer && found->place.sameAs(place))
         return;
     const QRectF extent = drawnExtent(layer);
+    ++extentMeasures_;
     if (found)
         markDirty(found->extent);
     markDirty(extent);
@@ -178,11 +179,10 @@ QRegion CanvasRenderer::dirtyTiles(QSize pixels, double devicePixelRatio) const
     const int columns = (pixels.width() + dirtyTile - 1) / dirtyTile;
     const int rows = (pixels.height() + dirtyTile - 1) / dirtyTile;
     std::vector<bool> tiles(std::size_t(columns) * std::size_t(rows), false);
-    const double zoom = d_.viewport.zoom;
-    const QPointF anchor(d_.viewport.origin.x * zoom, d_.viewport.origin.y * zoom);
+    const QTransform toView = board_->transformToSuperlayer();
     const QRect all(QPoint(0, 0), pixels);
     for (const QRectF& dirty : cache_.dirty) {
-        const QRectF view = dirty.translated(-anchor);
+        const QRectF view = toView.mapRect(dirty);
         const QRect device = QRectF(view.x() * devicePixelRatio, view.y() * devicePixelRatio,
                                     view.width() * devicePixelRatio, view.height() * devicePixelRatio)
                                  .toAlignedRect()
@@ -216,15 +216,13 @@ void CanvasRenderer::paintIntoCache(const QRegion& deviceRegion, double devicePi
     lastCachePaint_.rects.assign(deviceRegion.begin(), deviceRegion.end());
     const std::vector<QRect>& rects = lastCachePaint_.rects;
 
-    // The area in view points measured from the world's origin, like the traces.
-    const double zoom = d_.viewport.zoom;
-    const QPointF anchor(d_.viewport.origin.x * zoom, d_.viewport.origin.y * zoom);
+    // The area in the board layer's points, like the traces.
+    const QTransform toBoard = board_->transformToSuperlayer().inverted();
     std::vector<QRectF> area;
     area.reserve(rects.size());
     for (const QRect& rect : rects)
-        area.push_back(QRectF(rect.x() / devicePixelRatio, rect.y() / devicePixelRatio, rect.width() / devicePixelRatio,
-                              rect.height() / devicePixelRatio)
-                           .translated(anchor));
+        area.push_back(toBoard.mapRect(QRectF(rect.x() / devicePixelRatio, rect.y() / devicePixelRatio,
+                                              rect.width() / devicePixelRatio, rect.height() / devicePixelRatio)));
     const auto layers = cacheLayersMeeting(area);
     lastCachePaint_.layers = layers.size() + 1; // and the grid
 
@@ -261,7 +259,7 @@ void CanvasRenderer::paintCacheLayers(QPainter& painter, const CacheLayers& laye
     // The root masks to the view, which holds a strip whole: a clip the
     // painter would replay at every switch of antialiasing (the small
     // shapes' level of detail) for nothing.
-    const QRectF inView = only ? only->translated(board_->position) : QRectF();
+    const QRectF inView = only ? board_->transformToSuperlayer().mapRect(*only) : QRectF();
     if (root_->masksToBounds && !(only && root_->bounds.contains(inView)))
         painter.setClipRect(root_->bounds, Qt::IntersectClip);
     paintLayer(painter, *gridLayer_); // below every board layer, wherever the view is

@@ -93,14 +93,18 @@ void CanvasRenderer::render()
     const PassKey key = passKey();
     const bool panOnly = d_.dragIDs.empty() && lastPassKey_ && *lastPassKey_ == key;
 
-    // Layers stand, and traces are kept, in view points from the world's
-    // origin at one zoom: the board layer alone follows the origin.
+    // Layers stand, and traces are kept, in points from the world's origin
+    // at the layout zoom: the board layer alone follows the origin, and
+    // scales them to the view's zoom, so that a zoom within the same power
+    // of two leaves every place and trace as it was.
     layoutZoom_ = layoutZoom(zoom);
+    const double boardScale = zoom / layoutZoom_;
     board_->position = QPointF(-d_.viewport.origin.x * zoom, -d_.viewport.origin.y * zoom);
-    if (zoom != traceZoom_) {
+    board_->affineTransform = boardScale == 1 ? QTransform() : QTransform::fromScale(boardScale, boardScale);
+    if (layoutZoom_ != traceZoom_) {
         invalidateCache();
         traces_.clear();
-        traceZoom_ = zoom;
+        traceZoom_ = layoutZoom_;
     }
     const Rect visible = map.visibleWorldRect();
     if (panOnly)
@@ -227,11 +231,7 @@ CanvasRenderer::PassKey CanvasRenderer::passKey() const
                    editedID(),         d_.view.width(),         d_.view.height()};
 }
 
-QPointF CanvasRenderer::boardPoint(Point world) const
-{
-    const double zoom = d_.viewport.zoom;
-    return QPointF(world.x * zoom, world.y * zoom);
-}
+QPointF CanvasRenderer::boardPoint(Point world) const { return QPointF(world.x * layoutZoom_, world.y * layoutZoom_); }
 
 double CanvasRenderer::layoutZoom(double zoom)
 {
@@ -344,7 +344,9 @@ bool CanvasRenderer::renderItem(const BoardItem& item, const ItemLayout& layout,
     layer->position = boardPoint(displayCenter(item.id, layout.center)); // the anchor is the centre
     layer->zPosition = z;
     layer->contentsScale = scale;
-    layer->setShownScale(shown, CanvasViewMapping::itemRotation(layout.rotation));
+    // The board layer shows its points at the view's zoom: one built there
+    // is scaled back to the layout zoom.
+    layer->setShownScale(shown, layoutZoom_ / zoom, CanvasViewMapping::itemRotation(layout.rotation));
 
     // The look depends on nothing else: a pan at the same zoom, or a zoom
     // within the same layout zoom, only moves and scales the layer, unless
@@ -421,10 +423,9 @@ bool CanvasRenderer::updateConnectorLayer(const BoardItem* item, const std::vect
 
     // The path is drawn relative to an anchor world point fixed when it was
     // built, at the layout zoom, and the layer stands at that anchor in the
-    // board layer, scaled to the view's zoom.
+    // board layer, which scales it to the view's zoom.
     const double zoom = layoutZoom_;
     const double shown = d_.viewport.zoom / zoom;
-    layer->affineTransform = shown == 1 ? QTransform() : QTransform::fromScale(shown, shown);
     if (layer->line->onScreen)
         layer->line->onScreen->shown = shown;
     ConnectorPlacement& placed = connectorPlacements_[item->id];

@@ -4,7 +4,7 @@
 // them and six decoration layers in front) and the board cache they are drawn
 // into. The item and connector layers sit in one board layer, built and
 // placed in points measured from the world's origin at the layout zoom (the
-// power of two nearest the zoom): a pan moves the board layer alone, and a
+// power of two at or below the zoom): a pan moves the board layer alone, and a
 // zoom within the same power of two only scales it. The render pass (`render`) brings the layers in line with the
 // document, the viewport and the view's transient state and asks for one
 // repaint; painting only paints the cache and the decorations.
@@ -106,8 +106,9 @@ public:
         return connectorLayers_;
     }
     const CanvasLayer& rootLayer() const { return *root_; }
-    // The superlayer of the item and connector layers; its transform maps
-    // their places (world × layout zoom) to view points.
+    // The superlayer of the item and connector layers; its transform (a
+    // scale by zoom / layout zoom, then the origin's offset) maps their
+    // places (world × layout zoom) to view points.
     const CanvasLayer& boardLayer() const { return *board_; }
     const CanvasGridLayer& gridLayer() const { return *gridLayer_; }
     ShapeLayer& selectionLayer() const { return *selectionLayer_; }
@@ -144,6 +145,9 @@ public:
     std::uint64_t connectorPathBuildCount() const { return connectorPathBuilds_; }
     // Connectors routed again by render passes to follow a drag preview.
     std::uint64_t connectorRouteCount() const { return connectorRoutes_; }
+    // Layers whose drawn extent was measured so far: those that entered the
+    // view or changed place or drawing (a zoom within a layout zoom moves none).
+    std::uint64_t extentMeasureCount() const { return extentMeasures_; }
 
     // What the latest paint drew into the board cache: device-pixel
     // rectangles, and how many layers were painted.
@@ -297,8 +301,8 @@ private:
     void bringCacheUpToDate(double devicePixelRatio);
     QRegion dirtyTiles(QSize pixels, double devicePixelRatio) const;
     void paintIntoCache(const QRegion& deviceRegion, double devicePixelRatio);
-    // The board layer's sublayers that may draw into `area` (view points
-    // from the world's origin), in drawing order, each with what it covers.
+    // The board layer's sublayers that may draw into `area` (the board
+    // layer's points), in drawing order, each with what it covers.
     using CacheLayers = std::vector<std::pair<const CanvasLayer*, QRectF>>;
     CacheLayers cacheLayersMeeting(const std::vector<QRectF>& area) const;
     // The grid and those of `layers` that meet `only` (all without it), over
@@ -369,6 +373,7 @@ private:
     std::uint64_t textParses_ = 0;
     std::uint64_t connectorPathBuilds_ = 0;
     std::uint64_t connectorRoutes_ = 0;
+    std::uint64_t extentMeasures_ = 0;
 
     LayerTraces traces_;
     CanvasBoardCache cache_;

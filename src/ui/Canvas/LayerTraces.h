@@ -1,8 +1,8 @@
 #pragma once
 // Where each layer drawn into the board cache stood in the last render pass
-// and what it covered, in view points measured from the world's origin at the
-// zoom of that pass (view point + origin × zoom), so that a pan changes
-// neither. The traces sit in one array, and each is also filed under the
+// and what it covered, in the board layer's points (measured from the world's
+// origin at the layout zoom), so that neither a pan nor a zoom within the
+// same layout zoom changes them. The traces sit in one array, and each is also filed under the
 // square cells of the plane its extent meets, so that finding the traces that
 // meet a pan's strips reads the cells of the strips, not every trace.
 #include <QPointF>
@@ -37,7 +37,7 @@ struct LayerTrace {
 
 class LayerTraces {
 public:
-    // The side of a cell, in view points.
+    // The side of a cell, in board points.
     static constexpr double cellSize = 128;
     // An extent meeting more cells than this is filed once, among the wide
     // ones that every search looks at.

@@ -98,5 +98,49 @@ TEST(CanvasLayoutZoom, AZoomWithinAPowerOfTwoBuildsNoPathAndDrawsWhatAFreshViewD
     }
 }
 
+// Shapes and a connector far from the world's origin, all in view from 0.25
+// to 0.5: a zoom within that power of two leaves every layer where it stands
+// in the board layer, so no layer's extent is measured again, and the traces
+// kept still say where each layer draws (a pan then draws its strips from
+// them as a fresh frame would).
+TEST(CanvasLayoutZoom, AZoomWithinAPowerOfTwoMeasuresNoLayerAgain)
+{
+    Board board;
+    for (int i = 0; i < 12; ++i)
+        board.items.push_back(shapeItem(100 + i, 20000 + (i % 4) * 500.0, 15000 + (i / 4) * 400.0, 160, 100,
+                                        i % 2 ? 3 : 4, 0x3060C0 + i));
+    BoardItem connector;
+    connector.id = 200;
+    connector.miroID = QStringLiteral("m200");
+    connector.kind = ItemKind::line;
+    connector.position = ItemPosition::None{};
+    connector.connector = Connector{ConnectorEnd{1.0, 0.5, 100}, ConnectorEnd{0.0, 0.5, 105}, {}, {}};
+    connector.style = JSONObject{{"a_end", 2}, {"lc", 0x202020}, {"ls", 2}};
+    board.items.push_back(connector);
+    const FixtureBundle fixture(std::move(board));
+
+    BoardCanvasView view;
+    open(view, fixture, 0.26);
+    paintView(view);
+    ASSERT_EQ(view.renderer().connectorLayers().size(), 1u);
+    for (const double zoom : {0.3, 0.37, 0.49, 0.3, 0.26}) {
+        SCOPED_TRACE(zoom);
+        const std::uint64_t measured = view.renderer().extentMeasureCount();
+        Viewport viewport = centredOn(*fixture.document, zoom);
+        view.setViewport(viewport);
+        view.render();
+        paintView(view);
+        EXPECT_EQ(view.renderer().extentMeasureCount(), measured);
+        EXPECT_EQ(view.renderer().itemLayers().size(), 12u);
+        // A pan by whole pixels draws only the strips it uncovers.
+        viewport.origin = viewport.origin + Point{-173 / zoom, 61 / zoom};
+        view.setViewport(viewport);
+        view.render();
+        for (const double ratio : {1.0, 2.0})
+            EXPECT_EQ(mismatch(view.renderer().drawFrame(ratio, false), view.renderer().drawFrame(ratio, true)), 0)
+                << ratio;
+    }
+}
+
 } // namespace
 } // namespace zuvo::canvastest

@@ -198,7 +198,7 @@ void ItemLayer::updateBody(const Content& content, double width, double height, 
     shadowOpacity = isSticker ? 0.18 : 0;
     shadowRadius = 4 * zoom;
     builtShadowOffset_ = QPointF(0, 2 * zoom); // downward on screen
-    shadowOffset = builtShadowOffset_ * (board ? board->shown : 1);
+    shadowOffset = builtShadowOffset_ * ownScale_;
     shadowColor = Qt::black;
     if (isSticker)
         shadowPath = shape->path;
@@ -222,10 +222,11 @@ bool ItemLayer::keepsItsLookAt(double shown) const
     return builtAsBox_ ? shown < boxUntil_ : shown >= boxUntil_;
 }
 
-void ItemLayer::setShownScale(double shown, const QTransform& rotation)
+void ItemLayer::setShownScale(double shown, double scale, const QTransform& rotation)
 {
-    affineTransform = shown == 1 ? rotation : QTransform::fromScale(shown, shown) * rotation;
-    shadowOffset = builtShadowOffset_ * shown;
+    affineTransform = scale == 1 ? rotation : QTransform::fromScale(scale, scale) * rotation;
+    ownScale_ = scale;
+    shadowOffset = builtShadowOffset_ * scale;
     if (shape->onScreen)
         shape->onScreen->shown = shown;
     // A label laid out shows where it is large enough to read.

@@ -131,8 +131,10 @@ public:
     };
 
     // Shows the layer `shown` times the size it was built at, about its
-    // centre, turned by `rotation`; its shadow falls as far on screen.
-    void setShownScale(double shown, const QTransform& rotation);
+    // centre, turned by `rotation`, in a superlayer that itself scales by
+    // shown / `scale` (the layer scales by `scale`); its shadow falls as far
+    // on screen.
+    void setShownScale(double shown, double scale, const QTransform& rotation);
     // Whether the layer built for one shown scale looks as built for
     // `shown`: its body's level of detail stays, and its label stays laid out
     // or too small to read.
@@ -204,6 +206,7 @@ private:
     bool builtAsBox_ = false;   // the body is its box: a small filled shape
     double boxUntil_ = 0;       // the shown scale from which it is not
     QPointF builtShadowOffset_; // the shadow's offset at the size built
+    double ownScale_ = 1;       // the scale within the superlayer (setShownScale)
 };
 
 } // namespace zuvo
