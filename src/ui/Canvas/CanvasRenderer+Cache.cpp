@@ -50,7 +50,9 @@ void CanvasRenderer::paint(QPainter& painter, const QRegion& region)
     const double ratio = d_.view.devicePixelRatioF();
     if (zoomPreview_.isActive()) {
         if (cache_.devicePixelRatio == ratio) {
+            lastCachePaint_ = CachePaint{};
             paintZoomPreview(painter, region);
+            zoomPreview_.shown(); // the settle starts once this frame is out
             return;
         }
         painting_ = true; // a picture made for another screen: render for real now

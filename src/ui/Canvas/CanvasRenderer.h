@@ -131,6 +131,7 @@ public:
     static double layoutZoom(double zoom);
     // Whether the frames show a zoom in progress from the board cache, scaled.
     bool isPreviewingZoom() const { return zoomPreview_.isActive(); }
+    const ZoomPreview& zoomPreview() const { return zoomPreview_; }
     // A wheel or pinch zoom step to the current viewport: rendered at once, or
     // previewed until the zoom settles on a board whose pass would not fit a frame.
     void zoomStep();
@@ -150,7 +151,7 @@ public:
     std::uint64_t extentMeasureCount() const { return extentMeasures_; }
 
     // What the latest paint drew into the board cache: device-pixel
-    // rectangles, and how many layers were painted.
+    // rectangles, and how many layers were painted (none for a preview's frame).
     struct CachePaint {
         bool whole = false;
         std::vector<QRect> rects;

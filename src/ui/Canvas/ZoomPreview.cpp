@@ -1,13 +1,18 @@
 #include "ui/Canvas/ZoomPreview.h"
 
+#include <chrono>
 #include <cmath>
 
 namespace zuvo {
 
-ZoomPreview::ZoomPreview(std::function<void()> settled)
+ZoomPreview::ZoomPreview(std::function<void()> settled, Clock clock) : clock_(std::move(clock))
 {
+    if (!clock_)
+        clock_ = [] {
+            using namespace std::chrono;
+            return std::int64_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+        };
     settle_.setSingleShot(true);
-    settle_.setInterval(settleMilliseconds);
     QObject::connect(&settle_, &QTimer::timeout, [this, settled = std::move(settled)] {
         if (active_)
             settled();
@@ -16,14 +21,32 @@ ZoomPreview::ZoomPreview(std::function<void()> settled)
 
 void ZoomPreview::step()
 {
+    const std::int64_t now = clock_();
+    inSeries_ = lastStep_ && now - *lastStep_ < seriesMilliseconds;
+    lastStep_ = now;
     active_ = true;
-    settle_.start(); // restarted by every step
+    settle_.start(settleMilliseconds); // until its preview is drawn, or the series pauses
+}
+
+void ZoomPreview::shown()
+{
+    // Started at most once per step: a frame drawn again before the settle
+    // (an expose) leaves it where it is.
+    if (active_ && !inSeries_ && settle_.interval() != 0)
+        settle_.start(0);
 }
 
 void ZoomPreview::end()
 {
     active_ = false;
     settle_.stop();
+}
+
+std::optional<int> ZoomPreview::settleDelay() const
+{
+    if (!active_ || !settle_.isActive())
+        return std::nullopt;
+    return settle_.interval();
 }
 
 QTransform ZoomPreview::transform(const Viewport& drawn, const Viewport& shown)

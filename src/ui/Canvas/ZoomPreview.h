@@ -2,17 +2,22 @@
 // A wheel or pinch zoom in progress over a large board. Each step changes the
 // viewport at once, but instead of a render pass per step the next frame draws
 // the board cache as it stands, scaled and moved to the new viewport; the real
-// render pass follows once the zoom has settled (no step for a short while).
-// Steps that arrive between two frames thus cost one frame together. Boards
-// whose last pass drew few layers render every step for real: their pass fits
-// a frame's budget.
+// render pass follows once that frame is on screen. Steps that arrive between
+// two frames thus cost one frame together, and a step that arrives after the
+// pass but before its frame drops that frame's repaint of the cache: its
+// preview shows instead. A step that follows the last within a series waits
+// for the series to pause before it settles, so that a spun wheel previews
+// every notch rather than settling after each. Boards whose last pass drew
+// few layers render every step for real: their pass fits a frame's budget.
 #include "core/Document/Layout/Viewport.h"
 
 #include <QTimer>
 #include <QTransform>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace zuvo {
 
@@ -20,19 +25,30 @@ class ZoomPreview {
 public:
     // Above this many layers in the last pass a step is previewed.
     static constexpr std::size_t previewAboveLayers = 1500;
-    // No step for this long ends the gesture with a real render pass.
+    // The pause after a step of a series that settles it; also the settle of
+    // a step whose preview is never drawn (a view that shows no frame).
     static constexpr int settleMilliseconds = 40;
+    // A step this soon after the one before continues its series.
+    static constexpr int seriesMilliseconds = 100;
 
-    explicit ZoomPreview(std::function<void()> settled);
+    // A steady clock in milliseconds.
+    using Clock = std::function<std::int64_t()>;
+
+    explicit ZoomPreview(std::function<void()> settled, Clock clock = {});
 
     // Whether a step over a pass of `layers` layers is previewed rather than rendered.
     static bool previews(std::size_t layers) { return layers > previewAboveLayers; }
 
     // A step: the frames show the cache scaled until the zoom settles.
     void step();
+    // A frame of the preview has been drawn: a step on its own settles now,
+    // once control is back in the event loop.
+    void shown();
     // The real render pass has run: frames show the cache again.
     void end();
     bool isActive() const { return active_; }
+    // The wait before the settle, in milliseconds; none while inactive.
+    std::optional<int> settleDelay() const;
 
     // The transform from view points of `drawn` (where a picture of the board
     // was made) to view points of `shown`.
@@ -45,7 +61,10 @@ public:
 
 private:
     QTimer settle_;
+    Clock clock_;
+    std::optional<std::int64_t> lastStep_; // on `clock_`
     bool active_ = false;
+    bool inSeries_ = false; // the latest step came soon after the one before
 };
 
 } // namespace zuvo

@@ -10,6 +10,7 @@
 #include "ui/Canvas/CanvasTestSupport.h"
 #include "ui/Canvas/Text/StickyFitCache.h"
 #include "ui/Canvas/Text/StickyTextFit.h"
+#include "ui/Canvas/ZoomPreview.h"
 
 #include <QTest>
 
@@ -114,6 +115,32 @@ TEST(CanvasZoomSettle, KeyAndZoomBarZoomsArePreviewedThenSettle)
         ASSERT_TRUE(QTest::qWaitFor([&] { return !h.view.renderer().isPreviewingZoom(); }, 10000));
         expectFreshViewMatches(h.view, c.name);
     }
+}
+
+// A notch settles as soon as its preview has been drawn; a notch that comes
+// after the settle's pass but before its frame shows its own preview instead
+// of the repaint, and settles in turn.
+TEST(CanvasZoomSettle, ANotchSettlesOnceItsPreviewIsDrawnAndTheNextDropsItsRepaint)
+{
+    CanvasHarness h(spreadNotes());
+    h.view.zoomToFit();
+    paintView(h.view);
+    const CanvasRenderer& renderer = h.view.renderer();
+    const std::uint64_t passes = renderer.renderPassCount();
+    wheel(h.view, {500, 400}, {0, 120}, {}, Qt::ControlModifier);
+    ASSERT_TRUE(renderer.isPreviewingZoom());
+    EXPECT_EQ(renderer.zoomPreview().settleDelay(), ZoomPreview::settleMilliseconds); // no frame yet
+    paintView(h.view);
+    EXPECT_EQ(renderer.zoomPreview().settleDelay(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return renderer.renderPassCount() > passes; }, 5000));
+    EXPECT_FALSE(renderer.isPreviewingZoom());
+
+    wheel(h.view, {500, 400}, {0, 120}, {}, Qt::ControlModifier);
+    ASSERT_TRUE(renderer.isPreviewingZoom());
+    paintView(h.view);
+    EXPECT_EQ(renderer.lastCachePaint(), CanvasRenderer::CachePaint{}); // the cache as it was, scaled
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !renderer.isPreviewingZoom(); }, 5000));
+    expectFreshViewMatches(h.view, "after the dropped repaint");
 }
 
 TEST(CanvasZoomSettle, NotesFittedTogetherTakeTheSizesFittedOneByOne)
