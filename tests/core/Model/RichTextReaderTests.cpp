@@ -33,6 +33,51 @@ class RichTextReaderCases : public testing::TestWithParam<ReaderCase> {};
 
 TEST_P(RichTextReaderCases, ReadsRuns) { EXPECT_EQ(RichText::runs(GetParam().html), GetParam().runs); }
 
+// The first `limit` characters of `runs`, a surrogate pair kept whole.
+RichText::Prefix cut(const Runs& runs, qsizetype limit)
+{
+    RichText::Prefix prefix;
+    qsizetype kept = 0;
+    for (const TextRun& run : runs) {
+        qsizetype take = std::min(run.text.size(), limit - kept);
+        if (take < run.text.size() && take > 0 && run.text[take - 1].isHighSurrogate())
+            --take;
+        if (take > 0) {
+            TextRun piece = run;
+            piece.text = run.text.first(take);
+            prefix.runs.push_back(std::move(piece));
+            kept += take;
+        }
+        if (take < run.text.size()) {
+            prefix.continues = true;
+            break;
+        }
+    }
+    return prefix;
+}
+
+qsizetype textLength(const Runs& runs)
+{
+    qsizetype total = 0;
+    for (const TextRun& run : runs)
+        total += run.text.size();
+    return total;
+}
+
+// Every limit, from none of the text to more than all of it.
+void expectPrefixesOf(const QString& html)
+{
+    const Runs runs = RichText::runs(html);
+    for (qsizetype limit = 0; limit <= textLength(runs) + 1; ++limit) {
+        const RichText::Prefix prefix = RichText::leadingRuns(html, limit);
+        const RichText::Prefix expected = cut(runs, limit);
+        ASSERT_EQ(prefix.runs, expected.runs) << html.toStdString() << " limit " << limit;
+        ASSERT_EQ(prefix.continues, expected.continues) << html.toStdString() << " limit " << limit;
+    }
+}
+
+TEST_P(RichTextReaderCases, APrefixIsTheBeginningOfTheRuns) { expectPrefixesOf(GetParam().html); }
+
 INSTANTIATE_TEST_SUITE_P(
     Structure, RichTextReaderCases,
     testing::Values(
@@ -189,6 +234,46 @@ TEST(RichTextReader, TrimsWholeCharacters)
     EXPECT_EQ(RichText::runs("<b \u0301>x"), (Runs{{.text = "x", .bold = true}}));
     EXPECT_EQ(RichText::cssDeclarations(u" color \u0301: red \u0301"),
               (std::vector<RichText::CSSDeclaration>{{"color", "red"}}));
+}
+
+TEST(RichTextReader, APrefixKeepsTheTrimmingOfTheWholeText)
+{
+    // White space at the cut is trimmed only when nothing but white space
+    // follows; a character is not cut in two at the limit.
+    const QString cases[] = {
+        "<p>   </p><p>  a  b  </p><p> </p>",
+        "<b> \u0301</b>x<i>\u00A0\u0301</i> <b>y</b>  ",
+        "ab \u0301cd",
+        "a\U0001F600b\U0001F600",
+        "<p>\r\nabc\r\n</p>\n&nbsp; &nbsp;",
+        "x<ul><li>a</li><li> </li></ul>",
+        "a&amp;b &lt; <b>&#128512;</b>",
+    };
+    for (const QString& html : cases)
+        expectPrefixesOf(html);
+}
+
+TEST(RichTextReader, APrefixOfAHugeTextReadsAboutWhatItKeeps)
+{
+    const qsizetype limit = 2000;
+    const struct {
+        const char* name;
+        QString html;
+    } cases[] = {
+        {"one long word", "<p>" + QString("abcdefghij").repeated(30000) + "</p>"},
+        {"prose", "<p>" + QString("plan the launch ").repeated(60000) + "</p>"},
+        {"style runs", "<p>" + QString("<strong>bold </strong><em>italic </em>").repeated(50000) + "</p>"},
+        {"accented letters", "<p>" + QString("e\u0301 ").repeated(300000) + "</p>"},
+    };
+    for (const auto& c : cases) {
+        const std::uint64_t before = RichText::charactersRead();
+        const RichText::Prefix prefix = RichText::leadingRuns(c.html, limit);
+        const std::uint64_t read = RichText::charactersRead() - before;
+        const RichText::Prefix expected = cut(RichText::runs(c.html), limit);
+        EXPECT_EQ(prefix.runs, expected.runs) << c.name;
+        EXPECT_TRUE(prefix.continues) << c.name;
+        EXPECT_LT(read, std::uint64_t(16 * limit + 8192)) << c.name << ": read " << read << " of " << c.html.size();
+    }
 }
 
 TEST(RichTextReader, EntityAtReportsTheEnd)
@@ -398,6 +483,11 @@ TEST(RichTextReader, RandomMarkupKeepsRunInvariants)
             ASSERT_FALSE(runs.back().text.back().isSpace()) << html.toStdString();
         }
         ASSERT_FALSE(RichText::html(runs).isEmpty());
+        for (qsizetype limit : {qsizetype(0), qsizetype(round % 7), textLength(runs) / 2, textLength(runs) - 1}) {
+            const RichText::Prefix prefix = RichText::leadingRuns(html, limit);
+            ASSERT_EQ(prefix.runs, cut(runs, limit).runs) << html.toStdString() << " limit " << limit;
+            ASSERT_EQ(prefix.continues, cut(runs, limit).continues) << html.toStdString() << " limit " << limit;
+        }
     }
 }
 

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
+#include <limits>
 
 namespace zuvo {
 
@@ -57,6 +59,74 @@ std::optional<QStringView> attributeValue(QStringView tag, QStringView name)
 // Empty, or white space alone (characters whose first code point is white space).
 bool isBlank(const QString& text) { return richtext::leadingLength(text, richtext::isWhitespace) == text.size(); }
 
+// Grapheme boundaries of a text, found in a window from its start that grows
+// as the reader moves on, so that a reader that stops early has looked at
+// about what it read. A boundary inside the window is the whole text's (it
+// depends only on what comes before it and the character after it); the
+// window's own end is not one until the window reaches the text's end.
+class GraphemeWindow {
+public:
+    GraphemeWindow(const QString& text, qsizetype window) : text_(text) { grow(std::max<qsizetype>(window, 1)); }
+
+    qsizetype size() const { return window_; }
+
+    bool isAtBoundary(qsizetype index)
+    {
+        cover(index);
+        if (simple_)
+            return true;
+        finder_.setPosition(index);
+        return finder_.isAtBoundary();
+    }
+
+    // The boundary after `index` (the text's end at the latest).
+    qsizetype nextBoundary(qsizetype index)
+    {
+        cover(index + 1);
+        for (;;) {
+            if (simple_)
+                return std::min(index + 1, text_.size());
+            finder_.setPosition(index);
+            const qsizetype next = finder_.toNextBoundary();
+            if (next < 0 || next <= index)
+                return text_.size();
+            if (next < window_ || window_ == text_.size())
+                return next;
+            grow(window_ * 2);
+        }
+    }
+
+private:
+    // A window whose boundaries up to `index` are the text's.
+    void cover(qsizetype index)
+    {
+        while (index >= window_ && window_ < text_.size())
+            grow(window_ * 2);
+    }
+
+    void grow(qsizetype window)
+    {
+        const qsizetype from = window_;
+        window_ = std::min(window, text_.size());
+        // Below U+0300 no code unit extends or prepends to a neighbour, so every
+        // "<", ">" and "&" is a character of its own and the (costly) grapheme
+        // scan can be skipped; most board text takes this path.
+        if (simple_)
+            simple_ = std::all_of(text_.begin() + from, text_.begin() + window_,
+                                  [](QChar c) { return c.unicode() < 0x300; });
+        if (!simple_)
+            finder_ = QTextBoundaryFinder(QTextBoundaryFinder::Grapheme,
+                                          window_ == text_.size() ? text_ : text_.first(window_));
+    }
+
+    const QString& text_;
+    qsizetype window_ = 0;
+    bool simple_ = true;
+    QTextBoundaryFinder finder_;
+};
+
+std::atomic<std::uint64_t> readCount{0};
+
 } // namespace
 
 struct RichText::Parser {
@@ -69,12 +139,20 @@ struct RichText::Parser {
         std::int64_t count;
     };
 
+    explicit Parser(qsizetype characterLimit = std::numeric_limits<qsizetype>::max()) : limit(characterLimit) {}
+
     std::vector<TextRun> runs;
     std::vector<OpenTag> stack;
     TextRun current;
     std::vector<OpenList> lists;
     // For each inline tag, the stack positions where it is open, innermost last.
     std::array<std::vector<std::size_t>, static_cast<std::size_t>(InlineTag::count)> openAt;
+    // Characters kept at most; once they are, the reader reads on only until
+    // it meets one more character that is not white space.
+    qsizetype limit;
+    qsizetype kept = 0;
+    bool seenText = false; // white space before the first other character is not kept
+    bool continues = false;
 
     void feed(const QString& html);
     void finish();
@@ -90,8 +168,25 @@ private:
 
 void RichText::Parser::appendText(QStringView text)
 {
+    if (continues)
+        return; // a character was left out: nothing after it is kept
+    if (!seenText) {
+        // Dropped here as the trimming at the end would, so that a text that
+        // starts with a million spaces keeps none of them.
+        text = text.sliced(richtext::leadingLength(text, richtext::isWhitespace));
+        seenText = !text.isEmpty();
+    }
     if (text.isEmpty())
         return;
+    qsizetype take = std::min(text.size(), limit - kept);
+    if (take < text.size() && take > 0 && text[take - 1].isHighSurrogate())
+        --take; // a character is not cut in two
+    if (take < text.size() && richtext::leadingLength(text.sliced(take), richtext::isWhitespace) < text.size() - take)
+        continues = true;
+    if (take <= 0)
+        return;
+    kept += take;
+    text = text.first(take);
     if (!runs.empty() && runs.back().hasSameStyle(current)) {
         runs.back().text += text;
         return;
@@ -105,17 +200,11 @@ void RichText::Parser::feed(const QString& html)
 {
     const QStringView source(html);
     const qsizetype size = source.size();
-    // Below U+0300 no code unit extends or prepends to a neighbour, so every
-    // "<", ">" and "&" is a character of its own and the (costly) grapheme
-    // scan can be skipped; most board text takes this path.
-    const bool simple = std::all_of(source.begin(), source.end(), [](QChar c) { return c.unicode() < 0x300; });
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, simple ? QString() : html);
-    auto boundaryAt = [&](qsizetype index) {
-        if (simple)
-            return true;
-        graphemes.setPosition(index);
-        return graphemes.isAtBoundary();
-    };
+    // A reader with a limit looks at a window of the text about as long as
+    // what it keeps (markup included), grown when it reads past it.
+    const bool bounded = limit < size;
+    GraphemeWindow graphemes(html, bounded ? std::min(size, 4 * limit + 1024) : size);
+    qsizetype furthest = 0;
     // The first ">" standing as a character of its own at or after `from`; the
     // last answer is kept, since scanning only moves forward.
     qsizetype searchedFrom = -1;
@@ -125,25 +214,21 @@ void RichText::Parser::feed(const QString& html)
             return foundAt;
         searchedFrom = from;
         foundAt = -1;
-        for (qsizetype q = from; q < size; ++q) {
-            if (source[q] == u'>' && boundaryAt(q) && boundaryAt(q + 1)) {
+        qsizetype q = from;
+        for (; q < size; ++q) {
+            if (source[q] == u'>' && graphemes.isAtBoundary(q) && graphemes.isAtBoundary(q + 1)) {
                 foundAt = q;
                 break;
             }
         }
+        furthest = std::max(furthest, q);
         return foundAt;
     };
 
     qsizetype pending = 0; // start of ordinary text not yet appended
     qsizetype pos = 0;
-    while (pos < size) {
-        qsizetype next = pos + 1;
-        if (!simple) {
-            graphemes.setPosition(pos);
-            next = graphemes.toNextBoundary();
-            if (next <= pos)
-                next = size;
-        }
+    while (pos < size && !continues) {
+        const qsizetype next = graphemes.nextBoundary(pos);
         const bool single = next == pos + 1;
         if (single && source[pos] == u'<') {
             const qsizetype end = tagEnd(next);
@@ -162,8 +247,17 @@ void RichText::Parser::feed(const QString& html)
             }
         }
         pos = next;
+        // A long stretch of text is handed over before the window moves far
+        // past the limit.
+        if (bounded && pos - pending >= 4096) {
+            appendText(source.sliced(pending, pos - pending));
+            pending = pos;
+        }
     }
-    appendText(source.sliced(pending, size - pending));
+    if (!continues)
+        appendText(source.sliced(pending, size - pending));
+    furthest = std::max({furthest, pos, graphemes.size()});
+    readCount.fetch_add(std::uint64_t(std::min(furthest, size)), std::memory_order_relaxed);
 }
 
 void RichText::Parser::handleTag(QStringView tagText)
@@ -274,6 +368,8 @@ void RichText::Parser::restore(InlineTag tag)
 
 void RichText::Parser::finish()
 {
+    if (continues)
+        return; // what follows is more text, so nothing kept is trailing
     while (!runs.empty() && isBlank(runs.back().text))
         runs.pop_back();
     if (runs.empty())
@@ -294,6 +390,16 @@ std::vector<TextRun> RichText::runs(const QString& html)
     parser.finish();
     return std::move(parser.runs);
 }
+
+RichText::Prefix RichText::leadingRuns(const QString& html, qsizetype characterLimit)
+{
+    Parser parser(std::max<qsizetype>(characterLimit, 0));
+    parser.feed(html);
+    parser.finish();
+    return {std::move(parser.runs), parser.continues};
+}
+
+std::uint64_t RichText::charactersRead() { return readCount.load(std::memory_order_relaxed); }
 
 QString RichText::plainText(const QString& html)
 {

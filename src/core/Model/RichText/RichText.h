@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -40,6 +41,20 @@ struct RichText {
 
     static std::vector<TextRun> runs(const QString& html);
     static QString plainText(const QString& html);
+
+    // The beginning of `runs(html)`: its first `characterLimit` characters
+    // (UTF-16 code units; a character is not cut in two), and whether more
+    // text follows them. The reader stops soon after the limit, so what a
+    // caller that shows a few lines of a huge text pays is what it keeps.
+    struct Prefix {
+        std::vector<TextRun> runs;
+        bool continues = false;
+    };
+    static Prefix leadingRuns(const QString& html, qsizetype characterLimit);
+
+    // Characters of HTML the reader has looked at since the process started;
+    // only grows. What reading a text costs is bounded by them.
+    static std::uint64_t charactersRead();
 
     // The entity starting at the "&" at index `ampersand`, if one is there.
     static std::optional<Entity> entityAt(QStringView text, qsizetype ampersand);
