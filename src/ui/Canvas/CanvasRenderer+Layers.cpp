@@ -107,7 +107,7 @@ void CanvasRenderer::reset(const BoardDocument* document)
 
     if (document) {
         const std::vector<BoardItem>& items = document->board().items;
-        CanvasStyleMap map = itemStyles(items);
+        CanvasStyleMap map = itemStyles(items, &document->layout());
         for (const BoardItem& item : items) {
             if (const auto found = map.styles.find(item.id); found != map.styles.end())
                 styles_.insert_or_assign(item.id, CachedStyle{item.miroID, found->second});

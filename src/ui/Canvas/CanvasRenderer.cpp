@@ -579,6 +579,10 @@ const SharedTextRuns& CanvasRenderer::textRuns(const BoardItem& item)
         const auto found = runs_.find(item.id);
         return found != runs_.end() ? found->second : noRuns();
     };
+    // Read as far as the item's box can show it.
+    const qsizetype needed = source && d_.document
+                                 ? readTextCharacters(item, resolvedStyle(item), &d_.document->layout())
+                                 : std::numeric_limits<qsizetype>::max();
     const auto parsedFrom = runSources_.find(item.id);
     if (parsedFrom != runSources_.end()) {
         if (!source) {
@@ -586,15 +590,17 @@ const SharedTextRuns& CanvasRenderer::textRuns(const BoardItem& item)
             runSources_.erase(parsedFrom);
             return noRuns();
         }
-        if (*source == parsedFrom->second)
+        if (parsedFrom->second.serves(*source, needed))
             return cachedRuns();
     } else if (!source) {
         return cachedRuns();
     }
     ++textParses_;
     SharedTextRuns& slot = runs_[item.id];
-    slot = RichText::runs(*source);
-    runSources_.insert_or_assign(item.id, *source);
+    RichText::Prefix read = RichText::leadingRuns(*source, needed);
+    slot = SharedTextRuns(std::move(read.runs), read.continues);
+    runSources_.insert_or_assign(item.id,
+                                 ReadText{*source, read.continues ? needed : std::numeric_limits<qsizetype>::max()});
     return slot;
 }
 

@@ -16,6 +16,7 @@
 #include "ui/Canvas/Text/SharedTextRuns.h"
 #include "core/Model/Items/ResolvedStyle.h"
 #include "ui/Canvas/CanvasBoardCache.h"
+#include "ui/Canvas/CanvasStyleMap.h"
 #include "ui/Canvas/Scene/CanvasViewMapping.h"
 #include "ui/Canvas/CullingWindow.h"
 #include "ui/Canvas/Images/BoardImageCache.h"
@@ -82,8 +83,8 @@ public:
     // A pan moved the viewport: the pass runs once, before the next frame.
     void renderBeforeNextFrame();
 
-    // The item's text runs, cached by id and parsed again only when its
-    // rich-text source changes.
+    // The item's text runs as far as its box can show them, cached by id and
+    // read again only when its rich-text source changes or its box grows.
     const SharedTextRuns& textRuns(const BoardItem& item);
     // The item's resolved style, cached by id while its Miro id is unchanged.
     const ResolvedStyle& resolvedStyle(const BoardItem& item);
@@ -324,7 +325,7 @@ private:
     std::unordered_map<std::int64_t, CachedStyle> styles_;
     std::unordered_map<std::int64_t, SharedTextRuns> runs_;
     StickyFitCache stickyFits_; // the sticky notes' fitted text sizes
-    std::unordered_map<std::int64_t, QString> runSources_;
+    std::unordered_map<std::int64_t, ReadText> runSources_;
     std::unordered_map<std::int64_t, std::shared_ptr<ItemLayer>> itemLayers_;
     std::unordered_map<std::int64_t, std::shared_ptr<ConnectorLayer>> connectorLayers_;
     std::unordered_map<std::int64_t, ConnectorPlacement> connectorPlacements_;

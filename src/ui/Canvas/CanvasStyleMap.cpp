@@ -3,15 +3,14 @@
 #include "core/Model/Items/GridGeometry.h"
 #include "core/Model/RichText/RichText.h"
 #include "ui/Canvas/CanvasWorkers.h"
+#include "ui/Canvas/ShownTextCharacters.h"
 
+#include <limits>
 #include <optional>
 
 namespace zuvo {
 
-namespace {
-
-// The item's text, else a string "html" member of its source.
-std::optional<QString> textSource(const BoardItem& item)
+std::optional<QString> itemTextSource(const BoardItem& item)
 {
     if (item.text)
         return item.text;
@@ -21,35 +20,55 @@ std::optional<QString> textSource(const BoardItem& item)
     return std::nullopt;
 }
 
-} // namespace
+qsizetype readTextCharacters(const BoardItem& item, const ResolvedStyle& style, const CanvasLayout* layout)
+{
+    if (!layout)
+        return std::numeric_limits<qsizetype>::max();
+    const auto placed = layout->layouts.find(item.id);
+    if (placed == layout->layouts.end())
+        return 64; // not drawn; read further once it is placed
+    return shownTextCharacters(item.kind, placed->second, style);
+}
 
-CanvasStyleMap itemStyles(const std::vector<BoardItem>& items)
+CanvasStyleMap itemStyles(const std::vector<BoardItem>& items, const CanvasLayout* layout)
 {
     std::unordered_map<std::int64_t, GridGeometry> tables;
     for (const BoardItem& item : items)
         if (std::optional<GridGeometry> grid = GridGeometry::fromItem(item))
             tables.insert_or_assign(item.id, std::move(*grid));
 
+    std::vector<ResolvedStyle> styles;
+    styles.reserve(items.size());
+    for (const BoardItem& item : items) {
+        const GridGeometry* context = nullptr;
+        if (item.parent)
+            if (const auto table = tables.find(*item.parent); table != tables.end())
+                context = &table->second;
+        styles.push_back(ResolvedStyle::resolve(item, context));
+    }
+
     // Reading the texts is the costly part of a large board's load (linear in
-    // its HTML, each item on its own), so it is spread over the canvas's workers.
-    std::vector<std::optional<QString>> sources(items.size());
-    std::vector<std::vector<TextRun>> runs(items.size());
+    // what is read of its HTML, each item on its own), so it is spread over
+    // the canvas's workers.
+    std::vector<std::optional<ReadText>> sources(items.size());
+    std::vector<SharedTextRuns> runs(items.size());
     for (std::size_t i = 0; i < items.size(); ++i)
-        sources[i] = textSource(items[i]);
+        if (std::optional<QString> source = itemTextSource(items[i]))
+            sources[i] = ReadText{std::move(*source), readTextCharacters(items[i], styles[i], layout)};
     CanvasWorkers::forEach(items.size(), [&](std::size_t i) {
-        if (sources[i])
-            runs[i] = RichText::runs(*sources[i]);
+        if (!sources[i])
+            return;
+        RichText::Prefix read = RichText::leadingRuns(sources[i]->source, sources[i]->bound);
+        runs[i] = SharedTextRuns(std::move(read.runs), read.continues);
     });
 
     CanvasStyleMap map;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const BoardItem& item = items[i];
-        const GridGeometry* context = nullptr;
-        if (item.parent)
-            if (const auto table = tables.find(*item.parent); table != tables.end())
-                context = &table->second;
-        map.styles.insert_or_assign(item.id, ResolvedStyle::resolve(item, context));
+        map.styles.insert_or_assign(item.id, std::move(styles[i]));
         if (sources[i]) {
+            if (!runs[i].continues())
+                sources[i]->bound = std::numeric_limits<qsizetype>::max(); // the whole text
             map.runs.insert_or_assign(item.id, std::move(runs[i]));
             map.sources.insert_or_assign(item.id, std::move(*sources[i]));
         }

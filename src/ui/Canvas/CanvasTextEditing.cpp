@@ -7,6 +7,8 @@
 #include "core/Document/BoardDocument.h"
 #include "core/Document/Connectors/ConnectorEditing.h"
 #include "core/Document/Editing/ItemEditing.h"
+#include "core/Model/RichText/RichText.h"
+#include "ui/Canvas/CanvasStyleMap.h"
 #include "ui/Canvas/Text/StickyTextFit.h"
 #include "ui/Canvas/TextEditing/ItemTextEditor.h"
 #include "ui/Canvas/TextEditing/TextEditorPlacement.h"
@@ -82,7 +84,9 @@ void CanvasTextEditing::begin(std::int64_t id)
     const BoardItem item = *found;
     const ItemLayout layout = placed->second;
     const ResolvedStyle style = d_.renderer.styleForItem(id);
-    const std::vector<TextRun> runs = d_.renderer.textRuns(item);
+    // The whole text: the editor shows its beginning and writes the rest back.
+    const std::optional<QString> source = itemTextSource(item);
+    const std::vector<TextRun> runs = source ? RichText::runs(*source) : std::vector<TextRun>{};
 
     const double size = editorFontSize(item, layout, style, runs);
     ItemTextEditor* editor = makeEditor(id);

@@ -107,6 +107,56 @@ TEST(CanvasStyleMapTests, TextRunsComeFromTheTextElseFromAnHTMLSource)
     EXPECT_EQ(map.styles.size(), 4u);
 }
 
+TEST(CanvasStyleMapTests, WithALayoutATextIsReadAsFarAsItsBoxShows)
+{
+    BoardItem huge = item(1, QStringLiteral("sticker"));
+    huge.text = QStringLiteral("<p>") + QStringLiteral("plan the launch ").repeated(20000) + QStringLiteral("</p>");
+    BoardItem short_ = item(2, QStringLiteral("sticker"));
+    short_.text = QStringLiteral("<p>short</p>");
+    BoardItem unplaced = item(3, QStringLiteral("sticker"));
+    unplaced.text = huge.text;
+    CanvasLayout layout;
+    ItemLayout box;
+    box.size = {200, 200};
+    layout.layouts.insert_or_assign(1, box);
+    layout.layouts.insert_or_assign(2, box);
+
+    const CanvasStyleMap map = itemStyles({huge, short_, unplaced}, &layout);
+    const qsizetype bound = readTextCharacters(huge, map.styles.at(1), &layout);
+    EXPECT_LT(bound, huge.text->size());
+    EXPECT_TRUE(map.runs.at(1).continues());
+    EXPECT_EQ(map.runs.at(1).text(), RichText::plainText(*huge.text).left(bound));
+    EXPECT_EQ(map.sources.at(1).bound, bound);
+    EXPECT_FALSE(map.runs.at(2).continues()); // read whole
+    EXPECT_EQ(map.runs.at(2), RichText::runs(*short_.text));
+    EXPECT_TRUE(map.sources.at(2).serves(*short_.text, bound * 1000));
+    EXPECT_TRUE(map.runs.at(3).continues()); // not drawn: a line's worth until it is placed
+    EXPECT_LT(map.runs.at(3).text().size(), bound);
+    // Without a layout every text is read whole.
+    EXPECT_FALSE(itemStyles({huge}).runs.at(1).continues());
+}
+
+TEST(CanvasStyleMapTests, ReadTextServesTheSameTextAsFarAsItWasRead)
+{
+    const QString text = QStringLiteral("<p>abc</p>");
+    const ReadText whole{text};
+    const ReadText prefix{text, 100};
+    const struct {
+        const ReadText& read;
+        QString text;
+        qsizetype needed;
+        bool serves;
+    } cases[] = {
+        {whole, text, 1000000, true},                        // a shared copy
+        {whole, QString(text.data(), text.size()), 5, true}, // an equal copy of its own
+        {whole, QStringLiteral("<p>abd</p>"), 5, false},
+        {prefix, text, 100, true},
+        {prefix, text, 101, false}, // a larger box reads further
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.read.serves(c.text, c.needed), c.serves) << c.text.toStdString() << " " << c.needed;
+}
+
 TEST(CanvasStyleMapTests, RepeatedIdsKeepTheLaterItem)
 {
     BoardItem first = item(7, QStringLiteral("sticker"));

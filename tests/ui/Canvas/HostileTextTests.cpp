@@ -6,7 +6,12 @@
 #include "ui/Canvas/Layers/ItemLayer.h"
 #include "ItemLayerContent.h"
 
+#include "core/Document/BoardDocument.h"
 #include "core/Model/RichText/RichText.h"
+#include "support/BoardBuilders.h"
+#include "ui/Canvas/BoardCanvasView.h"
+#include "ui/Canvas/CanvasRenderer.h"
+#include "ui/Canvas/ShownTextCharacters.h"
 #include "ui/Canvas/Layers/LayerPainter.h"
 #include "ui/Canvas/Text/AttributedText.h"
 #include "ui/Canvas/Text/BoundedText.h"
@@ -153,6 +158,56 @@ TEST(HostileText, ATextLayerOfAHugeStringLaysOutTheLinesOfItsBounds)
             ASSERT_FALSE(shown.isEmpty());
             EXPECT_TRUE(shown.back().endsWith(QChar(0x2026))) << hostile.name;
         }
+    }
+}
+
+// Opening a board reads of each item's text what its box can show: a note of
+// a million letters costs the reader a few thousand of them, and its label
+// still knows that the text goes on. A box that grows reads further.
+TEST(HostileText, OpeningABoardReadsOfEachTextWhatItsBoxShows)
+{
+    for (const Hostile& hostile : hostileTexts()) {
+        Board board;
+        board.items = {test::noteAt(1, 0, 0, 199, 228), test::canvasItem(2, QStringLiteral("shape"), 300, 0, 300, 200),
+                       test::canvasItem(3, QStringLiteral("text"), 700, 0, 300, 40),
+                       test::frameAt(4, 0, 400, 400, 300)};
+        for (BoardItem& item : board.items)
+            item.text = hostile.html;
+        BoardDocument document(board, std::nullopt, BoardDocument::Writer{});
+        BoardCanvasView view;
+        view.resize(1200, 800);
+        const std::uint64_t before = RichText::charactersRead();
+        view.load(&document, {});
+        view.setViewport({{-50, -50}, 1});
+        view.render();
+        const std::uint64_t read = RichText::charactersRead() - before;
+
+        qsizetype shown = 0;
+        for (const BoardItem& item : board.items)
+            shown += shownTextCharacters(item.kind, document.layout().layouts.at(item.id),
+                                         view.renderer().resolvedStyle(item));
+        // The reader looks at the markup too, and a window ahead of what it keeps.
+        EXPECT_LT(read, std::uint64_t(4 * shown + 4 * 8192)) << hostile.name;
+        for (const auto& [id, layer] : view.renderer().itemLayers()) {
+            if (id == 3)
+                continue; // a text item shows what overflows its box, far below the view
+            EXPECT_LT(view.renderer().textRuns(*document.item(id)).text().size(), hostile.html.size() / 10)
+                << hostile.name << " item " << id;
+            const QStringList lines = layer->label->visibleLines();
+            ASSERT_FALSE(lines.isEmpty()) << hostile.name << " item " << id;
+            EXPECT_TRUE(lines.back().endsWith(QChar(0x2026))) << hostile.name << " item " << id;
+        }
+
+        // A note four times as large shows more, read from its text again.
+        const auto parses = view.renderer().textParseCount();
+        const qsizetype small = view.renderer().textRuns(*document.item(1)).text().size();
+        document.beginTransform(1);
+        ASSERT_TRUE(document.resizeItem(1, {200, 228}, {400, 456}));
+        document.endTransform(1);
+        view.render();
+        EXPECT_EQ(view.renderer().textParseCount(), parses + 1) << hostile.name;
+        EXPECT_GT(view.renderer().textRuns(*document.item(1)).text().size(), small) << hostile.name;
+        EXPECT_TRUE(view.renderer().textRuns(*document.item(1)).continues()) << hostile.name;
     }
 }
 

@@ -217,7 +217,7 @@ void ItemLayer::updateText(const Content& content, bool isFrame, TextKey key, do
     // The string goes on past the lines that the label can show, so that
     // the label cuts its last line where the text goes on.
     BoundedText text = layoutBoundedText(content.text, content.runs, content.isPlaceholder, style, points, textWidth,
-                                         heightLimit);
+                                         heightLimit, content.runs.continues());
     label->setAlignmentMode(style.horizontal);
     label->setString(text.string, text.lines, textWidth);
     textHeight = std::ceil(text.lines.height()) + 2; // as measureTextHeight gives it

@@ -23,18 +23,23 @@ qsizetype firstLimit(double size, double width, double height)
 } // namespace
 
 BoundedText layoutBoundedText(const QString& text, const std::vector<TextRun>& runs, bool isPlaceholder,
-                              const ResolvedStyle& style, double fontSize, double width, double heightLimit)
+                              const ResolvedStyle& style, double fontSize, double width, double heightLimit,
+                              bool runsContinue)
 {
     const qsizetype total = attributedTextLength(text, runs, isPlaceholder);
+    const bool continues = runsContinue && !isPlaceholder;
     const double size = sanitizedFontSize(fontSize, ResolvedStyle::base().fontSize);
     BoundedText result;
     for (qsizetype limit = firstLimit(size, width, heightLimit);; limit = limit > total / 2 ? total : limit * 2) {
         result.string = attributedText(text, runs, isPlaceholder, style, fontSize, limit);
-        result.whole = result.string.text.size() >= total;
+        const bool taken = result.string.text.size() >= total;
+        result.whole = taken && !continues;
         result.lines = layoutStyledLines(result.string, width, true, result.string.alignment, heightLimit);
+        if (taken && continues)
+            result.lines.complete = false; // the text goes on past what was read of it
         // Lines that stop before the string's end are those of the whole text;
         // lines that reach it may go on in the characters not taken.
-        if (result.whole || !result.lines.complete)
+        if (taken || !result.lines.complete)
             return result;
     }
 }

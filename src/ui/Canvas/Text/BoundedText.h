@@ -26,8 +26,11 @@ struct BoundedText {
 };
 
 // The arguments of `attributedText` (AttributedText.h), then the wrapping
-// width and the height limit, in text points.
+// width and the height limit, in text points. `runsContinue`: the runs are
+// the beginning of a longer text, so lines that reach their end do not end
+// the text.
 BoundedText layoutBoundedText(const QString& text, const std::vector<TextRun>& runs, bool isPlaceholder,
-                              const ResolvedStyle& style, double fontSize, double width, double heightLimit);
+                              const ResolvedStyle& style, double fontSize, double width, double heightLimit,
+                              bool runsContinue = false);
 
 } // namespace zuvo

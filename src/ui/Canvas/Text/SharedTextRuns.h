@@ -4,7 +4,9 @@
 // layout key and the fit cache of a note with a hundred thousand runs hold
 // one list between them instead of one each. Two values are equal when their
 // runs are; sharing the list settles that without looking at the runs.
-// The list's plain text is joined once, when the list is made.
+// The list's plain text is joined once, when the list is made. The list may
+// be the beginning of a longer text, as much of it as the item can show
+// (`continues`).
 #include "core/Model/RichText/TextRun.h"
 
 #include <initializer_list>
@@ -21,6 +23,11 @@ public:
     {
     }
     SharedTextRuns(std::initializer_list<TextRun> runs) : SharedTextRuns(std::vector<TextRun>(runs)) {}
+    // The first runs of a text, followed by more when `continues`.
+    SharedTextRuns(std::vector<TextRun> runs, bool continues) : SharedTextRuns(std::move(runs))
+    {
+        continues_ = continues;
+    }
 
     const std::vector<TextRun>& get() const { return shared_ ? shared_->runs : none(); }
     // The characters of the runs one after another.
@@ -28,6 +35,8 @@ public:
     operator const std::vector<TextRun>&() const { return get(); } // NOLINT(google-explicit-constructor)
 
     bool empty() const { return !shared_; }
+    // More text follows the runs (they are its beginning).
+    bool continues() const { return continues_; }
     std::size_t size() const { return get().size(); }
     const TextRun& front() const { return get().front(); }
     const TextRun& back() const { return get().back(); }
@@ -40,9 +49,12 @@ public:
 
     friend bool operator==(const SharedTextRuns& a, const SharedTextRuns& b)
     {
-        return a.shared_ == b.shared_ || a.get() == b.get();
+        return a.continues_ == b.continues_ && (a.shared_ == b.shared_ || a.get() == b.get());
     }
-    friend bool operator==(const SharedTextRuns& a, const std::vector<TextRun>& b) { return a.get() == b; }
+    friend bool operator==(const SharedTextRuns& a, const std::vector<TextRun>& b)
+    {
+        return !a.continues_ && a.get() == b;
+    }
 
 private:
     struct Shared {
@@ -72,6 +84,7 @@ private:
     }
 
     std::shared_ptr<const Shared> shared_; // null when there are no runs
+    bool continues_ = false;
 };
 
 } // namespace zuvo
