@@ -14,7 +14,7 @@
 // window's centre, one notch once the last has settled, and reports for each
 //   notch -> first change     the first frame that differs (the preview)
 //   notch -> sharp            the last change before half a second without one
-// (both include starting xdotool, a few milliseconds).
+// (both include starting xdotool, a few milliseconds; Ctrl is held before).
 //
 // PROGRAM defaults to the zuvo built next to this program; DIR sets
 // XDG_DATA_HOME (the library) and XDG_CONFIG_HOME for it. Keys go through
@@ -197,12 +197,18 @@ int main(int argc, char** argv)
     }
     for (int notch = 0; notch < options->zoomNotches; ++notch) {
         const QImage before = grab(window);
+        // Ctrl is held before the clock starts and the click is sent beside
+        // the watch: the times hold only the start of one xdotool, not its
+        // whole run with the key presses.
+        xdotool({QStringLiteral("keydown"), QStringLiteral("ctrl")});
         QElapsedTimer zooming;
         zooming.start();
-        xdotool({QStringLiteral("keydown"), QStringLiteral("ctrl"), QStringLiteral("click"), QStringLiteral("4"),
-                 QStringLiteral("keyup"), QStringLiteral("ctrl")});
+        QProcess click;
+        click.start(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("4")});
         report("notch -> first change", waitFor(window, zooming, [&](const QImage& i) { return i != before; }));
         report("notch -> sharp", settled(window, zooming));
+        click.waitForFinished(30'000);
+        xdotool({QStringLiteral("keyup"), QStringLiteral("ctrl")});
     }
 
     zuvo.terminate();
