@@ -2,8 +2,10 @@
 // one generated board in the library, so that its times can be taken on a
 // large board:
 //
-//   zuvo-felt-library DATA CONFIG [ITEMS]    (ITEMS defaults to 20,000)
+//   zuvo-felt-library DATA CONFIG [ITEMS] [--boards N]
 //
+// ITEMS defaults to 20,000. With --boards, N more boards (small ones, with
+// their bundle folders) fill the catalogue, for the start of a large library.
 // The board's title is printed; pass DATA and CONFIG to zuvo-felt as --data
 // and --config.
 #include "BoardGenerator.h"
@@ -24,9 +26,14 @@ int main(int argc, char** argv)
 {
     using namespace zuvo;
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() < 3) {
-        std::fprintf(stderr, "usage: zuvo-felt-library DATA CONFIG [ITEMS]\n");
+    QStringList args = app.arguments();
+    int boards = 0;
+    if (const qsizetype at = args.indexOf(QStringLiteral("--boards")); at >= 0 && at + 1 < args.size()) {
+        boards = args[at + 1].toInt();
+        args.remove(at, 2);
+    }
+    if (args.size() < 3 || boards < 0) {
+        std::fprintf(stderr, "usage: zuvo-felt-library DATA CONFIG [ITEMS] [--boards N]\n");
         return 2;
     }
     const int items = args.size() > 3 ? args[3].toInt() : 20000;
@@ -43,6 +50,12 @@ int main(int argc, char** argv)
     repository.saveBoard(entry);
     writeBenchBundle(store, entry.id, false);
     writeBoardJSON(generateBoard(items, 11), store.bundlePath(entry.id));
-    std::printf("%s\n", qPrintable(entry.title));
+    repository.performTransaction([&] {
+        for (int i = 0; i < boards; ++i) {
+            const BoardEntry other = benchBoardEntry(i + 2);
+            repository.saveBoard(other);
+            writeBenchBundle(store, other.id);
+        }
+    });    std::printf("%s\n", qPrintable(entry.title));
     return 0;
 }
