@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <vector>
 
 namespace zuvo {
 
@@ -223,10 +224,20 @@ public:
         return scaledPixmap(size, mode, state, 1.0);
     }
 
+    // Buttons and menus ask for their icon on every paint: each size, scale
+    // and colour is drawn once. The colour is part of the key, so a switch of
+    // appearance draws the icon again in the new variant.
     QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
     {
         const int side = actualSize(size, mode, state).width();
-        return SystemImage::pixmap(symbol_, colorFor(mode), side, scale);
+        const QColor color = colorFor(mode);
+        for (const Drawn& d : drawn_)
+            if (d.side == side && d.scale == scale && d.rgba == color.rgba())
+                return d.pixmap;
+        if (drawn_.size() == maximumDrawn)
+            drawn_.erase(drawn_.begin());
+        drawn_.push_back({side, scale, color.rgba(), SystemImage::pixmap(symbol_, color, side, scale)});
+        return drawn_.back().pixmap;
     }
 
 private:
@@ -238,10 +249,20 @@ private:
         return color;
     }
 
+    struct Drawn {
+        int side;
+        qreal scale;
+        QRgb rgba;
+        QPixmap pixmap;
+    };
+    // Enough for the sizes and modes of one icon in both appearances.
+    static constexpr std::size_t maximumDrawn = 8;
+
     QString symbol_;
     QColor color_;
     std::optional<PaletteColor> named_;
     int pixelSize_;
+    std::vector<Drawn> drawn_;
 };
 
 } // namespace
