@@ -121,8 +121,9 @@ std::optional<int> ZuvoApp::start()
     ApplicationStyle::apply();
     ApplicationPalette::apply();
     KeyboardMenus::install();
-    // The fonts are read while the library opens (begun while the
-    // QApplication was made, when prepareProcess asked for it).
+    // The fonts are read while the library opens and its view model is
+    // built (begun while the QApplication was made, when prepareProcess
+    // asked for it).
     FontDatabaseWarmUp fonts;
     // Ends the start with an alert, built once the fonts are read.
     const auto fail = [&fonts](const QString& text) {
@@ -145,8 +146,7 @@ std::optional<int> ZuvoApp::start()
     }
     if (const Result<> opened = openEnvironment(); !opened)
         return fail(opened.error());
-    fonts.wait();
-    buildWindows();
+    buildWindows(fonts);
     return std::nullopt;
 }
 
@@ -163,7 +163,7 @@ Result<> ZuvoApp::openEnvironment()
     }
 }
 
-void ZuvoApp::buildWindows()
+void ZuvoApp::buildWindows(FontDatabaseWarmUp& fonts)
 {
     updater_ = std::make_unique<AppUpdater>();
     // The backup wizard; what it adds to the library reaches every library window.
@@ -190,6 +190,9 @@ void ZuvoApp::buildWindows()
     });
     library_ = std::make_unique<LibraryViewModel>(environment_->libraryService(), settings_,
                                                   makeMiroPasteModelFactory(makeAssetDownloader()));
+    // What comes before draws no text; the window's widgets measure theirs
+    // as they are made.
+    fonts.wait();
     mainWindow_ = std::make_unique<MainWindow>(*library_, settings_);
     mainWindow_->installMenus(*commands_);
     RootView& root = mainWindow_->rootView();

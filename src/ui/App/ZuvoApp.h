@@ -23,6 +23,7 @@ class AppInstance;
 class AppUpdater;
 class BackupWindowScene;
 class BundleTemporarySweep;
+class FontDatabaseWarmUp;
 class LibraryViewModel;
 
 class ZuvoApp final : public QObject {
@@ -56,7 +57,8 @@ public:
 private:
     // Opens the store and the boards; a failure says, for the user, what went wrong.
     Result<> openEnvironment();
-    void buildWindows();
+    // Builds the windows, meeting the font reading before the first of them.
+    void buildWindows(FontDatabaseWarmUp& fonts);
     // Tells the user, in one alert, what the start-up repair left as it was.
     void reportRepairProblems(const std::vector<RepairProblem>& problems);
     void raiseMainWindow();
