@@ -3,8 +3,9 @@
 // BM_OpenFirstFrame, the same board without picture files); one Ctrl+wheel
 // notch at fit with the frame it shows, and the real pass once the zoom has
 // settled; a gesture of 40 notches in 1.25 s, timed from its last notch to its
-// last frame, back to its first zoom and away from it; and a frame of 300 large photographs in view at the memory
-// budget.
+// last frame, back to its first zoom and away from it, and a notch on its own
+// timed the same way; and a frame of 300 large photographs in view at the
+// memory budget.
 #include "BoardGenerator.h"
 #include "PictureBundle.h"
 
@@ -173,13 +174,13 @@ private:
     bool inside_ = false;
 };
 
-// 40 notches in 1.25 s on a shown view, `inward` of them zooming in and the
-// rest out; the time is from the last notch to the end of the last frame (the
-// real pass included). "first_frame_ms" is the time from the last notch to the
+// `notches` notches in 1.25 s (each 31 ms after the one before) on a shown
+// view, `inward` of them zooming in and the rest out; the time is from the
+// last notch to the end of the last frame (the real pass included). "first_frame_ms" is the time from the last notch to the
 // first frame showing its zoom, drawn from the cached picture where the pass
 // is still to come; "cold_ms" the time of the first gesture on the new view,
 // the only one that fits the notes' text at the zoom it ends at.
-void zoomGesture(benchmark::State& state, int inward)
+void zoomGesture(benchmark::State& state, int inward, int notches = 40)
 {
     auto document = generatedDocument(static_cast<int>(state.range(0)));
     BoardCanvasView view;
@@ -189,7 +190,6 @@ void zoomGesture(benchmark::State& state, int inward)
     QCoreApplication::processEvents();
     FrameClock frames;
     view.installEventFilter(&frames);
-    constexpr int notches = 40;
     bool coldTimed = false; // the first gesture finds no text fitted at its zoom
     for (auto _ : state) {
         view.zoomToFit(); // each gesture starts from fit (not timed: the time is set by hand)
@@ -203,7 +203,7 @@ void zoomGesture(benchmark::State& state, int inward)
         int sent = 0;
         QTimer pacer;
         pacer.setTimerType(Qt::PreciseTimer);
-        pacer.setInterval(1250 / notches);
+        pacer.setInterval(1250 / 40);
         QObject::connect(&pacer, &QTimer::timeout, [&] {
             sendNotch(view, sent < inward ? 1 : -1);
             lastNotch = frames.clock.nsecsElapsed();
@@ -237,6 +237,11 @@ BENCHMARK(BM_ZoomGesture)->Arg(20000)->UseManualTime()->Iterations(3)->Unit(benc
 // drawn afresh at a zoom no pass has drawn.
 void BM_ZoomGestureAway(benchmark::State& state) { zoomGesture(state, 21); }
 BENCHMARK(BM_ZoomGestureAway)->Arg(20000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// One notch in from fit on its own, as a user turns the wheel once: from
+// the notch to its sharp frame, the wait before the real pass included.
+void BM_ZoomNotch(benchmark::State& state) { zoomGesture(state, 1, 1); }
+BENCHMARK(BM_ZoomNotch)->Arg(20000)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // A frame of 300 photographs of 2000 × 2000 pixels piled in view, zoomed in
 // so that the pictures in view want more than the memory budget: every
