@@ -107,11 +107,13 @@ TEST(HostileText, ALabelLaysOutAndDrawsOnlyTheLinesItsBoxShows)
         double linesBound; // at 14 points, the base size (stickers are fitted down to 6)
     };
     const Road roads[] = {
-        {"sticker", 199, 228, 2 * (linesHeld(208, 6) + 2)},
-        {"shape", 300, 200, 2 * (linesHeld(200, 14) + 2)},
-        {"frame", 400, 300, 4},
+        // The lines the box holds, the one below it, and the last shown
+        // laid out again with its ellipsis.
+        {"sticker", 199, 228, linesHeld(208, 6) + 2},
+        {"shape", 300, 200, linesHeld(200, 14) + 2},
+        {"frame", 400, 300, 4}, // its line, and the cut measured and laid out
         // Shown beyond its box down to a bound, not to the end of its text.
-        {"text", 300, 40, 2 * (linesHeld(40 + ItemLayer::textOverflowPoints, 14) + 2)},
+        {"text", 300, 40, linesHeld(40 + ItemLayer::textOverflowPoints, 14) + 2},
     };
     QImage image(600, 600, QImage::Format_ARGB32_Premultiplied);
     for (const Hostile& hostile : hostileTexts()) {
@@ -130,7 +132,7 @@ TEST(HostileText, ALabelLaysOutAndDrawsOnlyTheLinesItsBoxShows)
             })
                                                                      : 0;
             EXPECT_LE(double(lines - std::min(lines, fitting)), road.linesBound)
-                << hostile.name << " in a " << road.kind;
+                << hostile.name << " in a " << road.kind << ": " << lines - std::min(lines, fitting);
             ASSERT_FALSE(layer.label->hidden) << hostile.name << " in a " << road.kind;
             // What is cut off is marked.
             const QStringList shown = layer.label->visibleLines();

@@ -102,26 +102,15 @@ TextLayer::Prepared TextLayer::prepare() const
     // A box lower than the first line still shows that line, cut by the bounds.
     visible = std::max(visible, std::min(1, lineCount));
 
+    // A line cut at the end is laid out again on its own, in place: the
+    // lines before it stay as they were laid out.
     if (truncation_ == Truncation::end) {
-        StyledText shown;
-        bool cut = false;
         for (int i = 0; i < visible; ++i) {
-            const LaidOutLine& line = laidOut.lines[std::size_t(i)];
+            LaidOutLine& line = laidOut.lines[std::size_t(i)];
             const bool moreFollows = i == visible - 1 && (visible < lineCount || !laidOut.complete);
             const bool tooWide = !wrapped_ && line.naturalWidth > width + tolerance;
-            if (!moreFollows && !tooWide) {
-                shown.append(string_.mid(line.start, line.length));
-                continue;
-            }
-            StyledText piece = elidedLine(line.start, width);
-            if (i < visible - 1)
-                piece.append(QStringLiteral("\n"), piece.formatAt(piece.text.size() - 1));
-            shown.append(piece);
-            cut = true;
-        }
-        if (cut) {
-            laidOut = layoutStyledLines(shown, width, wrapped_, alignment);
-            visible = std::min(visible, int(laidOut.lines.size()));
+            if (moreFollows || tooWide)
+                line = elidedLayout(line, width, alignment);
         }
     }
     laidOut.lines.resize(std::size_t(visible));
@@ -169,6 +158,17 @@ StyledText TextLayer::elidedLine(qsizetype start, double width) const
     StyledText piece = segment.mid(0, cut);
     piece.append(QString(QChar(ellipsis)), format);
     return piece;
+}
+
+LaidOutLine TextLayer::elidedLayout(const LaidOutLine& line, double width, Qt::Alignment alignment) const
+{
+    TextLines piece = layoutStyledLines(elidedLine(line.start, width), width, false, alignment);
+    if (piece.lines.empty())
+        return line;
+    LaidOutLine elided = piece.lines.front();
+    elided.y = line.y;
+    elided.line().setPosition(QPointF(0, line.y));
+    return elided;
 }
 
 void TextLayer::drawContent(QPainter& painter) const
