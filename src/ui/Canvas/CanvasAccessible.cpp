@@ -117,7 +117,17 @@ BoardCanvasView* CanvasAccessible::view() const { return static_cast<BoardCanvas
 
 QString CanvasAccessible::itemLabel(const BoardItem& item)
 {
-    const QString text = item.text ? RichText::plainText(*item.text).simplified() : QString();
+    QString text;
+    if (item.text) {
+        // Only the beginning is read: a note of a million letters is not
+        // read whole each time a reader asks for its name.
+        const RichText::Prefix read = RichText::leadingRuns(*item.text, nameCharacters);
+        for (const TextRun& run : read.runs)
+            text += run.text;
+        text = text.simplified();
+        if (read.continues)
+            text += QChar(0x2026);
+    }
     return text.isEmpty() ? kindName(item) : kindName(item) + QStringLiteral(", ") + text;
 }
 

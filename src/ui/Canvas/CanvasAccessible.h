@@ -28,8 +28,11 @@ public:
     QAccessibleInterface* childAt(int x, int y) const override;
     QAccessibleInterface* focusChild() const override;
 
-    // What an item reads: its kind and its plain text, when it has any.
+    // What an item reads: its kind and its plain text, when it has any; a
+    // text longer than a name is read is cut, and an ellipsis says so.
     static QString itemLabel(const BoardItem& item);
+    // Characters of an item's text that its name holds at most.
+    static constexpr qsizetype nameCharacters = 1000;
     // Tells the reader that the canvas's selection changed.
     static void selectionChanged(BoardCanvasView* view);
 

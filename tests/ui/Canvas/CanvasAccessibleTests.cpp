@@ -1,6 +1,7 @@
 #include "ui/Canvas/CanvasAccessible.h"
 
 #include "core/Document/BoardDocument.h"
+#include "core/Model/RichText/RichText.h"
 #include "support/BoardBuilders.h"
 #include "ui/Canvas/BoardCanvasView.h"
 
@@ -36,6 +37,27 @@ TEST(CanvasAccessible, AnItemReadsItsKindAndItsPlainText)
     };
     for (const auto& c : cases)
         EXPECT_EQ(CanvasAccessible::itemLabel(c.item), QString::fromUtf8(c.label)) << c.label;
+}
+
+TEST(CanvasAccessible, AHugeTextReadsOnlyTheBeginningOfItsName)
+{
+    const qsizetype limit = CanvasAccessible::nameCharacters;
+    const QString word = QString("abcdefghij").repeated(30000);
+    const QString prose = QString("plan the   launch ").repeated(60000);
+    const struct {
+        QString html;
+        QString label;
+    } cases[] = {
+        {"<p>" + word + "</p>", "Sticky note, " + word.left(limit) + QChar(0x2026)},
+        {"<p>" + prose + "</p>", "Sticky note, " + prose.left(limit).simplified() + QChar(0x2026)},
+        {"<p>" + word.left(limit) + "</p><p>  </p>", "Sticky note, " + word.left(limit)}, // nothing more to read
+    };
+    for (const auto& c : cases) {
+        const std::uint64_t before = RichText::charactersRead();
+        const QString label = CanvasAccessible::itemLabel(withText(test::noteAt(1, 0, 0), c.html.toUtf8().constData()));
+        EXPECT_EQ(label, c.label);
+        EXPECT_LT(RichText::charactersRead() - before, std::uint64_t(16 * limit + 8192));
+    }
 }
 
 TEST(CanvasAccessible, TheSelectedItemsAreTheCanvasChildrenAndTheOneSelectedHasTheFocus)
