@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <utility>
 
 namespace zuvo {
 
@@ -58,6 +59,14 @@ std::vector<Point> viewPolyline(const std::vector<Point>& path, Point anchor, do
     return points;
 }
 
+// Whether the item's layer is built at the view's zoom rather than the layout
+// zoom: what is sized on screen or drawn from a bitmap (a frame's title, a
+// kanban, a picture and its loading bar).
+bool builtAtViewZoom(ItemKind kind, const ItemLayer::Content& content)
+{
+    return kind == ItemKind::frame || kind == ItemKind::kanban || !content.image.isNull() || content.loading.has_value();
+}
+
 // How many device pixels a picture needs along its longer side to fill the
 // item's box sharply; a crop enlarges the part it shows.
 double picturePixels(const BoardItem& item, const ItemLayout& layout, double devicePerWorld)
@@ -92,6 +101,13 @@ void CanvasRenderer::render()
     // and those leaving are parked for their items' return.
     const PassKey key = passKey();
     const bool panOnly = d_.dragIDs.empty() && lastPassKey_ && *lastPassKey_ == key;
+    // Where the zoom changed too but stays within its power of two, the
+    // layers that stay in view keep their places as well.
+    std::optional<PassKey> zoomedKey = lastPassKey_;
+    if (zoomedKey)
+        zoomedKey->zoom = zoom;
+    const bool zoomOnly = !panOnly && d_.dragIDs.empty() && zoomedKey && *zoomedKey == key
+                          && layoutZoom(lastPassKey_->zoom) == layoutZoom(zoom);
 
     // Layers stand, and traces are kept, in points from the world's origin
     // at the layout zoom: the board layer alone follows the origin, and
@@ -109,6 +125,8 @@ void CanvasRenderer::render()
     const Rect visible = map.visibleWorldRect();
     if (panOnly)
         renderPan(visible);
+    else if (zoomOnly)
+        renderZoom(visible);
     else
         renderAll(visible);
     lastVisibleRect_ = visible;
@@ -167,12 +185,7 @@ void CanvasRenderer::renderPan(const Rect& visible)
                                                 lastVisibleRect_, visible, lastVisible_);
     if (!change)
         change = idChange(lastVisible_, idsToDraw(visible));
-    for (const std::int64_t id : change->leaving) {
-        if (const auto layer = itemLayers_.find(id); layer != itemLayers_.end()) {
-            shown_.placeholderItems -= layer->second->content.isPlaceholder ? 1 : 0;
-            shown_.missingImages -= layer->second->rendered.countsAsMissing ? 1 : 0;
-        }
-    }
+    uncount(change->leaving);
     // Room for twice the layers in view: a pan back and forth at fit, with
     // most of the board in view, builds no layer twice.
     parkedLayers_.setCapacity(2 * itemLayers_.size());
@@ -193,6 +206,71 @@ void CanvasRenderer::renderPan(const Rect& visible)
     endTrace(change->leaving);
     applyChange(lastVisible_, *change, spareVisible_);
     std::swap(lastVisible_, spareVisible_);
+}
+
+void CanvasRenderer::renderZoom(const Rect& visible)
+{
+    // The layers that stay in view stand where they stood in the board
+    // layer, and so do their traces: only what is sized on screen follows
+    // the zoom. A layer is made again only where its look changes (its label
+    // turns legible, its body's level of detail or its caption's legibility
+    // changes), where it is built at the view's zoom, or for a picture, whose
+    // decode follows its size on screen. Those entering are drawn in full,
+    // and those leaving parked, as in a pan.
+    VisibleIDs ids = idsToDraw(visible);
+    const PanChange change = idChange(lastVisible_, ids);
+    uncount(change.leaving);
+    parkedLayers_.setCapacity(2 * itemLayers_.size());
+    removeLayers(change.leaving, &parkedLayers_);
+
+    const double shown = d_.viewport.zoom / layoutZoom_;
+    std::vector<std::int64_t> again;
+    for (const auto& [id, layer] : itemLayers_) {
+        const ItemKind kind = layer->content.item.kind;
+        if (kind == ItemKind::image || builtAtViewZoom(kind, layer->content) || !layer->keepsItsLookAt(shown))
+            again.push_back(id);
+        else if (layer->setShown(shown))
+            traceLayer(id, *layer, true); // its label shows or hides
+    }
+    for (const auto& [id, layer] : connectorLayers_) {
+        const ConnectorPlacement& placed = connectorPlacements_.at(id);
+        if (!(shown < placed.captionLegibleFrom)) {
+            again.push_back(id);
+            continue;
+        }
+        if (layer->line->onScreen)
+            layer->line->onScreen->shown = shown;
+        if (CaptionLayer* caption = ConnectorCaptions::label(*layer))
+            if (const bool hidden = !(shown >= placed.captionShownFrom); caption->hidden != hidden) {
+                caption->hidden = hidden;
+                traceLayer(id, *layer, true);
+            }
+    }
+    std::sort(again.begin(), again.end());
+    uncount(again);
+    std::erase_if(shownPictures_, [&](const ShownPicture& picture) {
+        return std::binary_search(change.leaving.begin(), change.leaving.end(), picture.id)
+               || std::binary_search(again.begin(), again.end(), picture.id);
+    });
+    const double scale = d_.view.backingScale();
+    std::vector<ItemRebuild> rebuilds;
+    for (const std::int64_t id : again)
+        renderID(id, {}, scale, rebuilds);
+    for (const std::int64_t id : change.entering)
+        renderID(id, {}, scale, rebuilds);
+    rebuildItemLayers(rebuilds, scale);
+    endTrace(change.leaving);
+    lastVisible_ = std::move(ids);
+}
+
+void CanvasRenderer::uncount(const std::vector<std::int64_t>& ids)
+{
+    for (const std::int64_t id : ids) {
+        if (const auto layer = itemLayers_.find(id); layer != itemLayers_.end()) {
+            shown_.placeholderItems -= layer->second->content.isPlaceholder ? 1 : 0;
+            shown_.missingImages -= layer->second->rendered.countsAsMissing ? 1 : 0;
+        }
+    }
 }
 
 void CanvasRenderer::renderID(std::int64_t id, const std::vector<std::int64_t>& following, double scale,
@@ -334,8 +412,7 @@ bool CanvasRenderer::renderItem(const BoardItem& item, const ItemLayout& layout,
     // frame's title, a kanban, a picture and its loading bar) is built at
     // the view's zoom.
     const double viewZoom = d_.viewport.zoom;
-    const bool atViewZoom = item.kind == ItemKind::frame || item.kind == ItemKind::kanban || !content.image.isNull()
-                            || content.loading.has_value();
+    const bool atViewZoom = builtAtViewZoom(item.kind, content);
     const double zoom = atViewZoom ? viewZoom : layoutZoom_;
     const double shown = viewZoom / zoom;
     const double width = layout.size.width * zoom;
@@ -346,7 +423,8 @@ bool CanvasRenderer::renderItem(const BoardItem& item, const ItemLayout& layout,
     layer->contentsScale = scale;
     // The board layer shows its points at the view's zoom: one built there
     // is scaled back to the layout zoom.
-    layer->setShownScale(shown, layoutZoom_ / zoom, CanvasViewMapping::itemRotation(layout.rotation));
+    const bool labelToggled = layer->setShownScale(shown, layoutZoom_ / zoom,
+                                                   CanvasViewMapping::itemRotation(layout.rotation));
 
     // The look depends on nothing else: a pan at the same zoom, or a zoom
     // within the same layout zoom, only moves and scales the layer, unless
@@ -354,7 +432,8 @@ bool CanvasRenderer::renderItem(const BoardItem& item, const ItemLayout& layout,
     const bool resized = rendered.width != width || rendered.height != height || rendered.zoom != zoom
                          || rendered.backingScale != scale || !layer->keepsItsLookAt(shown);
     if (!changed && !resized)
-        return false;
+        return labelToggled; // what it covers changes with its label
+
     rendered.width = width;
     rendered.height = height;
     rendered.zoom = zoom;
@@ -429,18 +508,20 @@ bool CanvasRenderer::updateConnectorLayer(const BoardItem* item, const std::vect
     if (layer->line->onScreen)
         layer->line->onScreen->shown = shown;
     ConnectorPlacement& placed = connectorPlacements_[item->id];
+    // True when the caption was shown or hidden, which changes what it covers.
     const auto moveLayer = [&] {
         layer->position = boardPoint(placed.anchor);
         // A caption laid out shows where it is large enough to read.
-        if (CaptionLayer* caption = ConnectorCaptions::label(*layer))
-            caption->hidden = !(shown >= placed.captionShownFrom);
+        CaptionLayer* caption = ConnectorCaptions::label(*layer);
+        if (!caption)
+            return false;
+        const bool hidden = !(shown >= placed.captionShownFrom);
+        return std::exchange(caption->hidden, hidden) != hidden;
     };
     const ConnectorPlacement::Inputs inputs{d_.document->revision(), d_.view.backingScale(), editedID(), storedPath};
     // The caption's label sits in the layer's own coordinates, so it moves along.
-    if (!made && storedPath && placed.zoom == zoom && placed.inputs == inputs && shown < placed.captionLegibleFrom) {
-        moveLayer();
-        return false;
-    }
+    if (!made && storedPath && placed.zoom == zoom && placed.inputs == inputs && shown < placed.captionLegibleFrom)
+        return moveLayer();
     const ResolvedStyle& style = resolvedStyle(*item);
     bool changed = false;
     if (made || placed.zoom != zoom || placed.path != path || !(placed.style == style)) {

@@ -240,9 +240,14 @@ private:
         ItemLayer::BoardScale shown;
     };
     // The pass's layers for the ids in view afresh, or, for a pass that only
-    // pans, for the ids entering and leaving it.
+    // pans or zooms, for the ids entering and leaving it (and those a zoom
+    // changes).
     void renderAll(const Rect& visible);
     void renderPan(const Rect& visible);
+    // A pass whose zoom alone changed, within the same layout zoom.
+    void renderZoom(const Rect& visible);
+    // Takes what the item layers of the ids count out of the statistics.
+    void uncount(const std::vector<std::int64_t>& ids);
     // Brings the layer of one id in view up to date and traces it, or adds
     // it to `rebuilds`.
     void renderID(std::int64_t id, const std::vector<std::int64_t>& following, double scale,

@@ -9,6 +9,7 @@
 #include "ui/Canvas/CanvasRenderer.h"
 #include "ui/Canvas/CanvasTestSupport.h"
 #include "ui/Canvas/Layers/ItemLayer.h"
+#include "ui/Canvas/Text/TextLayer.h"
 
 #include <gtest/gtest.h>
 
@@ -139,6 +140,57 @@ TEST(CanvasLayoutZoom, AZoomWithinAPowerOfTwoMeasuresNoLayerAgain)
         for (const double ratio : {1.0, 2.0})
             EXPECT_EQ(mismatch(view.renderer().drawFrame(ratio, false), view.renderer().drawFrame(ratio, true)), 0)
                 << ratio;
+    }
+}
+
+// A text item laid out at 0.12 whose label a zoom out to 0.1 hides as
+// painted (too small to read there), and a zoom back shows: each time it
+// covers another area, so that layer alone is measured again.
+TEST(CanvasLayoutZoom, ALabelAZoomShowsOrHidesIsMeasuredAgain)
+{
+    Board board;
+    BoardItem text = canvasItem(1, QStringLiteral("text"), 20300, 15100, 220, 80);
+    text.text = QStringLiteral("<p>Some text that goes on for a while</p>");
+    board.items.push_back(text);
+    board.items.push_back(shapeItem(2, 20000, 15000, 160, 100, 3, 0x3060C0));
+    const FixtureBundle fixture(std::move(board));
+
+    BoardCanvasView view;
+    open(view, fixture, 0.12);
+    paintView(view);
+    const ItemLayer& layer = *view.renderer().itemLayers().at(1);
+    ASSERT_FALSE(layer.label->hidden);
+    for (const double zoom : {0.1, 0.12}) {
+        SCOPED_TRACE(zoom);
+        const std::uint64_t measured = view.renderer().extentMeasureCount();
+        view.setViewport(centredOn(*fixture.document, zoom));
+        view.render();
+        EXPECT_EQ(layer.label->hidden, zoom == 0.1);
+        EXPECT_EQ(view.renderer().extentMeasureCount(), measured + 1);
+    }
+}
+
+// What the layers in view count (placeholders, missing pictures) after zooms
+// within one power of two, with items leaving and entering the view on the
+// way, is what a view opened at the last viewport counts.
+TEST(CanvasLayoutZoom, AZoomWithinAPowerOfTwoCountsWhatAFreshViewCounts)
+{
+    const FixtureBundle fixture(fixtureBoard());
+    const std::vector<std::vector<double>> rows{{0.26, 0.49, 0.3, 0.45}, {0.55, 0.99, 0.6}, {1.1, 1.9, 1.2}};
+    for (const std::vector<double>& zooms : rows) {
+        BoardCanvasView view;
+        open(view, fixture, zooms.front());
+        for (const double zoom : zooms) {
+            SCOPED_TRACE(zoom);
+            view.setViewport(centredOn(*fixture.document, zoom));
+            view.render();
+            BoardCanvasView fresh;
+            open(fresh, fixture, zoom);
+            EXPECT_EQ(view.stats().visibleItems, fresh.stats().visibleItems);
+            EXPECT_EQ(view.stats().placeholderItems, fresh.stats().placeholderItems);
+            EXPECT_EQ(view.stats().missingImages, fresh.stats().missingImages);
+            EXPECT_EQ(layerIDs(view), layerIDs(fresh));
+        }
     }
 }
 

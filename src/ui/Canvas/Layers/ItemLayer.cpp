@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace zuvo {
 
@@ -222,16 +223,23 @@ bool ItemLayer::keepsItsLookAt(double shown) const
     return builtAsBox_ ? shown < boxUntil_ : shown >= boxUntil_;
 }
 
-void ItemLayer::setShownScale(double shown, double scale, const QTransform& rotation)
+bool ItemLayer::setShownScale(double shown, double scale, const QTransform& rotation)
 {
     affineTransform = scale == 1 ? rotation : QTransform::fromScale(scale, scale) * rotation;
     ownScale_ = scale;
     shadowOffset = builtShadowOffset_ * scale;
+    return setShown(shown);
+}
+
+bool ItemLayer::setShown(double shown)
+{
     if (shape->onScreen)
         shape->onScreen->shown = shown;
     // A label laid out shows where it is large enough to read.
-    if (labelShownFrom_ > 0)
-        label->hidden = !(shown >= labelShownFrom_);
+    if (labelShownFrom_ <= 0)
+        return false;
+    const bool hidden = !(shown >= labelShownFrom_);
+    return std::exchange(label->hidden, hidden) != hidden;
 }
 
 void ItemLayer::updateLoading(const Content& content, double width, double height)

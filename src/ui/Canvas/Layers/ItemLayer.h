@@ -133,8 +133,11 @@ public:
     // Shows the layer `shown` times the size it was built at, about its
     // centre, turned by `rotation`, in a superlayer that itself scales by
     // shown / `scale` (the layer scales by `scale`); its shadow falls as far
-    // on screen.
-    void setShownScale(double shown, double scale, const QTransform& rotation);
+    // on screen. True when its label was shown or hidden by it.
+    bool setShownScale(double shown, double scale, const QTransform& rotation);
+    // The same for a layer whose place stays: only what is sized on screen
+    // follows (lines' least widths and dashes, whether its label shows).
+    bool setShown(double shown);
     // Whether the layer built for one shown scale looks as built for
     // `shown`: its body's level of detail stays, and its label stays laid out
     // or too small to read.
