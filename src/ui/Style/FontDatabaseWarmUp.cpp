@@ -4,9 +4,7 @@
 #include "ui/Style/BundledFonts.h"
 
 #include <QCoreApplication>
-#include <QFont>
 #include <QFontDatabase>
-#include <QFontInfo>
 #include <QGuiApplication>
 
 #include <mutex>
@@ -23,22 +21,18 @@ struct Reading {
 
     ~Reading() { join(); }
 
-    // Reads the fonts, registers the application's own (reading their names
-    // from their files), then resolves the application's font. Called on the
-    // main thread, which takes the application's font from the platform's
-    // theme; the thread resolves a copy of its own, since the main thread may
-    // use the application's meanwhile.
+    // Reads the fonts and registers the application's own (reading their
+    // names from their files). Nothing is resolved here: Qt keeps the faces
+    // it loads for each thread apart, so a face loaded here would be loaded
+    // again by the main thread, which waits for this reading meanwhile.
     void start()
     {
         const std::lock_guard lock(mutex);
         if (thread.joinable())
             return;
-        QFont font;
-        font.fromString(QGuiApplication::font().toString());
-        thread = BackgroundThread("the font database's reading", [font] {
+        thread = BackgroundThread("the font database's reading", [] {
             QFontDatabase::families();
             registerBundledFonts();
-            QFontInfo(font).family();
         });
     }
 

@@ -12,12 +12,10 @@
 // OpenGL context alone takes tens of milliseconds); otherwise it starts when
 // the first warm-up is made, after the QApplication.
 //
-// The reading goes on with the registering of the application's own fonts
-// and ends with the resolving of the application's font: its family is the
-// platform's generic "Sans Serif" or the like, which fontconfig resolves by
-// sorting every installed font (several milliseconds); Qt keeps the answer
-// for every thread, so the main thread's first text in that font only loads
-// its face.
+// The reading goes on with the registering of the application's own fonts.
+// It resolves no font: Qt keeps the faces it loads, and the font engines made
+// of them, for each thread apart, so whatever face the reading loaded the main
+// thread would load once more after waiting for it.
 
 namespace zuvo {
 
