@@ -60,11 +60,11 @@ std::vector<Point> viewPolyline(const std::vector<Point>& path, Point anchor, do
 }
 
 // Whether the item's layer is built at the view's zoom rather than the layout
-// zoom: what is sized on screen or drawn from a bitmap (a frame's title, a
-// kanban, a picture and its loading bar).
+// zoom: what is drawn from a bitmap (a kanban, a picture) or sized on screen
+// (a loading bar).
 bool builtAtViewZoom(ItemKind kind, const ItemLayer::Content& content)
 {
-    return kind == ItemKind::frame || kind == ItemKind::kanban || !content.image.isNull() || content.loading.has_value();
+    return kind == ItemKind::kanban || !content.image.isNull() || content.loading.has_value();
 }
 
 // How many device pixels a picture needs along its longer side to fill the
@@ -407,10 +407,11 @@ bool CanvasRenderer::renderItem(const BoardItem& item, const ItemLayout& layout,
         ++counts.missingImages;
 
     // Bodies and labels are built at the layout zoom and shown at the view's
-    // zoom by the layer's scale: a zoom that keeps the layout zoom builds
-    // nothing again. What is sized on screen or drawn from a bitmap (a
-    // frame's title, a kanban, a picture and its loading bar) is built at
-    // the view's zoom.
+    // zoom by the board layer's scale: a zoom that keeps the layout zoom
+    // builds nothing again (a frame's title, sized on screen, only from the
+    // zoom where it stops scaling with the frame). What is drawn from a
+    // bitmap or sized on screen (a kanban, a picture and its loading bar) is
+    // built at the view's zoom.
     const double viewZoom = d_.viewport.zoom;
     const bool atViewZoom = builtAtViewZoom(item.kind, content);
     const double zoom = atViewZoom ? viewZoom : layoutZoom_;

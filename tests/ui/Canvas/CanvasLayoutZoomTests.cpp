@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <vector>
 
 namespace zuvo::canvastest {
@@ -167,6 +168,43 @@ TEST(CanvasLayoutZoom, ALabelAZoomShowsOrHidesIsMeasuredAgain)
         view.render();
         EXPECT_EQ(layer.label->hidden, zoom == 0.1);
         EXPECT_EQ(view.renderer().extentMeasureCount(), measured + 1);
+    }
+}
+
+// A frame's body is built at the layout zoom like any other; its title is
+// sized on screen, scaling with a frame under 120 points wide there and
+// keeping 14 points on a wider one. Zoomed within a power of two, neither
+// builds a path; the narrow frame stays as it stands, the wide one lays its
+// title out again (and so is measured again), and both draw what a view
+// opened at the zoom draws.
+TEST(CanvasLayoutZoom, AFrameKeepsItsBodyAndItsTitleItsSizeOnScreen)
+{
+    Board board;
+    for (const auto& [id, x, width] : {std::tuple{1, 20000.0, 200.0}, std::tuple{2, 21000.0, 2000.0}}) {
+        BoardItem frame = canvasItem(id, QStringLiteral("frame"), x, 15000, width, 600);
+        frame.text = QStringLiteral("<p>Plan for the quarter</p>");
+        board.items.push_back(frame);
+    }
+    const FixtureBundle fixture(std::move(board));
+
+    BoardCanvasView view;
+    open(view, fixture, 0.26);
+    paintView(view);
+    for (const double zoom : {0.3, 0.37, 0.49, 0.28}) {
+        SCOPED_TRACE(zoom);
+        const std::uint64_t paths = ItemLayer::pathBuildCount();
+        const std::uint64_t measured = view.renderer().extentMeasureCount();
+        view.setViewport(centredOn(*fixture.document, zoom));
+        view.render();
+        EXPECT_EQ(ItemLayer::pathBuildCount(), paths);
+        EXPECT_EQ(view.renderer().extentMeasureCount(), measured + 1);
+        BoardCanvasView fresh;
+        open(fresh, fixture, zoom);
+        for (const double ratio : {1.0, 2.0}) {
+            EXPECT_LT(mismatch(view.renderer().drawFrame(ratio, false), fresh.renderer().drawFrame(ratio, false)),
+                      1e-5)
+                << ratio;
+        }
     }
 }
 

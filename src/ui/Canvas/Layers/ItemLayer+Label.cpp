@@ -53,8 +53,12 @@ std::optional<double> ItemLayer::labelScale(const Content& content, double width
                                             double* legibleFrom)
 {
     const bool isFrame = content.item.kind == ItemKind::frame;
-    const double s = isFrame ? std::min(1.0, width / frameTitleFullWidth) * frameTitlePoints / content.style.fontSize
-                             : zoom * content.layout.scale;
+    // A frame's title is sized on screen, where the layer is shown scaled:
+    // under its full width there, it scales with the frame (the same scale
+    // in the layer at any shown scale).
+    const double shownBy = board && board->shown > 0 ? board->shown : 1;
+    const double titleWidth = width * shownBy < frameTitleFullWidth ? width / frameTitleFullWidth : 1 / shownBy;
+    const double s = isFrame ? titleWidth * frameTitlePoints / content.style.fontSize : zoom * content.layout.scale;
     if (content.text.isEmpty() || !(s > 0) || !(width > 0) || !(height > 0) || !std::isfinite(s))
         return std::nullopt;
     // Text that would be too small to read even at the largest size it can take
@@ -76,6 +80,8 @@ void ItemLayer::layoutLabel(const Content& content, double width, double height,
     const bool isFrame = content.item.kind == ItemKind::frame;
     legibleFrom_ = std::numeric_limits<double>::infinity();
     labelShownFrom_ = 0;
+    frameWidth_ = isFrame ? width : 0;
+    titleShown_ = board ? board->shown : 1;
     const std::optional<double> scale = labelScale(content, width, height, zoom, backingScale, board, &legibleFrom_);
     if (!scale) {
         label->hidden = true;
@@ -142,6 +148,17 @@ void ItemLayer::layoutLabel(const Content& content, double width, double height,
     if (s * textPoints < 8) // text under 8 points on screen: the next power of two
         m = std::exp2(std::ceil(std::log2(m)));
     label->contentsScale = std::min(maxBackingSide / std::max(textWidth, t), m);
+}
+
+bool ItemLayer::titleKeepsItsScaleAt(double shown) const
+{
+    // Under its full width on screen a frame's title scales with it; from
+    // there on it keeps its size on screen, so its scale in the layer changes.
+    if (!(frameWidth_ > 0))
+        return true;
+    const bool wasFull = frameWidth_ * titleShown_ >= frameTitleFullWidth;
+    const bool full = frameWidth_ * shown >= frameTitleFullWidth;
+    return full == wasFull && (!full || shown == titleShown_);
 }
 
 bool ItemLayer::fitsSticker(const Content& content, bool isFrame)

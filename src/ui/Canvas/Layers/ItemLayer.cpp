@@ -218,7 +218,7 @@ bool ItemLayer::keepsItsLookAt(double shown) const
 {
     // The label is laid out from where it becomes legible, and the body's
     // level of detail changes at one size.
-    if (shown >= legibleFrom_)
+    if (shown >= legibleFrom_ || !titleKeepsItsScaleAt(shown))
         return false;
     return builtAsBox_ ? shown < boxUntil_ : shown >= boxUntil_;
 }

@@ -190,6 +190,9 @@ private:
     static std::optional<double> labelScale(const Content& content, double width, double height, double zoom,
                                             double backingScale, const std::optional<BoardScale>& board,
                                             double* legibleFrom = nullptr);
+    // Whether a frame's title laid out for one shown scale has the same scale
+    // in the layer at `shown` (always for other items).
+    bool titleKeepsItsScaleAt(double shown) const;
     static TextKey textKeyOf(const Content& content, double textWidth, double boxHeight);
     // Lays the text out for `key` at `points`.
     void updateText(const Content& content, bool isFrame, TextKey key, double textWidth, double points,
@@ -206,6 +209,8 @@ private:
     // The shown scale from which a label laid out is large enough to read
     // (0: its layout says).
     double labelShownFrom_ = 0;
+    double frameWidth_ = 0; // of a frame's layer at its last label layout; 0 for other items
+    double titleShown_ = 1; // the shown scale of that layout
     bool builtAsBox_ = false;   // the body is its box: a small filled shape
     double boxUntil_ = 0;       // the shown scale from which it is not
     QPointF builtShadowOffset_; // the shadow's offset at the size built
