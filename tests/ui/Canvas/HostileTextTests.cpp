@@ -99,6 +99,31 @@ TEST(HostileText, FittingANoteLaysOutNoMoreLinesThanItsBoxHoldsAtEachSize)
     }
 }
 
+// Read as the canvas reads it, a hostile note's text is the beginning of a
+// longer one: it fits at no size, which the fitting knows without measuring.
+TEST(HostileText, ANoteReadAsFarAsItsBoxShowsIsFittedWithoutLayingOutLines)
+{
+    for (const Hostile& hostile : hostileTexts()) {
+        auto note = contentOf(QStringLiteral("sticker"), 199, 228);
+        RichText::Prefix read = RichText::leadingRuns(hostile.html,
+                                                      shownTextCharacters(ItemKind::sticker, note.layout, note.style));
+        ASSERT_TRUE(read.continues) << hostile.name;
+        note.runs = SharedTextRuns(std::move(read.runs), true);
+        note.text = note.runs.text();
+        for (const bool autoFits : {true, false}) {
+            note.style.autoFitsText = autoFits;
+            note.style.fontSize = 24;
+            const StickyTextFit::Content fitted{note.layout, note.style, note.text, note.runs};
+            double size = 0;
+            EXPECT_EQ(linesLaidOutBy([&] { size = StickyTextFit::fitFontSize(fitted); }), 0u) << hostile.name;
+            EXPECT_EQ(size, 6) << hostile.name;
+            // What a search would have found: no size fits.
+            for (const double tried : {7.0, 13.0, 24.0, 64.0})
+                EXPECT_FALSE(StickyTextFit::fits(fitted, tried, 179, 208)) << hostile.name << " at " << tried;
+        }
+    }
+}
+
 TEST(HostileText, ALabelLaysOutAndDrawsOnlyTheLinesItsBoxShows)
 {
     struct Road {

@@ -50,6 +50,12 @@ double StickyTextFit::fitFontSize(const Content& content)
     const double width = availableLength(content.layout.size.width, scale);
     const double height = availableLength(content.layout.size.height, scale);
 
+    // Runs that continue hold more than the note can show at the smallest
+    // size: the text fits at no size (`fits` finds its lines passing the box
+    // or reaching the end of what was read), so no size is measured.
+    if (content.runs.continues())
+        return smallestSize;
+
     const double styleSize = content.style.fontSize;
     if (content.style.autoFitsText || !std::isfinite(styleSize))
         return searchFittingSize(content, largestAutoSize, width, height);

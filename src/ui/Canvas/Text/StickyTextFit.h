@@ -38,7 +38,8 @@ struct StickyTextFit {
     // In points at zoom 1: a whole number from 6 to 64 for a self-sizing note;
     // for a note with a size, that size when the text fits, else a whole number
     // from 6 up to it. A size that is not finite counts as no size; a size
-    // outside 1…1000 points is clamped first.
+    // outside 1…1000 points is clamped first. Runs that continue (the
+    // beginning of a text longer than the note shows) fit at no size: 6.
     static double fitFontSize(const Content& content);
 
     // Whether the text at `fontSize` fits a box of `width` by `height` text points.
