@@ -1,6 +1,7 @@
 // Reading the HTML subset of item text into styled runs. The scan is linear in
 // the input: tag ends are searched at most once per stretch of text, and
-// closing tags find their opening tag through a per-name index.
+// closing tags find their opening tag through a per-name index. A reader with
+// a limit stops soon after it, having looked at about what it kept.
 #include "core/Model/RichText/RichText+Whitespace.h"
 #include "core/Model/RichText/RichText.h"
 
