@@ -67,16 +67,22 @@ bool builtAtViewZoom(ItemKind kind, const ItemLayer::Content& content)
     return kind == ItemKind::kanban || !content.image.isNull() || content.loading.has_value();
 }
 
-// How many device pixels a picture needs along its longer side to fill the
-// item's box sharply; a crop enlarges the part it shows.
-double picturePixels(const BoardItem& item, const ItemLayout& layout, double devicePerWorld)
+// The share of its picture an item shows along the crop's narrower side: 1
+// uncropped. A crop enlarges the part it shows.
+double cropShare(const BoardItem& item)
 {
-    double pixels = std::max(layout.size.width, layout.size.height) * devicePerWorld;
     if (item.kind == ItemKind::image)
         if (const std::optional<Rect> crop = item.normalizedCropRect())
             if (const double shown = std::min(crop->width(), crop->height()); shown > 0)
-                pixels /= shown;
-    return pixels;
+                return shown;
+    return 1;
+}
+
+// How many device pixels a picture needs along its longer side to fill the
+// item's box sharply.
+double picturePixels(const ItemLayout& layout, double cropShare, double devicePerWorld)
+{
+    return std::max(layout.size.width, layout.size.height) * devicePerWorld / cropShare;
 }
 
 } // namespace
@@ -375,7 +381,10 @@ bool CanvasRenderer::renderItem(const BoardItem& item, const ItemLayout& layout,
     const bool stale = rendered.revision != revision || rendered.textHidden != textHidden;
     bool changed = false;
     if (stale || item.kind == ItemKind::image) {
-        RenderState state = renderState(item, picturePixels(item, layout, d_.viewport.zoom * scale));
+        // The crop is read from the item's source: once per revision.
+        if (stale)
+            rendered.cropShare = cropShare(item);
+        RenderState state = renderState(item, picturePixels(layout, rendered.cropShare, d_.viewport.zoom * scale));
         if (stale) {
             // Another revision changes only some items: the others keep their look.
             const ResolvedStyle& style = resolvedStyle(item);

@@ -208,6 +208,37 @@ TEST(CanvasLayoutZoom, AFrameKeepsItsBodyAndItsTitleItsSizeOnScreen)
     }
 }
 
+// A picture cropped to a quarter of its width and height is decoded larger
+// than its box needs on screen uncropped, at each zoom of a power of two
+// (four times as large where the budget lets it grow there at once).
+TEST(CanvasLayoutZoom, ACroppedPictureIsDecodedForWhatItsCropShowsAtEachZoom)
+{
+    Board board;
+    BoardItem photo = canvasItem(1, QStringLiteral("image"), 20000, 15000, 400, 300);
+    photo.image = ImageResource{QStringLiteral("photo1"), QStringLiteral("b1"), QStringLiteral("Photo"), 4000.0,
+                                3000.0};
+    photo.source = JSONObject{{"crop", JSONObject{{"x", 1000}, {"y", 750}, {"width", 1000}, {"height", 750}}}};
+    board.items.push_back(photo);
+    const FixtureBundle fixture(std::move(board));
+
+    BoardCanvasView view;
+    open(view, fixture, 0.26);
+    for (const double zoom : {0.26, 0.49, 0.3}) {
+        SCOPED_TRACE(zoom);
+        view.setViewport(centredOn(*fixture.document, zoom));
+        view.render();
+        ASSERT_TRUE(waitForDecodes(view));
+        view.render();
+        const auto entry = view.renderer().imageCache().entry(QStringLiteral("photo1"));
+        ASSERT_TRUE(entry && entry->isReady());
+        const double onScreen = 400 * zoom * view.backingScale();
+        const int decoded = std::max(entry->image.width(), entry->image.height());
+        EXPECT_GT(decoded, BoardImageCache::levelFor(onScreen));
+        if (zoom == 0.26)
+            EXPECT_EQ(decoded, BoardImageCache::levelFor(onScreen * 4));
+    }
+}
+
 // What the layers in view count (placeholders, missing pictures) after zooms
 // within one power of two, with items leaving and entering the view on the
 // way, is what a view opened at the last viewport counts.

@@ -114,6 +114,7 @@ public:
         double height = -1;
         double zoom = -1;
         double backingScale = -1;
+        double cropShare = 1; // of a picture: what its crop shows of it along its narrower side
     };
     RenderedInputs rendered;
 
