@@ -234,8 +234,9 @@ TEST(CanvasLayoutZoom, ACroppedPictureIsDecodedForWhatItsCropShowsAtEachZoom)
         const double onScreen = 400 * zoom * view.backingScale();
         const int decoded = std::max(entry->image.width(), entry->image.height());
         EXPECT_GT(decoded, BoardImageCache::levelFor(onScreen));
-        if (zoom == 0.26)
+        if (zoom == 0.26) {
             EXPECT_EQ(decoded, BoardImageCache::levelFor(onScreen * 4));
+        }
     }
 }
 
