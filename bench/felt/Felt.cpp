@@ -4,11 +4,15 @@
 // Boards, the title, Shift+Tab, Down, Return), so that anyone can repeat the figures:
 //
 //   zuvo-felt [--app PROGRAM] [--data DIR] [--config DIR] "Board title"
+//   zuvo-felt [--app PROGRAM] [--data DIR] [--config DIR] --start
 //
 //   start → library window   the first painted frame of the main window
 //   library settled          its pixels unchanged for half a second
 //   Return → board frame     the first frame that differs after Return
 //   board settled            unchanged for half a second (pictures decoded)
+//
+// With --start it ends once the library has settled, opening no board (an
+// empty library has none to open).
 //
 // With --zoom N it then turns the wheel N notches in with Ctrl held at the
 // window's centre, one notch once the last has settled, and reports for each
@@ -38,6 +42,7 @@ struct Options {
     QString config;
     QString title;
     int zoomNotches = 0;
+    bool startOnly = false;
 };
 
 std::optional<Options> parse(const QStringList& args, const QString& here)
@@ -51,13 +56,15 @@ std::optional<Options> parse(const QStringList& args, const QString& here)
             (a == QLatin1String("--app") ? o.program : a == QLatin1String("--data") ? o.data : o.config) = args[++i];
         } else if (a == QLatin1String("--zoom") && i + 1 < args.size()) {
             o.zoomNotches = args[++i].toInt();
+        } else if (a == QLatin1String("--start")) {
+            o.startOnly = true;
         } else if (!a.startsWith(QLatin1String("--")) && o.title.isEmpty()) {
             o.title = a;
         } else {
             return std::nullopt;
         }
     }
-    if (o.title.isEmpty())
+    if (o.title.isEmpty() == !o.startOnly)
         return std::nullopt;
     return o;
 }
@@ -139,6 +146,14 @@ void report(const char* what, std::optional<double> ms)
     std::fflush(stdout);
 }
 
+int close(QProcess& zuvo)
+{
+    zuvo.terminate();
+    if (!zuvo.waitForFinished(10'000))
+        zuvo.kill();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -146,7 +161,7 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     const auto options = parse(app.arguments(), QCoreApplication::applicationDirPath());
     if (!options) {
-        std::fprintf(stderr, "usage: zuvo-felt [--app PROGRAM] [--data DIR] [--config DIR] \"Board title\"\n");
+        std::fprintf(stderr, "usage: zuvo-felt [--app PROGRAM] [--data DIR] [--config DIR] \"Board title\" | --start\n");
         return 2;
     }
     QProcess zuvo;
@@ -173,6 +188,8 @@ int main(int argc, char** argv)
     const WId window = *shown;
     report("start -> library window", waitFor(window, clock, [](const QImage& i) { return !isBlank(i); }));
     report("library settled", settled(window, clock));
+    if (options->startOnly)
+        return close(zuvo);
 
     const QString id = QString::number(window);
     xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), id});
@@ -211,8 +228,5 @@ int main(int argc, char** argv)
         xdotool({QStringLiteral("keyup"), QStringLiteral("ctrl")});
     }
 
-    zuvo.terminate();
-    if (!zuvo.waitForFinished(10'000))
-        zuvo.kill();
-    return 0;
+    return close(zuvo);
 }

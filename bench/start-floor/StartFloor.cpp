@@ -7,7 +7,9 @@
 //                           text pays for the system's fonts
 //
 // It writes "first_frame_ns N" (CLOCK_MONOTONIC) once the window's first paint
-// has ended, then quits. It links Qt Widgets and nothing else.
+// has ended and quits a second later, as the program does, so that a watcher
+// from outside (zuvo-felt) finds its window too. It links Qt Widgets and
+// nothing else.
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
@@ -20,7 +22,7 @@
 namespace {
 
 // Prints the time once the first paint of a main window has ended (a zero
-// timer after its first paint event) and quits.
+// timer after its first paint event).
 class FirstFrameWatcher final : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -35,7 +37,7 @@ public:
                     std::printf("first_frame_ns %lld\n",
                                 static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec);
                     std::fflush(stdout);
-                    QCoreApplication::quit();
+                    QTimer::singleShot(1000, qApp, &QCoreApplication::quit);
                 });
             }
         }
