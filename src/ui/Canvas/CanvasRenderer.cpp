@@ -364,10 +364,16 @@ bool CanvasRenderer::renderItem(const BoardItem& item, const ItemLayout& layout,
 {
     std::shared_ptr<ItemLayer>& layer = itemLayers_[item.id];
     if (!layer) {
-        layer = parkedLayers_.take(item.id);
+        std::optional<LayerTrace> trace;
+        layer = parkedLayers_.take(item.id, &trace);
         if (!layer) {
             layer = std::make_shared<ItemLayer>();
             layer->stickyFits = &stickyFits_;
+        } else if (trace && trace->layer == layer.get()) {
+            // Back from the park: what it covered is drawn again, and its
+            // trace stands while its place and drawing do.
+            traces_.put(*trace);
+            markDirty(trace->extent);
         }
         board_->addSublayer(layer);
     }
@@ -554,8 +560,10 @@ void CanvasRenderer::removeLayers(const std::vector<std::int64_t>& gone, ParkedI
     for (const std::int64_t id : gone) {
         if (const auto layer = itemLayers_.find(id); layer != itemLayers_.end()) {
             leaving.push_back(layer->second);
-            if (park)
-                park->park(id, std::move(layer->second));
+            if (park) {
+                const LayerTrace* trace = traces_.find(id);
+                park->park(id, std::move(layer->second), trace ? std::optional(*trace) : std::nullopt);
+            }
             itemLayers_.erase(layer);
         }
         if (const auto layer = connectorLayers_.find(id); layer != connectorLayers_.end()) {

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace zuvo::canvastest {
@@ -142,6 +143,38 @@ TEST(CanvasLayoutZoom, AZoomWithinAPowerOfTwoMeasuresNoLayerAgain)
             EXPECT_EQ(mismatch(view.renderer().drawFrame(ratio, false), view.renderer().drawFrame(ratio, true)), 0)
                 << ratio;
     }
+}
+
+// Layers a zoom in drops (or a pan takes out of view) are parked with their
+// traces: brought back unchanged, none is measured again, and what each
+// covers is drawn again as a fresh frame draws it.
+TEST(CanvasLayoutZoom, LayersBackInViewAreNotMeasuredAgain)
+{
+    Board board;
+    for (int i = 0; i < 12; ++i)
+        board.items.push_back(shapeItem(100 + i, 20000 + (i % 4) * 1200.0, 15000 + (i / 4) * 500.0, 160, 100,
+                                        i % 2 ? 3 : 4, 0x3060C0 + i));
+    const FixtureBundle fixture(std::move(board));
+
+    BoardCanvasView view;
+    open(view, fixture, 0.26);
+    paintView(view);
+    ASSERT_EQ(view.renderer().itemLayers().size(), 12u);
+    const std::uint64_t measured = view.renderer().extentMeasureCount();
+    const Viewport fit = centredOn(*fixture.document, 0.26);
+    Viewport away = fit;
+    away.origin = away.origin + Point{3000, 0};
+    for (const auto& [next, all] : {std::pair{centredOn(*fixture.document, 0.49), false}, std::pair{fit, true},
+                                    std::pair{away, false}, std::pair{fit, true}}) {
+        SCOPED_TRACE(next.zoom);
+        view.setViewport(next);
+        view.render();
+        paintView(view);
+        EXPECT_EQ(view.renderer().itemLayers().size() == 12, all);
+    }
+    EXPECT_EQ(view.renderer().extentMeasureCount(), measured);
+    for (const double ratio : {1.0, 2.0})
+        EXPECT_EQ(mismatch(view.renderer().drawFrame(ratio, false), view.renderer().drawFrame(ratio, true)), 0) << ratio;
 }
 
 // A text item laid out at 0.12 whose label a zoom out to 0.1 hides as

@@ -6,11 +6,11 @@
 
 namespace zuvo {
 
-void ParkedItemLayers::park(std::int64_t id, std::shared_ptr<ItemLayer> layer)
+void ParkedItemLayers::park(std::int64_t id, std::shared_ptr<ItemLayer> layer, std::optional<LayerTrace> trace)
 {
     if (!layer || !layer->content.image.isNull() || !layer->contents.isNull())
         return;
-    layers_.insert_or_assign(id, Parked{std::move(layer), ++parked_});
+    layers_.insert_or_assign(id, Parked{std::move(layer), ++parked_, std::move(trace)});
     order_.emplace_back(id, parked_);
     dropOldest();
     // The order also holds the ids taken back: it is swept of them once
@@ -22,12 +22,14 @@ void ParkedItemLayers::park(std::int64_t id, std::shared_ptr<ItemLayer> layer)
         });
 }
 
-std::shared_ptr<ItemLayer> ParkedItemLayers::take(std::int64_t id)
+std::shared_ptr<ItemLayer> ParkedItemLayers::take(std::int64_t id, std::optional<LayerTrace>* trace)
 {
     const auto found = layers_.find(id);
     if (found == layers_.end())
         return nullptr;
     std::shared_ptr<ItemLayer> layer = std::move(found->second.layer);
+    if (trace)
+        *trace = std::move(found->second.trace);
     layers_.erase(found);
     return layer;
 }

@@ -8,10 +8,14 @@
 // render pass still checks what it shows. Layers holding a picture are not
 // parked: the image budget counts only pictures in view. Past its capacity
 // the park lets go of the layers that left first: a pan back returns the
-// latest first.
+// latest first. A layer is parked with its trace in the board cache, which
+// stands again when it comes back.
+#include "ui/Canvas/LayerTraces.h"
+
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -25,10 +29,10 @@ public:
     // The capacity never goes below this many layers.
     static constexpr std::size_t minimumCapacity = 4096;
 
-    // Keeps the layer for the id (one out of the tree).
-    void park(std::int64_t id, std::shared_ptr<ItemLayer> layer);
-    // The id's parked layer, no longer parked, or null.
-    std::shared_ptr<ItemLayer> take(std::int64_t id);
+    // Keeps the layer for the id (one out of the tree), with where it stood.
+    void park(std::int64_t id, std::shared_ptr<ItemLayer> layer, std::optional<LayerTrace> trace = std::nullopt);
+    // The id's parked layer, no longer parked, or null; its trace into `trace`.
+    std::shared_ptr<ItemLayer> take(std::int64_t id, std::optional<LayerTrace>* trace = nullptr);
     void clear();
     // Every parked layer, the park left empty.
     std::vector<std::shared_ptr<ItemLayer>> takeAll();
@@ -42,6 +46,7 @@ private:
     struct Parked {
         std::shared_ptr<ItemLayer> layer;
         std::uint64_t order = 0;
+        std::optional<LayerTrace> trace;
     };
     void dropOldest();
 
