@@ -20,7 +20,7 @@
 #include "ui/Canvas/Scene/CanvasViewMapping.h"
 #include "ui/Canvas/CullingWindow.h"
 #include "ui/Canvas/Images/BoardImageCache.h"
-#include "ui/Canvas/LayerTraces.h"
+#include "ui/Canvas/Layers/LayerTraces.h"
 #include "ui/Canvas/Layers/ItemLayer.h"
 #include "ui/Canvas/Layers/ParkedItemLayers.h"
 #include "ui/Canvas/Text/StickyFitCache.h"

@@ -1,7 +1,7 @@
 // The traces' search by cells: after any run of additions, replacements and
 // removals it finds what a scan of every trace finds, for strips, tiles and
 // whole views, with traces of every size (some wider than the cells filed).
-#include "ui/Canvas/LayerTraces.h"
+#include "ui/Canvas/Layers/LayerTraces.h"
 
 #include <gtest/gtest.h>
 

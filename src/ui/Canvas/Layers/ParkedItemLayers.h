@@ -10,7 +10,7 @@
 // the park lets go of the layers that left first: a pan back returns the
 // latest first. A layer is parked with its trace in the board cache, which
 // stands again when it comes back.
-#include "ui/Canvas/LayerTraces.h"
+#include "ui/Canvas/Layers/LayerTraces.h"
 
 #include <cstdint>
 #include <deque>

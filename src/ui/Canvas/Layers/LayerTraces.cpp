@@ -1,4 +1,4 @@
-#include "ui/Canvas/LayerTraces.h"
+#include "ui/Canvas/Layers/LayerTraces.h"
 
 #include <algorithm>
 #include <cmath>
