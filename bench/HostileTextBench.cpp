@@ -83,6 +83,7 @@ void openHostileText(benchmark::State& state, const QString& html)
     const Board board = noteBoard(html);
     QImage image(viewWidth, viewHeight, QImage::Format_ARGB32_Premultiplied);
     const auto lines = TextLayoutStats::lineCount();
+    const auto characters = TextLayoutStats::characterCount();
     for (auto _ : state) {
         BoardDocument document(board, std::nullopt, BoardDocument::Writer{});
         BoardCanvasView view;
@@ -92,8 +93,9 @@ void openHostileText(benchmark::State& state, const QString& html)
         benchmark::DoNotOptimize(image.constBits());
         state.counters["zoom"] = view.viewport().zoom;
     }
-    state.counters["lines/open"] = double(TextLayoutStats::lineCount() - lines)
-                                   / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    const double opens = double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["lines/open"] = double(TextLayoutStats::lineCount() - lines) / opens;
+    state.counters["chars/open"] = double(TextLayoutStats::characterCount() - characters) / opens;
 }
 
 void BM_OpenHostileText_Plain(benchmark::State& state) { openHostileText(state, {}); }

@@ -99,6 +99,7 @@ WindowLines layOutWindow(const StyledText& text, qsizetype from, qsizetype lengt
     result.next = from;
     const bool reachesEnd = from + length >= text.text.size();
     auto layout = windowLayout(text, from, length, wrap, alignment);
+    TextLayoutStats::recordCharacters(std::uint64_t(length));
     layout->beginLayout();
     for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
         ++laid;
