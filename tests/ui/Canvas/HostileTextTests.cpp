@@ -168,6 +168,37 @@ TEST(HostileText, ALabelLaysOutAndDrawsOnlyTheLinesItsBoxShows)
     }
 }
 
+// What a label costs grows with the runs it builds and hands to Qt, not only
+// with its lines: a text of short runs is built little further than its
+// lines show, and cutting its last line lays out about that line alone.
+TEST(HostileText, ALabelBuildsAndLaysOutLittleMoreThanItsLinesShow)
+{
+    struct Road {
+        const char* kind;
+        double width, height;
+    };
+    const Road roads[] = {{"sticker", 199, 228}, {"shape", 300, 200}, {"text", 300, 40}};
+    QImage image(600, 600, QImage::Format_ARGB32_Premultiplied);
+    for (const Hostile& hostile : hostileTexts()) {
+        for (const Road& road : roads) {
+            const auto content = contentOf(QString::fromLatin1(road.kind), road.width, road.height, hostile.html);
+            ItemLayer layer;
+            layer.updateBody(content, road.width, road.height, 1, 1);
+            layer.layoutLabel(content, road.width, road.height, 1, 1);
+            const auto before = TextLayoutStats::characterCount();
+            const QStringList shown = layer.label->visibleLines();
+            const auto drawing = TextLayoutStats::characterCount() - before;
+            ASSERT_FALSE(shown.isEmpty()) << hostile.name << " in a " << road.kind;
+            qsizetype held = 0;
+            for (const QString& line : shown)
+                held += line.size();
+            EXPECT_LE(layer.label->string().text.size(), 3 * held + 64) << hostile.name << " in a " << road.kind;
+            // The lines laid out for the label serve; only the cut line is laid out again.
+            EXPECT_LE(qsizetype(drawing), 4 * shown.back().size() + 32) << hostile.name << " in a " << road.kind;
+        }
+    }
+}
+
 TEST(HostileText, ATextLayerOfAHugeStringLaysOutTheLinesOfItsBounds)
 {
     for (const Hostile& hostile : hostileTexts()) {

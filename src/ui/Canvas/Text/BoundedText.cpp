@@ -10,14 +10,17 @@ namespace zuvo {
 
 namespace {
 
-// Characters that lines of `width` down to `height` hold at most, about, in
-// ordinary text of `size` points (glyphs a fifth of their size wide, lines
-// as tall as the size), twice over.
+// Characters that lines of `width` down to `height` hold, about, in
+// ordinary text of `size` points (glyphs two fifths of their size wide, lines
+// as tall as the size), and a few more. Most text needs fewer; narrower
+// glyphs or shorter lines make the string grow, at the cost of one more
+// layout. Each run of the string is built and handed to a layout, so a
+// generous first string costs a text of many short runs most.
 qsizetype firstLimit(double size, double width, double height)
 {
-    const double columns = std::ceil(std::max(width, 1.0) / std::max(0.2 * size, 0.5)) + 1;
+    const double columns = std::ceil(std::max(width, 1.0) / std::max(0.4 * size, 0.5)) + 1;
     const double rows = std::ceil(std::max(height, 1.0) / std::max(size, 1.0)) + 1;
-    return qsizetype(std::min(columns * rows * 2, 1e9)) + 64;
+    return qsizetype(std::min(columns * rows, 1e9)) + 64;
 }
 
 } // namespace

@@ -118,21 +118,21 @@ TextLayer::Prepared TextLayer::prepare() const
     return result;
 }
 
-StyledText TextLayer::elidedLine(qsizetype start, double width) const
+StyledText TextLayer::elidedLine(qsizetype start, qsizetype shown, double width) const
 {
     // From the line's start towards the end of its paragraph, as far as a
-    // line of `width` can show.
+    // line of `width` can show: first a little more than the `shown`
+    // characters the line held, more while that is not wider.
     qsizetype paragraphEnd = start;
-    qsizetype length = 0;
     StyledText segment;
-    double segmentWidth = 0;
-    for (qsizetype window = 256;; window *= 2) {
+    TextLines measured;
+    for (qsizetype window = std::clamp<qsizetype>(2 * shown + 16, 16, 256);; window *= 2) {
         while (paragraphEnd < string_.text.size() && paragraphEnd < start + window
                && !isParagraphBreak(string_.text[paragraphEnd]))
             ++paragraphEnd;
-        length = paragraphEnd - start;
-        segment = string_.mid(start, length);
-        segmentWidth = singleLineWidth(segment);
+        segment = string_.mid(start, paragraphEnd - start);
+        measured = layoutStyledLines(segment, maximumLineWidth, false, Qt::AlignLeft);
+        const double segmentWidth = measured.lines.empty() ? 0 : measured.lines.front().naturalWidth;
         if (segmentWidth > width || paragraphEnd >= string_.text.size() || isParagraphBreak(string_.text[paragraphEnd]))
             break;
     }
@@ -145,8 +145,11 @@ StyledText TextLayer::elidedLine(qsizetype start, double width) const
 
     int cut = 0;
     if (available > 0 && keep > 0) {
-        segment = segment.mid(0, keep);
-        const TextLines measured = layoutStyledLines(segment, maximumLineWidth, false, Qt::AlignLeft);
+        // The segment's own layout serves unless trailing spaces are dropped.
+        if (keep < segment.text.size()) {
+            segment = segment.mid(0, keep);
+            measured = layoutStyledLines(segment, maximumLineWidth, false, Qt::AlignLeft);
+        }
         const QTextLine line = measured.lines.front().line();
         const QTextLayout& layout = *measured.lines.front().layout;
         cut = line.xToCursor(available, QTextLine::CursorBetweenCharacters);
@@ -162,7 +165,7 @@ StyledText TextLayer::elidedLine(qsizetype start, double width) const
 
 LaidOutLine TextLayer::elidedLayout(const LaidOutLine& line, double width, Qt::Alignment alignment) const
 {
-    TextLines piece = layoutStyledLines(elidedLine(line.start, width), width, false, alignment);
+    TextLines piece = layoutStyledLines(elidedLine(line.start, line.length, width), width, false, alignment);
     if (piece.lines.empty())
         return line;
     LaidOutLine elided = piece.lines.front();

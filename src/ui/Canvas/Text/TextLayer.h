@@ -59,7 +59,9 @@ private:
 
     const Prepared& prepared() const;
     Prepared prepare() const;
-    StyledText elidedLine(qsizetype start, double width) const;
+    // The line from `start` (which showed `shown` characters) cut to
+    // `width`, with its ellipsis.
+    StyledText elidedLine(qsizetype start, qsizetype shown, double width) const;
     // The line from `line`'s start cut to `width` with an ellipsis, laid out
     // on its own where `line` was.
     LaidOutLine elidedLayout(const LaidOutLine& line, double width, Qt::Alignment alignment) const;
