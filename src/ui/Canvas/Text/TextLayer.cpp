@@ -121,12 +121,12 @@ TextLayer::Prepared TextLayer::prepare() const
 StyledText TextLayer::elidedLine(qsizetype start, qsizetype shown, double width) const
 {
     // From the line's start towards the end of its paragraph, as far as a
-    // line of `width` can show: first a little more than the `shown`
-    // characters the line held, more while that is not wider.
+    // line of `width` can show: first the `shown` characters the line held
+    // and about a word more, twice as many while that is not wider.
     qsizetype paragraphEnd = start;
     StyledText segment;
     TextLines measured;
-    for (qsizetype window = std::clamp<qsizetype>(2 * shown + 16, 16, 256);; window *= 2) {
+    for (qsizetype window = std::clamp<qsizetype>(shown + 16, 16, 256);; window *= 2) {
         while (paragraphEnd < string_.text.size() && paragraphEnd < start + window
                && !isParagraphBreak(string_.text[paragraphEnd]))
             ++paragraphEnd;
