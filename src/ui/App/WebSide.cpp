@@ -1,5 +1,7 @@
 #include "ui/App/WebSide.h"
 
+#include "ui/App/SharedGLContext.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibrary>
@@ -40,6 +42,9 @@ WebSide* WebSide::shared()
     if (state.tried)
         return state.side;
     state.tried = true;
+    // The web engine's views share the application's GL context, which it
+    // finds made when it loads.
+    SharedGLContext::ensure();
     QLibrary library(pluginPath());
     // Every symbol at once: a plugin that does not fit this program fails
     // here, not in the middle of a later call. It stays loaded for good.

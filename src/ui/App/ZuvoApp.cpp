@@ -90,8 +90,6 @@ void ZuvoApp::prepareProcess()
     // run unsandboxed instead, so the library and its boards stay usable.
     if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    // The Miro web views share their GL context with the application's.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QCoreApplication::setApplicationName(QStringLiteral("Zuvo"));
     QCoreApplication::setOrganizationName(QStringLiteral("Zuvo"));
     FontDatabaseWarmUp::startWithApplication();

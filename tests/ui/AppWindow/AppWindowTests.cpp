@@ -97,12 +97,13 @@ protected:
     // condition wait or the stored board checks the outcome.
     static void pace(int ms) { runEventsFor(ms); }
 
-    // Whether the process has Qt WebEngine's libraries mapped.
-    static bool mapsWebEngine(const QProcess& process)
+    // Whether the process has a library whose path holds `part` mapped.
+    static bool maps(const QProcess& process, const char* part)
     {
         QFile maps(QStringLiteral("/proc/%1/maps").arg(process.processId()));
-        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngine");
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(part);
     }
+    static bool mapsWebEngine(const QProcess& process) { return maps(process, "libQt6WebEngine"); }
 
     bool exits(QProcess& process, int timeoutMs = 10000)
     {
@@ -224,8 +225,10 @@ TEST_F(AppWindowTest, FirstLaunchNewBoardEditAndRestart)
     ASSERT_TRUE(waitForWindow(kMainTitle));
     runEventsFor(800); // a bounded wait: the backup window must not follow
     EXPECT_FALSE(x.window(kBackupTitle));
-    // The library alone shows no web page, so no web engine is loaded.
+    // The library alone shows no web page, so no web engine is loaded, nor
+    // a GL driver for the context its views share.
     EXPECT_FALSE(mapsWebEngine(*again));
+    EXPECT_FALSE(maps(*again, "_dri.so"));
     screenshot("6-second-start");
     focus(*x.window(kMainTitle));
     x.key('q', {"ctrl"});
