@@ -54,22 +54,32 @@ inline Board photoPile(int count)
     return board;
 }
 
-// A bundle folder with one picture file for every image item of the board
-// (hard links of one photograph: files of their own, decoded one by one).
+// One picture file in `assets` for every image item of the board, named after
+// its resource and nothing else: hard links of one photograph, so files of
+// their own that are decoded one by one. False when a file could not be written.
+inline bool writePictureFiles(const Board& board, const QByteArray& photo, const QString& assets)
+{
+    QDir().mkpath(assets);
+    const QString first = assets + QStringLiteral("/first.jpg");
+    QFile out(first);
+    if (!out.open(QIODevice::WriteOnly) || out.write(photo) != photo.size())
+        return false;
+    out.close();
+    bool written = true;
+    for (const BoardItem& item : board.items)
+        if (item.image)
+            written = ::link(QFile::encodeName(first).constData(),
+                             QFile::encodeName(assets + '/' + item.image->resourceID + QStringLiteral(".jpg")).constData())
+                          == 0
+                      && written;
+    return QFile::remove(first) && written;
+}
+
+// A bundle folder in a temporary directory with the board's picture files.
 struct PictureBundle {
     PictureBundle(const Board& board, const QByteArray& photo)
     {
-        const QString assets = dir.filePath(QStringLiteral("B.zuvo/assets"));
-        QDir().mkpath(assets);
-        const QString first = assets + QStringLiteral("/first.jpg");
-        QFile out(first);
-        out.open(QIODevice::WriteOnly);
-        out.write(photo);
-        out.close();
-        for (const BoardItem& item : board.items)
-            if (item.image)
-                ::link(QFile::encodeName(first).constData(),
-                       QFile::encodeName(assets + '/' + item.image->resourceID + QStringLiteral(".jpg")).constData());
+        writePictureFiles(board, photo, dir.filePath(QStringLiteral("B.zuvo/assets")));
         path = dir.filePath(QStringLiteral("B.zuvo"));
     }
     AssetStore assets() const { return AssetStore(path + QStringLiteral("/assets")); }

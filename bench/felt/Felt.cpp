@@ -20,6 +20,16 @@
 //   notch -> sharp            the last change before half a second without one
 // (both include starting xdotool, a few milliseconds; Ctrl is held before).
 //
+// With --pan N it pans the board with the wheel at the window's centre as soon
+// as its first frame shows, N notches at one every --pan-interval milliseconds
+// (20 by default), swinging 5 notches either way, while its pictures still decode;
+// then, once the board has settled, the same pan again. For each series
+//   pan steps drawn           the changed frames seen (at most N) of N
+//   pan gaps                  median, 90th percentile and longest time
+//                             between changed frames while the wheel turned
+// The settle after the first series is timed from Return as before, so it is
+// the arrival's end unless the pan lasted longer (its end is printed too).
+//
 // PROGRAM defaults to the zuvo built next to this program; DIR sets
 // XDG_DATA_HOME (the library) and XDG_CONFIG_HOME for it. Keys go through
 // xdotool, which must be installed. The application is closed at the end.
@@ -31,8 +41,10 @@
 #include <QScreen>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -42,6 +54,8 @@ struct Options {
     QString config;
     QString title;
     int zoomNotches = 0;
+    int panSteps = 0;
+    int panInterval = 20;
     bool startOnly = false;
 };
 
@@ -56,6 +70,10 @@ std::optional<Options> parse(const QStringList& args, const QString& here)
             (a == QLatin1String("--app") ? o.program : a == QLatin1String("--data") ? o.data : o.config) = args[++i];
         } else if (a == QLatin1String("--zoom") && i + 1 < args.size()) {
             o.zoomNotches = args[++i].toInt();
+        } else if (a == QLatin1String("--pan") && i + 1 < args.size()) {
+            o.panSteps = args[++i].toInt();
+        } else if (a == QLatin1String("--pan-interval") && i + 1 < args.size()) {
+            o.panInterval = std::max(1, args[++i].toInt());
         } else if (a == QLatin1String("--start")) {
             o.startOnly = true;
         } else if (!a.startsWith(QLatin1String("--")) && o.title.isEmpty()) {
@@ -146,6 +164,55 @@ void report(const char* what, std::optional<double> ms)
     std::fflush(stdout);
 }
 
+// The times of the frames that changed while a pan of `steps` wheel notches
+// ran, one every `interval` ms, from the start of the pan; sent by one
+// xdotool so that their rate is steady.
+std::vector<double> watchPan(WId window, int steps, int interval)
+{
+    // Five notches down, then ten up and ten down in turn: the view swings
+    // about where it started, the board in sight.
+    QStringList clicks;
+    const QString delay = QString::number(interval);
+    for (int sent = 0, run = 5, down = 1; sent < steps; sent += run, run = 10, down = !down)
+        clicks << QStringLiteral("click") << QStringLiteral("--repeat") << QString::number(std::min(run, steps - sent))
+               << QStringLiteral("--delay") << delay << (down ? QStringLiteral("5") : QStringLiteral("4"));
+    QImage last = grab(window);
+    std::vector<double> changes;
+    QElapsedTimer clock;
+    clock.start();
+    QProcess wheel;
+    wheel.start(QStringLiteral("xdotool"), clicks);
+    // The last notch's frame may come a little after xdotool is done.
+    double end = 60'000;
+    while (double(clock.nsecsElapsed()) / 1e6 < end) {
+        const double at = double(clock.nsecsElapsed()) / 1e6;
+        QImage now = grab(window);
+        if (now != last) {
+            changes.push_back(at);
+            last = std::move(now);
+        }
+        // Without an event loop only a wait notices that xdotool has ended.
+        if (end == 60'000 && (wheel.state() == QProcess::NotRunning || wheel.waitForFinished(0)))
+            end = at + 2.0 * interval;
+        QThread::msleep(1);
+    }
+    wheel.waitForFinished(1000);
+    return changes;
+}
+
+void reportPan(const char* when, const std::vector<double>& changes, int steps)
+{
+    std::vector<double> gaps;
+    for (std::size_t i = 1; i < changes.size(); ++i)
+        gaps.push_back(changes[i] - changes[i - 1]);
+    std::sort(gaps.begin(), gaps.end());
+    const auto at = [&](double q) { return gaps.empty() ? 0.0 : gaps[std::size_t(q * double(gaps.size() - 1))]; };
+    std::printf("%s: pan steps drawn %d of %d; gaps median %.0f ms, p90 %.0f ms, longest %.0f ms\n", when,
+                int(std::min<std::size_t>(changes.size(), std::size_t(steps))), steps, at(0.5), at(0.9),
+                gaps.empty() ? 0.0 : gaps.back());
+    std::fflush(stdout);
+}
+
 int close(QProcess& zuvo)
 {
     zuvo.terminate();
@@ -198,13 +265,24 @@ int main(int argc, char** argv)
     xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), options->title});
     // Back from the search field to the list of boards, whose first row it selects.
     xdotool({QStringLiteral("key"), QStringLiteral("shift+Tab"), QStringLiteral("Down")});
+    if (options->panSteps > 0) {
+        const QImage shown = grab(window);
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), id, QString::number(shown.width() / 2),
+                 QString::number(shown.height() / 2)});
+    }
     settled(window, clock);
     const QImage library = grab(window);
     QElapsedTimer opening;
     opening.start();
     xdotool({QStringLiteral("key"), QStringLiteral("Return")});
     report("Return -> board frame", waitFor(window, opening, [&](const QImage& i) { return i != library; }));
+    if (options->panSteps > 0) {
+        reportPan("during arrival", watchPan(window, options->panSteps, options->panInterval), options->panSteps);
+        report("pan ended", double(opening.nsecsElapsed()) / 1e6);
+    }
     report("board settled", settled(window, opening));
+    if (options->panSteps > 0)
+        reportPan("after arrival", watchPan(window, options->panSteps, options->panInterval), options->panSteps);
 
     if (options->zoomNotches > 0) {
         const QImage board = grab(window);

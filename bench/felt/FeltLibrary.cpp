@@ -2,14 +2,18 @@
 // one generated board in the library, so that its times can be taken on a
 // large board:
 //
-//   zuvo-felt-library DATA CONFIG [ITEMS] [--boards N]
+//   zuvo-felt-library DATA CONFIG [ITEMS] [--boards N] [--pictures]
 //
 // ITEMS defaults to 20,000. With --boards, N more boards (small ones, with
 // their bundle folders) fill the catalogue, for the start of a large library.
+// With --pictures every image item of the board (1,000 of 20,000) has its file
+// in the bundle, a 1600 × 1200 photograph as in BM_PanDuringArrivals, so that
+// opening the board decodes them all.
 // The board's title is printed; pass DATA and CONFIG to zuvo-felt as --data
 // and --config.
 #include "BoardGenerator.h"
 #include "LibraryBenchEntries.h"
+#include "PictureBundle.h"
 
 #include "core/Library/Store/ModelContainer.h"
 #include "core/Library/Store/ModelStoreLibraryRepository.h"
@@ -32,8 +36,9 @@ int main(int argc, char** argv)
         boards = args[at + 1].toInt();
         args.remove(at, 2);
     }
+    const bool pictures = args.removeAll(QStringLiteral("--pictures")) > 0;
     if (args.size() < 3 || boards < 0) {
-        std::fprintf(stderr, "usage: zuvo-felt-library DATA CONFIG [ITEMS] [--boards N]\n");
+        std::fprintf(stderr, "usage: zuvo-felt-library DATA CONFIG [ITEMS] [--boards N] [--pictures]\n");
         return 2;
     }
     const int items = args.size() > 3 ? args[3].toInt() : 20000;
@@ -49,13 +54,21 @@ int main(int argc, char** argv)
     entry.title = QStringLiteral("Large board %1").arg(items);
     repository.saveBoard(entry);
     writeBenchBundle(store, entry.id, false);
-    writeBoardJSON(generateBoard(items, 11), store.bundlePath(entry.id));
+    const Board board = generateBoard(items, 11);
+    writeBoardJSON(board, store.bundlePath(entry.id));
+    if (pictures
+        && !bench::writePictureFiles(board, bench::photoJPEG(1600, 1200),
+                                     QDir(store.bundlePath(entry.id)).filePath(QStringLiteral("assets")))) {
+        std::fprintf(stderr, "cannot write the picture files\n");
+        return 1;
+    }
     repository.performTransaction([&] {
         for (int i = 0; i < boards; ++i) {
             const BoardEntry other = benchBoardEntry(i + 2);
             repository.saveBoard(other);
             writeBenchBundle(store, other.id);
         }
-    });    std::printf("%s\n", qPrintable(entry.title));
+    });
+    std::printf("%s\n", qPrintable(entry.title));
     return 0;
 }
