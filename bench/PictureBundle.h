@@ -65,13 +65,15 @@ inline bool writePictureFiles(const Board& board, const QByteArray& photo, const
     if (!out.open(QIODevice::WriteOnly) || out.write(photo) != photo.size())
         return false;
     out.close();
+    const QByteArray source = QFile::encodeName(first);
     bool written = true;
-    for (const BoardItem& item : board.items)
-        if (item.image)
-            written = ::link(QFile::encodeName(first).constData(),
-                             QFile::encodeName(assets + '/' + item.image->resourceID + QStringLiteral(".jpg")).constData())
-                          == 0
-                      && written;
+    for (const BoardItem& item : board.items) {
+        if (!item.image)
+            continue;
+        const QString file = assets + '/' + item.image->resourceID + QStringLiteral(".jpg");
+        if (::link(source.constData(), QFile::encodeName(file).constData()) != 0)
+            written = false;
+    }
     return QFile::remove(first) && written;
 }
 

@@ -27,8 +27,9 @@
 //   pan steps drawn           the changed frames seen (at most N) of N
 //   pan gaps                  median, 90th percentile and longest time
 //                             between changed frames while the wheel turned
-// The settle after the first series is timed from Return as before, so it is
-// the arrival's end unless the pan lasted longer (its end is printed too).
+// and the same for each half second of the series. The settle after the first
+// series is timed from Return as before, so it is the arrival's end unless the
+// pan lasted longer (its end is printed too).
 //
 // PROGRAM defaults to the zuvo built next to this program; DIR sets
 // XDG_DATA_HOME (the library) and XDG_CONFIG_HOME for it. Keys go through
@@ -200,16 +201,45 @@ std::vector<double> watchPan(WId window, int steps, int interval)
     return changes;
 }
 
-void reportPan(const char* when, const std::vector<double>& changes, int steps)
+struct Gaps {
+    std::size_t frames = 0;
+    double median = 0, p90 = 0, longest = 0;
+};
+
+// The changed frames in [from, to) and the gaps between them.
+Gaps gapsWithin(const std::vector<double>& changes, double from, double to)
 {
     std::vector<double> gaps;
-    for (std::size_t i = 1; i < changes.size(); ++i)
-        gaps.push_back(changes[i] - changes[i - 1]);
+    Gaps g;
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        if (changes[i] < from || changes[i] >= to)
+            continue;
+        ++g.frames;
+        if (i > 0 && changes[i - 1] >= from)
+            gaps.push_back(changes[i] - changes[i - 1]);
+    }
     std::sort(gaps.begin(), gaps.end());
-    const auto at = [&](double q) { return gaps.empty() ? 0.0 : gaps[std::size_t(q * double(gaps.size() - 1))]; };
+    if (!gaps.empty()) {
+        g.median = gaps[gaps.size() / 2];
+        g.p90 = gaps[std::size_t(0.9 * double(gaps.size() - 1))];
+        g.longest = gaps.back();
+    }
+    return g;
+}
+
+// The whole series, then each half second of it: the arrival may end within it.
+void reportPan(const char* when, const std::vector<double>& changes, int steps, int interval)
+{
+    const Gaps all = gapsWithin(changes, 0, 1e9);
     std::printf("%s: pan steps drawn %d of %d; gaps median %.0f ms, p90 %.0f ms, longest %.0f ms\n", when,
-                int(std::min<std::size_t>(changes.size(), std::size_t(steps))), steps, at(0.5), at(0.9),
-                gaps.empty() ? 0.0 : gaps.back());
+                int(std::min<std::size_t>(all.frames, std::size_t(steps))), steps, all.median, all.p90, all.longest);
+    const double slice = 500;
+    for (double from = 0; from < double(steps) * interval; from += slice) {
+        const Gaps g = gapsWithin(changes, from, from + slice);
+        std::printf("  %5.0f-%5.0f ms: %3zu frames for %d steps; gaps median %3.0f ms, longest %3.0f ms\n", from,
+                    from + slice, g.frames, int(std::min(slice, double(steps) * interval - from) / interval), g.median,
+                    g.longest);
+    }
     std::fflush(stdout);
 }
 
@@ -228,7 +258,8 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     const auto options = parse(app.arguments(), QCoreApplication::applicationDirPath());
     if (!options) {
-        std::fprintf(stderr, "usage: zuvo-felt [--app PROGRAM] [--data DIR] [--config DIR] \"Board title\" | --start\n");
+        std::fprintf(stderr,
+                     "usage: zuvo-felt [--app PROGRAM] [--data DIR] [--config DIR] \"Board title\" | --start\n");
         return 2;
     }
     QProcess zuvo;
@@ -277,12 +308,14 @@ int main(int argc, char** argv)
     xdotool({QStringLiteral("key"), QStringLiteral("Return")});
     report("Return -> board frame", waitFor(window, opening, [&](const QImage& i) { return i != library; }));
     if (options->panSteps > 0) {
-        reportPan("during arrival", watchPan(window, options->panSteps, options->panInterval), options->panSteps);
+        reportPan("during arrival", watchPan(window, options->panSteps, options->panInterval), options->panSteps,
+                  options->panInterval);
         report("pan ended", double(opening.nsecsElapsed()) / 1e6);
     }
     report("board settled", settled(window, opening));
     if (options->panSteps > 0)
-        reportPan("after arrival", watchPan(window, options->panSteps, options->panInterval), options->panSteps);
+        reportPan("after arrival", watchPan(window, options->panSteps, options->panInterval), options->panSteps,
+                  options->panInterval);
 
     if (options->zoomNotches > 0) {
         const QImage board = grab(window);
