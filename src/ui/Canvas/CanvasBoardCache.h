@@ -26,6 +26,10 @@ struct CanvasBoardCache {
     Point origin;
     bool whole = true;         // the next paint draws everything
     std::vector<QRectF> dirty; // in the board layer's points (see LayerTrace)
+    // What pictures arriving or fading in changed, in the same points, oldest
+    // first and each once: while the view pans, a frame draws only some of
+    // them, and the rest wait for the next.
+    std::vector<QRectF> deferred;
 
     QImage view() const; // the view's pixels, shared, read-only
     QImage view();       // the same, to paint into

@@ -7,7 +7,10 @@
 // drawn; drawing it out is one plain blit. A layer whose place or drawing
 // changed, appeared or left marks what it covered before and after as dirty;
 // the next paint draws the layers that meet the dirty area, clipped to it,
-// over the background.
+// over the background. What pictures arriving and fading in change waits
+// while the view pans: each frame of the pan draws only as much of it as a
+// small budget allows, so that the pan keeps its pace while hundreds of
+// pictures come in, and the frames after it draw the rest.
 #include "ui/Canvas/BoardCanvasViewPrivate.h"
 
 #include "ui/Canvas/Scene/CanvasColors.h"
@@ -17,6 +20,7 @@
 
 #include <QPainter>
 #include <QRegion>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -37,6 +41,24 @@ constexpr int dirtyTile = 32;
 constexpr double wholePixelTolerance = 1e-4;
 
 bool nearWhole(double value) { return std::abs(value - std::round(value)) < wholePixelTolerance; }
+
+// The tiles of the cache (`pixels` device pixels) that a rectangle of the
+// board layer's points meets, one pixel around it included for antialiasing.
+QRect tilesMeeting(const QRectF& anchored, const QTransform& toView, QSize pixels, double devicePixelRatio)
+{
+    const QRectF view = toView.mapRect(anchored);
+    const QRect all(QPoint(0, 0), pixels);
+    const QRect device = QRectF(view.x() * devicePixelRatio, view.y() * devicePixelRatio,
+                                view.width() * devicePixelRatio, view.height() * devicePixelRatio)
+                             .toAlignedRect()
+                             .adjusted(-1, -1, 1, 1)
+                         & all;
+    if (device.isEmpty())
+        return {};
+    const QPoint first(device.left() / dirtyTile * dirtyTile, device.top() / dirtyTile * dirtyTile);
+    const QPoint end((device.right() / dirtyTile + 1) * dirtyTile, (device.bottom() / dirtyTile + 1) * dirtyTile);
+    return QRect(first, end - QPoint(1, 1)) & all;
+}
 
 } // namespace
 
@@ -63,8 +85,12 @@ void CanvasRenderer::paint(QPainter& painter, const QRegion& region)
     // Only what Qt asks for: the cache holds the rest already on screen. A
     // frame of the whole view (every pan's) needs no clip, which would take
     // the blit off its plain copy.
-    if (region.rectCount() != 1 || !region.boundingRect().contains(d_.view.rect()))
+    const bool wholeView = region.rectCount() == 1 && region.boundingRect().contains(d_.view.rect());
+    if (!wholeView)
         painter.setClipRegion(region);
+    // Places left for later, or drawn where this frame does not show them.
+    if (!cache_.deferred.empty() || (lastCachePaint_.deferred > 0 && !wholeView))
+        queueRepairFrame();
     // Device pixel for device pixel: the image is as many pixels as the view.
     if (ratio == 1) {
         drawCache(painter);
@@ -117,18 +143,26 @@ void CanvasRenderer::markDirty(const QRectF& anchored)
 {
     if (cache_.whole || anchored.isEmpty())
         return;
-    if (cache_.dirty.size() >= manyDirtyRects) {
+    std::vector<QRectF>& dirty = deferDamage_ ? cache_.deferred : cache_.dirty;
+    // A fading picture marks its place on every step of the fade: once
+    // waiting is enough, and it keeps its turn.
+    if (deferDamage_ && std::find(dirty.begin(), dirty.end(), anchored) != dirty.end())
+        return;
+    if (dirty.size() >= manyDirtyRects) {
         invalidateCache();
         return;
     }
-    cache_.dirty.push_back(anchored);
+    dirty.push_back(anchored);
 }
 
 void CanvasRenderer::invalidateCache()
 {
     cache_.whole = true;
     cache_.dirty.clear();
+    cache_.deferred.clear();
 }
+
+bool CanvasRenderer::panning() const { return lastPan_.isValid() && lastPan_.elapsed() < panQuietMilliseconds; }
 
 qint64 CanvasRenderer::cacheBytes() const { return qint64(cache_.pixels.size() * sizeof(quint32)); }
 
@@ -142,6 +176,8 @@ void CanvasRenderer::bringCacheUpToDate(double devicePixelRatio)
         imageCache_.setBackingBytes(cacheBytes()); // the pictures share the budget with it
     }
     const double zoom = d_.viewport.zoom;
+    if (cache_.zoom == zoom && !(cache_.origin == d_.viewport.origin))
+        lastPan_.start();
     if (cache_.devicePixelRatio != devicePixelRatio || cache_.zoom != zoom)
         cache_.whole = true;
 
@@ -163,11 +199,19 @@ void CanvasRenderer::bringCacheUpToDate(double devicePixelRatio)
     }
     if (cache_.whole) {
         region = QRegion(all);
-    } else if (!cache_.dirty.empty()) {
-        region += dirtyTiles(pixels, devicePixelRatio);
+        cache_.deferred.clear();
+    } else {
+        if (!panning()) {
+            cache_.dirty.insert(cache_.dirty.end(), cache_.deferred.begin(), cache_.deferred.end());
+            cache_.deferred.clear();
+        }
+        if (!cache_.dirty.empty())
+            region += dirtyTiles(pixels, devicePixelRatio);
     }
     if (!region.isEmpty())
         paintIntoCache(region, devicePixelRatio);
+    if (!cache_.deferred.empty())
+        repairDeferred(pixels, devicePixelRatio);
     lastCachePaint_.whole = cache_.whole;
     cache_.devicePixelRatio = devicePixelRatio;
     cache_.zoom = zoom;
@@ -184,12 +228,7 @@ QRegion CanvasRenderer::dirtyTiles(QSize pixels, double devicePixelRatio) const
     const QTransform toView = board_->transformToSuperlayer();
     const QRect all(QPoint(0, 0), pixels);
     for (const QRectF& dirty : cache_.dirty) {
-        const QRectF view = toView.mapRect(dirty);
-        const QRect device = QRectF(view.x() * devicePixelRatio, view.y() * devicePixelRatio,
-                                    view.width() * devicePixelRatio, view.height() * devicePixelRatio)
-                                 .toAlignedRect()
-                                 .adjusted(-1, -1, 1, 1)
-                             & all;
+        const QRect device = tilesMeeting(dirty, toView, pixels, devicePixelRatio);
         if (device.isEmpty())
             continue;
         for (int row = device.top() / dirtyTile; row <= device.bottom() / dirtyTile; ++row)
@@ -213,10 +252,40 @@ QRegion CanvasRenderer::dirtyTiles(QSize pixels, double devicePixelRatio) const
     return region;
 }
 
+void CanvasRenderer::repairDeferred(QSize pixels, double devicePixelRatio)
+{
+    QElapsedTimer spent;
+    spent.start();
+    const qint64 budget = qint64(panRepairMicroseconds) * 1000;
+    const QTransform toView = board_->transformToSuperlayer();
+    std::size_t next = 0;
+    for (; next < cache_.deferred.size(); ++next) {
+        if (lastCachePaint_.deferred > 0 && spent.nsecsElapsed() >= budget)
+            break;
+        const QRect tiles = tilesMeeting(cache_.deferred[next], toView, pixels, devicePixelRatio);
+        if (tiles.isEmpty())
+            continue; // out of view: the strip that brings it back draws it
+        paintIntoCache(QRegion(tiles), devicePixelRatio);
+        ++lastCachePaint_.deferred;
+    }
+    cache_.deferred.erase(cache_.deferred.begin(), cache_.deferred.begin() + std::ptrdiff_t(next));
+}
+
+void CanvasRenderer::queueRepairFrame()
+{
+    if (repairFrameQueued_)
+        return;
+    repairFrameQueued_ = true;
+    QTimer::singleShot(0, &d_.view, [this] {
+        repairFrameQueued_ = false;
+        d_.view.update();
+    });
+}
+
 void CanvasRenderer::paintIntoCache(const QRegion& deviceRegion, double devicePixelRatio)
 {
-    lastCachePaint_.rects.assign(deviceRegion.begin(), deviceRegion.end());
-    const std::vector<QRect>& rects = lastCachePaint_.rects;
+    const std::vector<QRect> rects(deviceRegion.begin(), deviceRegion.end());
+    lastCachePaint_.rects.insert(lastCachePaint_.rects.end(), rects.begin(), rects.end());
 
     // The area in the board layer's points, like the traces.
     const QTransform toBoard = board_->transformToSuperlayer().inverted();
@@ -226,7 +295,7 @@ void CanvasRenderer::paintIntoCache(const QRegion& deviceRegion, double devicePi
         area.push_back(toBoard.mapRect(QRectF(rect.x() / devicePixelRatio, rect.y() / devicePixelRatio,
                                               rect.width() / devicePixelRatio, rect.height() / devicePixelRatio)));
     const auto layers = cacheLayersMeeting(area);
-    lastCachePaint_.layers = layers.size() + 1; // and the grid
+    lastCachePaint_.layers += layers.size() + 1; // and the grid
 
     QImage target = cache_.view();
     QPainter painter(&target);

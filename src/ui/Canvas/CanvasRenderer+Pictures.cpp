@@ -2,11 +2,14 @@
 // picture made smaller to fit the memory budget, updates the layers showing
 // it and draws their places in the board cache again, with no render pass,
 // so that a pan while hundreds of pictures arrive stays a pan. A picture that
-// arrives after its layer showed it loading fades in on a shown view.
+// arrives after its layer showed it loading fades in on a shown view. What
+// both change in the board cache may wait while the view pans
+// (CanvasRenderer+Cache.cpp).
 #include "ui/Canvas/BoardCanvasViewPrivate.h"
 
 #include "core/Document/BoardDocument.h"
 
+#include <QScopedValueRollback>
 #include <QTimer>
 
 #include <unordered_set>
@@ -42,6 +45,7 @@ void CanvasRenderer::updateChangedPictures()
     imageCache_.repeatPass();
     if (keys.empty())
         return;
+    const QScopedValueRollback deferring(deferDamage_, true);
     const std::unordered_set<QString> changed(keys.begin(), keys.end());
     const CanvasLayout& layout = d_.document->layout();
     const double scale = d_.view.backingScale();
@@ -83,6 +87,7 @@ void CanvasRenderer::startArrivalFade(std::int64_t id, const std::shared_ptr<Ite
 void CanvasRenderer::stepArrivalFades()
 {
     const qint64 now = fadeClock_.elapsed();
+    const QScopedValueRollback deferring(deferDamage_, true);
     std::erase_if(fades_, [&](const ArrivalFade& fade) {
         const std::shared_ptr<ItemLayer> layer = fade.layer.lock();
         if (!layer)

@@ -62,6 +62,13 @@ public:
     static constexpr double boardZPosition = 0;
     // How often a picture's arrival fade is drawn further.
     static constexpr int arrivalFadeFrameMilliseconds = 16;
+    // The view pans while a frame moved the cache less than this long ago.
+    static constexpr int panQuietMilliseconds = 150;
+    // While the view pans, a frame spends at most this long on the places
+    // that arriving pictures and their fades changed (oldest first, at least
+    // one a frame); the rest wait for the next frame, which is asked for.
+    // Once the pan stops, a frame draws them all.
+    int panRepairMicroseconds = 3000;
 
     explicit CanvasRenderer(BoardCanvasViewPrivate& d);
     ~CanvasRenderer();
@@ -157,6 +164,7 @@ public:
         bool whole = false;
         std::vector<QRect> rects;
         std::size_t layers = 0;
+        std::size_t deferred = 0; // places of arriving pictures drawn
         bool operator==(const CachePaint&) const = default;
     };
     const CachePaint& lastCachePaint() const { return lastCachePaint_; }
@@ -166,6 +174,8 @@ public:
     QImage drawFrame(double devicePixelRatio, bool direct);
     // The bytes the cache holds.
     qint64 cacheBytes() const;
+    // Places of arriving pictures not yet drawn into the cache.
+    std::size_t deferredRepairCount() const { return cache_.deferred.size(); }
 
 private:
     struct CachedStyle {
@@ -307,6 +317,10 @@ private:
     void invalidateCache();
     void bringCacheUpToDate(double devicePixelRatio);
     QRegion dirtyTiles(QSize pixels, double devicePixelRatio) const;
+    bool panning() const;
+    // Draws the deferred places, within the budget while the view pans.
+    void repairDeferred(QSize pixels, double devicePixelRatio);
+    void queueRepairFrame();
     void paintIntoCache(const QRegion& deviceRegion, double devicePixelRatio);
     // The board layer's sublayers that may draw into `area` (the board
     // layer's points), in drawing order, each with what it covers.
@@ -376,6 +390,9 @@ private:
     QElapsedTimer fadeClock_;
     QTimer fadeTimer_;
     bool painting_ = false;
+    bool deferDamage_ = false; // what changes now is an arriving picture's
+    QElapsedTimer lastPan_;    // since the latest frame that moved the cache
+    bool repairFrameQueued_ = false;
     std::uint64_t renderPasses_ = 0;
     std::uint64_t textParses_ = 0;
     std::uint64_t connectorPathBuilds_ = 0;

@@ -325,6 +325,80 @@ TEST(CanvasPictureDecoding, APanDuringAnArrivalStaysAPan)
     EXPECT_EQ(view.stats().placeholderItems, 0);
 }
 
+// While the view pans, what arriving pictures change in the board cache is
+// drawn a little each frame, oldest first, beside the strips the pan uncovers:
+// with no time for it, one place a frame. Once the pan has stopped, the next
+// frame draws the rest, and the cache shows the board again.
+TEST(CanvasPictureDecoding, APanDrawsArrivingPicturesAFewAtATimeAndTheRestOnceItStops)
+{
+    PictureBundle row(6, jpegOf(noisyPhoto(640, 480)), 260, 200);
+    BoardCanvasView view;
+    view.resize(1600, 1000);
+    view.renderer().panRepairMicroseconds = 0;
+    view.load(row.document.get(), row.assets);
+    Viewport viewport{{-100, -100}, 1};
+    view.setViewport(viewport);
+    view.render();
+    view.renderer().drawFrame(1, false);
+    ASSERT_TRUE(waitForDecodes(view));
+    const std::size_t waiting = view.renderer().deferredRepairCount();
+    ASSERT_GE(waiting, 6u);
+
+    for (std::size_t frame = 1; frame <= 3; ++frame) {
+        viewport.origin = viewport.origin + Point{7, 3};
+        view.setViewport(viewport);
+        view.render();
+        const QImage cached = view.renderer().drawFrame(1, false);
+        SCOPED_TRACE(frame);
+        EXPECT_FALSE(view.renderer().lastCachePaint().whole);
+        EXPECT_EQ(view.renderer().lastCachePaint().deferred, 1u);
+        EXPECT_EQ(view.renderer().deferredRepairCount(), waiting - frame);
+        EXPECT_GT(canvastest::mismatch(cached, view.renderer().drawFrame(1, true)), 0.001);
+    }
+
+    QTest::qWait(CanvasRenderer::panQuietMilliseconds + 50);
+    const QImage cached = view.renderer().drawFrame(1, false);
+    EXPECT_FALSE(view.renderer().lastCachePaint().whole);
+    EXPECT_EQ(view.renderer().deferredRepairCount(), 0u);
+    EXPECT_LE(canvastest::mismatch(cached, view.renderer().drawFrame(1, true)), 0.001);
+}
+
+// Pictures that arrive on a shown view just before a pan still fade in, once,
+// and end whole in the cache.
+TEST(CanvasPictureDecoding, PicturesFadingInThroughAPanFadeOnceAndEndWhole)
+{
+    PictureBundle row(3, jpegOf(noisyPhoto(320, 240)), 420, 400);
+    BoardCanvasView view;
+    view.resize(1000, 700);
+    view.show();
+    view.renderer().panRepairMicroseconds = 0;
+    view.load(row.document.get(), row.assets);
+    Viewport viewport{{-100, -100}, 1};
+    view.setViewport(viewport);
+    view.render();
+    view.renderer().drawFrame(1, false);
+    QCoreApplication::processEvents();
+    ImageDecodePool::pool().waitForDone();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(view.renderer().arrivalFadeCount(), 3u);
+
+    while (view.renderer().arrivalFadeCount() > 0) {
+        viewport.origin = viewport.origin + Point{1, 1};
+        view.setViewport(viewport);
+        view.render();
+        view.renderer().drawFrame(1, false);
+        QTest::qWait(5);
+    }
+    QTest::qWait(CanvasRenderer::panQuietMilliseconds + 50);
+    EXPECT_LE(canvastest::mismatch(view.renderer().drawFrame(1, false), view.renderer().drawFrame(1, true)), 0.001);
+    EXPECT_EQ(view.renderer().deferredRepairCount(), 0u);
+    for (const auto& [id, layer] : view.renderer().itemLayers()) {
+        EXPECT_EQ(layer->opacity, 1) << id;
+        EXPECT_EQ(layer->imageArrivedFades, 1) << id;
+    }
+}
+
 // On a shown view, a picture that arrives after its layer showed it loading
 // fades in, once: later passes, a pan away and back and a zoom start no other
 // fade. A picture in the cache before its layer is first drawn shows at once.
