@@ -2,9 +2,10 @@
 // or drawn at another size: every layer in view after a zoom). Their costly
 // parts that touch nothing but their own layer run on the canvas's worker
 // threads: the sticky notes' text fits, which a zoom to where notes become
-// legible measures by the thousand, and the body outlines. The rest (the text
-// layout, the loading bar, the traces) stays on this thread. Layers that
-// leave the tree are let go after the frame.
+// legible measures by the thousand, the body outlines and the labels' text
+// layout (each label's strings, fonts and layouts are its own, and the fits
+// they read are stored before). The rest (the loading bar, the traces) stays
+// on this thread. Layers that leave the tree are let go after the frame.
 #include "ui/Canvas/BoardCanvasViewPrivate.h"
 
 #include "ui/Canvas/CanvasWorkers.h"
@@ -31,12 +32,12 @@ void CanvasRenderer::rebuildItemLayers(const std::vector<ItemRebuild>& rebuilds,
 
     CanvasWorkers::forEach(rebuilds.size(), [&](std::size_t i) {
         const ItemRebuild& rebuild = rebuilds[i];
-        rebuild.layer->updateBody(rebuild.layer->content, rebuild.width, rebuild.height, rebuild.zoom, scale,
-                                  rebuild.shown);
+        ItemLayer& layer = *rebuild.layer;
+        layer.updateBody(layer.content, rebuild.width, rebuild.height, rebuild.zoom, scale, rebuild.shown);
+        layer.layoutLabel(layer.content, rebuild.width, rebuild.height, rebuild.zoom, scale, rebuild.shown);
     });
     for (const ItemRebuild& rebuild : rebuilds) {
         ItemLayer& layer = *rebuild.layer;
-        layer.layoutLabel(layer.content, rebuild.width, rebuild.height, rebuild.zoom, scale, rebuild.shown);
         const int fades = layer.imageArrivedFades;
         layer.updateLoading(layer.content, rebuild.width, rebuild.height);
         if (layer.imageArrivedFades != fades)

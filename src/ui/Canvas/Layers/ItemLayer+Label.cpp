@@ -148,6 +148,7 @@ void ItemLayer::layoutLabel(const Content& content, double width, double height,
     if (s * textPoints < 8) // text under 8 points on screen: the next power of two
         m = std::exp2(std::ceil(std::log2(m)));
     label->contentsScale = std::min(maxBackingSide / std::max(textWidth, t), m);
+    label->layOut();
 }
 
 bool ItemLayer::titleKeepsItsScaleAt(double shown) const
@@ -171,7 +172,12 @@ double ItemLayer::fontPoints(const Content& content, bool isFrame) const
     if (!fitsSticker(content, isFrame))
         return content.style.fontSize;
     const StickyTextFit::Content fitted{content.layout, content.style, content.text, content.runs};
-    return stickyFits ? stickyFits->fontSize(content.item.id, fitted) : StickyTextFit::fitFontSize(fitted);
+    // The pass stored every fit its labels need before laying them out on
+    // its worker threads: the cache is only read here.
+    if (stickyFits)
+        if (const std::optional<double> known = stickyFits->known(content.item.id, fitted))
+            return *known;
+    return StickyTextFit::fitFontSize(fitted);
 }
 
 bool ItemLayer::needsStickyFit(const Content& content, double width, double height, double zoom, double backingScale,

@@ -22,6 +22,13 @@ double StickyFitCache::fontSize(std::int64_t id, const StickyTextFit::Content& c
     return fitted;
 }
 
+std::optional<double> StickyFitCache::known(std::int64_t id, const StickyTextFit::Content& content) const
+{
+    if (const Entry* entry = matching(id, content))
+        return entry->fontSize;
+    return std::nullopt;
+}
+
 bool StickyFitCache::holds(std::int64_t id, const StickyTextFit::Content& content) const
 {
     return matching(id, content) != nullptr;

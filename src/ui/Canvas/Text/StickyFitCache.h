@@ -3,12 +3,14 @@
 // is fitted once and fitted again only when its text, style, size or scale
 // changes, so that zooming and panning (which remake the layers of notes that
 // come back into view) measure no text. One per canvas view, emptied when it
-// loads a document; main thread only (a pass measures the notes it lacks on
-// worker threads, StickyTextFit being pure, and stores what they found).
+// loads a document; written on the main thread only (a pass measures the notes
+// it lacks on worker threads, StickyTextFit being pure, and stores what they
+// found before its labels are laid out on them, which only read it).
 #include "core/Model/Geometry/Size.h"
 #include "ui/Canvas/Text/StickyTextFit.h"
 
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 
 namespace zuvo {
@@ -20,6 +22,9 @@ public:
     double fontSize(std::int64_t id, const StickyTextFit::Content& content);
     // Whether the note's size is known for these inputs.
     bool holds(std::int64_t id, const StickyTextFit::Content& content) const;
+    // The size known for these inputs, if any; reads only, so threads that
+    // lay labels out may ask at once while nothing is stored.
+    std::optional<double> known(std::int64_t id, const StickyTextFit::Content& content) const;
     // Keeps a size measured elsewhere (StickyTextFit::fitFontSize of the content).
     void store(std::int64_t id, const StickyTextFit::Content& content, double fontSize);
     void clear() { entries_.clear(); }

@@ -44,6 +44,10 @@ public:
     Truncation truncationMode() const { return truncation_; }
     void setTruncationMode(Truncation truncation);
 
+    // Lays the string out for the current bounds now rather than when it is
+    // first drawn, so that a worker thread can do it for the thread that draws.
+    void layOut() const { prepared(); }
+
     void drawContent(QPainter& painter) const override;
     bool drawsContent() const override { return true; }
 
