@@ -20,10 +20,12 @@ namespace {
 // The inline tags that save and restore the current style.
 enum class InlineTag { strong, b, em, i, u, s, strike, a, span, count };
 
-std::optional<InlineTag> inlineTag(const QString& name)
+std::optional<InlineTag> inlineTag(QStringView name)
 {
-    static constexpr std::array<QStringView, static_cast<std::size_t>(InlineTag::count)> names{
-        u"strong", u"b", u"em", u"i", u"u", u"s", u"strike", u"a", u"span"};
+    static constexpr std::array<QLatin1StringView, static_cast<std::size_t>(InlineTag::count)> names{
+        QLatin1StringView("strong"), QLatin1StringView("b"), QLatin1StringView("em"),
+        QLatin1StringView("i"),      QLatin1StringView("u"), QLatin1StringView("s"),
+        QLatin1StringView("strike"), QLatin1StringView("a"), QLatin1StringView("span")};
     for (std::size_t k = 0; k < names.size(); ++k) {
         if (name == names[k])
             return static_cast<InlineTag>(k);
@@ -32,16 +34,42 @@ std::optional<InlineTag> inlineTag(const QString& name)
 }
 
 // The tag name: the first non-empty piece before a space or "/", lower-cased.
-QString tagName(QStringView text)
-{
-    qsizetype begin = 0;
-    while (begin < text.size() && (text[begin] == u' ' || text[begin] == u'/'))
-        ++begin;
-    qsizetype end = begin;
-    while (end < text.size() && text[end] != u' ' && text[end] != u'/')
-        ++end;
-    return text.sliced(begin, end - begin).toString().toLower();
-}
+// A short name of ASCII characters (every name the reader knows) is
+// lower-cased in place, without making a string: a text of many short styled
+// runs is mostly tags.
+class TagName {
+public:
+    explicit TagName(QStringView text)
+    {
+        qsizetype begin = 0;
+        while (begin < text.size() && (text[begin] == u' ' || text[begin] == u'/'))
+            ++begin;
+        qsizetype end = begin;
+        while (end < text.size() && text[end] != u' ' && text[end] != u'/')
+            ++end;
+        const QStringView raw = text.sliced(begin, end - begin);
+        const bool ascii = std::all_of(raw.begin(), raw.end(), [](QChar c) { return c.unicode() < 0x80; });
+        if (ascii && raw.size() <= qsizetype(buffer_.size())) {
+            for (qsizetype i = 0; i < raw.size(); ++i) {
+                const char16_t c = raw[i].unicode();
+                buffer_[std::size_t(i)] = c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+            }
+            name_ = QStringView(buffer_.data(), raw.size());
+        } else {
+            lowered_ = raw.toString().toLower();
+            name_ = lowered_;
+        }
+    }
+    TagName(const TagName&) = delete; // the name may point into the object
+    TagName& operator=(const TagName&) = delete;
+
+    QStringView view() const { return name_; }
+
+private:
+    std::array<char16_t, 16> buffer_{};
+    QString lowered_;
+    QStringView name_;
+};
 
 // The value of name="..." in the tag text, when its closing quote is there.
 std::optional<QStringView> attributeValue(QStringView tag, QStringView name)
@@ -267,21 +295,22 @@ void RichText::Parser::handleTag(QStringView tagText)
     const bool closing = text.startsWith(u'/');
     if (closing)
         text = text.sliced(1);
-    const QString name = tagName(text);
-    const QString lineFeed = QStringLiteral("\n");
+    const TagName tagName(text);
+    const QStringView name = tagName.view();
+    const QStringView lineFeed = u"\n";
 
-    if (name == u"br") {
+    if (name == QLatin1StringView("br")) {
         if (!closing)
             appendText(lineFeed);
-    } else if (name == u"p" || name == u"div") {
+    } else if (name == QLatin1StringView("p") || name == QLatin1StringView("div")) {
         if (closing)
             appendText(lineFeed);
-    } else if (name == u"ul" || name == u"ol") {
+    } else if (name == QLatin1StringView("ul") || name == QLatin1StringView("ol")) {
         if (!closing)
-            lists.push_back({name == u"ol", 0});
+            lists.push_back({name == QLatin1StringView("ol"), 0});
         else if (!lists.empty())
             lists.pop_back();
-    } else if (name == u"li") {
+    } else if (name == QLatin1StringView("li")) {
         appendText(closing ? lineFeed : listItemMarker(text));
     } else if (const auto tag = inlineTag(name)) {
         if (closing) {
