@@ -15,6 +15,7 @@
 
 #include "ui/Canvas/Scene/CanvasColors.h"
 #include "ui/Canvas/Layers/CanvasGridLayer.h"
+#include "ui/Canvas/Layers/ConnectorLayer.h"
 #include "ui/Canvas/Layers/LayerPainter.h"
 #include "ui/Canvas/Layers/ShapeLayer.h"
 
@@ -58,6 +59,71 @@ QRect tilesMeeting(const QRectF& anchored, const QTransform& toView, QSize pixel
     const QPoint first(device.left() / dirtyTile * dirtyTile, device.top() / dirtyTile * dirtyTile);
     const QPoint end((device.right() / dirtyTile + 1) * dirtyTile, (device.bottom() / dirtyTile + 1) * dirtyTile);
     return QRect(first, end - QPoint(1, 1)) & all;
+}
+
+// A connector's line is marked dirty in pieces of about this many board
+// points, once its extent is larger than a few of them: a long diagonal's
+// extent spans most of the view though it draws along a thin band, and a pan
+// that brings it into view or takes it out (where its box meets the view but
+// its line does not) would draw that whole extent again.
+constexpr double linePiece = 48;
+
+void addLinePieces(const ShapeLayer& line, const QTransform& toBoard, std::vector<QRectF>& pieces)
+{
+    const double reach = line.lineWidth * 2 + 1; // as the extent reaches
+    const auto add = [&](const QRectF& local) {
+        pieces.push_back(toBoard.mapRect(local.adjusted(-reach, -reach, reach, reach)));
+    };
+    QPointF from;
+    for (int i = 0; i < line.path.elementCount(); ++i) {
+        const QPainterPath::Element element = line.path.elementAt(i);
+        const QPointF to(element.x, element.y);
+        if (element.isLineTo()) {
+            const int count = std::max(1, int(std::ceil(QLineF(from, to).length() / linePiece)));
+            for (int k = 0; k < count; ++k)
+                add(QRectF(from + (to - from) * (double(k) / count), from + (to - from) * (double(k + 1) / count))
+                        .normalized());
+        } else if (element.isCurveTo() && i + 2 < line.path.elementCount()) {
+            QRectF curve = QRectF(from, to).normalized();
+            for (int k = 1; k <= 2; ++k)
+                curve |= QRectF(line.path.elementAt(i + k).x, line.path.elementAt(i + k).y, 0, 0);
+            add(curve);
+            const QPainterPath::Element end = line.path.elementAt(i + 2);
+            i += 2;
+            from = QPointF(end.x, end.y);
+            continue;
+        } else if (element.isMoveTo()) {
+            add(QRectF(to, to)); // a cap, or a lone point
+        }
+        from = to;
+    }
+}
+
+// The places a connector drawn across a large `extent` covers, in the board
+// layer's points: its line in pieces and its other parts (heads, caption)
+// whole. None where the extent itself serves, or for a layer drawn otherwise.
+std::vector<QRectF> connectorPieces(const CanvasLayer& layer, const QRectF& extent)
+{
+    const auto* connector = dynamic_cast<const ConnectorLayer*>(&layer);
+    if (!connector || extent.width() * extent.height() < 16 * linePiece * linePiece)
+        return {};
+    const ShapeLayer& line = *connector->line;
+    if (connector->masksToBounds || connector->drawsContent() || connector->backgroundColor
+        || !connector->contents.isNull() || connector->shadowOpacity > 0 || line.strokePath || line.drawsContent()
+        || line.backgroundColor || !line.contents.isNull() || !line.sublayers().empty() || line.shadowOpacity > 0
+        || line.masksToBounds)
+        return {};
+    const QTransform toBoard = connector->transformToSuperlayer();
+    std::vector<QRectF> pieces;
+    for (const auto& sub : connector->sublayers()) {
+        if (sub.get() == &line) {
+            if (!line.hidden && line.opacity > 0)
+                addLinePieces(line, line.transformToSuperlayer() * toBoard, pieces);
+        } else if (const QRectF part = drawnExtent(*sub); !part.isEmpty()) {
+            pieces.push_back(toBoard.mapRect(part));
+        }
+    }
+    return pieces;
 }
 
 } // namespace
@@ -127,16 +193,37 @@ void CanvasRenderer::traceLayer(std::int64_t id, const CanvasLayer& layer, bool 
     const QRectF extent = drawnExtent(layer);
     ++extentMeasures_;
     if (found)
-        markDirty(found->extent);
-    markDirty(extent);
+        markTraced(id, found->extent);
+    std::vector<QRectF> pieces = connectorPieces(layer, extent);
+    if (pieces.empty()) {
+        tracePieces_.erase(id);
+        markDirty(extent);
+    } else {
+        for (const QRectF& piece : pieces)
+            markDirty(piece);
+        tracePieces_[id] = std::move(pieces);
+    }
     traces_.put(LayerTrace{id, place, extent, &layer});
 }
 
 void CanvasRenderer::endTrace(const std::vector<std::int64_t>& gone)
 {
-    for (const std::int64_t id : gone)
+    for (const std::int64_t id : gone) {
         if (const std::optional<QRectF> extent = traces_.erase(id))
-            markDirty(*extent);
+            markTraced(id, *extent);
+        tracePieces_.erase(id);
+    }
+}
+
+void CanvasRenderer::markTraced(std::int64_t id, const QRectF& extent)
+{
+    const auto pieces = tracePieces_.find(id);
+    if (pieces == tracePieces_.end()) {
+        markDirty(extent);
+        return;
+    }
+    for (const QRectF& piece : pieces->second)
+        markDirty(piece);
 }
 
 void CanvasRenderer::markDirty(const QRectF& anchored)

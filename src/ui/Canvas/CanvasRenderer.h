@@ -314,6 +314,9 @@ private:
     // Drops the traces of the ids that left the view.
     void endTrace(const std::vector<std::int64_t>& gone);
     void markDirty(const QRectF& anchored);
+    // Marks what the traced layer of the id covered: its extent, or the
+    // pieces of a long connector's.
+    void markTraced(std::int64_t id, const QRectF& extent);
     void invalidateCache();
     void bringCacheUpToDate(double devicePixelRatio);
     QRegion dirtyTiles(QSize pixels, double devicePixelRatio) const;
@@ -400,6 +403,9 @@ private:
     std::uint64_t extentMeasures_ = 0;
 
     LayerTraces traces_;
+    // The pieces of the long connectors' traces, where they stand for the
+    // extent (CanvasRenderer+Cache.cpp); read only for an id with a trace.
+    std::unordered_map<std::int64_t, std::vector<QRectF>> tracePieces_;
     CanvasBoardCache cache_;
     Viewport renderedViewport_; // of the last render pass
     ZoomPreview zoomPreview_{[this] { settleZoom(); }};

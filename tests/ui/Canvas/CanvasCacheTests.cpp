@@ -282,6 +282,32 @@ TEST(CanvasCache, APanDrawsOnlyTheUncoveredStrips)
     EXPECT_LE(h.view.renderer().cacheBytes(), 2 * qint64(pixels.width()) * pixels.height() * 4);
 }
 
+// A long diagonal connector whose box covers the view though its line passes
+// it by: the pans that bring its line into view and take it out again draw
+// the strips and along the line, not the rest of the box.
+TEST(CanvasCache, APanBringingALongConnectorIntoViewDrawsAlongItsLine)
+{
+    CanvasHarness h({freeConnector(1, {0, 0}, {3000, 3000})}, Viewport{{1500, 200}, 1});
+    h.view.renderer().drawFrame(1, false);
+    ASSERT_TRUE(h.view.renderer().connectorLayers().empty());
+    Viewport viewport = h.view.viewport();
+    for (const Point step : {Point{-100, 60}, Point{100, -60}}) {
+        for (int i = 0; i < 6; ++i) {
+            viewport.origin = viewport.origin + step;
+            h.view.setViewport(viewport);
+            h.view.render();
+            h.view.renderer().drawFrame(1, false);
+            QRegion drawn;
+            for (const QRect& rect : h.view.renderer().lastCachePaint().rects)
+                drawn += rect;
+            SCOPED_TRACE(testing::Message() << "origin " << viewport.origin.x << ", " << viewport.origin.y);
+            EXPECT_FALSE(drawn.intersects(QRect(400, 80, 400, 380))); // far from the strips and the line
+            expectCacheMatches(h.view, "pan", 1);
+        }
+        EXPECT_EQ(h.view.renderer().connectorLayers().size(), step.x < 0 ? 1u : 0u);
+    }
+}
+
 TEST(CanvasCache, AMoveDrawsOnlyAroundWhatMoved)
 {
     CanvasHarness h({noteAt(1, 100, 100), noteAt(2, 600, 500), noteAt(3, 900, 100)});
