@@ -29,7 +29,9 @@ constexpr int viewWidth = 1920;
 constexpr int viewHeight = 1080;
 
 // "passes" counts the render passes a step ran (the pan's own is one),
-// "arrived" the pictures that came in per step, "worst_ms" the longest step.
+// "arrived" the pictures that came in per step, "worst_ms" the longest step,
+// "waiting" the places of arrived pictures a step's frame left for later (a
+// frame of a pan draws only a few of them).
 void BM_PanDuringArrivals(benchmark::State& state)
 {
     const Board board = generateBoard(static_cast<int>(state.range(0)), 11);
@@ -50,6 +52,7 @@ void BM_PanDuringArrivals(benchmark::State& state)
     PanSteps pan(view.viewport());
     std::uint64_t passes = 0;
     double arrived = 0;
+    double waiting = 0;
     qint64 worst = 0;
     for (auto _ : state) {
         if (cache->pendingDecodes() == 0) {
@@ -69,11 +72,13 @@ void BM_PanDuringArrivals(benchmark::State& state)
         benchmark::DoNotOptimize(image.constBits());
         passes += view.renderer().renderPassCount() - passesBefore;
         arrived += cache->decodeCount() - decodesBefore;
+        waiting += double(view.renderer().deferredRepairCount());
         worst = std::max(worst, step.nsecsElapsed());
     }
     const auto steps = double(state.iterations());
     state.counters["passes"] = double(passes) / steps;
     state.counters["arrived"] = arrived / steps;
+    state.counters["waiting"] = waiting / steps;
     state.counters["worst_ms"] = double(worst) / 1e6;
     state.counters["decoders"] = ImageDecodePool::threadCount();
 }
