@@ -65,8 +65,10 @@ QRect tilesMeeting(const QRectF& anchored, const QTransform& toView, QSize pixel
 // points, once its extent is larger than a few of them: a long diagonal's
 // extent spans most of the view though it draws along a thin band, and a pan
 // that brings it into view or takes it out (where its box meets the view but
-// its line does not) would draw that whole extent again.
+// its line does not) would draw that whole extent again. A line seen from
+// close up gets longer pieces, at most `mostLinePieces` of them.
 constexpr double linePiece = 48;
+constexpr int mostLinePieces = 256;
 
 void addLinePieces(const ShapeLayer& line, const QTransform& toBoard, std::vector<QRectF>& pieces)
 {
@@ -74,12 +76,13 @@ void addLinePieces(const ShapeLayer& line, const QTransform& toBoard, std::vecto
     const auto add = [&](const QRectF& local) {
         pieces.push_back(toBoard.mapRect(local.adjusted(-reach, -reach, reach, reach)));
     };
+    const double piece = std::max(linePiece, line.path.length() / mostLinePieces);
     QPointF from;
     for (int i = 0; i < line.path.elementCount(); ++i) {
         const QPainterPath::Element element = line.path.elementAt(i);
         const QPointF to(element.x, element.y);
         if (element.isLineTo()) {
-            const int count = std::max(1, int(std::ceil(QLineF(from, to).length() / linePiece)));
+            const int count = std::max(1, int(std::ceil(QLineF(from, to).length() / piece)));
             for (int k = 0; k < count; ++k)
                 add(QRectF(from + (to - from) * (double(k) / count), from + (to - from) * (double(k + 1) / count))
                         .normalized());
