@@ -228,8 +228,9 @@ void zoomGesture(benchmark::State& state, int inward, int notches = 40)
     }
     view.removeEventFilter(&frames);
 }
-// Back to the zoom it started at (fit): the settled pass finds the picture
-// of that zoom and moves it.
+// Back to the zoom it started at (fit): the first notch settles on its own,
+// and the notch that comes back takes the picture from before it back and
+// moves it.
 void BM_ZoomGesture(benchmark::State& state) { zoomGesture(state, 20); }
 BENCHMARK(BM_ZoomGesture)->Arg(20000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -172,6 +172,7 @@ void CanvasRenderer::paint(QPainter& painter, const QRegion& region)
     painter.setRenderHint(QPainter::Antialiasing);
     paintDecorations(painter);
     queueRelease(); // the layers the frame's pass dropped
+    zoomPreview_.settledShown();
 }
 
 void CanvasRenderer::zoomStep()
@@ -182,7 +183,11 @@ void CanvasRenderer::zoomStep()
         render();
         return;
     }
-    zoomPreview_.step();
+    // Back at the kept picture's zoom, the settle moves that picture: no
+    // reason to wait for the series to pause.
+    zoomPreview_.step(returnPictureFits());
+    if (returnPicture_)
+        returnPictureExpiry_.start(); // while the series goes on
     d_.view.update();
 }
 

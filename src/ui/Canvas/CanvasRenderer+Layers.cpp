@@ -56,6 +56,12 @@ CanvasRenderer::CanvasRenderer(BoardCanvasViewPrivate& d)
     placeFixedLayers();
     fadeTimer_.setInterval(arrivalFadeFrameMilliseconds);
     fadeTimer_.callOnTimeout(&d.view, [this] { stepArrivalFades(); });
+    returnPictureExpiry_.setSingleShot(true);
+    returnPictureExpiry_.setInterval(ZoomPreview::seriesMilliseconds);
+    returnPictureExpiry_.callOnTimeout(&d.view, [this] {
+        if (!zoomPreview_.isActive()) // else the settle of the series lets it go
+            dropReturnPicture();
+    });
     fadeClock_.start();
 
     imageCache_.decodesImmediately = false;
@@ -145,6 +151,7 @@ void CanvasRenderer::clearLayers()
     lastPassKey_.reset();
     traces_.clear();
     invalidateCache();
+    dropReturnPicture();
     endArrivalFades();
 }
 

@@ -92,6 +92,7 @@ void CanvasRenderer::stepArrivalFades()
         const std::shared_ptr<ItemLayer> layer = fade.layer.lock();
         if (!layer)
             return true;
+        noteRedrawn(fade.id);
         const auto shown = itemLayers_.find(fade.id);
         if (shown == itemLayers_.end() || shown->second != layer) {
             layer->opacity = 1; // left the view: back whole, should it return

@@ -126,6 +126,7 @@ void CanvasRenderer::render()
     if (layoutZoom_ != traceZoom_) {
         invalidateCache();
         traces_.clear();
+        dropReturnPicture(); // its traces are gone
         traceZoom_ = layoutZoom_;
     }
     const Rect visible = map.visibleWorldRect();
@@ -295,6 +296,8 @@ void CanvasRenderer::renderID(std::int64_t id, const std::vector<std::int64_t>& 
     }
     if (const auto path = layout.connectorPaths.find(id); path != layout.connectorPaths.end()) {
         const bool changed = renderConnector(id, path->second, z, following);
+        if (changed)
+            noteRedrawn(id);
         if (const auto layer = connectorLayers_.find(id); layer != connectorLayers_.end())
             traceLayer(id, *layer->second, changed);
         return;
@@ -326,8 +329,21 @@ double CanvasRenderer::layoutZoom(double zoom)
 
 void CanvasRenderer::settleZoom()
 {
-    d_.viewport = ZoomPreview::settledViewport(d_.viewport, {cache_.origin, cache_.zoom}, cache_.devicePixelRatio);
+    // A lone step settles at once, and its pass repaints the cache: the
+    // picture from before it is kept for a series that may follow. The end
+    // of a series back at that picture's zoom stands on its pixels.
+    const bool lone = !zoomPreview_.continuesSeries();
+    if (lone)
+        keepReturnPicture();
+    Viewport settled = d_.viewport;
+    if (!lone && returnPicture_)
+        settled = ZoomPreview::settledViewport(d_.viewport, returnPicture_->drawn, returnPicture_->devicePixelRatio);
+    if (!returnPicture_ || settled.zoom != returnPicture_->drawn.zoom)
+        settled = ZoomPreview::settledViewport(d_.viewport, {cache_.origin, cache_.zoom}, cache_.devicePixelRatio);
+    d_.viewport = settled;
     render();
+    if (!lone)
+        takeBackReturnPicture();
 }
 
 CanvasRenderer::VisibleIDs CanvasRenderer::idsToDraw(const Rect& visible) const
@@ -407,6 +423,7 @@ bool CanvasRenderer::renderItem(const BoardItem& item, const ItemLayout& layout,
         changed = changed || state.text != content.text || state.image.cacheKey() != content.image.cacheKey()
                   || state.isPlaceholder != content.isPlaceholder || state.loading != content.loading;
         if (changed) {
+            noteRedrawn(item.id);
             content.text = std::move(state.text);
             content.image = std::move(state.image);
             content.isPlaceholder = state.isPlaceholder;

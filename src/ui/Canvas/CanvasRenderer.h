@@ -37,6 +37,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -143,6 +144,11 @@ public:
     // A wheel or pinch zoom step to the current viewport: rendered at once, or
     // previewed until the zoom settles on a board whose pass would not fit a frame.
     void zoomStep();
+    // The clock that tells a series of zoom steps from lone ones (tests pace steps on their own).
+    void setZoomClock(ZoomPreview::Clock clock) { zoomPreview_.setClock(std::move(clock)); }
+    // Whether the picture from before a lone zoom step is kept for a series
+    // that would come back to its zoom.
+    bool holdsReturnPicture() const { return returnPicture_.has_value(); }
     // Render passes run so far (passes without a document do not count).
     std::uint64_t renderPassCount() const { return renderPasses_; }
     const StickyFitCache& stickyFits() const { return stickyFits_; }
@@ -339,8 +345,40 @@ private:
     // pass, scaled and moved to the current viewport.
     void paintZoomPreview(QPainter& painter, const QRegion& region) const;
     // The pass that ends a zoom gesture, on whole pixels where it settles at
-    // the zoom the cache was drawn at.
+    // the zoom the cache, or the picture kept from before it, was drawn at.
     void settleZoom();
+
+    // The cache's picture from before a lone zoom step settled, kept while
+    // the steps after it come in a series: a series that ends back at its
+    // zoom takes it back into the cache, moved, and draws again only where
+    // a layer changed since (CanvasRenderer+ZoomReturn.cpp).
+    struct ReturnPicture {
+        QImage pixels; // the cache's view
+        Viewport drawn;
+        double devicePixelRatio = 0;
+        PassKey key;                             // of the pass it shows
+        std::vector<QRectF> dirty;               // what it had still to draw
+        std::vector<LayerTrace> traces;          // where its layers stood
+        // Layers whose drawing changed since for more than the zoom: what
+        // a zoom changes (a level of detail, a label's legibility) it
+        // changes back at the same zoom.
+        std::unordered_set<std::int64_t> redrawn;
+    };
+    void noteRedrawn(std::int64_t id)
+    {
+        if (returnPicture_)
+            returnPicture_->redrawn.insert(id);
+    }
+    void keepReturnPicture();
+    // Whether a pass at the current viewport would take the kept picture back.
+    bool returnPictureFits() const;
+    // After the pass that settles a series: the kept picture into the cache
+    // where that pass stands where it was drawn; let go either way.
+    void takeBackReturnPicture();
+    void dropReturnPicture();
+    // What differs between the kept picture and the layers as they stand,
+    // in the board layer's points.
+    std::vector<QRectF> changedSinceReturnPicture() const;
     void paintDecorations(QPainter& painter) const;
 
     BoardCanvasViewPrivate& d_;
@@ -409,6 +447,8 @@ private:
     CanvasBoardCache cache_;
     Viewport renderedViewport_; // of the last render pass
     ZoomPreview zoomPreview_{[this] { settleZoom(); }};
+    std::optional<ReturnPicture> returnPicture_;
+    QTimer returnPictureExpiry_; // a lone step that no series follows lets it go
     CachePaint lastCachePaint_;
     double traceZoom_ = 0;
     double layoutZoom_ = 1;                             // of the latest pass

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <utility>
 
 namespace zuvo {
 
@@ -14,15 +15,25 @@ ZoomPreview::ZoomPreview(std::function<void()> settled, Clock clock) : clock_(st
         };
     settle_.setSingleShot(true);
     QObject::connect(&settle_, &QTimer::timeout, [this, settled = std::move(settled)] {
-        if (active_)
-            settled();
+        if (!active_)
+            return;
+        const std::int64_t start = clock_();
+        settled();
+        settledAt_ = start;
+        busy_ = clock_() - start; // a view that shows no frame counts the pass alone
+        settledShown_ = false;
     });
 }
 
-void ZoomPreview::step()
+void ZoomPreview::setClock(Clock clock) { clock_ = std::move(clock); }
+
+void ZoomPreview::step(bool cheap)
 {
+    cheap_ = cheap;
     const std::int64_t now = clock_();
-    inSeries_ = lastStep_ && now - *lastStep_ < seriesMilliseconds;
+    inSeries_ = lastStep_ && now - *lastStep_ - busy_ < seriesMilliseconds;
+    settledAt_.reset();
+    busy_ = 0;
     lastStep_ = now;
     active_ = true;
     settle_.start(settleMilliseconds); // until its preview is drawn, or the series pauses
@@ -32,8 +43,15 @@ void ZoomPreview::shown()
 {
     // Started at most once per step: a frame drawn again before the settle
     // (an expose) leaves it where it is.
-    if (active_ && !inSeries_ && settle_.interval() != 0)
+    if (active_ && (!inSeries_ || cheap_) && settle_.interval() != 0)
         settle_.start(0);
+}
+
+void ZoomPreview::settledShown()
+{
+    if (!settledAt_ || std::exchange(settledShown_, true))
+        return;
+    busy_ = clock_() - *settledAt_;
 }
 
 void ZoomPreview::end()

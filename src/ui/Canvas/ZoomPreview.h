@@ -9,6 +9,9 @@
 // for the series to pause before it settles, so that a spun wheel previews
 // every notch rather than settling after each. Boards whose last pass drew
 // few layers render every step for real: their pass fits a frame's budget.
+// A lone step that turns out to begin a series has settled already; the
+// renderer keeps the picture from before it for the series to come back to,
+// and a step back at its zoom settles at once.
 #include "core/Document/Layout/Viewport.h"
 
 #include <QTimer>
@@ -39,22 +42,32 @@ public:
     // Whether a step over a pass of `layers` layers is previewed rather than rendered.
     static bool previews(std::size_t layers) { return layers > previewAboveLayers; }
 
-    // A step: the frames show the cache scaled until the zoom settles.
-    void step();
+    // A step: the frames show the cache scaled until the zoom settles. A
+    // step whose settle repaints little (`cheap`) settles once its preview
+    // is drawn, also within a series.
+    void step(bool cheap = false);
     // A frame of the preview has been drawn: a step on its own settles now,
     // once control is back in the event loop.
     void shown();
+    // A frame after the settle has been drawn. The time from the settle's
+    // start to here does not count between the step and the next: steps that
+    // waited for it (a wheel turned on while it ran) continue the series.
+    void settledShown();
     // The real render pass has run: frames show the cache again.
     void end();
     bool isActive() const { return active_; }
+    // Whether the latest step came soon after the one before.
+    bool continuesSeries() const { return inSeries_; }
+    // The clock that tells a series from lone steps (tests pace steps on their own).
+    void setClock(Clock clock);
     // The wait before the settle, in milliseconds; none while inactive.
     std::optional<int> settleDelay() const;
 
     // The transform from view points of `drawn` (where a picture of the board
     // was made) to view points of `shown`.
     static QTransform transform(const Viewport& drawn, const Viewport& shown);
-    // The viewport a settled zoom renders at. Back at the zoom of the picture
-    // drawn before the gesture (up to rounding), the origin moves by under half a device pixel
+    // The viewport a settled zoom renders at. Back at the zoom of `drawn` (a
+    // picture of the board, up to rounding), the origin moves by under half a device pixel
     // so that the picture stands on whole pixels and is moved, not drawn
     // again; at any other zoom, or without a picture, `shown` as it is.
     static Viewport settledViewport(const Viewport& shown, const Viewport& drawn, double devicePixelRatio);
@@ -63,8 +76,12 @@ private:
     QTimer settle_;
     Clock clock_;
     std::optional<std::int64_t> lastStep_; // on `clock_`
+    std::optional<std::int64_t> settledAt_; // the start of the settle after the latest step
+    std::int64_t busy_ = 0;                 // the time that settle took, up to its frame
+    bool settledShown_ = false;
     bool active_ = false;
     bool inSeries_ = false; // the latest step came soon after the one before
+    bool cheap_ = false;    // the latest step settles once drawn all the same
 };
 
 } // namespace zuvo

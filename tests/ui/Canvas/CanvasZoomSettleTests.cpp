@@ -6,13 +6,18 @@
 #include "CanvasEditingFixture.h"
 #include "CanvasHarness.h"
 
+#include "support/TempDir.h"
+#include "ui/Canvas/CanvasFixtureBoard.h"
 #include "ui/Canvas/CanvasRenderer.h"
 #include "ui/Canvas/CanvasTestSupport.h"
+#include "ui/Canvas/Images/ImageDecodePool.h"
 #include "ui/Canvas/Text/StickyFitCache.h"
 #include "ui/Canvas/Text/StickyTextFit.h"
 #include "ui/Canvas/ZoomPreview.h"
 
+#include <QBuffer>
 #include <QTest>
+#include <QThreadPool>
 
 #include <functional>
 
@@ -141,6 +146,128 @@ TEST(CanvasZoomSettle, ANotchSettlesOnceItsPreviewIsDrawnAndTheNextDropsItsRepai
     EXPECT_EQ(renderer.lastCachePaint(), CanvasRenderer::CachePaint{}); // the cache as it was, scaled
     ASSERT_TRUE(QTest::qWaitFor([&] { return !renderer.isPreviewingZoom(); }, 5000));
     expectFreshViewMatches(h.view, "after the dropped repaint");
+}
+
+// A lone notch settles at once, which repaints the cache at its zoom; when
+// more notches follow it in a series and come back to the zoom before it, the
+// picture from before it comes back at once, moved, with only what changed
+// since drawn again. Ending elsewhere, or after an edit, draws the cache afresh
+// once the series pauses;
+// either way the kept picture is let go when the series ends, or soon after
+// a notch that no series follows.
+TEST(CanvasZoomSettle, ASeriesBackToTheZoomBeforeALoneNotchTakesBackItsPicture)
+{
+    using Step = std::function<void(CanvasHarness&)>;
+    const auto notch = [](QPointF at, int direction) -> Step {
+        return [=](CanvasHarness& h) { wheel(h.view, at, {0, 120 * direction}, {}, Qt::ControlModifier); };
+    };
+    const Step pan = [](CanvasHarness& h) { wheel(h.view, {500, 400}, {0, 120}); };
+    const Step edit = [](CanvasHarness& h) {
+        ASSERT_TRUE(h.doc().moveItems({1830}, false, {200, 130}));
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> series; // after the lone notch in at (500, 400)
+        bool whole;               // the settled frame repaints the whole cache
+        bool atOnce;              // the last notch settles once its preview is drawn
+        bool edited = false;
+    };
+    const std::vector<Case> cases{
+        {"back out about another point", {notch({511, 402}, 1), notch({490, 420}, -1), notch({503, 397}, -1)}, false, true},
+        {"back to the lone notch's zoom", {notch({520, 380}, 1), notch({520, 380}, -1)}, false, false},
+        {"further in", {notch({500, 400}, 1), notch({500, 400}, 1)}, true, false},
+        {"a pan, then back out", {pan, notch({480, 410}, -1)}, false, true},
+        {"an edit, then back out", {edit, notch({500, 400}, -1)}, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CanvasHarness h(spreadNotes());
+        h.view.zoomToFit();
+        paintView(h.view);
+        CanvasRenderer& renderer = h.view.renderer();
+        std::int64_t now = 1000; // the series as the clock sees it, however slow the machine
+        renderer.setZoomClock([&] { return now; });
+        const std::uint64_t passes = renderer.renderPassCount();
+        notch({500, 400}, 1)(h);
+        paintView(h.view);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return renderer.renderPassCount() > passes; }, 5000));
+        EXPECT_TRUE(renderer.holdsReturnPicture());
+        paintView(h.view);
+        EXPECT_TRUE(renderer.lastCachePaint().whole); // drawn at the notch's zoom
+        for (const Step& step : c.series) {
+            now += 30;
+            step(h);
+            paintView(h.view);
+        }
+        EXPECT_EQ(renderer.zoomPreview().settleDelay(), c.atOnce ? 0 : ZoomPreview::settleMilliseconds);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !renderer.isPreviewingZoom(); }, 5000));
+        EXPECT_FALSE(renderer.holdsReturnPicture());
+        paintView(h.view);
+        EXPECT_EQ(renderer.lastCachePaint().whole, c.whole);
+        if (c.edited)
+            EXPECT_EQ(mismatch(renderer.drawFrame(1, false), renderer.drawFrame(1, true)), 0);
+        else
+            expectFreshViewMatches(h.view, c.name);
+    }
+
+    // A lone notch that no series follows gives its kept picture back.
+    CanvasHarness h(spreadNotes());
+    h.view.zoomToFit();
+    paintView(h.view);
+    CanvasRenderer& renderer = h.view.renderer();
+    wheel(h.view, {500, 400}, {0, 120}, {}, Qt::ControlModifier);
+    paintView(h.view);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !renderer.isPreviewingZoom(); }, 5000));
+    EXPECT_TRUE(renderer.holdsReturnPicture());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !renderer.holdsReturnPicture(); }, 5000));
+}
+
+// Pictures that arrive after the lone notch has kept the picture from before
+// it are drawn into that picture when the series takes it back.
+TEST(CanvasZoomSettle, PicturesArrivingDuringTheSeriesAreDrawnIntoThePictureTakenBack)
+{
+    test::TempDir dir;
+    QImage photo(320, 240, QImage::Format_RGB32);
+    photo.fill(QColor(30, 140, 90));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(photo.save(&buffer, "jpeg"));
+    Board board;
+    board.items = spreadNotes();
+    for (int i = 0; i < 4; ++i) {
+        const QString id = QStringLiteral("photo%1").arg(i);
+        dir.write(QStringLiteral("B.zuvo/assets/%1.jpg").arg(id), jpeg);
+        BoardItem item = test::canvasItem(5000 + i, QStringLiteral("image"), 17000 + i * 1800, 18000, 1600, 1200);
+        item.image = ImageResource{id, {}, id, {}, {}};
+        board.items.push_back(item);
+    }
+    BoardDocument document(board, dir.file(QStringLiteral("B.zuvo")), BoardDocument::Writer{});
+    BoardCanvasView view;
+    view.resize(1000, 800);
+    view.load(&document, AssetStore(dir.file(QStringLiteral("B.zuvo/assets"))));
+    view.zoomToFit();
+    paintView(view);
+    ASSERT_EQ(view.stats().placeholderItems, 4); // decoding still
+
+    CanvasRenderer& renderer = view.renderer();
+    std::int64_t now = 1000;
+    renderer.setZoomClock([&] { return now; });
+    const std::uint64_t passes = renderer.renderPassCount();
+    wheel(view, {500, 400}, {0, 120}, {}, Qt::ControlModifier);
+    paintView(view);
+    ImageDecodePool::pool().waitForDone(); // the pictures come after the kept picture
+    ASSERT_TRUE(QTest::qWaitFor([&] { return renderer.renderPassCount() > passes; }, 5000));
+    ASSERT_TRUE(renderer.holdsReturnPicture());
+    paintView(view);
+    now += 30;
+    wheel(view, {500, 400}, {0, -120}, {}, Qt::ControlModifier);
+    paintView(view);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !renderer.isPreviewingZoom(); }, 5000));
+    paintView(view);
+    EXPECT_FALSE(renderer.lastCachePaint().whole);
+    EXPECT_EQ(view.stats().placeholderItems, 0);
+    EXPECT_EQ(mismatch(renderer.drawFrame(1, false), renderer.drawFrame(1, true)), 0);
 }
 
 TEST(CanvasZoomSettle, NotesFittedTogetherTakeTheSizesFittedOneByOne)
