@@ -223,6 +223,12 @@ void CanvasRenderer::endTrace(const std::vector<std::int64_t>& gone)
     }
 }
 
+void CanvasRenderer::clearTraces()
+{
+    traces_.clear();
+    tracePieces_.clear();
+}
+
 void CanvasRenderer::markTraced(std::int64_t id, const QRectF& extent)
 {
     const auto pieces = tracePieces_.find(id);

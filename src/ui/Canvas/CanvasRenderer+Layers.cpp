@@ -149,7 +149,7 @@ void CanvasRenderer::clearLayers()
     shown_ = Stats{};
     shownPictures_.clear();
     lastPassKey_.reset();
-    traces_.clear();
+    clearTraces();
     invalidateCache();
     dropReturnPicture();
     endArrivalFades();

@@ -125,7 +125,7 @@ void CanvasRenderer::render()
     board_->affineTransform = boardScale == 1 ? QTransform() : QTransform::fromScale(boardScale, boardScale);
     if (layoutZoom_ != traceZoom_) {
         invalidateCache();
-        traces_.clear();
+        clearTraces();
         dropReturnPicture(); // its traces are gone
         traceZoom_ = layoutZoom_;
     }

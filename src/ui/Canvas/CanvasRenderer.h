@@ -319,6 +319,8 @@ private:
     void traceLayer(std::int64_t id, const CanvasLayer& layer, bool drawingChanged);
     // Drops the traces of the ids that left the view.
     void endTrace(const std::vector<std::int64_t>& gone);
+    // Drops every trace, with the pieces of the long connectors.
+    void clearTraces();
     void markDirty(const QRectF& anchored);
     // Marks what the traced layer of the id covered: its extent, or the
     // pieces of a long connector's.

@@ -383,13 +383,15 @@ TEST(CanvasPictureDecoding, PicturesFadingInThroughAPanFadeOnceAndEndWhole)
     QCoreApplication::processEvents();
     ASSERT_EQ(view.renderer().arrivalFadeCount(), 3u);
 
-    while (view.renderer().arrivalFadeCount() > 0) {
+    // A pan step every few milliseconds until the fades are over (a second at most).
+    for (int step = 0; step < 200 && view.renderer().arrivalFadeCount() > 0; ++step) {
         viewport.origin = viewport.origin + Point{1, 1};
         view.setViewport(viewport);
         view.render();
         view.renderer().drawFrame(1, false);
         QTest::qWait(5);
     }
+    ASSERT_EQ(view.renderer().arrivalFadeCount(), 0u);
     QTest::qWait(CanvasRenderer::panQuietMilliseconds + 50);
     EXPECT_LE(canvastest::mismatch(view.renderer().drawFrame(1, false), view.renderer().drawFrame(1, true)), 0.001);
     EXPECT_EQ(view.renderer().deferredRepairCount(), 0u);
