@@ -6,6 +6,8 @@
 // twice the time of the ordinary board. The board is built as values (its
 // decoding from board.json is measured elsewhere): the time is the document,
 // the view's load, the fit of every note's text and the first frame.
+#include "HostileBoards.h"
+
 #include "core/Document/BoardDocument.h"
 #include "ui/Canvas/BoardCanvasView.h"
 #include "ui/Canvas/Text/TextLayoutStats.h"
@@ -17,70 +19,14 @@
 namespace {
 
 using namespace zuvo;
+using namespace zuvo::bench;
 
 constexpr int viewWidth = 1920;
 constexpr int viewHeight = 1080;
-constexpr int notes = 100;
-
-QString plainNote(int i) { return QStringLiteral("<p>Plan the launch review with the team, note %1</p>").arg(i); }
-
-QString longWord()
-{
-    QString word;
-    word.reserve(300000);
-    while (word.size() < 300000)
-        word += QLatin1String("abcdefghijklmnopqrstuvwxyz");
-    word.truncate(300000);
-    return QStringLiteral("<p>") + word + QStringLiteral("</p>");
-}
-
-QString longProse()
-{
-    static const char* const words[] = {"plan",  "launch", "review", "the", "customer", "journey", "sprint",
-                                        "ideas", "and",    "risks",  "for", "next",     "quarter", "design"};
-    QString text;
-    text.reserve(1200000);
-    qsizetype letters = 0;
-    for (int i = 0; letters < 1000000; ++i) {
-        const QLatin1String word(words[i % 14]);
-        if (i)
-            text += QLatin1Char(' ');
-        text += word;
-        letters += word.size();
-    }
-    return QStringLiteral("<p>") + text + QStringLiteral("</p>");
-}
-
-QString styleRuns()
-{
-    QString text = QStringLiteral("<p>");
-    text.reserve(2000000);
-    for (int i = 0; i < 50000; ++i)
-        text += QStringLiteral("<strong>bold </strong><em>italic </em>");
-    return text + QStringLiteral("</p>");
-}
-
-// 100 notes of 199 × 228 in a grid of 10 by 10, each with the text `html`
-// (shared, so the board holds it once), or ordinary text when it is empty.
-Board noteBoard(const QString& html)
-{
-    Board board;
-    for (int i = 0; i < notes; ++i) {
-        BoardItem note;
-        note.id = i + 1;
-        note.kind = ItemKind::sticker;
-        note.position = ItemPosition::canvas((i % 10) * 240.0, (i / 10) * 270.0);
-        note.size = ItemSize{199, 228};
-        note.text = html.isEmpty() ? plainNote(i) : html;
-        note.style = JSONObject{{"sbc", "yellow"}, {"ta", "c"}, {"tav", "m"}, {"ffn", "OpenSans"}};
-        board.items.push_back(std::move(note));
-    }
-    return board;
-}
 
 void openHostileText(benchmark::State& state, const QString& html)
 {
-    const Board board = noteBoard(html);
+    const Board board = hostileNoteBoard(html);
     QImage image(viewWidth, viewHeight, QImage::Format_ARGB32_Premultiplied);
     const auto lines = TextLayoutStats::lineCount();
     const auto characters = TextLayoutStats::characterCount();
