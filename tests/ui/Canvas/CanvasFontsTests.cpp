@@ -1,6 +1,9 @@
 #include "ui/Style/BundledFonts.h"
+#include "ui/Canvas/Text/AttributedText.h"
 #include "ui/Canvas/Text/CanvasFont.h"
 #include "ui/Canvas/Text/MiroFontTable.h"
+#include "ui/Canvas/Text/TextLayer.h"
+#include "ItemLayerContent.h"
 
 #include "support/TempDir.h"
 
@@ -14,6 +17,7 @@
 #include <QTextLayout>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 
 using namespace zuvo;
@@ -277,4 +281,62 @@ TEST(CanvasFonts, EmojiAndCJKTextFallBackToFacesThatHoldThem)
     EXPECT_TRUE(cjk.families.join(u',').contains(QLatin1String("CJK"))) << cjk.families.join(u',').toStdString();
     const Coverage emoji = coverage(CanvasFont::baseFont({std::nullopt, false, false}), QStringLiteral("😀"));
     EXPECT_TRUE(emoji.families.join(u',').contains(QLatin1String("Emoji"))) << emoji.families.join(u',').toStdString();
+}
+
+namespace {
+
+QImage drawnLabel(const StyledText& string)
+{
+    TextLayer label;
+    label.bounds = QRectF(0, 0, 150, 40);
+    label.setWrapped(true);
+    label.setTruncationMode(TextLayer::Truncation::end);
+    label.setString(string);
+    QImage image(320, 100, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.scale(1.7, 1.7); // glyphs drawn between pixels, as on a zoomed board
+    label.drawContent(painter);
+    return image;
+}
+
+} // namespace
+
+TEST(CanvasFonts, LabelsOfPlainASCIIDrawAsWithTheScriptFallbacksWhichTheyLeaveOut)
+{
+    struct Case {
+        const char* html;
+        bool fallbacks; // kept where the string needs them
+    };
+    const Case cases[] = {
+        {"<p>Plan the <strong>launch</strong> review, <em>then</em> the <u>sprint</u> and <s>risks</s> "
+         "for next quarter's design (v2.1) ~ [ok]</p><p>Second paragraph</p>",
+         false},
+        {"<p>Caf\u00e9 au lait</p>", true},
+        {"<p>Done \u2705 \U0001F600</p>", true},
+        {"<p>\u6f22\u5b57 and words</p>", true},
+        {"<p>a\tb</p>", true},
+        {"a\r\nb", true},
+    };
+    const ItemLayer::Content content = test::contentOf(QStringLiteral("shape"), 200, 100);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.html);
+        const std::vector<TextRun> runs = RichText::runs(QString::fromUtf8(c.html));
+        QString text;
+        for (const TextRun& run : runs)
+            text += run.text;
+        const auto limit = std::numeric_limits<qsizetype>::max();
+        const StyledText kept = attributedText(text, runs, false, content.style, 14);
+        const StyledText asNeeded = attributedText(text, runs, false, content.style, 14, limit,
+                                                   ScriptFallbacks::asNeeded);
+        ASSERT_EQ(kept.text, asNeeded.text);
+        ASSERT_EQ(kept.formats.size(), asNeeded.formats.size());
+        for (qsizetype i = 0; i < kept.formats.size(); ++i) {
+            const QStringList families = asNeeded.formats[i].format.font().families();
+            EXPECT_GT(kept.formats[i].format.font().families().size(), 1); // an editor's text keeps them
+            EXPECT_EQ(families.size() > 1, c.fallbacks) << families.join(u',').toStdString();
+            EXPECT_EQ(families.first(), kept.formats[i].format.font().families().first());
+        }
+        EXPECT_TRUE(drawnLabel(asNeeded) == drawnLabel(kept));
+    }
 }

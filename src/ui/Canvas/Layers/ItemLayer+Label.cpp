@@ -232,7 +232,7 @@ void ItemLayer::updateText(const Content& content, bool isFrame, TextKey key, do
         // One line: the characters its width can show and a few more, so
         // that the layer knows to cut it.
         label->setString(attributedText(content.text, content.runs, content.isPlaceholder, style, points,
-                                        frameTitleCharacters(textWidth, points)));
+                                        frameTitleCharacters(textWidth, points), ScriptFallbacks::asNeeded));
         label->setAlignmentMode(HorizontalAlignment::left);
         textHeight = style.fontSize * 1.6;
         return;
@@ -240,7 +240,7 @@ void ItemLayer::updateText(const Content& content, bool isFrame, TextKey key, do
     // The string goes on past the lines that the label can show, so that
     // the label cuts its last line where the text goes on.
     BoundedText text = layoutBoundedText(content.text, content.runs, content.isPlaceholder, style, points, textWidth,
-                                         heightLimit, content.runs.continues());
+                                         heightLimit, content.runs.continues(), ScriptFallbacks::asNeeded);
     label->setAlignmentMode(style.horizontal);
     label->setString(text.string, text.lines, textWidth);
     textHeight = std::ceil(text.lines.height()) + 2; // as measureTextHeight gives it

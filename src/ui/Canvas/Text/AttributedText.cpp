@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace zuvo {
 
@@ -25,9 +26,16 @@ QColor withAlpha(const RGBA& c)
     return QColor::fromRgbF(float(unit(c.red)), float(unit(c.green)), float(unit(c.blue)), float(unit(c.alpha)));
 }
 
-QTextCharFormat runFormat(const TextRun& run, const ResolvedStyle& style, double size, const QColor& baseColor)
+CanvasFont::Key fontKey(const TextRun& run, const ResolvedStyle& style)
 {
-    QFont font = CanvasFont::baseFont({style.fontFamily, run.bold || style.bold, run.italic || style.italic});
+    return {style.fontFamily, run.bold || style.bold, run.italic || style.italic};
+}
+
+QTextCharFormat runFormat(const TextRun& run, const ResolvedStyle& style, double size, const QColor& baseColor,
+                          bool fallbacks)
+{
+    const CanvasFont::Key key = fontKey(run, style);
+    QFont font = fallbacks ? CanvasFont::baseFont(key) : CanvasFont::primaryFont(key);
     font.setPointSizeF(size);
     // Unhinted outlines and advances: the canvas scales laid-out text freely.
     font.setHintingPreference(QFont::PreferNoHinting);
@@ -51,10 +59,47 @@ QTextCharFormat runFormat(const TextRun& run, const ResolvedStyle& style, double
     return format;
 }
 
+// Printable ASCII and line feeds: characters a face that has every printable
+// ASCII character draws without a fallback (a line feed is laid out as a line
+// separator, which never takes one).
+bool isPlainASCII(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= 0x20 && u < 0x7F) || u == u'\n';
+    });
+}
+
+// Whether the first `characterLimit` characters of the runs need no script
+// fallback: plain ASCII, in faces that have all of it.
+bool needsNoFallback(std::span<const TextRun> runs, const ResolvedStyle& style, qsizetype characterLimit)
+{
+    std::vector<CanvasFont::Key> checked;
+    qsizetype taken = 0;
+    for (const TextRun& run : runs) {
+        if (taken >= characterLimit)
+            break;
+        const qsizetype length = std::min(run.text.size(), characterLimit - taken);
+        taken += length;
+        if (length == 0)
+            continue;
+        if (!isPlainASCII(QStringView(run.text).first(length)))
+            return false;
+        const CanvasFont::Key key = fontKey(run, style);
+        if (std::find(checked.begin(), checked.end(), key) != checked.end())
+            continue;
+        if (!CanvasFont::primaryCoversASCII(key))
+            return false;
+        checked.push_back(key);
+    }
+    return true;
+}
+
 } // namespace
 
 StyledText attributedText(const QString& text, const std::vector<TextRun>& runs, bool isPlaceholder,
-                          const ResolvedStyle& style, double fontSize, qsizetype characterLimit)
+                          const ResolvedStyle& style, double fontSize, qsizetype characterLimit,
+                          ScriptFallbacks fallbacks)
 {
     const double size = sanitizedFontSize(fontSize, ResolvedStyle::base().fontSize);
     const QColor baseColor = isPlaceholder ? QColor::fromRgbF(0.35f, 0.35f, 0.4f, 1.0f) : opaque(style.textColor);
@@ -62,6 +107,13 @@ StyledText attributedText(const QString& text, const std::vector<TextRun>& runs,
     StyledText styled;
     styled.alignment = qtAlignment(style.horizontal);
     styled.wordWrap = true;
+
+    TextRun plain;
+    const bool plainText = isPlaceholder || runs.empty();
+    if (plainText)
+        plain.text = text;
+    const std::span<const TextRun> taken = plainText ? std::span<const TextRun>(&plain, 1) : std::span(runs);
+    const bool withFallbacks = fallbacks == ScriptFallbacks::always || !needsNoFallback(taken, style, characterLimit);
 
     // Runs of one style share a format: a text of many runs alternating
     // between a few styles makes a few fonts.
@@ -72,7 +124,7 @@ StyledText attributedText(const QString& text, const std::vector<TextRun>& runs,
                 return format;
         if (made.size() == 8)
             made.erase(made.begin());
-        made.emplace_back(&run, runFormat(run, style, size, baseColor));
+        made.emplace_back(&run, runFormat(run, style, size, baseColor, withFallbacks));
         return made.back().second;
     };
     const auto append = [&](const TextRun& run) {
@@ -89,9 +141,7 @@ StyledText attributedText(const QString& text, const std::vector<TextRun>& runs,
         else
             styled.text.append(QStringView(run.text).first(length));
     };
-    if (isPlaceholder || runs.empty()) {
-        TextRun plain;
-        plain.text = text;
+    if (plainText) {
         append(plain);
     } else {
         for (const TextRun& run : runs) {

@@ -14,6 +14,13 @@
 
 namespace zuvo {
 
+// Whether the runs' fonts carry the script fallbacks (CanvasFont) behind
+// their family. `asNeeded` leaves them out of a string whose characters are
+// all printable ASCII and line feeds that every run's own face has: it draws
+// the same, and costs each run less to lay out and draw. An editor keeps them
+// (`always`), since what is typed into it may need them.
+enum class ScriptFallbacks { always, asNeeded };
+
 // `text` is the plain text shown when `isPlaceholder` or when `runs` is empty
 // (one plain run in the item's colour; a placeholder draws it grey). Each run
 // is bold, italic, underlined or struck through when it or the style says so;
@@ -24,7 +31,8 @@ namespace zuvo {
 // a caller that shows part of a long text builds only that part. Never fails.
 StyledText attributedText(const QString& text, const std::vector<TextRun>& runs, bool isPlaceholder,
                           const ResolvedStyle& style, double fontSize,
-                          qsizetype characterLimit = std::numeric_limits<qsizetype>::max());
+                          qsizetype characterLimit = std::numeric_limits<qsizetype>::max(),
+                          ScriptFallbacks fallbacks = ScriptFallbacks::always);
 
 // The characters `attributedText` gives without a limit.
 qsizetype attributedTextLength(const QString& text, const std::vector<TextRun>& runs, bool isPlaceholder);

@@ -27,14 +27,14 @@ qsizetype firstLimit(double size, double width, double height)
 
 BoundedText layoutBoundedText(const QString& text, const std::vector<TextRun>& runs, bool isPlaceholder,
                               const ResolvedStyle& style, double fontSize, double width, double heightLimit,
-                              bool runsContinue)
+                              bool runsContinue, ScriptFallbacks fallbacks)
 {
     const qsizetype total = attributedTextLength(text, runs, isPlaceholder);
     const bool continues = runsContinue && !isPlaceholder;
     const double size = sanitizedFontSize(fontSize, ResolvedStyle::base().fontSize);
     BoundedText result;
     for (qsizetype limit = firstLimit(size, width, heightLimit);; limit = limit > total / 2 ? total : limit * 2) {
-        result.string = attributedText(text, runs, isPlaceholder, style, fontSize, limit);
+        result.string = attributedText(text, runs, isPlaceholder, style, fontSize, limit, fallbacks);
         const bool taken = result.string.text.size() >= total;
         result.whole = taken && !continues;
         result.lines = layoutStyledLines(result.string, width, true, result.string.alignment, heightLimit);

@@ -3,6 +3,7 @@
 // built from the runs up to a bounded number of characters, grown while the
 // lines laid out from it reach its end before the box's bottom. A note of a
 // million letters costs what its box holds.
+#include "ui/Canvas/Text/AttributedText.h"
 #include "ui/Canvas/Text/StyledText.h"
 #include "ui/Canvas/Text/TextMeasurement.h"
 
@@ -31,6 +32,6 @@ struct BoundedText {
 // the text.
 BoundedText layoutBoundedText(const QString& text, const std::vector<TextRun>& runs, bool isPlaceholder,
                               const ResolvedStyle& style, double fontSize, double width, double heightLimit,
-                              bool runsContinue = false);
+                              bool runsContinue = false, ScriptFallbacks fallbacks = ScriptFallbacks::always);
 
 } // namespace zuvo

@@ -5,6 +5,7 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QRawFont>
 
 #include <functional>
 #include <mutex>
@@ -26,6 +27,32 @@ std::unordered_map<CanvasFont::Key, QFont, KeyHash>& cache()
 {
     static std::unordered_map<CanvasFont::Key, QFont, KeyHash> fonts;
     return fonts;
+}
+
+// A base font without its fallbacks, and whether its face has every
+// character of plain ASCII text.
+struct Primary {
+    QFont font;
+    bool coversASCII = false;
+};
+
+std::unordered_map<CanvasFont::Key, Primary, KeyHash>& primaries()
+{
+    static std::unordered_map<CanvasFont::Key, Primary, KeyHash> fonts;
+    return fonts;
+}
+
+// Whether the face the font draws with (not a fallback) has a glyph for each
+// printable ASCII character and the ellipsis that cuts a line.
+bool coversASCII(const QFont& font)
+{
+    const QRawFont face = QRawFont::fromFont(font);
+    if (!face.isValid())
+        return false;
+    for (char32_t c = 0x20; c < 0x7F; ++c)
+        if (!face.supportsCharacter(c))
+            return false;
+    return face.supportsCharacter(char32_t(0x2026));
 }
 
 // Text is measured on the canvas's worker threads too: the cache, and the
@@ -103,6 +130,26 @@ QFont CanvasFont::baseFont(const Key& key)
     const QFont font = withScriptFallbacks(search(miroFontCandidates(key.family), key.bold, key.italic));
     store(key, font);
     return font;
+}
+
+QFont CanvasFont::primaryFont(const Key& key)
+{
+    const std::lock_guard lock(cacheMutex());
+    auto it = primaries().find(key);
+    if (it == primaries().end()) {
+        // The base font with the fallbacks behind its family taken away again.
+        QFont font = baseFont(key);
+        font.setFamilies({font.families().value(0, font.family())});
+        it = primaries().emplace(key, Primary{font, coversASCII(font)}).first;
+    }
+    return it->second.font;
+}
+
+bool CanvasFont::primaryCoversASCII(const Key& key)
+{
+    const std::lock_guard lock(cacheMutex());
+    primaryFont(key);
+    return primaries().at(key).coversASCII;
 }
 
 const QStringList& CanvasFont::scriptFallbacks()

@@ -57,6 +57,14 @@ struct CanvasFont {
     // cached.
     static QFont baseFont(const Key& key);
 
+    // `baseFont` without the script fallbacks, and whether its own face
+    // has a glyph for every printable ASCII character and the ellipsis. Text
+    // of those characters and line feeds alone never reaches a fallback, so
+    // it draws the same in this font; and Qt looks every family of a font up
+    // again for each run of text it shapes or draws. Cached like `baseFont`.
+    static QFont primaryFont(const Key& key);
+    static bool primaryCoversASCII(const Key& key);
+
     // The search behind `baseFont`, uncached: the first installed candidate
     // family; in it the face with the wanted traits, else the bold face (or the
     // regular one) slanted when italic is wanted; the system font (bold weight

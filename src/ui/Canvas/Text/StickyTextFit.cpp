@@ -75,7 +75,7 @@ bool StickyTextFit::fits(const Content& content, double fontSize, double width, 
     // reuses. Lines stop once they pass the box: the text does not fit then,
     // whatever follows, and is neither built nor laid out further.
     const BoundedText text = layoutBoundedText(content.text, content.runs, false, content.style, fontSize, width,
-                                               height - 2, content.runs.continues());
+                                               height - 2, content.runs.continues(), ScriptFallbacks::asNeeded);
     if (text.string.isEmpty())
         return height >= 2;
     if (!text.endsWithin() || height < std::ceil(text.lines.height()) + 2)
