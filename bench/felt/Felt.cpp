@@ -29,7 +29,12 @@
 //                             between changed frames while the wheel turned
 // and the same for each half second of the series. The settle after the first
 // series is timed from Return as before, so it is the arrival's end unless the
-// pan lasted longer (its end is printed too).
+// pan lasted longer (its end is printed too). A changed frame need not show a
+// pan step (pictures arriving change frames too), so at the end each series
+// is read again for the board's vertical moves between its frames:
+//   pan positions drawn       the notches whose position a frame showed, of N
+//                             (a frame two notches on skipped one), and the
+//                             gaps between the frames that moved the board
 //
 // PROGRAM defaults to the zuvo built next to this program; DIR sets
 // XDG_DATA_HOME (the library) and XDG_CONFIG_HOME for it. Keys go through
@@ -43,7 +48,9 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -97,6 +104,59 @@ QString xdotool(const QStringList& args)
 }
 
 QImage grab(WId window) { return QGuiApplication::primaryScreen()->grabWindow(window).toImage(); }
+
+// A frame kept small enough to tell how far its content moved up or down: each
+// row in a few segments, every 4th pixel of a segment hashed (0 for a plain
+// segment, which matches anywhere and so tells nothing).
+struct Sketch {
+    static constexpr int segments = 16;
+    int rows = 0;
+    std::vector<quint64> cells; // rows × segments
+
+    explicit Sketch(const QImage& frame) : rows(frame.height()), cells(std::size_t(rows) * segments, 0)
+    {
+        const QImage image = frame.convertToFormat(QImage::Format_RGB32);
+        const int width = image.width();
+        for (int y = 0; y < rows; ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int k = 0; k < segments; ++k) {
+                quint64 hash = 1469598103934665603ull;
+                bool plain = true;
+                const int from = width * k / segments, to = width * (k + 1) / segments;
+                for (int x = from; x < to; x += 4) {
+                    plain = plain && line[x] == line[from];
+                    hash = (hash ^ line[x]) * 1099511628211ull;
+                }
+                cells[std::size_t(y) * segments + std::size_t(k)] = plain ? 0 : hash | 1;
+            }
+        }
+    }
+};
+
+// The rows the content moved down from `before` to `after` (negative: up):
+// the shift under which most segments that show something agree.
+int shiftBetween(const Sketch& before, const Sketch& after)
+{
+    if (before.rows != after.rows)
+        return 0;
+    const int rows = after.rows;
+    int best = 0;
+    long long bestCount = -1;
+    for (int shift = -rows / 2; shift <= rows / 2; ++shift) {
+        long long count = 0;
+        for (int y = std::max(0, shift); y < std::min(rows, rows + shift); ++y) {
+            const quint64* now = &after.cells[std::size_t(y) * Sketch::segments];
+            const quint64* then = &before.cells[std::size_t(y - shift) * Sketch::segments];
+            for (int k = 0; k < Sketch::segments; ++k)
+                count += now[k] != 0 && now[k] == then[k];
+        }
+        if (count > bestCount || (count == bestCount && std::abs(shift) < std::abs(best))) {
+            bestCount = count;
+            best = shift;
+        }
+    }
+    return best;
+}
 
 bool isBlank(const QImage& image)
 {
@@ -165,10 +225,24 @@ void report(const char* what, std::optional<double> ms)
     std::fflush(stdout);
 }
 
+// The notches of a pan in the order sent: +1 down, -1 up.
+std::vector<int> panNotches(int steps)
+{
+    std::vector<int> notches;
+    for (int sent = 0, run = 5, down = 1; sent < steps; sent += run, run = 10, down = !down)
+        notches.insert(notches.end(), std::size_t(std::min(run, steps - sent)), down ? 1 : -1);
+    return notches;
+}
+
+struct PanWatch {
+    std::vector<double> changes;  // the times of the changed frames
+    std::vector<Sketch> sketches; // the frame before the pan, then each changed one
+};
+
 // The times of the frames that changed while a pan of `steps` wheel notches
 // ran, one every `interval` ms, from the start of the pan; sent by one
 // xdotool so that their rate is steady.
-std::vector<double> watchPan(WId window, int steps, int interval)
+PanWatch watchPan(WId window, int steps, int interval)
 {
     // Five notches down, then ten up and ten down in turn: the view swings
     // about where it started, the board in sight.
@@ -178,7 +252,9 @@ std::vector<double> watchPan(WId window, int steps, int interval)
         clicks << QStringLiteral("click") << QStringLiteral("--repeat") << QString::number(std::min(run, steps - sent))
                << QStringLiteral("--delay") << delay << (down ? QStringLiteral("5") : QStringLiteral("4"));
     QImage last = grab(window);
-    std::vector<double> changes;
+    PanWatch watch;
+    watch.sketches.emplace_back(last);
+    std::vector<double>& changes = watch.changes;
     QElapsedTimer clock;
     clock.start();
     QProcess wheel;
@@ -190,6 +266,7 @@ std::vector<double> watchPan(WId window, int steps, int interval)
         QImage now = grab(window);
         if (now != last) {
             changes.push_back(at);
+            watch.sketches.emplace_back(now);
             last = std::move(now);
         }
         // Without an event loop only a wait notices that xdotool has ended.
@@ -198,7 +275,7 @@ std::vector<double> watchPan(WId window, int steps, int interval)
         QThread::msleep(1);
     }
     wheel.waitForFinished(1000);
-    return changes;
+    return watch;
 }
 
 struct Gaps {
@@ -240,6 +317,66 @@ void reportPan(const char* when, const std::vector<double>& changes, int steps, 
                     from + slice, g.frames, int(std::min(slice, double(steps) * interval - from) / interval), g.median,
                     g.longest);
     }
+    std::fflush(stdout);
+}
+
+// The notches whose position a frame showed: the board's moves between the
+// changed frames, in notches (the most common move is one), matched in turn
+// against the notches sent; and the gaps between the frames that moved it.
+void reportPositions(const char* when, const PanWatch& watch, int steps)
+{
+    std::vector<int> shifts;
+    for (std::size_t i = 1; i < watch.sketches.size(); ++i)
+        shifts.push_back(shiftBetween(watch.sketches[i - 1], watch.sketches[i]));
+    std::vector<int> sizes;
+    for (const int shift : shifts)
+        if (shift != 0)
+            sizes.push_back(std::abs(shift));
+    if (sizes.empty()) {
+        std::printf("%s: pan positions drawn 0 of %d\n", when, steps);
+        return;
+    }
+    std::sort(sizes.begin(), sizes.end());
+    int notch = sizes[0], most = 0;
+    for (std::size_t i = 0, j = 0; i < sizes.size(); i = j) {
+        for (j = i; j < sizes.size() && sizes[j] == sizes[i]; ++j) {
+        }
+        if (int(j - i) > most) {
+            most = int(j - i);
+            notch = sizes[i];
+        }
+    }
+    // The first move is down (the first notches are): it gives the sign.
+    const int down = *std::find_if(shifts.begin(), shifts.end(), [](int s) { return s != 0; }) > 0 ? 1 : -1;
+    const std::vector<int> notches = panNotches(steps);
+    std::vector<int> expected; // the position after each notch
+    for (int position = 0; const int n : notches)
+        expected.push_back(position += n);
+    std::size_t next = 0;
+    int drawn = 0, position = 0;
+    std::vector<double> moved;
+    for (std::size_t i = 0; i < shifts.size(); ++i) {
+        if (shifts[i] == 0)
+            continue;
+        moved.push_back(watch.changes[i]);
+        position += int(std::lround(double(shifts[i] * down) / notch));
+        // The next notch that leaves the board here, less than a swing on.
+        for (std::size_t ahead = next; ahead < std::min(expected.size(), next + 8); ++ahead) {
+            if (expected[ahead] == position) {
+                ++drawn;
+                next = ahead + 1;
+                break;
+            }
+        }
+    }
+    std::vector<double> gaps;
+    for (std::size_t i = 1; i < moved.size(); ++i)
+        gaps.push_back(moved[i] - moved[i - 1]);
+    std::sort(gaps.begin(), gaps.end());
+    const auto at = [&](double share) { return gaps.empty() ? 0.0 : gaps[std::size_t(share * double(gaps.size() - 1))]; };
+    std::printf("%s: pan positions drawn %d of %d (%zu frames moved the board, a notch %d px); gaps between them "
+                "median %.0f ms, p90 %.0f ms, longest %.0f ms\n",
+                when, drawn, steps, moved.size(), notch, at(0.5), at(0.9), gaps.empty() ? 0.0 : gaps.back());
     std::fflush(stdout);
 }
 
@@ -307,15 +444,20 @@ int main(int argc, char** argv)
     opening.start();
     xdotool({QStringLiteral("key"), QStringLiteral("Return")});
     report("Return -> board frame", waitFor(window, opening, [&](const QImage& i) { return i != library; }));
+    std::optional<PanWatch> during, after;
     if (options->panSteps > 0) {
-        reportPan("during arrival", watchPan(window, options->panSteps, options->panInterval), options->panSteps,
-                  options->panInterval);
+        during = watchPan(window, options->panSteps, options->panInterval);
+        reportPan("during arrival", during->changes, options->panSteps, options->panInterval);
         report("pan ended", double(opening.nsecsElapsed()) / 1e6);
     }
     report("board settled", settled(window, opening));
-    if (options->panSteps > 0)
-        reportPan("after arrival", watchPan(window, options->panSteps, options->panInterval), options->panSteps,
-                  options->panInterval);
+    if (options->panSteps > 0) {
+        after = watchPan(window, options->panSteps, options->panInterval);
+        reportPan("after arrival", after->changes, options->panSteps, options->panInterval);
+        // Read once the watching is over: it takes a moment.
+        reportPositions("during arrival", *during, options->panSteps);
+        reportPositions("after arrival", *after, options->panSteps);
+    }
 
     if (options->zoomNotches > 0) {
         const QImage board = grab(window);
