@@ -10,7 +10,8 @@
 // over the background. What pictures arriving and fading in change waits
 // while the view pans: each frame of the pan draws only as much of it as a
 // small budget allows, so that the pan keeps its pace while hundreds of
-// pictures come in, and the frames after it draw the rest.
+// pictures come in, and the frames after it draw the rest (a few at once,
+// many over a few frames).
 #include "ui/Canvas/BoardCanvasViewPrivate.h"
 
 #include "ui/Canvas/Scene/CanvasColors.h"
@@ -279,6 +280,7 @@ void CanvasRenderer::bringCacheUpToDate(double devicePixelRatio)
     const double zoom = d_.viewport.zoom;
     if (cache_.zoom == zoom && !(cache_.origin == d_.viewport.origin))
         lastPan_.start();
+    const bool pans = panning();
     if (cache_.devicePixelRatio != devicePixelRatio || cache_.zoom != zoom)
         cache_.whole = true;
 
@@ -302,7 +304,7 @@ void CanvasRenderer::bringCacheUpToDate(double devicePixelRatio)
         region = QRegion(all);
         cache_.deferred.clear();
     } else {
-        if (!panning()) {
+        if (!pans && cache_.deferred.size() <= fewDeferredPlaces) {
             cache_.dirty.insert(cache_.dirty.end(), cache_.deferred.begin(), cache_.deferred.end());
             cache_.deferred.clear();
         }
@@ -312,7 +314,7 @@ void CanvasRenderer::bringCacheUpToDate(double devicePixelRatio)
     if (!region.isEmpty())
         paintIntoCache(region, devicePixelRatio);
     if (!cache_.deferred.empty())
-        repairDeferred(pixels, devicePixelRatio);
+        repairDeferred(pixels, devicePixelRatio, pans ? panRepairMicroseconds : idleRepairMicroseconds);
     lastCachePaint_.whole = cache_.whole;
     cache_.devicePixelRatio = devicePixelRatio;
     cache_.zoom = zoom;
@@ -353,11 +355,11 @@ QRegion CanvasRenderer::dirtyTiles(QSize pixels, double devicePixelRatio) const
     return region;
 }
 
-void CanvasRenderer::repairDeferred(QSize pixels, double devicePixelRatio)
+void CanvasRenderer::repairDeferred(QSize pixels, double devicePixelRatio, int budgetMicroseconds)
 {
     QElapsedTimer spent;
     spent.start();
-    const qint64 budget = qint64(panRepairMicroseconds) * 1000;
+    const qint64 budget = qint64(budgetMicroseconds) * 1000;
     const QTransform toView = board_->transformToSuperlayer();
     std::size_t next = 0;
     for (; next < cache_.deferred.size(); ++next) {

@@ -68,8 +68,12 @@ public:
     // While the view pans, a frame spends at most this long on the places
     // that arriving pictures and their fades changed (oldest first, at least
     // one a frame); the rest wait for the next frame, which is asked for.
-    // Once the pan stops, a frame draws them all.
     int panRepairMicroseconds = 3000;
+    // Outside a pan a frame draws them all when only a few wait, and else
+    // spends at most this long on them, so that a pan that starts during a
+    // mass arrival is not kept waiting behind a frame drawing hundreds.
+    static constexpr std::size_t fewDeferredPlaces = 16;
+    int idleRepairMicroseconds = 8000;
 
     explicit CanvasRenderer(BoardCanvasViewPrivate& d);
     ~CanvasRenderer();
@@ -329,8 +333,8 @@ private:
     void bringCacheUpToDate(double devicePixelRatio);
     QRegion dirtyTiles(QSize pixels, double devicePixelRatio) const;
     bool panning() const;
-    // Draws the deferred places, within the budget while the view pans.
-    void repairDeferred(QSize pixels, double devicePixelRatio);
+    // Draws the deferred places, oldest first, for at most `budget` (at least one).
+    void repairDeferred(QSize pixels, double devicePixelRatio, int budgetMicroseconds);
     void queueRepairFrame();
     void paintIntoCache(const QRegion& deviceRegion, double devicePixelRatio);
     // The board layer's sublayers that may draw into `area` (the board

@@ -363,6 +363,33 @@ TEST(CanvasPictureDecoding, APanDrawsArrivingPicturesAFewAtATimeAndTheRestOnceIt
     EXPECT_LE(canvastest::mismatch(cached, view.renderer().drawFrame(1, true)), 0.001);
 }
 
+// Outside a pan, many arriving pictures are drawn over a few frames (with no
+// time for them, one place a frame) and the last few at once.
+TEST(CanvasPictureDecoding, ManyArrivingPicturesAreDrawnOverAFewFrames)
+{
+    PictureBundle row(24, jpegOf(noisyPhoto(160, 120)), 60, 50);
+    BoardCanvasView view;
+    view.resize(1600, 1000);
+    view.renderer().idleRepairMicroseconds = 0;
+    view.load(row.document.get(), row.assets);
+    view.setViewport(Viewport{{-100, -100}, 1});
+    view.render();
+    view.renderer().drawFrame(1, false);
+    ASSERT_TRUE(waitForDecodes(view));
+    std::size_t waiting = view.renderer().deferredRepairCount();
+    ASSERT_GT(waiting, CanvasRenderer::fewDeferredPlaces);
+
+    for (; waiting > CanvasRenderer::fewDeferredPlaces; --waiting) {
+        view.renderer().drawFrame(1, false);
+        EXPECT_EQ(view.renderer().lastCachePaint().deferred, 1u);
+        ASSERT_EQ(view.renderer().deferredRepairCount(), waiting - 1);
+    }
+    const QImage cached = view.renderer().drawFrame(1, false);
+    EXPECT_FALSE(view.renderer().lastCachePaint().whole);
+    EXPECT_EQ(view.renderer().deferredRepairCount(), 0u);
+    EXPECT_LE(canvastest::mismatch(cached, view.renderer().drawFrame(1, true)), 0.001);
+}
+
 // Pictures that arrive on a shown view just before a pan still fade in, once,
 // and end whole in the cache.
 TEST(CanvasPictureDecoding, PicturesFadingInThroughAPanFadeOnceAndEndWhole)
