@@ -4,7 +4,7 @@
 // notch at fit with the frame it shows, and the real pass once the zoom has
 // settled; a gesture of 40 notches in 1.25 s, timed from its last notch to its
 // last frame, back to its first zoom and away from it, and a notch on its own
-// timed the same way; and a frame of 300 large photographs in view at the
+// timed the same way, also where it crosses a power of two; and a frame of 300 large photographs in view at the
 // memory budget.
 #include "BoardGenerator.h"
 #include "PictureBundle.h"
@@ -14,6 +14,7 @@
 #include "ui/Canvas/BoardCanvasView.h"
 #include "ui/Canvas/Images/ImageDecodePool.h"
 #include "ui/Canvas/CanvasRenderer.h"
+#include "ui/Canvas/Editing/CanvasNavigation.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -180,7 +181,9 @@ private:
 // first frame showing its zoom, drawn from the cached picture where the pass
 // is still to come; "cold_ms" the time of the first gesture on the new view,
 // the only one that fits the notes' text at the zoom it ends at.
-void zoomGesture(benchmark::State& state, int inward, int notches = 40)
+// With `crossOctave`, each gesture starts just below the power of two above
+// fit instead, so that its first notch in crosses it.
+void zoomGesture(benchmark::State& state, int inward, int notches = 40, bool crossOctave = false)
 {
     auto document = generatedDocument(static_cast<int>(state.range(0)));
     BoardCanvasView view;
@@ -193,6 +196,13 @@ void zoomGesture(benchmark::State& state, int inward, int notches = 40)
     bool coldTimed = false; // the first gesture finds no text fitted at its zoom
     for (auto _ : state) {
         view.zoomToFit(); // each gesture starts from fit (not timed: the time is set by hand)
+        if (crossOctave) {
+            Viewport start = view.viewport();
+            const double below = 2 * CanvasRenderer::layoutZoom(start.zoom) / wheelZoomPerNotch * 1.001;
+            const QPointF centre(viewWidth / 2.0, viewHeight / 2.0);
+            view.setViewport(zoomedAbout(start, {centre.x(), centre.y()}, below / start.zoom));
+            view.render();
+        }
         QCoreApplication::processEvents();
         frames.clock.start();
         frames.frames = 0;
@@ -243,6 +253,11 @@ BENCHMARK(BM_ZoomGestureAway)->Arg(20000)->UseManualTime()->Iterations(3)->Unit(
 // the notch to its sharp frame, the wait before the real pass included.
 void BM_ZoomNotch(benchmark::State& state) { zoomGesture(state, 1, 1); }
 BENCHMARK(BM_ZoomNotch)->Arg(20000)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The same notch where it crosses a power of two of the zoom: every layer in
+// view is laid out for the next layout zoom.
+void BM_ZoomNotchOctave(benchmark::State& state) { zoomGesture(state, 1, 1, true); }
+BENCHMARK(BM_ZoomNotchOctave)->Arg(20000)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // A frame of 300 photographs of 2000 × 2000 pixels piled in view, zoomed in
 // so that the pictures in view want more than the memory budget: every
