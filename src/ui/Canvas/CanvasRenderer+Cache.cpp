@@ -192,14 +192,15 @@ void CanvasRenderer::zoomStep()
     d_.view.update();
 }
 
-void CanvasRenderer::traceLayer(std::int64_t id, const CanvasLayer& layer, bool drawingChanged)
+void CanvasRenderer::traceLayer(std::int64_t id, const CanvasLayer& layer, bool drawingChanged,
+                                const QRectF* measured)
 {
     // The board layer's own coordinates are those of the traces.
     const LayerPlace place{layer.position, layer.bounds, layer.zPosition, layer.affineTransform, layer.contentsScale};
     const LayerTrace* found = traces_.find(id);
     if (found && !drawingChanged && found->layer == &layer && found->place.sameAs(place))
         return;
-    const QRectF extent = drawnExtent(layer);
+    const QRectF extent = measured ? *measured : drawnExtent(layer);
     ++extentMeasures_;
     if (found)
         markTraced(id, found->extent);

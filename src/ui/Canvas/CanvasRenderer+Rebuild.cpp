@@ -8,11 +8,13 @@
 // sizes, and Qt keeps the fonts of each size per thread, made and looked up
 // under one lock for the process, so that workers gain nothing on them and
 // each makes every size afresh, one after the other (several times slower).
-// The rest (the loading bar, the traces) stays on this thread too. Layers
+// The loading bar stays on this thread too, and so do the traces, but for
+// the measures of what each layer covers. Layers
 // that leave the tree are let go after the frame.
 #include "ui/Canvas/BoardCanvasViewPrivate.h"
 
 #include "ui/Canvas/CanvasWorkers.h"
+#include "ui/Canvas/Layers/LayerPainter.h"
 
 #include <QTimer>
 
@@ -42,8 +44,13 @@ void CanvasRenderer::rebuildItemLayers(const std::vector<ItemRebuild>& rebuilds,
         layer.updateLoading(layer.content, rebuild.width, rebuild.height);
         if (layer.imageArrivedFades != fades)
             startArrivalFade(rebuild.id, itemLayers_.at(rebuild.id));
-        traceLayer(rebuild.id, layer, true);
     }
+    // What each layer covers now, measured from its own sublayers and paths
+    // (none shared with another layer's), then traced here in order.
+    std::vector<QRectF> extents(rebuilds.size());
+    CanvasWorkers::forEach(rebuilds.size(), [&](std::size_t i) { extents[i] = drawnExtent(*rebuilds[i].layer); });
+    for (std::size_t i = 0; i < rebuilds.size(); ++i)
+        traceLayer(rebuilds[i].id, *rebuilds[i].layer, true, &extents[i]);
 }
 
 namespace {

@@ -319,8 +319,10 @@ private:
     void styleDecorationLayers();
 
     // The board cache (CanvasRenderer+Cache.cpp).
-    // Records where each drawn layer stands and marks what changed as dirty.
-    void traceLayer(std::int64_t id, const CanvasLayer& layer, bool drawingChanged);
+    // Records where each drawn layer stands and marks what changed as dirty;
+    // `extent`, when given, is the layer's drawn extent as it stands.
+    void traceLayer(std::int64_t id, const CanvasLayer& layer, bool drawingChanged,
+                    const QRectF* extent = nullptr);
     // Drops the traces of the ids that left the view.
     void endTrace(const std::vector<std::int64_t>& gone);
     // Drops every trace, with the pieces of the long connectors.
