@@ -31,7 +31,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -180,7 +182,8 @@ private:
 // last notch to the end of the last frame (the real pass included). "first_frame_ms" is the time from the last notch to the
 // first frame showing its zoom, drawn from the cached picture where the pass
 // is still to come; "cold_ms" the time of the first gesture on the new view,
-// the only one that fits the notes' text at the zoom it ends at.
+// the only one that fits the notes' text at the zoom it ends at, and
+// "warm_median_ms" the median of the others.
 // With `crossOctave`, each gesture starts just below the power of two above
 // fit instead, so that its first notch in crosses it.
 void zoomGesture(benchmark::State& state, int inward, int notches = 40, bool crossOctave = false)
@@ -194,6 +197,7 @@ void zoomGesture(benchmark::State& state, int inward, int notches = 40, bool cro
     FrameClock frames;
     view.installEventFilter(&frames);
     bool coldTimed = false; // the first gesture finds no text fitted at its zoom
+    std::vector<double> warm; // the times of the gestures after it, in ms
     for (auto _ : state) {
         view.zoomToFit(); // each gesture starts from fit (not timed: the time is set by hand)
         if (crossOctave) {
@@ -232,11 +236,18 @@ void zoomGesture(benchmark::State& state, int inward, int notches = 40, bool cro
         if (!coldTimed) {
             coldTimed = true;
             state.counters["cold_ms"] = double(frames.lastFrameEnd - lastNotch) / 1e6;
+        } else {
+            warm.push_back(double(frames.lastFrameEnd - lastNotch) / 1e6);
         }
         state.counters["frames"] = frames.frames;
         state.counters["first_frame_ms"] = double(frames.firstFrameAfterMark - lastNotch) / 1e6;
     }
     view.removeEventFilter(&frames);
+    // The time reported is the mean, the cold gesture included.
+    if (!warm.empty()) {
+        std::sort(warm.begin(), warm.end());
+        state.counters["warm_median_ms"] = warm[warm.size() / 2];
+    }
 }
 // Back to the zoom it started at (fit): the first notch settles on its own,
 // and the notch that comes back takes the picture from before it back and
