@@ -10,6 +10,7 @@
 #include "core/Model/RichText/RichText.h"
 #include "core/Import/Kanban/KanbanContent.h"
 #include "ui/Canvas/Layers/CanvasGridLayer.h"
+#include "ui/Canvas/CanvasWorkers.h"
 #include "ui/Canvas/ConnectorCaptions.h"
 #include "ui/Canvas/Layers/ConnectorLayer.h"
 #include "ui/Canvas/Layers/ShapeLayer.h"
@@ -179,6 +180,7 @@ void CanvasRenderer::renderAll(const Rect& visible)
     for (const std::int64_t id : ids)
         renderID(id, following, scale, rebuilds);
     rebuildItemLayers(rebuilds, scale);
+    rebuildConnectorLines();
     endTrace(gone);
     lastVisible_ = std::move(ids);
 }
@@ -210,6 +212,7 @@ void CanvasRenderer::renderPan(const Rect& visible)
     for (const std::int64_t id : change->entering)
         renderID(id, {}, scale, rebuilds);
     rebuildItemLayers(rebuilds, scale);
+    rebuildConnectorLines();
     endTrace(change->leaving);
     applyChange(lastVisible_, *change, spareVisible_);
     std::swap(lastVisible_, spareVisible_);
@@ -266,6 +269,7 @@ void CanvasRenderer::renderZoom(const Rect& visible)
     for (const std::int64_t id : change.entering)
         renderID(id, {}, scale, rebuilds);
     rebuildItemLayers(rebuilds, scale);
+    rebuildConnectorLines();
     endTrace(change.leaving);
     lastVisible_ = std::move(ids);
 }
@@ -295,10 +299,13 @@ void CanvasRenderer::renderID(std::int64_t id, const std::vector<std::int64_t>& 
         z = static_cast<double>(item->kind == ItemKind::frame ? i - static_cast<std::int64_t>(items.size()) : i);
     }
     if (const auto path = layout.connectorPaths.find(id); path != layout.connectorPaths.end()) {
+        const std::size_t rebuilt = connectorRebuilds_.size();
         const bool changed = renderConnector(id, path->second, z, following);
         if (changed)
             noteRedrawn(id);
-        if (const auto layer = connectorLayers_.find(id); layer != connectorLayers_.end())
+        if (connectorRebuilds_.size() != rebuilt) // traced once built
+            connectorRebuilds_.back().changed = changed;
+        else if (const auto layer = connectorLayers_.find(id); layer != connectorLayers_.end())
             traceLayer(id, *layer->second, changed);
         return;
     }
@@ -559,7 +566,8 @@ bool CanvasRenderer::updateConnectorLayer(const BoardItem* item, const std::vect
     bool changed = false;
     if (made || placed.zoom != zoom || placed.path != path || !(placed.style == style)) {
         placed = ConnectorPlacement{path, style, zoom, d_.viewport.origin, {}};
-        layer->update(viewPolyline(path, placed.anchor, zoom), style, zoom, shown);
+        // Its line and heads are built with the pass's others, on the workers.
+        connectorRebuilds_.push_back({item->id, layer.get(), &placed, shown});
         ++connectorPathBuilds_;
         changed = true;
     }
@@ -567,6 +575,21 @@ bool CanvasRenderer::updateConnectorLayer(const BoardItem* item, const std::vect
     moveLayer();
     const bool captionChanged = updateCaptions(*layer, item->id, path);
     return changed || captionChanged;
+}
+
+void CanvasRenderer::rebuildConnectorLines()
+{
+    // Each line is its layer's own, built from its placement, which no one
+    // changes until the pass ends; the caption labels are laid out already.
+    CanvasWorkers::forEach(connectorRebuilds_.size(), [&](std::size_t i) {
+        const ConnectorRebuild& rebuild = connectorRebuilds_[i];
+        const ConnectorPlacement& placed = *rebuild.placed;
+        rebuild.layer->update(viewPolyline(placed.path, placed.anchor, placed.zoom), placed.style, placed.zoom,
+                              rebuild.shown);
+    });
+    for (const ConnectorRebuild& rebuild : connectorRebuilds_)
+        traceLayer(rebuild.id, *rebuild.layer, rebuild.changed);
+    connectorRebuilds_.clear();
 }
 
 void CanvasRenderer::removeLayers(const std::vector<std::int64_t>& gone, ParkedItemLayers* park)

@@ -280,6 +280,18 @@ private:
     // Makes the bodies and labels of the layers and traces them
     // (CanvasRenderer+Rebuild.cpp).
     void rebuildItemLayers(const std::vector<ItemRebuild>& rebuilds, double scale);
+    // A connector layer whose line and heads a pass builds afresh, from its
+    // placement, traced once built.
+    struct ConnectorRebuild {
+        std::int64_t id = 0;
+        ConnectorLayer* layer = nullptr;
+        const ConnectorPlacement* placed = nullptr; // stays while the pass runs
+        double shown = 0;
+        bool changed = true; // its drawing changed, caption included
+    };
+    // Builds the lines the pass's connectors left for later, on the workers,
+    // and traces them.
+    void rebuildConnectorLines();
     // Layers that left the tree: on a shown view, those holding no picture
     // are let go after the next frame (or a moment later without one), a few
     // at a time, so that a pass dropping thousands (a zoom in) shows its
@@ -462,6 +474,7 @@ private:
     double layoutZoom_ = 1;                             // of the latest pass
     double parkedZoom_ = 0;                             // the layout zoom the parked layers were built at
     std::vector<std::shared_ptr<CanvasLayer>> retired_; // out of the tree, to be let go
+    std::vector<ConnectorRebuild> connectorRebuilds_;   // of the pass under way
     bool releaseQueued_ = false;
     bool unpaintedReleaseQueued_ = false; // for a view that shows no frame soon
 };
