@@ -1,16 +1,12 @@
 // The item layers a render pass makes afresh (those new to the view, changed
 // or drawn at another size: every layer in view after a zoom). Their costly
 // parts that touch nothing but their own layer run on the canvas's worker
-// threads: the body outlines and the labels' text layout (each label's
-// strings, fonts and layouts are its own, and the fits they read are stored
-// before). The sticky notes' text fits, which a zoom to where notes become
-// legible measures by the hundred, stay on this thread: they try many font
-// sizes, and Qt keeps the fonts of each size per thread, made and looked up
-// under one lock for the process, so that workers gain nothing on them and
-// each makes every size afresh, one after the other (several times slower).
-// The loading bar stays on this thread too, and so do the traces, but for
-// the measures of what each layer covers. Layers
-// that leave the tree are let go after the frame.
+// threads: the sticky notes' text fits, which a zoom to where notes become
+// legible measures by the thousand, the body outlines and the labels' text
+// layout (each label's strings, fonts and layouts are its own, and the fits
+// they read are stored before), and the measures of what each layer covers.
+// The rest (the loading bar, the traces) stays on this thread. Layers that
+// leave the tree are let go after the frame.
 #include "ui/Canvas/BoardCanvasViewPrivate.h"
 
 #include "ui/Canvas/CanvasWorkers.h"
@@ -24,13 +20,17 @@ namespace zuvo {
 
 void CanvasRenderer::rebuildItemLayers(const std::vector<ItemRebuild>& rebuilds, double scale)
 {
-    // The notes whose label would measure its fit afresh, measured before
-    // the labels are laid out.
-    for (const ItemRebuild& rebuild : rebuilds) {
-        ItemLayer& layer = *rebuild.layer;
-        if (layer.needsStickyFit(layer.content, rebuild.width, rebuild.height, rebuild.zoom, scale, rebuild.shown))
-            layer.storeStickyFit(layer.content, ItemLayer::measureStickyFit(layer.content));
-    }
+    // The notes whose label would measure its fit afresh, measured together.
+    std::vector<const ItemRebuild*> fitting;
+    for (const ItemRebuild& rebuild : rebuilds)
+        if (rebuild.layer->needsStickyFit(rebuild.layer->content, rebuild.width, rebuild.height, rebuild.zoom, scale,
+                                          rebuild.shown))
+            fitting.push_back(&rebuild);
+    std::vector<double> fits(fitting.size());
+    CanvasWorkers::forEach(fitting.size(),
+                           [&](std::size_t i) { fits[i] = ItemLayer::measureStickyFit(fitting[i]->layer->content); });
+    for (std::size_t i = 0; i < fitting.size(); ++i)
+        fitting[i]->layer->storeStickyFit(fitting[i]->layer->content, fits[i]);
 
     CanvasWorkers::forEach(rebuilds.size(), [&](std::size_t i) {
         const ItemRebuild& rebuild = rebuilds[i];

@@ -1,6 +1,6 @@
 #pragma once
 // The threads that share the costly, independent parts of a render pass (the
-// outlines of item bodies, the labels' text layout): a pool of the
+// fitting of sticky-note text, the outlines of item bodies): a pool of the
 // canvas's own, a few threads wide, never Qt's shared pool, which the raster
 // paint engine uses for its fills while the caller waits for it. One caller
 // at a time (the main thread). The caller
