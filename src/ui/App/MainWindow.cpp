@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
@@ -59,12 +60,6 @@ MainWindow::MainWindow(LibraryViewModel& library, QSettings& settings, QWidget* 
     setWindowTitle(QStringLiteral("Zuvo"));
     setMinimumSize(720, 480);
     placeOnStart();
-    root_ = new RootView(library, settings, this);
-    setCentralWidget(root_);
-    // The window opens with no control focused: the root view, which takes no
-    // focus of its own, holds it, so activation does not hand it to the first
-    // control (the search field) and Tab starts from the top.
-    root_->setFocus(Qt::OtherFocusReason);
 
     wordmarkBar_ = addToolBar(QStringLiteral("Wordmark"));
     wordmarkBar_->setMovable(false);
@@ -79,11 +74,33 @@ MainWindow::MainWindow(LibraryViewModel& library, QSettings& settings, QWidget* 
     wordmark->setAccessibleName(QStringLiteral("zuvo"));
     wordmark->setContentsMargins(12, 0, 12, 0);
     wordmarkBar_->addWidget(wordmark);
+    // Heard before the root view hears it: the board's views come into the
+    // room the wordmark leaves, so that the canvas is drawn first at its size.
     connect(&library, &LibraryViewModel::openBoardIDChanged, this, &MainWindow::showWordmarkWithLibrary);
+
+    root_ = new RootView(library, settings, this);
+    setCentralWidget(root_);
+    // The window opens with no control focused: the root view, which takes no
+    // focus of its own, holds it, so activation does not hand it to the first
+    // control (the search field) and Tab starts from the top.
+    root_->setFocus(Qt::OtherFocusReason);
     showWordmarkWithLibrary();
 }
 
-void MainWindow::showWordmarkWithLibrary() { wordmarkBar_->setVisible(!library().openBoardID().has_value()); }
+void MainWindow::showWordmarkWithLibrary()
+{
+    const bool shown = !library().openBoardID().has_value();
+    if (shown == !wordmarkBar_->isHidden())
+        return;
+    wordmarkBar_->setVisible(shown);
+    // A board opens into the room the wordmark leaves: the window is laid
+    // out at once, not a turn of the event loop later, so that the board's
+    // views have their size before the canvas first draws. (The library, as
+    // the board closes, is laid out as usual, and the closing canvas is not
+    // resized on its way out.)
+    if (!shown && isVisible())
+        layout()->activate();
+}
 
 MainWindow::~MainWindow() = default;
 

@@ -3,6 +3,7 @@
 #include "core/Document/BoardDocument.h"
 #include "core/Model/JSON/BoardCodec.h"
 #include "ui/Canvas/BoardCanvasView.h"
+#include "ui/Canvas/CanvasRenderer.h"
 #include "ui/Canvas/TextEditing/ItemTextEditor.h"
 
 #include <sys/inotify.h>
@@ -55,6 +56,27 @@ TEST_F(AppTest, TheWordmarkShowsWithTheLibraryOnly)
     EXPECT_FALSE(main->wordmarkBar().isVisible());
     library().closeBoard();
     EXPECT_TRUE(main->wordmarkBar().isVisible());
+}
+
+// A board opened from the shown library: the wordmark goes with the library,
+// and the canvas is drawn first at the size it keeps, in one render pass, not
+// once for the space the wordmark left and again when it went.
+TEST_F(AppTest, ABoardOpenedFromTheLibraryIsDrawnOnceAtItsFinalSize)
+{
+    library().createBoard();
+    const QUuid id = *library().openBoardID();
+    ASSERT_TRUE(library().viewer().state().document->insertItem(noteAt(7, 0, 0)));
+    library().closeBoard();
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    drainEvents();
+
+    library().open(id);
+    drainEvents();
+    auto* canvas = main->findChild<BoardCanvasView*>();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->size(), main->rootView().detail()->size());
+    EXPECT_EQ(canvas->renderer().renderPassCount(), 1u);
 }
 
 TEST_F(AppTest, ClosingTheWindowSavesTheOpenBoardFirst)

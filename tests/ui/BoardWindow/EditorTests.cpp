@@ -15,6 +15,7 @@
 
 #include "core/Model/JSON/BoardCodec.h"
 #include "ui/Canvas/BoardCanvasView.h"
+#include "ui/Canvas/CanvasRenderer.h"
 #include "ui/Canvas/TextEditing/ItemTextEditor.h"
 #include <QApplication>
 #include <QDir>
@@ -78,6 +79,8 @@ TEST_F(EditorTest, ALoadedBoardShowsTheCanvasAndItsBars)
     BoardEditorView& view = makeEditor();
     ASSERT_NE(view.canvas(), nullptr);
     EXPECT_EQ(view.canvas()->geometry(), view.rect());
+    // Drawn once, at the size shown: not again when the show hands it its size.
+    EXPECT_EQ(view.canvas()->renderer().renderPassCount(), 1u);
     EXPECT_EQ(view.canvas()->document()->board().title, QStringLiteral("Product plan"));
     EXPECT_EQ(view.canvasController(), &view.controller());
     EXPECT_TRUE(view.statusView()->isHidden());

@@ -244,24 +244,26 @@ void BoardEditorView::showLoaded(BoardDocument& document, BoardPasteModel& paste
 
 void BoardEditorView::makeCanvasWhenSized()
 {
-    // A canvas made before the editor has its size would fit and draw the
-    // board once for a size it never shows; it waits for the first resize.
-    if (canvas_ || !document_ || (!testAttribute(Qt::WA_Resized) && !isVisible()))
+    // A canvas made before the editor shows would fit and draw the board for
+    // a size it may never show, and draw it again when it hears of its size
+    // at the show; it waits until the editor is shown.
+    if (canvas_ || !document_ || !isVisible())
         return;
-    // The view is made empty, given the editor's size, and only then loads
-    // the board, so that it fits the board into the size it is shown at.
+    // The view is made empty, given the editor's size and shown, and only
+    // then loads the board, so that it fits and draws the board once, for
+    // the size it is shown at.
     BoardDocument* document = host_->document;
     host_->document = nullptr;
     canvas_ = host_->makeView(this);
     canvas_->setGeometry(rect());
     canvas_->setFitInsets(fitInsets());
+    canvas_->setAccessibleName(document_->board().title);
+    canvas_->lower();
+    canvas_->show();
     host_->document = document;
     host_->update(*canvas_);
     // Find results go to this view from now on (find starts closed).
     controller_->attachFindResults();
-    canvas_->setAccessibleName(document_->board().title);
-    canvas_->lower();
-    canvas_->show();
     // The keyboard goes to the new canvas, so that its keys work at once: the
     // library's views, hidden as the board opens, hand the focus on to the
     // first control of the board's views (the view switcher, the sidebar).
