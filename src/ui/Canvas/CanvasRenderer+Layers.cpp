@@ -141,6 +141,7 @@ void CanvasRenderer::clearLayers()
         all.push_back(entry.first);
     removeLayers(all);
     parkedLayers_.clear();
+    previousParkedLayers_.clear();
     parkedConnectors_.clear();
     cullingWindow_.clear();
     connectorPlacements_.clear();

@@ -159,17 +159,35 @@ void CanvasRenderer::renderAll(const Rect& visible)
     std::set_difference(lastVisible_.begin(), lastVisible_.end(), ids.begin(), ids.end(), std::back_inserter(gone));
     // Layers built at this layout zoom stay good for it: those leaving are
     // parked for their items' return, as in a pan, so that a zoom back out
-    // builds none of them again. Parked layers made at another layout zoom
-    // are let go after the frame, like those leaving.
+    // builds none of them again. Where a notch crossed into the next or the
+    // last power of two, those leaving were built at the last one: they join
+    // its park, kept aside, and the park of this layout zoom comes back if it
+    // was the one before. Parked layers made at any other layout zoom are let
+    // go after the frame, like those leaving a longer jump, and so are the
+    // parked connectors.
     if (parkedZoom_ == layoutZoom_) {
         parkedLayers_.setCapacity(2 * itemLayers_.size());
         removeLayers(gone, &parkedLayers_);
     } else {
-        std::vector<std::shared_ptr<ItemLayer>> parked = parkedLayers_.takeAll();
-        retire({std::make_move_iterator(parked.begin()), std::make_move_iterator(parked.end())});
-        clearParkedConnectors();
-        removeLayers(gone);
+        const auto letGo = [this](ParkedItemLayers& park) {
+            std::vector<std::shared_ptr<ItemLayer>> parked = park.takeAll();
+            retire({std::make_move_iterator(parked.begin()), std::make_move_iterator(parked.end())});
+        };
+        if (layoutZoom_ == 2 * parkedZoom_ || 2 * layoutZoom_ == parkedZoom_) {
+            std::swap(parkedLayers_, previousParkedLayers_);
+            std::swap(parkedZoom_, previousParkedZoom_);
+            if (parkedZoom_ != layoutZoom_)
+                letGo(parkedLayers_);
+            previousParkedLayers_.setCapacity(2 * itemLayers_.size());
+            removeLayers(gone, &previousParkedLayers_);
+        } else {
+            letGo(parkedLayers_);
+            letGo(previousParkedLayers_);
+            previousParkedZoom_ = 0;
+            removeLayers(gone);
+        }
         parkedZoom_ = layoutZoom_;
+        clearParkedConnectors();
     }
     shown_ = Stats{};
     shownPictures_.clear();

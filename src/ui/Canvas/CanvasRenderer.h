@@ -473,6 +473,12 @@ private:
     double traceZoom_ = 0;
     double layoutZoom_ = 1;                             // of the latest pass
     double parkedZoom_ = 0;                             // the layout zoom the parked layers were built at
+    // The item layers that left the view when a notch last crossed a power
+    // of two, built at the layout zoom before (`previousParkedZoom_`), kept
+    // with those parked at it for a pass back there: a zoom in across a power
+    // of two and back out takes them back as they were.
+    ParkedItemLayers previousParkedLayers_;
+    double previousParkedZoom_ = 0;
     std::vector<std::shared_ptr<CanvasLayer>> retired_; // out of the tree, to be let go
     std::vector<ConnectorRebuild> connectorRebuilds_;   // of the pass under way
     bool releaseQueued_ = false;

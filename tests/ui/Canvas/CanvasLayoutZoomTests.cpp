@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <tuple>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -175,6 +177,54 @@ TEST(CanvasLayoutZoom, LayersBackInViewAreNotMeasuredAgain)
     EXPECT_EQ(view.renderer().extentMeasureCount(), measured);
     for (const double ratio : {1.0, 2.0})
         EXPECT_EQ(mismatch(view.renderer().drawFrame(ratio, false), view.renderer().drawFrame(ratio, true)), 0) << ratio;
+}
+
+// Shapes in two rows, all in view at 0.3; at 0.6, past the next power of
+// two, only the middle of the board is. Back at 0.3, the layers that left
+// the view at 0.6 come back as they were built at 0.25 (the same layers,
+// no path built for them), and the view draws what a fresh one draws.
+TEST(CanvasLayoutZoom, LayersThatLeftAcrossAPowerOfTwoComeBackAsTheyWereBuilt)
+{
+    Board board;
+    for (int i = 0; i < 16; ++i)
+        board.items.push_back(shapeItem(100 + i, (i % 8) * 500.0, (i / 8) * 400.0, 160, 100, i % 2 ? 3 : 4,
+                                        0x3060C0 + i));
+    const FixtureBundle fixture(std::move(board));
+
+    BoardCanvasView view;
+    open(view, fixture, 0.3);
+    paintView(view);
+    ASSERT_EQ(view.renderer().itemLayers().size(), 16u);
+    std::unordered_map<std::int64_t, const ItemLayer*> built;
+    for (const auto& [id, layer] : view.renderer().itemLayers())
+        built.emplace(id, layer.get());
+
+    view.setViewport(centredOn(*fixture.document, 0.6));
+    view.render();
+    paintView(view);
+    std::unordered_set<std::int64_t> stayed;
+    for (const auto& [id, layer] : view.renderer().itemLayers())
+        stayed.insert(id);
+    ASSERT_GT(stayed.size(), 0u);
+    ASSERT_LT(stayed.size(), 16u);
+
+    const std::uint64_t paths = ItemLayer::pathBuildCount();
+    view.setViewport(centredOn(*fixture.document, 0.3));
+    view.render();
+    paintView(view);
+    ASSERT_EQ(view.renderer().itemLayers().size(), 16u);
+    for (const auto& [id, layer] : view.renderer().itemLayers())
+        if (!stayed.contains(id))
+            EXPECT_EQ(layer.get(), built.at(id)) << id;
+    // Only those that stayed in view are built again, at 0.25.
+    EXPECT_EQ(ItemLayer::pathBuildCount() - paths, stayed.size());
+    BoardCanvasView fresh;
+    open(fresh, fixture, 0.3);
+    for (const double ratio : {1.0, 2.0}) {
+        const QImage frame = view.renderer().drawFrame(ratio, false);
+        EXPECT_EQ(mismatch(frame, view.renderer().drawFrame(ratio, true)), 0) << ratio;
+        EXPECT_EQ(mismatch(frame, fresh.renderer().drawFrame(ratio, false)), 0) << ratio;
+    }
 }
 
 // A text item laid out at 0.12 whose label a zoom out to 0.1 hides as
