@@ -213,9 +213,11 @@ TEST(CanvasLayoutZoom, LayersThatLeftAcrossAPowerOfTwoComeBackAsTheyWereBuilt)
     view.render();
     paintView(view);
     ASSERT_EQ(view.renderer().itemLayers().size(), 16u);
-    for (const auto& [id, layer] : view.renderer().itemLayers())
-        if (!stayed.contains(id))
+    for (const auto& [id, layer] : view.renderer().itemLayers()) {
+        if (!stayed.contains(id)) {
             EXPECT_EQ(layer.get(), built.at(id)) << id;
+        }
+    }
     // Only those that stayed in view are built again, at 0.25.
     EXPECT_EQ(ItemLayer::pathBuildCount() - paths, stayed.size());
     BoardCanvasView fresh;

@@ -123,6 +123,16 @@ private:
     std::thread watchdog_;
 };
 
+// The next frame draws every place left waiting, without drawing the whole
+// cache, and the cache then shows the board as direct drawing does.
+void expectEveryPlaceDrawn(BoardCanvasView& view)
+{
+    const QImage cached = view.renderer().drawFrame(1, false);
+    EXPECT_FALSE(view.renderer().lastCachePaint().whole);
+    EXPECT_EQ(view.renderer().deferredRepairCount(), 0u);
+    EXPECT_LE(canvastest::mismatch(cached, view.renderer().drawFrame(1, true)), 0.001);
+}
+
 TEST(CanvasPictureDecoding, TheFirstFrameIsDrawnWhileEveryDecodeWaits)
 {
     PictureBundle bundle(24, jpegOf(noisyPhoto(640, 480)), 220, 200);
@@ -357,10 +367,7 @@ TEST(CanvasPictureDecoding, APanDrawsArrivingPicturesAFewAtATimeAndTheRestOnceIt
     }
 
     QTest::qWait(CanvasRenderer::panQuietMilliseconds + 50);
-    const QImage cached = view.renderer().drawFrame(1, false);
-    EXPECT_FALSE(view.renderer().lastCachePaint().whole);
-    EXPECT_EQ(view.renderer().deferredRepairCount(), 0u);
-    EXPECT_LE(canvastest::mismatch(cached, view.renderer().drawFrame(1, true)), 0.001);
+    expectEveryPlaceDrawn(view);
 }
 
 // Outside a pan, many arriving pictures are drawn over a few frames (with no
@@ -384,10 +391,7 @@ TEST(CanvasPictureDecoding, ManyArrivingPicturesAreDrawnOverAFewFrames)
         EXPECT_EQ(view.renderer().lastCachePaint().deferred, 1u);
         ASSERT_EQ(view.renderer().deferredRepairCount(), waiting - 1);
     }
-    const QImage cached = view.renderer().drawFrame(1, false);
-    EXPECT_FALSE(view.renderer().lastCachePaint().whole);
-    EXPECT_EQ(view.renderer().deferredRepairCount(), 0u);
-    EXPECT_LE(canvastest::mismatch(cached, view.renderer().drawFrame(1, true)), 0.001);
+    expectEveryPlaceDrawn(view);
 }
 
 // Pictures that arrive on a shown view just before a pan still fade in, once,
