@@ -123,6 +123,16 @@ private:
     std::thread watchdog_;
 };
 
+// Opens the row at `viewport` with one pass and one frame drawn from the
+// cache, before any decode has come back.
+void openDrawn(BoardCanvasView& view, const PictureBundle& row, const Viewport& viewport)
+{
+    view.load(row.document.get(), row.assets);
+    view.setViewport(viewport);
+    view.render();
+    view.renderer().drawFrame(1, false);
+}
+
 // The next frame draws every place left waiting, without drawing the whole
 // cache, and the cache then shows the board as direct drawing does.
 void expectEveryPlaceDrawn(BoardCanvasView& view)
@@ -345,11 +355,8 @@ TEST(CanvasPictureDecoding, APanDrawsArrivingPicturesAFewAtATimeAndTheRestOnceIt
     BoardCanvasView view;
     view.resize(1600, 1000);
     view.renderer().panRepairMicroseconds = 0;
-    view.load(row.document.get(), row.assets);
     Viewport viewport{{-100, -100}, 1};
-    view.setViewport(viewport);
-    view.render();
-    view.renderer().drawFrame(1, false);
+    openDrawn(view, row, viewport);
     ASSERT_TRUE(waitForDecodes(view));
     const std::size_t waiting = view.renderer().deferredRepairCount();
     ASSERT_GE(waiting, 6u);
@@ -378,10 +385,7 @@ TEST(CanvasPictureDecoding, ManyArrivingPicturesAreDrawnOverAFewFrames)
     BoardCanvasView view;
     view.resize(1600, 1000);
     view.renderer().idleRepairMicroseconds = 0;
-    view.load(row.document.get(), row.assets);
-    view.setViewport(Viewport{{-100, -100}, 1});
-    view.render();
-    view.renderer().drawFrame(1, false);
+    openDrawn(view, row, Viewport{{-100, -100}, 1});
     ASSERT_TRUE(waitForDecodes(view));
     std::size_t waiting = view.renderer().deferredRepairCount();
     ASSERT_GT(waiting, CanvasRenderer::fewDeferredPlaces);
@@ -403,11 +407,8 @@ TEST(CanvasPictureDecoding, PicturesFadingInThroughAPanFadeOnceAndEndWhole)
     view.resize(1000, 700);
     view.show();
     view.renderer().panRepairMicroseconds = 0;
-    view.load(row.document.get(), row.assets);
     Viewport viewport{{-100, -100}, 1};
-    view.setViewport(viewport);
-    view.render();
-    view.renderer().drawFrame(1, false);
+    openDrawn(view, row, viewport);
     QCoreApplication::processEvents();
     ImageDecodePool::pool().waitForDone();
     QCoreApplication::processEvents();
