@@ -2,11 +2,16 @@
 
 #include "core/Model/Background/BackgroundJob.h"
 
+#include <QMetaObject>
+#include <QObject>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include <pthread.h>
@@ -55,9 +60,54 @@ struct Shared {
     }
 };
 
-// Threads that wait for a job and take its runs. They are plain threads (the
-// pieces use Qt's text classes, which work on any thread) handed each job
-// under one lock, and live as long as the process.
+} // namespace
+
+// What a lane's pieces and the pool's queue share: whether the pieces of a
+// round still count, and where their results go.
+struct CanvasWorkers::Lane::State {
+    QObject* context = nullptr;          // under `mutex`; none once the lane is gone
+    std::uint64_t round = 0;             // under `mutex`; a drop starts the next
+    std::atomic<std::size_t> waiting{0}; // pieces queued, not begun
+    std::mutex mutex;
+
+    bool current(std::uint64_t pieceRound)
+    {
+        const std::lock_guard lock(mutex);
+        return context && round == pieceRound;
+    }
+    // Queued under the lock, so that no result is queued once `drop`
+    // returns (or to a context being destroyed).
+    void handBack(std::uint64_t pieceRound, std::function<void()> then)
+    {
+        const std::lock_guard lock(mutex);
+        if (context && round == pieceRound)
+            QMetaObject::invokeMethod(context, std::move(then), Qt::QueuedConnection);
+    }
+};
+
+namespace {
+
+struct BackgroundPiece {
+    std::shared_ptr<CanvasWorkers::Lane::State> lane;
+    std::uint64_t round = 0;
+    CanvasWorkers::Lane::Piece piece;
+};
+
+void runPiece(BackgroundPiece& entry)
+{
+    if (!entry.lane->current(entry.round))
+        return;
+    std::function<void()> then;
+    runGuarded("a piece of background canvas work", [&] { then = entry.piece(); });
+    entry.piece = nullptr; // what it holds is let go here, not on the caller's thread
+    if (then)
+        entry.lane->handBack(entry.round, std::move(then));
+}
+
+// Threads that wait for a job and take its runs, and between jobs take the
+// lanes' pieces one at a time. They are plain threads (the pieces use Qt's
+// text classes, which work on any thread) handed each job under one lock,
+// and live as long as the process.
 class Pool {
 public:
     explicit Pool(int threads)
@@ -76,6 +126,29 @@ public:
         wake_.notify_all();
     }
 
+    void post(BackgroundPiece piece)
+    {
+        piece.lane->waiting.fetch_add(1);
+        {
+            const std::lock_guard lock(mutex_);
+            background_.push_back(std::move(piece));
+        }
+        wake_.notify_one();
+    }
+
+    // Takes the lane's waiting pieces out of the queue; they are destroyed
+    // on the caller's thread, after the lock.
+    std::deque<BackgroundPiece> remove(const CanvasWorkers::Lane::State* lane)
+    {
+        std::deque<BackgroundPiece> removed;
+        const std::lock_guard lock(mutex_);
+        std::deque<BackgroundPiece> kept;
+        for (BackgroundPiece& piece : background_)
+            (piece.lane.get() == lane ? removed : kept).push_back(std::move(piece));
+        background_ = std::move(kept);
+        return removed;
+    }
+
 private:
     void serve()
     {
@@ -83,20 +156,33 @@ private:
         std::uint64_t seen = 0;
         for (;;) {
             std::shared_ptr<Shared> job;
+            std::optional<BackgroundPiece> piece;
             {
                 std::unique_lock lock(mutex_);
-                wake_.wait(lock, [&] { return generation_ != seen; });
-                seen = generation_;
-                job = job_;
+                wake_.wait(lock, [&] { return generation_ != seen || !background_.empty(); });
+                // A job comes first: a background piece is taken only
+                // when this thread has seen every job posted.
+                if (generation_ != seen) {
+                    seen = generation_;
+                    job = job_;
+                } else {
+                    piece.emplace(std::move(background_.front()));
+                    background_.pop_front();
+                    piece->lane->waiting.fetch_sub(1);
+                }
             }
-            job->takeRuns();
+            if (job)
+                job->takeRuns();
+            else
+                runPiece(*piece);
         }
     }
 
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::shared_ptr<Shared> job_;  // under `mutex_`
-    std::uint64_t generation_ = 0; // under `mutex_`
+    std::shared_ptr<Shared> job_;            // under `mutex_`
+    std::uint64_t generation_ = 0;           // under `mutex_`
+    std::deque<BackgroundPiece> background_; // under `mutex_`
 };
 
 Pool& pool()
@@ -134,5 +220,36 @@ void CanvasWorkers::forEach(std::size_t count, const std::function<void(std::siz
     if (shared->failure)
         std::rethrow_exception(shared->failure);
 }
+
+CanvasWorkers::Lane::Lane(QObject& context) : state_(std::make_shared<State>()) { state_->context = &context; }
+
+CanvasWorkers::Lane::~Lane()
+{
+    drop();
+    const std::lock_guard lock(state_->mutex);
+    state_->context = nullptr;
+}
+
+void CanvasWorkers::Lane::post(Piece piece)
+{
+    std::uint64_t round = 0;
+    {
+        const std::lock_guard lock(state_->mutex);
+        round = state_->round;
+    }
+    pool().post(BackgroundPiece{state_, round, std::move(piece)});
+}
+
+void CanvasWorkers::Lane::drop()
+{
+    {
+        const std::lock_guard lock(state_->mutex);
+        ++state_->round;
+    }
+    const std::deque<BackgroundPiece> removed = pool().remove(state_.get());
+    state_->waiting.fetch_sub(removed.size());
+}
+
+std::size_t CanvasWorkers::Lane::waiting() const { return state_->waiting.load(); }
 
 } // namespace zuvo

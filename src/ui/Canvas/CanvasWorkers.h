@@ -6,8 +6,16 @@
 // at a time (the main thread). The caller
 // takes part and returns when every piece is done, so a pass stays one step
 // of the main thread; the pieces must touch nothing another piece writes.
+//
+// Between passes the threads are idle; a Lane gives them work done ahead of
+// need (the text fits of notes not yet in view), a small piece at a time,
+// taken only while no `forEach` has runs left, so that a pass never waits for
+// more than the pieces already running.
 #include <cstddef>
 #include <functional>
+#include <memory>
+
+class QObject;
 
 namespace zuvo {
 
@@ -20,6 +28,38 @@ struct CanvasWorkers {
     // calling thread in runs of neighbouring indexes; returns once all are
     // done. Few pieces run on the calling thread alone.
     static void forEach(std::size_t count, const std::function<void(std::size_t)>& work);
+
+    class Lane;
+};
+
+// Pieces of background work for one owner, run on the pool's threads (never
+// on the caller's) in the order posted. A piece returns what is to run on the
+// context object's thread with its result; that is queued to the context
+// object, and only while the lane is open: once the lane is dropped or
+// destroyed, no piece hands anything back, and those not begun never run.
+// Made, used and destroyed on the context object's thread.
+class CanvasWorkers::Lane {
+public:
+    // A piece, run on a pool thread; what it returns (if anything) runs on
+    // the context object's thread.
+    using Piece = std::function<std::function<void()>()>;
+
+    explicit Lane(QObject& context);
+    ~Lane(); // drops every piece
+    Lane(const Lane&) = delete;
+    Lane& operator=(const Lane&) = delete;
+
+    void post(Piece piece);
+    // Forgets the pieces not begun, and what those running would hand back;
+    // returns immediately (a running piece finishes on its thread, unheard).
+    void drop();
+    // Pieces posted and not yet begun.
+    std::size_t waiting() const;
+
+    struct State; // shared with the pool's queue
+
+private:
+    std::shared_ptr<State> state_;
 };
 
 } // namespace zuvo

@@ -1,17 +1,26 @@
 // The canvas's worker threads run every piece of a `forEach` once, beside the
-// caller, and return only when all are done; the body outlines they build
-// from the shared outline cache keep what is costly to build.
+// caller, and return only when all are done; between jobs they run a lane's
+// background pieces, a job going first, and hand their results back to the
+// lane's context object unless the lane was dropped or destroyed; the body
+// outlines they build from the shared outline cache keep what is costly to build.
+#include "BlockedCanvasWorkers.h"
+
 #include "ui/Canvas/CanvasWorkers.h"
 #include "ui/Canvas/Layers/ShapeOutlineCache.h"
 #include "ui/Canvas/Scene/ShapePaths.h"
 
+#include <QCoreApplication>
+#include <QObject>
+#include <QTest>
 #include <QThread>
 #include <QTransform>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -50,6 +59,116 @@ TEST(CanvasWorkers, SlowPiecesAreSharedWithOtherThreads)
     EXPECT_EQ(done.load(), 200);
     EXPECT_TRUE(threads.contains(QThread::currentThread())); // the caller takes part
     EXPECT_GT(threads.size(), 1u);
+}
+
+TEST(CanvasWorkersLane, PiecesRunOnThePoolAndHandTheirResultsToTheContextsThread)
+{
+    QObject context;
+    CanvasWorkers::Lane lane(context);
+    constexpr int count = 64;
+    std::vector<QThread*> ranOn(count, nullptr); // each written by its own piece
+    std::vector<QThread*> handedOn;              // on the context's thread only
+    std::vector<int> results;
+    for (int i = 0; i < count; ++i)
+        lane.post([&, i]() -> std::function<void()> {
+            ranOn[i] = QThread::currentThread();
+            return [&, i] {
+                handedOn.push_back(QThread::currentThread());
+                results.push_back(i);
+            };
+        });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return results.size() == count; }, 10000));
+    std::sort(results.begin(), results.end());
+    for (int i = 0; i < count; ++i) {
+        EXPECT_EQ(results[i], i);
+        EXPECT_NE(ranOn[i], nullptr);
+        EXPECT_NE(ranOn[i], QThread::currentThread()); // never on the caller's thread
+        EXPECT_EQ(handedOn[i], QThread::currentThread());
+    }
+    EXPECT_EQ(lane.waiting(), 0u);
+}
+
+TEST(CanvasWorkersLane, AJobPostedWhileBackgroundPiecesWaitGoesFirst)
+{
+    QObject context;
+    CanvasWorkers::Lane lane(context);
+    // Counted where the pieces still running after the drop below can reach.
+    const auto ran = std::make_shared<std::atomic<int>>(0);
+    for (int i = 0; i < 4000; ++i)
+        lane.post([ran]() -> std::function<void()> {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ran->fetch_add(1);
+            return nullptr;
+        });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ran->load() > 0; }, 10000)); // the workers are busy with them
+
+    std::mutex mutex;
+    std::set<QThread*> threads;
+    std::atomic<int> done{0};
+    CanvasWorkers::forEach(400, [&](std::size_t) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        {
+            const std::lock_guard lock(mutex);
+            threads.insert(QThread::currentThread());
+        }
+        done.fetch_add(1);
+    });
+    EXPECT_EQ(done.load(), 400);
+    // The workers left the queue for the job: it was shared, and most of
+    // the queue still waits.
+    EXPECT_GT(threads.size(), 1u);
+    EXPECT_GT(lane.waiting(), 2000u);
+    lane.drop();
+    EXPECT_EQ(lane.waiting(), 0u);
+}
+
+TEST(CanvasWorkersLane, DroppedOrDestroyedLanesHandNothingBack)
+{
+    for (const bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "destroyed with its context" : "dropped");
+        auto context = std::make_unique<QObject>();
+        auto lane = std::make_unique<CanvasWorkers::Lane>(*context);
+        std::atomic<bool> running{false};
+        std::atomic<bool> finish{false};
+        std::atomic<int> begun{0};
+        int handedBack = 0;
+        auto handedHolds = std::make_shared<int>(0); // held by what the running piece returns
+        std::weak_ptr<int> handed = handedHolds;
+        lane->post([&, hold = std::move(handedHolds)]() mutable -> std::function<void()> {
+            running = true;
+            while (!finish.load())
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+            return [&, hold = std::move(hold)] { ++handedBack; };
+        });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return running.load(); }, 10000));
+        {
+            // Pieces not begun: the other workers are held, so they wait in the queue.
+            canvastest::BlockedWorkers blocked(CanvasWorkers::threadCount() - 1);
+            for (int i = 0; i < 16; ++i)
+                lane->post([&]() -> std::function<void()> {
+                    begun.fetch_add(1);
+                    return [&] { ++handedBack; };
+                });
+            if (destroy) {
+                lane.reset();
+                context.reset();
+            } else {
+                lane->drop();
+                EXPECT_EQ(lane->waiting(), 0u);
+            }
+            finish = true; // the running piece ends after its lane went
+        }
+        // What the running piece returned is let go without being run.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return handed.expired(); }, 10000));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(begun.load(), 0);
+        EXPECT_EQ(handedBack, 0);
+        if (lane) { // a dropped lane takes new pieces
+            bool ran = false;
+            lane->post([&]() -> std::function<void()> { return [&] { ran = true; }; });
+            EXPECT_TRUE(QTest::qWaitFor([&] { return ran; }, 10000));
+        }
+    }
 }
 
 TEST(ShapeOutlineCache, CloudsStayCachedHoweverManyOtherOutlinesAreMade)
