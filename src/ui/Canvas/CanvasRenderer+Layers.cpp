@@ -103,6 +103,7 @@ void CanvasRenderer::reset(const BoardDocument* document)
     runs_.clear();
     runSources_.clear();
     stickyFits_.clear();
+    dropFitAhead(); // the next pass fits the new document's notes ahead
 
     const qint64 heldBefore = imageCache_.memoryUsed();
     imageCache_.reset();

@@ -142,6 +142,8 @@ void CanvasRenderer::render()
     // and so does the pass after it.
     lastPassKey_ = d_.dragIDs.empty() ? std::optional(key) : std::nullopt;
     applyShownStats();
+    if (fitAheadDocument_ != d_.document.data() || fitAheadRevision_ != d_.document->revision())
+        queueFitAhead();
     d_.pointer.drawSelection(); // outlines and handles follow every change
     drawFindHighlights();
     // An open text edit is committed where the viewport changes, never here:

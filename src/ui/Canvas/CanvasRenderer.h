@@ -17,6 +17,7 @@
 #include "core/Model/Items/ResolvedStyle.h"
 #include "ui/Canvas/CanvasBoardCache.h"
 #include "ui/Canvas/CanvasStyleMap.h"
+#include "ui/Canvas/CanvasWorkers.h"
 #include "ui/Canvas/Scene/CanvasViewMapping.h"
 #include "ui/Canvas/CullingWindow.h"
 #include "ui/Canvas/Images/BoardImageCache.h"
@@ -156,6 +157,12 @@ public:
     // Render passes run so far (passes without a document do not count).
     std::uint64_t renderPassCount() const { return renderPasses_; }
     const StickyFitCache& stickyFits() const { return stickyFits_; }
+    // Whether sticky notes' text is still being fitted ahead of need, in the
+    // background: after a document is loaded or its notes changed, each note
+    // whose fit the cache lacks, nearest the view first.
+    bool isFittingAhead() const { return fitAheadTimer_.isActive() || fitAheadPieces_ > 0; }
+    // Pieces of that work waiting for a worker.
+    std::size_t fitAheadPiecesWaiting() const { return fitAheadLane_.waiting(); }
     // Rich-text sources parsed by `textRuns` so far.
     std::uint64_t textParseCount() const { return textParses_; }
     // Pictures fading in after their arrival on a shown view.
@@ -401,6 +408,23 @@ private:
     std::vector<QRectF> changedSinceReturnPicture() const;
     void paintDecorations(QPainter& painter) const;
 
+    // Fitting ahead (CanvasRenderer+FitAhead.cpp). A note's inputs, copied
+    // for a worker, and the size found for them.
+    struct FitAheadNote {
+        std::int64_t id = 0;
+        ItemLayout layout;
+        ResolvedStyle style;
+        QString text;
+        SharedTextRuns runs;
+        double fontSize = 0;
+    };
+    // Soon after a pass on another document or revision than the last
+    // fitted ahead.
+    void queueFitAhead();
+    void fitAhead();
+    void dropFitAhead();
+    void storeFitsAhead(std::uint64_t round, const std::vector<FitAheadNote>& notes);
+
     BoardCanvasViewPrivate& d_;
     std::unordered_map<std::int64_t, CachedStyle> styles_;
     std::unordered_map<std::int64_t, SharedTextRuns> runs_;
@@ -483,6 +507,17 @@ private:
     std::vector<ConnectorRebuild> connectorRebuilds_;   // of the pass under way
     bool releaseQueued_ = false;
     bool unpaintedReleaseQueued_ = false; // for a view that shows no frame soon
+
+    QTimer fitAheadTimer_;
+    const BoardDocument* fitAheadDocument_ = nullptr; // and revision, last fitted ahead
+    std::int64_t fitAheadRevision_ = -1;
+    std::uint64_t fitAheadRound_ = 0; // one per scan; results of an older one still count
+    std::size_t fitAheadPieces_ = 0;  // of the round, posted and not back
+    // What the fits found comes back to the renderer's own object: results
+    // still queued go with it. The lane, declared after it, is gone first,
+    // so that no piece hands anything back once the renderer is going.
+    QObject fitAheadContext_;
+    CanvasWorkers::Lane fitAheadLane_{fitAheadContext_};
 };
 
 } // namespace zuvo

@@ -34,6 +34,21 @@ bool StickyFitCache::holds(std::int64_t id, const StickyTextFit::Content& conten
     return matching(id, content) != nullptr;
 }
 
+bool StickyFitCache::sameInputs(const StickyTextFit::Content& a, const StickyTextFit::Content& b)
+{
+    return a.layout.size == b.layout.size && a.layout.scale == b.layout.scale && a.text == b.text && a.runs == b.runs
+           && a.style == b.style;
+}
+
+bool StickyFitCache::storeAhead(std::int64_t id, const StickyTextFit::Content& measured,
+                                const StickyTextFit::Content& current, double fontSize)
+{
+    if (!sameInputs(measured, current) || holds(id, current))
+        return false;
+    store(id, current, fontSize);
+    return true;
+}
+
 void StickyFitCache::store(std::int64_t id, const StickyTextFit::Content& content, double fontSize)
 {
     ++fits_;

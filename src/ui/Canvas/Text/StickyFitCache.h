@@ -5,7 +5,9 @@
 // come back into view) measure no text. One per canvas view, emptied when it
 // loads a document; written on the main thread only (a pass measures the notes
 // it lacks on worker threads, StickyTextFit being pure, and stores what they
-// found before its labels are laid out on them, which only read it).
+// found before its labels are laid out on them, which only read it). The
+// notes not yet in view are fitted ahead on the workers between passes, and
+// kept only while what they were fitted from is still the note's.
 #include "core/Model/Geometry/Size.h"
 #include "ui/Canvas/Text/StickyTextFit.h"
 
@@ -27,6 +29,10 @@ public:
     std::optional<double> known(std::int64_t id, const StickyTextFit::Content& content) const;
     // Keeps a size measured elsewhere (StickyTextFit::fitFontSize of the content).
     void store(std::int64_t id, const StickyTextFit::Content& content, double fontSize);
+    // Keeps a size measured ahead from `measured` when those are the note's
+    // inputs now (`current`) and no size is known for them; true when kept.
+    bool storeAhead(std::int64_t id, const StickyTextFit::Content& measured, const StickyTextFit::Content& current,
+                    double fontSize);
     void clear() { entries_.clear(); }
     // Fits measured so far (not answered from the cache).
     std::uint64_t fitCount() const { return fits_; }
@@ -40,6 +46,8 @@ private:
         double scale = 0;
         double fontSize = 0;
     };
+    // Whether the fit of one is the fit of the other.
+    static bool sameInputs(const StickyTextFit::Content& a, const StickyTextFit::Content& b);
     // The entry of the id when it was fitted with these inputs.
     const Entry* matching(std::int64_t id, const StickyTextFit::Content& content) const;
 

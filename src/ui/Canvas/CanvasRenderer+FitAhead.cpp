@@ -1,0 +1,117 @@
+// The sticky notes' text fitted ahead of need. A zoom to where the notes
+// become legible lays out every note in view at once; fitting their text then
+// (a binary search over sizes, each size a font engine that every thread makes
+// for itself the first time) would cost the first such zoom more than all the
+// rest of its pass. So when a document is loaded, or its notes change, the
+// notes whose fit the cache lacks are fitted on the canvas workers while they
+// are idle, nearest the view first, and stored here as their results come
+// back: the zoom finds them known, and each worker's engines already made.
+#include "ui/Canvas/BoardCanvasViewPrivate.h"
+
+#include "ui/Canvas/Text/StickyTextFit.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zuvo {
+
+namespace {
+
+// Notes fitted in one piece of background work: small, so that the workers
+// soon see a pass's job, and yet not one result per note to hand back.
+constexpr std::size_t notesPerPiece = 4;
+// A scan waits this long after the pass that asked for it, so that a series
+// of edits (typing) is scanned once.
+constexpr int scanDelayMilliseconds = 50;
+
+StickyTextFit::Content fitInputs(const ItemLayout& layout, const ResolvedStyle& style, const SharedTextRuns& runs)
+{
+    return {layout, style, runs.text(), runs};
+}
+
+} // namespace
+
+void CanvasRenderer::queueFitAhead()
+{
+    if (fitAheadTimer_.isActive())
+        return;
+    if (fitAheadTimer_.interval() != scanDelayMilliseconds) { // once, on the first use
+        fitAheadTimer_.setSingleShot(true);
+        fitAheadTimer_.setInterval(scanDelayMilliseconds);
+        fitAheadTimer_.callOnTimeout(&fitAheadContext_, [this] { fitAhead(); });
+    }
+    fitAheadTimer_.start();
+}
+
+void CanvasRenderer::dropFitAhead()
+{
+    fitAheadTimer_.stop();
+    fitAheadLane_.drop();
+    ++fitAheadRound_;
+    fitAheadPieces_ = 0;
+    fitAheadDocument_ = nullptr;
+    fitAheadRevision_ = -1;
+}
+
+void CanvasRenderer::fitAhead()
+{
+    dropFitAhead(); // what is still queued is scanned again
+    if (!d_.document)
+        return;
+    fitAheadDocument_ = d_.document.data();
+    fitAheadRevision_ = d_.document->revision();
+
+    // The notes whose fit is not known, nearest the view's centre first.
+    const auto& layouts = d_.document->layout().layouts;
+    const Point centre = d_.view.mapping().visibleWorldRect(0).center();
+    std::vector<std::pair<double, const BoardItem*>> notes;
+    for (const BoardItem& item : d_.document->board().items) {
+        if (item.kind != ItemKind::sticker)
+            continue;
+        const auto placed = layouts.find(item.id);
+        if (placed == layouts.end())
+            continue;
+        if (stickyFits_.holds(item.id, fitInputs(placed->second, resolvedStyle(item), textRuns(item))))
+            continue;
+        const Point at = placed->second.center;
+        notes.emplace_back(std::hypot(at.x - centre.x, at.y - centre.y), &item);
+    }
+    std::stable_sort(notes.begin(), notes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+
+    const std::uint64_t round = fitAheadRound_;
+    for (std::size_t begin = 0; begin < notes.size(); begin += notesPerPiece) {
+        std::vector<FitAheadNote> piece;
+        for (std::size_t i = begin; i < std::min(notes.size(), begin + notesPerPiece); ++i) {
+            const BoardItem& item = *notes[i].second;
+            const SharedTextRuns& runs = textRuns(item);
+            piece.push_back({item.id, layouts.at(item.id), resolvedStyle(item), runs.text(), runs});
+        }
+        ++fitAheadPieces_;
+        fitAheadLane_.post([this, round, piece = std::move(piece)]() mutable -> std::function<void()> {
+            for (FitAheadNote& note : piece)
+                note.fontSize = StickyTextFit::fitFontSize(fitInputs(note.layout, note.style, note.runs));
+            return [this, round, piece = std::move(piece)] { storeFitsAhead(round, piece); };
+        });
+    }
+}
+
+void CanvasRenderer::storeFitsAhead(std::uint64_t round, const std::vector<FitAheadNote>& notes)
+{
+    if (round == fitAheadRound_ && fitAheadPieces_ > 0)
+        --fitAheadPieces_;
+    if (!d_.document)
+        return;
+    // A note edited, resized or gone since it was fitted keeps no size: the
+    // next scan (after the pass of its revision) fits it again.
+    const auto& layouts = d_.document->layout().layouts;
+    for (const FitAheadNote& note : notes) {
+        const BoardItem* item = d_.document->item(note.id);
+        const auto placed = layouts.find(note.id);
+        if (!item || item->kind != ItemKind::sticker || placed == layouts.end())
+            continue;
+        stickyFits_.storeAhead(note.id, fitInputs(note.layout, note.style, note.runs),
+                               fitInputs(placed->second, resolvedStyle(*item), textRuns(*item)), note.fontSize);
+    }
+}
+
+} // namespace zuvo
