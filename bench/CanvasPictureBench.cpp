@@ -4,7 +4,8 @@
 // notch at fit with the frame it shows, and the real pass once the zoom has
 // settled; a gesture of 40 notches in 1.25 s, timed from its last notch to its
 // last frame, back to its first zoom and away from it, and a notch on its own
-// timed the same way, also where it crosses a power of two; and a frame of 300 large photographs in view at the
+// timed the same way, also where it crosses a power of two (also a second
+// after the board was opened); and a frame of 300 large photographs in view at the
 // memory budget.
 #include "BoardGenerator.h"
 #include "PictureBundle.h"
@@ -185,8 +186,10 @@ private:
 // the only one that fits the notes' text at the zoom it ends at, and
 // "warm_median_ms" the median of the others.
 // With `crossOctave`, each gesture starts just below the power of two above
-// fit instead, so that its first notch in crosses it.
-void zoomGesture(benchmark::State& state, int inward, int notches = 40, bool crossOctave = false)
+// fit instead, so that its first notch in crosses it. The first gesture
+// starts `openMilliseconds` of event processing after the board was opened.
+void zoomGesture(benchmark::State& state, int inward, int notches = 40, bool crossOctave = false,
+                 int openMilliseconds = 0)
 {
     auto document = generatedDocument(static_cast<int>(state.range(0)));
     BoardCanvasView view;
@@ -194,6 +197,10 @@ void zoomGesture(benchmark::State& state, int inward, int notches = 40, bool cro
     view.show();
     view.load(document.get(), {});
     QCoreApplication::processEvents();
+    QElapsedTimer open;
+    open.start();
+    while (open.elapsed() < openMilliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     FrameClock frames;
     view.installEventFilter(&frames);
     bool coldTimed = false; // the first gesture finds no text fitted at its zoom
@@ -213,6 +220,7 @@ void zoomGesture(benchmark::State& state, int inward, int notches = 40, bool cro
         frames.lastFrameEnd = -1;
         frames.mark = -1;
         frames.firstFrameAfterMark = -1;
+        const auto fitsBefore = view.renderer().stickyFits().fitCount();
         qint64 lastNotch = 0;
         int sent = 0;
         QTimer pacer;
@@ -236,6 +244,8 @@ void zoomGesture(benchmark::State& state, int inward, int notches = 40, bool cro
         if (!coldTimed) {
             coldTimed = true;
             state.counters["cold_ms"] = double(frames.lastFrameEnd - lastNotch) / 1e6;
+            // The notes' text the cold gesture fitted itself.
+            state.counters["cold_fits"] = double(view.renderer().stickyFits().fitCount() - fitsBefore);
         } else {
             warm.push_back(double(frames.lastFrameEnd - lastNotch) / 1e6);
         }
@@ -269,6 +279,11 @@ BENCHMARK(BM_ZoomNotch)->Arg(20000)->UseManualTime()->Iterations(5)->Unit(benchm
 // view is laid out for the next layout zoom.
 void BM_ZoomNotchOctave(benchmark::State& state) { zoomGesture(state, 1, 1, true); }
 BENCHMARK(BM_ZoomNotchOctave)->Arg(20000)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The same, as a user meets it: the first notch comes after the board has
+// been open for a second.
+void BM_ZoomNotchOctaveAfterOpen(benchmark::State& state) { zoomGesture(state, 1, 1, true, 1000); }
+BENCHMARK(BM_ZoomNotchOctaveAfterOpen)->Arg(20000)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // A frame of 300 photographs of 2000 × 2000 pixels piled in view, zoomed in
 // so that the pictures in view want more than the memory budget: every
