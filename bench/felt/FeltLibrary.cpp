@@ -3,15 +3,16 @@
 // large board:
 //
 //   zuvo-felt-library DATA CONFIG [ITEMS] [--boards N] [--pictures]
-//   zuvo-felt-library DATA CONFIG --style-runs
+//   zuvo-felt-library DATA CONFIG --style-runs | --long-word | --long-prose
 //
 // ITEMS defaults to 20,000. With --boards, N more boards (small ones, with
 // their bundle folders) fill the catalogue, for the start of a large library.
 // With --pictures every image item of the board (1,000 of 20,000) has its file
 // in the bundle, a 1600 × 1200 photograph as in BM_PanDuringArrivals, so that
-// opening the board decodes them all. With --style-runs the board is instead
-// BM_OpenHostileText/StyleRuns's: 100 notes of 100,000 runs of alternating
-// styles each.
+// opening the board decodes them all. With --style-runs, --long-word or
+// --long-prose the board is instead BM_OpenHostileText's of that name: 100
+// notes, each of 100,000 runs of alternating styles, one word of 300,000
+// letters, or 1,000,000 letters of ordinary words.
 // The board's title is printed; pass DATA and CONFIG to zuvo-felt as --data
 // and --config.
 #include "BoardGenerator.h"
@@ -41,9 +42,21 @@ int main(int argc, char** argv)
         args.remove(at, 2);
     }
     const bool pictures = args.removeAll(QStringLiteral("--pictures")) > 0;
-    const bool styleRuns = args.removeAll(QStringLiteral("--style-runs")) > 0;
+    struct Hostile {
+        const char* flag;
+        const char* title;
+        QString (*html)();
+    };
+    static const Hostile hostiles[] = {{"--style-runs", "Style runs board", bench::styleRuns},
+                                       {"--long-word", "Long word board", bench::longWord},
+                                       {"--long-prose", "Long prose board", bench::longProse}};
+    const Hostile* hostile = nullptr;
+    for (const Hostile& candidate : hostiles)
+        if (args.removeAll(QLatin1String(candidate.flag)) > 0)
+            hostile = &candidate;
     if (args.size() < 3 || boards < 0) {
-        std::fprintf(stderr, "usage: zuvo-felt-library DATA CONFIG [ITEMS] [--boards N] [--pictures] [--style-runs]\n");
+        std::fprintf(stderr, "usage: zuvo-felt-library DATA CONFIG [ITEMS] [--boards N] [--pictures] "
+                             "[--style-runs | --long-word | --long-prose]\n");
         return 2;
     }
     const int items = args.size() > 3 ? args[3].toInt() : 20000;
@@ -56,10 +69,10 @@ int main(int argc, char** argv)
     ModelStoreLibraryRepository repository(makeModelContainer(false, zuvo + QStringLiteral("/Library.sqlite")));
     const FileBoardStore store(zuvo + QStringLiteral("/Boards"));
     BoardEntry entry = benchBoardEntry(1);
-    entry.title = styleRuns ? QStringLiteral("Style runs board") : QStringLiteral("Large board %1").arg(items);
+    entry.title = hostile ? QString::fromLatin1(hostile->title) : QStringLiteral("Large board %1").arg(items);
     repository.saveBoard(entry);
     writeBenchBundle(store, entry.id, false);
-    const Board board = styleRuns ? bench::hostileNoteBoard(bench::styleRuns()) : generateBoard(items, 11);
+    const Board board = hostile ? bench::hostileNoteBoard(hostile->html()) : generateBoard(items, 11);
     writeBoardJSON(board, store.bundlePath(entry.id));
     if (pictures
         && !bench::writePictureFiles(board, bench::photoJPEG(1600, 1200),
