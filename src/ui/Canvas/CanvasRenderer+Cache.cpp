@@ -14,6 +14,7 @@
 // many over a few frames).
 #include "ui/Canvas/BoardCanvasViewPrivate.h"
 
+#include "ui/Canvas/CanvasPaintThread.h"
 #include "ui/Canvas/Scene/CanvasColors.h"
 #include "ui/Canvas/Layers/CanvasGridLayer.h"
 #include "ui/Canvas/Layers/ConnectorLayer.h"
@@ -401,28 +402,30 @@ void CanvasRenderer::paintIntoCache(const QRegion& deviceRegion, double devicePi
     const auto layers = cacheLayersMeeting(area);
     lastCachePaint_.layers += layers.size() + 1; // and the grid
 
+    // On the painting thread, where the raster engine fills inline; the
+    // layers and the cache are left alone meanwhile (this thread waits).
     QImage target = cache_.view();
-    QPainter painter(&target);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const QRect& rect : rects)
-        painter.fillRect(rect, CanvasColors::background());
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter.setRenderHint(QPainter::Antialiasing);
-    // A pan's two strips are drawn one at a time, each clipped to a plain
-    // rectangle, which the rasterizer clips far faster than a region (and
-    // with a clip, spans are not handed to other threads, which costs more
-    // than it saves on a strip's small fills); the many tiles of an edit are
-    // drawn in one go.
-    constexpr std::size_t fewRects = 4;
-    if (rects.size() <= fewRects) {
-        for (std::size_t i = 0; i < rects.size(); ++i) {
-            painter.setClipRect(rects[i]);
-            paintCacheLayers(painter, layers, &area[i], devicePixelRatio);
+    CanvasPaintThread::run([&] {
+        QPainter painter(&target);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect& rect : rects)
+            painter.fillRect(rect, CanvasColors::background());
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.setRenderHint(QPainter::Antialiasing);
+        // A pan's two strips are drawn one at a time, each clipped to a plain
+        // rectangle, which the rasterizer clips far faster than a region; the
+        // many tiles of an edit are drawn in one go.
+        constexpr std::size_t fewRects = 4;
+        if (rects.size() <= fewRects) {
+            for (std::size_t i = 0; i < rects.size(); ++i) {
+                painter.setClipRect(rects[i]);
+                paintCacheLayers(painter, layers, &area[i], devicePixelRatio);
+            }
+        } else {
+            painter.setClipRegion(deviceRegion);
+            paintCacheLayers(painter, layers, nullptr, devicePixelRatio);
         }
-    } else {
-        painter.setClipRegion(deviceRegion);
-        paintCacheLayers(painter, layers, nullptr, devicePixelRatio);
-    }
+    });
 }
 
 void CanvasRenderer::paintCacheLayers(QPainter& painter, const CacheLayers& layers, const QRectF* only,
