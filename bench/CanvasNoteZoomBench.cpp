@@ -3,9 +3,12 @@
 // 1.25 and back as a wheel notch settles; each step is the real pass and the
 // frame after it, which draws the whole board cache afresh (about forty
 // notes in view, each a fill, a soft shadow and a few lines of text).
-// "pass_ms" and "paint_ms" split the time between the two.
+// "pass_ms" and "paint_ms" split the time between the two. And the price of
+// handing a piece of painting to the cache's painting thread, with nothing
+// to paint.
 #include "core/Document/BoardDocument.h"
 #include "ui/Canvas/BoardCanvasView.h"
+#include "ui/Canvas/CanvasPaintThread.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -65,5 +68,15 @@ void BM_NoteZoomSettle(benchmark::State& state)
     state.counters["paint_ms"] = paintNanoseconds / 1e6 / double(step);
 }
 BENCHMARK(BM_NoteZoomSettle)->Arg(300)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PaintThreadHandOver(benchmark::State& state)
+{
+    int runs = 0;
+    CanvasPaintThread::run([&] { ++runs; }); // started
+    for (auto _ : state)
+        CanvasPaintThread::run([&] { ++runs; });
+    benchmark::DoNotOptimize(runs);
+}
+BENCHMARK(BM_PaintThreadHandOver)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace

@@ -131,6 +131,34 @@ std::vector<QRectF> connectorPieces(const CanvasLayer& layer, const QRectF& exte
     return pieces;
 }
 
+// A pan's few strips are drawn one at a time, each clipped to a plain
+// rectangle, which the rasterizer clips far faster than a region; the many
+// tiles of an edit are drawn in one go.
+constexpr std::size_t fewRects = 4;
+
+// The raster engine hands a fill of more than about a hundred spans (an
+// antialiased shape a few dozen device pixels tall, within the clip) to Qt's
+// shared pool and waits for it, unless it paints on one of that pool's
+// threads. Handing the painting to the painting thread costs a hand-over of
+// its own, so only an area where a layer is drawn this tall goes there.
+constexpr double tallFillPixels = 32;
+
+bool drawsTallFills(const std::vector<std::pair<const CanvasLayer*, QRectF>>& layers,
+                    const std::vector<QRectF>& area, double pixelsPerPoint)
+{
+    const auto tallIn = [&](const QRectF& part) {
+        return std::any_of(layers.begin(), layers.end(), [&](const auto& layer) {
+            return (layer.second & part).height() * pixelsPerPoint >= tallFillPixels;
+        });
+    };
+    if (area.size() <= fewRects)
+        return std::any_of(area.begin(), area.end(), tallIn);
+    QRectF bounds;
+    for (const QRectF& part : area)
+        bounds |= part;
+    return tallIn(bounds);
+}
+
 } // namespace
 
 void CanvasRenderer::paint(QPainter& painter, const QRegion& region)
@@ -402,20 +430,14 @@ void CanvasRenderer::paintIntoCache(const QRegion& deviceRegion, double devicePi
     const auto layers = cacheLayersMeeting(area);
     lastCachePaint_.layers += layers.size() + 1; // and the grid
 
-    // On the painting thread, where the raster engine fills inline; the
-    // layers and the cache are left alone meanwhile (this thread waits).
     QImage target = cache_.view();
-    CanvasPaintThread::run([&] {
+    const auto paint = [&] {
         QPainter painter(&target);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         for (const QRect& rect : rects)
             painter.fillRect(rect, CanvasColors::background());
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
         painter.setRenderHint(QPainter::Antialiasing);
-        // A pan's two strips are drawn one at a time, each clipped to a plain
-        // rectangle, which the rasterizer clips far faster than a region; the
-        // many tiles of an edit are drawn in one go.
-        constexpr std::size_t fewRects = 4;
         if (rects.size() <= fewRects) {
             for (std::size_t i = 0; i < rects.size(); ++i) {
                 painter.setClipRect(rects[i]);
@@ -425,7 +447,15 @@ void CanvasRenderer::paintIntoCache(const QRegion& deviceRegion, double devicePi
             painter.setClipRegion(deviceRegion);
             paintCacheLayers(painter, layers, nullptr, devicePixelRatio);
         }
-    });
+    };
+    // Large fills on the painting thread, where the raster engine fills them
+    // inline; the layers and the cache are left alone meanwhile (this thread
+    // waits for it).
+    const QTransform toView = board_->transformToSuperlayer();
+    if (drawsTallFills(layers, area, std::hypot(toView.m12(), toView.m22()) * devicePixelRatio))
+        CanvasPaintThread::run(paint);
+    else
+        paint();
 }
 
 void CanvasRenderer::paintCacheLayers(QPainter& painter, const CacheLayers& layers, const QRectF* only,
