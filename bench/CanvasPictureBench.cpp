@@ -199,8 +199,14 @@ void zoomGesture(benchmark::State& state, int inward, int notches = 40, bool cro
     QCoreApplication::processEvents();
     QElapsedTimer open;
     open.start();
-    while (open.elapsed() < openMilliseconds)
+    qint64 fittedAhead = -1; // when the notes' text was fitted in the background
+    while (open.elapsed() < openMilliseconds) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (fittedAhead < 0 && !view.renderer().isFittingAhead())
+            fittedAhead = open.elapsed();
+    }
+    if (openMilliseconds > 0)
+        state.counters["fitted_ahead_ms"] = double(fittedAhead);
     FrameClock frames;
     view.installEventFilter(&frames);
     bool coldTimed = false; // the first gesture finds no text fitted at its zoom

@@ -105,7 +105,7 @@ void runPiece(BackgroundPiece& entry)
 }
 
 // Threads that wait for a job and take its runs, and between jobs take the
-// lanes' pieces one at a time. They are plain threads (the pieces use Qt's
+// lanes' pieces, one thread at a time. They are plain threads (the pieces use Qt's
 // text classes, which work on any thread) handed each job under one lock,
 // and live as long as the process.
 class Pool {
@@ -159,22 +159,29 @@ private:
             std::optional<BackgroundPiece> piece;
             {
                 std::unique_lock lock(mutex_);
-                wake_.wait(lock, [&] { return generation_ != seen || !background_.empty(); });
+                wake_.wait(lock, [&] { return generation_ != seen || (!background_.empty() && !runningPiece_); });
                 // A job comes first: a background piece is taken only
                 // when this thread has seen every job posted.
                 if (generation_ != seen) {
                     seen = generation_;
                     job = job_;
                 } else {
+                    runningPiece_ = true;
                     piece.emplace(std::move(background_.front()));
                     background_.pop_front();
                     piece->lane->waiting.fetch_sub(1);
                 }
             }
-            if (job)
+            if (job) {
                 job->takeRuns();
-            else
-                runPiece(*piece);
+                continue;
+            }
+            runPiece(*piece);
+            {
+                const std::lock_guard lock(mutex_);
+                runningPiece_ = false;
+            }
+            wake_.notify_one();
         }
     }
 
@@ -183,6 +190,13 @@ private:
     std::shared_ptr<Shared> job_;            // under `mutex_`
     std::uint64_t generation_ = 0;           // under `mutex_`
     std::deque<BackgroundPiece> background_; // under `mutex_`
+    // A background piece runs on one thread at a time: the pieces make Qt's
+    // font engines, which each thread makes for itself under one lock of
+    // the process, and threads doing so at once mostly wait for each other
+    // (the first 500 notes of a 20,000-item board were fitted cold in
+    // ~190 ms by one thread, ~520 ms by two, ~670 ms by seven; the whole
+    // board took ~1 s by either). The other threads stay free for jobs.
+    bool runningPiece_ = false; // under `mutex_`
 };
 
 Pool& pool()

@@ -8,9 +8,9 @@
 // of the main thread; the pieces must touch nothing another piece writes.
 //
 // Between passes the threads are idle; a Lane gives them work done ahead of
-// need (the text fits of notes not yet in view), a small piece at a time,
-// taken only while no `forEach` has runs left, so that a pass never waits for
-// more than the pieces already running.
+// need (the text fits of notes not yet in view), a small piece at a time on
+// one thread at a time, taken only while no `forEach` has runs left, so that
+// a pass never waits for more than the piece already running.
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -33,7 +33,7 @@ struct CanvasWorkers {
 };
 
 // Pieces of background work for one owner, run on the pool's threads (never
-// on the caller's) in the order posted. A piece returns what is to run on the
+// on the caller's), one at a time, in the order posted. A piece returns what is to run on the
 // context object's thread with its result; that is queued to the context
 // object, and only while the lane is open: once the lane is dropped or
 // destroyed, no piece hands anything back, and those not begun never run.

@@ -1,6 +1,7 @@
 #pragma once
-// Canvas workers held busy by a test, so that the background pieces posted
-// meanwhile wait in the queue until it lets them go.
+// The canvas workers' background held busy by a test: a piece of a lane of its
+// own that runs until released, so that the background pieces posted
+// meanwhile (which run one at a time) wait in the queue until it lets them go.
 #include "ui/Canvas/CanvasWorkers.h"
 
 #include <QObject>
@@ -12,38 +13,35 @@
 
 namespace zuvo::canvastest {
 
-// Holds `count` of the workers on pieces of a lane of its own until
-// released or destroyed (either waits for them to end).
-struct BlockedWorkers {
-    explicit BlockedWorkers(int count = CanvasWorkers::threadCount()) : count(count)
+// Released or destroyed, it waits for its piece to end.
+struct BlockedBackground {
+    BlockedBackground()
     {
-        for (int i = 0; i < count; ++i)
-            lane.post([this]() -> std::function<void()> {
-                started.fetch_add(1);
-                while (!released.load())
-                    std::this_thread::sleep_for(std::chrono::microseconds(100));
-                ended.fetch_add(1);
-                return nullptr;
-            });
-        while (started.load() < count)
+        lane.post([this]() -> std::function<void()> {
+            started = true;
+            while (!released.load())
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+            ended = true;
+            return nullptr;
+        });
+        while (!started.load())
             std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
-    ~BlockedWorkers() { release(); }
-    BlockedWorkers(const BlockedWorkers&) = delete;
-    BlockedWorkers& operator=(const BlockedWorkers&) = delete;
+    ~BlockedBackground() { release(); }
+    BlockedBackground(const BlockedBackground&) = delete;
+    BlockedBackground& operator=(const BlockedBackground&) = delete;
 
     void release()
     {
         released = true;
-        while (ended.load() < count)
+        while (!ended.load())
             std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
 
-    const int count;
     QObject context;
     CanvasWorkers::Lane lane{context};
-    std::atomic<int> started{0};
-    std::atomic<int> ended{0};
+    std::atomic<bool> started{false};
+    std::atomic<bool> ended{false};
     std::atomic<bool> released{false};
 };
 

@@ -117,7 +117,7 @@ TEST(CanvasFitAhead, SizesFittedAheadAreThoseOfAPass)
 TEST(CanvasFitAhead, NotesEditedAddedOrResizedWhileFittingAheadAreFittedAsTheyStandNow)
 {
     CanvasHarness h(gridNotes(20), farOut);
-    BlockedWorkers blocked;
+    BlockedBackground blocked;
     ASSERT_TRUE(QTest::qWaitFor([&] { return h.view.renderer().fitAheadPiecesWaiting() > 0; }, 10000));
 
     // While the pieces of the first scan wait: new text, a new size and a new note.
@@ -142,7 +142,7 @@ TEST(CanvasFitAhead, AnotherDocumentOpenedWhileFittingAheadHasItsOwnNotesFitted)
 {
     CanvasHarness h(gridNotes(20), farOut);
     {
-        BlockedWorkers blocked;
+        BlockedBackground blocked;
         ASSERT_TRUE(QTest::qWaitFor([&] { return h.view.renderer().fitAheadPiecesWaiting() > 0; }, 10000));
         // The same ids with other texts.
         auto other = documentWith(gridNotes(20, QStringLiteral("another")));
@@ -161,7 +161,7 @@ TEST(CanvasFitAhead, AViewMayGoWhileItsNotesAreFittedAhead)
     for (const bool waiting : {true, false}) {
         SCOPED_TRACE(waiting ? "its pieces waiting" : "its pieces running");
         auto h = std::make_unique<CanvasHarness>(gridNotes(40), farOut);
-        std::optional<BlockedWorkers> blocked;
+        std::optional<BlockedBackground> blocked;
         if (waiting)
             blocked.emplace();
         ASSERT_TRUE(QTest::qWaitFor([&] { return h->view.renderer().fitAheadPiecesWaiting() > 0; }, 10000));

@@ -3,8 +3,6 @@
 // background pieces, a job going first, and hand their results back to the
 // lane's context object unless the lane was dropped or destroyed; the body
 // outlines they build from the shared outline cache keep what is costly to build.
-#include "BlockedCanvasWorkers.h"
-
 #include "ui/Canvas/CanvasWorkers.h"
 #include "ui/Canvas/Layers/ShapeOutlineCache.h"
 #include "ui/Canvas/Scene/ShapePaths.h"
@@ -61,30 +59,36 @@ TEST(CanvasWorkers, SlowPiecesAreSharedWithOtherThreads)
     EXPECT_GT(threads.size(), 1u);
 }
 
-TEST(CanvasWorkersLane, PiecesRunOnThePoolAndHandTheirResultsToTheContextsThread)
+TEST(CanvasWorkersLane, PiecesRunOneAtATimeOnThePoolAndHandTheirResultsToTheContextsThread)
 {
     QObject context;
     CanvasWorkers::Lane lane(context);
     constexpr int count = 64;
+    std::atomic<int> running{0};
+    std::atomic<int> mostAtOnce{0};
     std::vector<QThread*> ranOn(count, nullptr); // each written by its own piece
     std::vector<QThread*> handedOn;              // on the context's thread only
     std::vector<int> results;
     for (int i = 0; i < count; ++i)
         lane.post([&, i]() -> std::function<void()> {
+            const int now = running.fetch_add(1) + 1;
+            mostAtOnce = std::max(mostAtOnce.load(), now);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
             ranOn[i] = QThread::currentThread();
+            running.fetch_sub(1);
             return [&, i] {
                 handedOn.push_back(QThread::currentThread());
                 results.push_back(i);
             };
         });
     ASSERT_TRUE(QTest::qWaitFor([&] { return results.size() == count; }, 10000));
-    std::sort(results.begin(), results.end());
     for (int i = 0; i < count; ++i) {
-        EXPECT_EQ(results[i], i);
+        EXPECT_EQ(results[i], i); // in the order posted
         EXPECT_NE(ranOn[i], nullptr);
         EXPECT_NE(ranOn[i], QThread::currentThread()); // never on the caller's thread
         EXPECT_EQ(handedOn[i], QThread::currentThread());
     }
+    EXPECT_EQ(mostAtOnce.load(), 1);
     EXPECT_EQ(lane.waiting(), 0u);
 }
 
@@ -92,19 +96,27 @@ TEST(CanvasWorkersLane, AJobPostedWhileBackgroundPiecesWaitGoesFirst)
 {
     QObject context;
     CanvasWorkers::Lane lane(context);
-    // Counted where the pieces still running after the drop below can reach.
-    const auto ran = std::make_shared<std::atomic<int>>(0);
-    for (int i = 0; i < 4000; ++i)
-        lane.post([ran]() -> std::function<void()> {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            ran->fetch_add(1);
+    // Shared with the piece still running after the drop below.
+    struct Counts {
+        std::atomic<int> begun{0};
+        std::atomic<bool> inJob{false};
+        std::atomic<int> begunInJob{0};
+    };
+    const auto counts = std::make_shared<Counts>();
+    for (int i = 0; i < 1000; ++i)
+        lane.post([counts]() -> std::function<void()> {
+            counts->begun.fetch_add(1);
+            if (counts->inJob.load())
+                counts->begunInJob.fetch_add(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
             return nullptr;
         });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ran->load() > 0; }, 10000)); // the workers are busy with them
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counts->begun.load() > 0; }, 10000)); // one is under way
 
     std::mutex mutex;
     std::set<QThread*> threads;
     std::atomic<int> done{0};
+    counts->inJob = true;
     CanvasWorkers::forEach(400, [&](std::size_t) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
         {
@@ -113,11 +125,13 @@ TEST(CanvasWorkersLane, AJobPostedWhileBackgroundPiecesWaitGoesFirst)
         }
         done.fetch_add(1);
     });
+    counts->inJob = false;
     EXPECT_EQ(done.load(), 400);
-    // The workers left the queue for the job: it was shared, and most of
-    // the queue still waits.
     EXPECT_GT(threads.size(), 1u);
-    EXPECT_GT(lane.waiting(), 2000u);
+    // The thread running pieces took the job's runs once its piece ended:
+    // a piece may begin only once no run is left to take.
+    EXPECT_LE(counts->begunInJob.load(), 2);
+    EXPECT_GT(lane.waiting(), 900u);
     lane.drop();
     EXPECT_EQ(lane.waiting(), 0u);
 }
@@ -141,23 +155,21 @@ TEST(CanvasWorkersLane, DroppedOrDestroyedLanesHandNothingBack)
             return [&, hold = std::move(hold)] { ++handedBack; };
         });
         ASSERT_TRUE(QTest::qWaitFor([&] { return running.load(); }, 10000));
-        {
-            // Pieces not begun: the other workers are held, so they wait in the queue.
-            canvastest::BlockedWorkers blocked(CanvasWorkers::threadCount() - 1);
-            for (int i = 0; i < 16; ++i)
-                lane->post([&]() -> std::function<void()> {
-                    begun.fetch_add(1);
-                    return [&] { ++handedBack; };
-                });
-            if (destroy) {
-                lane.reset();
-                context.reset();
-            } else {
-                lane->drop();
-                EXPECT_EQ(lane->waiting(), 0u);
-            }
-            finish = true; // the running piece ends after its lane went
+        // Pieces not begun: they wait behind the running one.
+        for (int i = 0; i < 16; ++i)
+            lane->post([&]() -> std::function<void()> {
+                begun.fetch_add(1);
+                return [&] { ++handedBack; };
+            });
+        EXPECT_EQ(lane->waiting(), 16u);
+        if (destroy) {
+            lane.reset();
+            context.reset();
+        } else {
+            lane->drop();
+            EXPECT_EQ(lane->waiting(), 0u);
         }
+        finish = true; // the running piece ends after its lane went
         // What the running piece returned is let go without being run.
         ASSERT_TRUE(QTest::qWaitFor([&] { return handed.expired(); }, 10000));
         QCoreApplication::processEvents();
