@@ -139,24 +139,35 @@ constexpr std::size_t fewRects = 4;
 // The raster engine hands a fill of more than about a hundred spans (an
 // antialiased shape a few dozen device pixels tall, within the clip) to Qt's
 // shared pool and waits for it, unless it paints on one of that pool's
-// threads. Handing the painting to the painting thread costs a hand-over of
-// its own, so only an area where a layer is drawn this tall goes there.
-constexpr double tallFillPixels = 32;
+// threads. For the shapes and notes of a board the hand-over costs more than
+// the fill; for a large picture drawn scaled the pool's threads share real
+// work. Handing the painting to the painting thread costs a hand-over of its
+// own, so an area goes there where a layer is drawn this tall in it, unless
+// it holds a picture drawn this large.
+constexpr double tallFillPixels = 64;
+constexpr double largePicturePixels = 256 * 256;
 
-bool drawsTallFills(const std::vector<std::pair<const CanvasLayer*, QRectF>>& layers,
-                    const std::vector<QRectF>& area, double pixelsPerPoint)
+bool paintsOnPaintingThread(const std::vector<std::pair<const CanvasLayer*, QRectF>>& layers,
+                            const std::vector<QRectF>& area, double pixelsPerPoint)
 {
-    const auto tallIn = [&](const QRectF& part) {
-        return std::any_of(layers.begin(), layers.end(), [&](const auto& layer) {
-            return (layer.second & part).height() * pixelsPerPoint >= tallFillPixels;
-        });
-    };
-    if (area.size() <= fewRects)
-        return std::any_of(area.begin(), area.end(), tallIn);
-    QRectF bounds;
-    for (const QRectF& part : area)
-        bounds |= part;
-    return tallIn(bounds);
+    std::vector<QRectF> parts = area;
+    if (parts.size() > fewRects) {
+        QRectF bounds;
+        for (const QRectF& part : area)
+            bounds |= part;
+        parts = {bounds};
+    }
+    bool tall = false;
+    for (const QRectF& part : parts) {
+        for (const auto& [layer, extent] : layers) {
+            const QRectF drawn = extent & part;
+            const double height = drawn.height() * pixelsPerPoint;
+            if (!layer->contents.isNull() && height * drawn.width() * pixelsPerPoint >= largePicturePixels)
+                return false;
+            tall = tall || height >= tallFillPixels;
+        }
+    }
+    return tall;
 }
 
 } // namespace
@@ -452,7 +463,7 @@ void CanvasRenderer::paintIntoCache(const QRegion& deviceRegion, double devicePi
     // inline; the layers and the cache are left alone meanwhile (this thread
     // waits for it).
     const QTransform toView = board_->transformToSuperlayer();
-    if (drawsTallFills(layers, area, std::hypot(toView.m12(), toView.m22()) * devicePixelRatio))
+    if (paintsOnPaintingThread(layers, area, std::hypot(toView.m12(), toView.m22()) * devicePixelRatio))
         CanvasPaintThread::run(paint);
     else
         paint();

@@ -152,9 +152,9 @@ TEST(CanvasPictureDecoding, TheFirstFrameIsDrawnWhileEveryDecodeWaits)
         DecodeGate gate;
         view.load(bundle.document.get(), bundle.assets);
         // A picture drawn scaled makes the raster engine use Qt's shared pool;
-        // the decodes never occupy it (the cache's painting thread is its one task).
+        // the decodes never occupy it.
         const QImage frame = canvastest::paintView(view);
-        EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), 1);
+        EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), 0);
         EXPECT_FALSE(gate.timedOut());
         EXPECT_EQ(view.renderer().imageCache().decodeCount(), 0); // nothing decoded before the frame
         EXPECT_EQ(view.stats().placeholderItems, 24);
