@@ -5,10 +5,14 @@
 // rest of its pass. So when a document is loaded, or its notes change, the
 // notes whose fit the cache lacks are fitted on the canvas workers while they
 // are idle, nearest the view first, and stored here as their results come
-// back: the zoom finds them known, and each worker's engines already made.
+// back: the zoom finds them known, and the engines already made. The scan
+// that finds them runs in steps of a few milliseconds, and only a few pieces
+// are at the workers at a time, so that neither holds up a frame.
 #include "ui/Canvas/BoardCanvasViewPrivate.h"
 
 #include "ui/Canvas/Text/StickyTextFit.h"
+
+#include <QElapsedTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -20,9 +24,17 @@ namespace {
 // Notes fitted in one piece of background work: small, so that the workers
 // soon see a pass's job, and yet not one result per note to hand back.
 constexpr std::size_t notesPerPiece = 4;
+// Pieces at the workers at once: enough to keep them busy between two
+// results, few enough that a drop or a new scan wastes little.
+constexpr std::size_t piecesAtWorkers = 8;
 // A scan waits this long after the pass that asked for it, so that a series
 // of edits (typing) is scanned once.
 constexpr int scanDelayMilliseconds = 50;
+// One step of the scan takes about this long on the main thread, then lets
+// frames and input through (a board of 20,000 items takes tens of them).
+constexpr qint64 scanStepNanoseconds = 2'000'000;
+// Items looked at between two looks at the clock.
+constexpr std::size_t itemsPerClockLook = 64;
 
 StickyTextFit::Content fitInputs(const ItemLayout& layout, const ResolvedStyle& style, const SharedTextRuns& runs)
 {
@@ -49,8 +61,17 @@ void CanvasRenderer::dropFitAhead()
     fitAheadLane_.drop();
     ++fitAheadRound_;
     fitAheadPieces_ = 0;
+    fitAheadScanning_ = false;
+    fitAheadScanned_ = 0;
+    fitAheadNotes_.clear();
+    fitAheadPosted_ = 0;
     fitAheadDocument_ = nullptr;
     fitAheadRevision_ = -1;
+}
+
+bool CanvasRenderer::fitAheadCurrent() const
+{
+    return d_.document && fitAheadDocument_ == d_.document.data() && fitAheadRevision_ == d_.document->revision();
 }
 
 void CanvasRenderer::fitAhead()
@@ -60,31 +81,57 @@ void CanvasRenderer::fitAhead()
         return;
     fitAheadDocument_ = d_.document.data();
     fitAheadRevision_ = d_.document->revision();
+    fitAheadScanning_ = true;
+    scanFitAhead(fitAheadRound_);
+}
 
+void CanvasRenderer::scanFitAhead(std::uint64_t round)
+{
+    if (round != fitAheadRound_)
+        return; // dropped meanwhile
+    fitAheadScanning_ = false;
+    if (!fitAheadCurrent())
+        return; // the pass of the change asked for another scan
     // The notes whose fit is not known, nearest the view's centre first.
+    const auto& items = d_.document->board().items;
     const auto& layouts = d_.document->layout().layouts;
     const Point centre = d_.view.mapping().visibleWorldRect(0).center();
-    std::vector<std::pair<double, const BoardItem*>> notes;
-    for (const BoardItem& item : d_.document->board().items) {
+    QElapsedTimer step;
+    step.start();
+    while (fitAheadScanned_ < items.size()) {
+        const BoardItem& item = items[fitAheadScanned_++];
+        if (fitAheadScanned_ % itemsPerClockLook == 0 && step.nsecsElapsed() > scanStepNanoseconds) {
+            fitAheadScanning_ = true;
+            QTimer::singleShot(0, &fitAheadContext_, [this, round] { scanFitAhead(round); });
+            return;
+        }
         if (item.kind != ItemKind::sticker)
             continue;
         const auto placed = layouts.find(item.id);
-        if (placed == layouts.end())
-            continue;
-        if (stickyFits_.holds(item.id, fitInputs(placed->second, resolvedStyle(item), textRuns(item))))
+        if (placed == layouts.end()
+            || stickyFits_.holds(item.id, fitInputs(placed->second, resolvedStyle(item), textRuns(item))))
             continue;
         const Point at = placed->second.center;
-        notes.emplace_back(std::hypot(at.x - centre.x, at.y - centre.y), &item);
+        fitAheadNotes_.emplace_back(std::hypot(at.x - centre.x, at.y - centre.y), item.id);
     }
-    std::stable_sort(notes.begin(), notes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(fitAheadNotes_.begin(), fitAheadNotes_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    postFitsAhead();
+}
 
+void CanvasRenderer::postFitsAhead()
+{
+    if (fitAheadScanning_ || !fitAheadCurrent())
+        return;
+    const auto& layouts = d_.document->layout().layouts;
     const std::uint64_t round = fitAheadRound_;
-    for (std::size_t begin = 0; begin < notes.size(); begin += notesPerPiece) {
+    while (fitAheadPieces_ < piecesAtWorkers && fitAheadPosted_ < fitAheadNotes_.size()) {
         std::vector<FitAheadNote> piece;
-        for (std::size_t i = begin; i < std::min(notes.size(), begin + notesPerPiece); ++i) {
-            const BoardItem& item = *notes[i].second;
-            const SharedTextRuns& runs = textRuns(item);
-            piece.push_back({item.id, layouts.at(item.id), resolvedStyle(item), runs.text(), runs});
+        while (piece.size() < notesPerPiece && fitAheadPosted_ < fitAheadNotes_.size()) {
+            const std::int64_t id = fitAheadNotes_[fitAheadPosted_++].second;
+            const BoardItem* item = d_.document->item(id);
+            const SharedTextRuns& runs = textRuns(*item);
+            piece.push_back({id, layouts.at(id), resolvedStyle(*item), runs.text(), runs});
         }
         ++fitAheadPieces_;
         fitAheadLane_.post([this, round, piece = std::move(piece)]() mutable -> std::function<void()> {
@@ -112,6 +159,8 @@ void CanvasRenderer::storeFitsAhead(std::uint64_t round, const std::vector<FitAh
         stickyFits_.storeAhead(note.id, fitInputs(note.layout, note.style, note.runs),
                                fitInputs(placed->second, resolvedStyle(*item), textRuns(*item)), note.fontSize);
     }
+    if (round == fitAheadRound_)
+        postFitsAhead();
 }
 
 } // namespace zuvo

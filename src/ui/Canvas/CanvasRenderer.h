@@ -160,7 +160,7 @@ public:
     // Whether sticky notes' text is still being fitted ahead of need, in the
     // background: after a document is loaded or its notes changed, each note
     // whose fit the cache lacks, nearest the view first.
-    bool isFittingAhead() const { return fitAheadTimer_.isActive() || fitAheadPieces_ > 0; }
+    bool isFittingAhead() const { return fitAheadTimer_.isActive() || fitAheadScanning_ || fitAheadPieces_ > 0; }
     // Pieces of that work waiting for a worker.
     std::size_t fitAheadPiecesWaiting() const { return fitAheadLane_.waiting(); }
     // Rich-text sources parsed by `textRuns` so far.
@@ -421,9 +421,15 @@ private:
     // Soon after a pass on another document or revision than the last
     // fitted ahead.
     void queueFitAhead();
+    // Starts a scan of the notes; each step of it takes a few milliseconds.
     void fitAhead();
+    void scanFitAhead(std::uint64_t round);
+    // Keeps a few pieces of fitting at the workers, the nearest notes first.
+    void postFitsAhead();
     void dropFitAhead();
     void storeFitsAhead(std::uint64_t round, const std::vector<FitAheadNote>& notes);
+    // Whether the document is still the one scanned, at the same revision.
+    bool fitAheadCurrent() const;
 
     BoardCanvasViewPrivate& d_;
     std::unordered_map<std::int64_t, CachedStyle> styles_;
@@ -513,6 +519,12 @@ private:
     std::int64_t fitAheadRevision_ = -1;
     std::uint64_t fitAheadRound_ = 0; // one per scan; results of an older one still count
     std::size_t fitAheadPieces_ = 0;  // of the round, posted and not back
+    bool fitAheadScanning_ = false;   // a step of the scan is queued
+    std::size_t fitAheadScanned_ = 0; // items looked at by the scan
+    // The notes to fit (their distance from the view's centre and id),
+    // sorted once the scan is over, and how many of them are posted.
+    std::vector<std::pair<double, std::int64_t>> fitAheadNotes_;
+    std::size_t fitAheadPosted_ = 0;
     // What the fits found comes back to the renderer's own object: results
     // still queued go with it. The lane, declared after it, is gone first,
     // so that no piece hands anything back once the renderer is going.
