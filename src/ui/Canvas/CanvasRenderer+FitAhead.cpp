@@ -33,6 +33,8 @@ constexpr int scanDelayMilliseconds = 50;
 // One step of the scan takes about this long on the main thread, then lets
 // frames and input through (a board of 20,000 items takes tens of them).
 constexpr qint64 scanStepNanoseconds = 2'000'000;
+// How often fitting that waits for pictures looks whether they are in.
+constexpr int picturesPollMilliseconds = 100;
 // Items looked at between two looks at the clock.
 constexpr std::size_t itemsPerClockLook = 64;
 
@@ -62,6 +64,7 @@ void CanvasRenderer::dropFitAhead()
     ++fitAheadRound_;
     fitAheadPieces_ = 0;
     fitAheadScanning_ = false;
+    fitAheadAwaitsPictures_ = false;
     fitAheadScanned_ = 0;
     fitAheadNotes_.clear();
     fitAheadPosted_ = 0;
@@ -121,8 +124,20 @@ void CanvasRenderer::scanFitAhead(std::uint64_t round)
 
 void CanvasRenderer::postFitsAhead()
 {
-    if (fitAheadScanning_ || !fitAheadCurrent())
+    if (fitAheadScanning_ || fitAheadAwaitsPictures_ || !fitAheadCurrent())
         return;
+    // Pictures being decoded keep the cores busy, and the frames that show
+    // them the main thread: the notes wait until they are in.
+    if (imageCache_.pendingDecodes() > 0) {
+        fitAheadAwaitsPictures_ = true;
+        QTimer::singleShot(picturesPollMilliseconds, &fitAheadContext_, [this, round = fitAheadRound_] {
+            if (round != fitAheadRound_)
+                return;
+            fitAheadAwaitsPictures_ = false;
+            postFitsAhead();
+        });
+        return;
+    }
     const auto& layouts = d_.document->layout().layouts;
     const std::uint64_t round = fitAheadRound_;
     while (fitAheadPieces_ < piecesAtWorkers && fitAheadPosted_ < fitAheadNotes_.size()) {
@@ -148,6 +163,16 @@ void CanvasRenderer::storeFitsAhead(std::uint64_t round, const std::vector<FitAh
         --fitAheadPieces_;
     if (!d_.document)
         return;
+    // The round's notes were copied at the document's current revision:
+    // their inputs are still theirs.
+    if (round == fitAheadRound_ && fitAheadCurrent()) {
+        for (const FitAheadNote& note : notes) {
+            const StickyTextFit::Content fitted = fitInputs(note.layout, note.style, note.runs);
+            stickyFits_.storeAhead(note.id, fitted, fitted, note.fontSize);
+        }
+        postFitsAhead();
+        return;
+    }
     // A note edited, resized or gone since it was fitted keeps no size: the
     // next scan (after the pass of its revision) fits it again.
     const auto& layouts = d_.document->layout().layouts;

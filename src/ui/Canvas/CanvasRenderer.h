@@ -159,8 +159,12 @@ public:
     const StickyFitCache& stickyFits() const { return stickyFits_; }
     // Whether sticky notes' text is still being fitted ahead of need, in the
     // background: after a document is loaded or its notes changed, each note
-    // whose fit the cache lacks, nearest the view first.
-    bool isFittingAhead() const { return fitAheadTimer_.isActive() || fitAheadScanning_ || fitAheadPieces_ > 0; }
+    // whose fit the cache lacks, nearest the view first, once no picture is
+    // being decoded.
+    bool isFittingAhead() const
+    {
+        return fitAheadTimer_.isActive() || fitAheadScanning_ || fitAheadAwaitsPictures_ || fitAheadPieces_ > 0;
+    }
     // Pieces of that work waiting for a worker.
     std::size_t fitAheadPiecesWaiting() const { return fitAheadLane_.waiting(); }
     // Rich-text sources parsed by `textRuns` so far.
@@ -520,6 +524,7 @@ private:
     std::uint64_t fitAheadRound_ = 0; // one per scan; results of an older one still count
     std::size_t fitAheadPieces_ = 0;  // of the round, posted and not back
     bool fitAheadScanning_ = false;   // a step of the scan is queued
+    bool fitAheadAwaitsPictures_ = false; // to go on once no decode is under way
     std::size_t fitAheadScanned_ = 0; // items looked at by the scan
     // The notes to fit (their distance from the view's centre and id),
     // sorted once the scan is over, and how many of them are posted.

@@ -65,8 +65,10 @@ struct Shared {
 // What a lane's pieces and the pool's queue share: whether the pieces of a
 // round still count, and where their results go.
 struct CanvasWorkers::Lane::State {
-    QObject* context = nullptr;          // under `mutex`; none once the lane is gone
-    std::uint64_t round = 0;             // under `mutex`; a drop starts the next
+    QObject* context = nullptr; // under `mutex`; none once the lane is gone
+    // Changed under `mutex` (a drop starts the next), read without it by the
+    // lane's owner, so that posting never waits for a worker handing back.
+    std::atomic<std::uint64_t> round{0};
     std::atomic<std::size_t> waiting{0}; // pieces queued, not begun
     std::mutex mutex;
 
@@ -129,11 +131,15 @@ public:
     void post(BackgroundPiece piece)
     {
         piece.lane->waiting.fetch_add(1);
+        bool idle = false;
         {
             const std::lock_guard lock(mutex_);
             background_.push_back(std::move(piece));
+            idle = !runningPiece_;
         }
-        wake_.notify_one();
+        // While a piece runs, its thread takes the next when it is done.
+        if (idle)
+            wake_.notify_one();
     }
 
     // Takes the lane's waiting pieces out of the queue; they are destroyed
@@ -177,11 +183,8 @@ private:
                 continue;
             }
             runPiece(*piece);
-            {
-                const std::lock_guard lock(mutex_);
-                runningPiece_ = false;
-            }
-            wake_.notify_one();
+            const std::lock_guard lock(mutex_);
+            runningPiece_ = false; // this thread takes the next piece, unless a job came
         }
     }
 
@@ -246,12 +249,7 @@ CanvasWorkers::Lane::~Lane()
 
 void CanvasWorkers::Lane::post(Piece piece)
 {
-    std::uint64_t round = 0;
-    {
-        const std::lock_guard lock(state_->mutex);
-        round = state_->round;
-    }
-    pool().post(BackgroundPiece{state_, round, std::move(piece)});
+    pool().post(BackgroundPiece{state_, state_->round.load(), std::move(piece)});
 }
 
 void CanvasWorkers::Lane::drop()
