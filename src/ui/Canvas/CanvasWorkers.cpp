@@ -69,21 +69,29 @@ struct CanvasWorkers::Lane::State {
     // Changed under `mutex` (a drop starts the next), read without it by the
     // lane's owner, so that posting never waits for a worker handing back.
     std::atomic<std::uint64_t> round{0};
+    std::size_t running = 0;             // under `mutex`: pieces begun, not ended
     std::atomic<std::size_t> waiting{0}; // pieces queued, not begun
     std::mutex mutex;
+    std::condition_variable ended; // a piece ended
 
-    bool current(std::uint64_t pieceRound)
+    // Whether a piece of the round may run; if so, it counts as running.
+    bool begin(std::uint64_t pieceRound)
     {
         const std::lock_guard lock(mutex);
-        return context && round == pieceRound;
+        if (!context || round != pieceRound)
+            return false;
+        ++running;
+        return true;
     }
     // Queued under the lock, so that no result is queued once `drop`
     // returns (or to a context being destroyed).
-    void handBack(std::uint64_t pieceRound, std::function<void()> then)
+    void end(std::uint64_t pieceRound, std::function<void()> then)
     {
         const std::lock_guard lock(mutex);
-        if (context && round == pieceRound)
+        if (then && context && round == pieceRound)
             QMetaObject::invokeMethod(context, std::move(then), Qt::QueuedConnection);
+        --running;
+        ended.notify_all();
     }
 };
 
@@ -97,13 +105,12 @@ struct BackgroundPiece {
 
 void runPiece(BackgroundPiece& entry)
 {
-    if (!entry.lane->current(entry.round))
+    if (!entry.lane->begin(entry.round))
         return;
     std::function<void()> then;
     runGuarded("a piece of background canvas work", [&] { then = entry.piece(); });
     entry.piece = nullptr; // what it holds is let go here, not on the caller's thread
-    if (then)
-        entry.lane->handBack(entry.round, std::move(then));
+    entry.lane->end(entry.round, std::move(then));
 }
 
 // Threads that wait for a job and take its runs, and between jobs take the
@@ -243,8 +250,12 @@ CanvasWorkers::Lane::Lane(QObject& context) : state_(std::make_shared<State>()) 
 CanvasWorkers::Lane::~Lane()
 {
     drop();
-    const std::lock_guard lock(state_->mutex);
+    // A running piece is let end first: its owner may be the last thing
+    // between it and the application's end, and what it uses (Qt's fonts)
+    // goes with the application.
+    std::unique_lock lock(state_->mutex);
     state_->context = nullptr;
+    state_->ended.wait(lock, [&] { return state_->running == 0; });
 }
 
 void CanvasWorkers::Lane::post(Piece piece)

@@ -37,6 +37,7 @@ struct CanvasWorkers {
 // context object's thread with its result; that is queued to the context
 // object, and only while the lane is open: once the lane is dropped or
 // destroyed, no piece hands anything back, and those not begun never run.
+// Destroying the lane waits for its piece under way, if any, to end.
 // Made, used and destroyed on the context object's thread.
 class CanvasWorkers::Lane {
 public:
@@ -45,7 +46,7 @@ public:
     using Piece = std::function<std::function<void()>()>;
 
     explicit Lane(QObject& context);
-    ~Lane(); // drops every piece
+    ~Lane(); // drops every piece, and waits for the one running
     Lane(const Lane&) = delete;
     Lane& operator=(const Lane&) = delete;
 

@@ -144,6 +144,7 @@ TEST(CanvasWorkersLane, DroppedOrDestroyedLanesHandNothingBack)
         auto lane = std::make_unique<CanvasWorkers::Lane>(*context);
         std::atomic<bool> running{false};
         std::atomic<bool> finish{false};
+        std::atomic<bool> ended{false};
         std::atomic<int> begun{0};
         int handedBack = 0;
         auto handedHolds = std::make_shared<int>(0); // held by what the running piece returns
@@ -152,6 +153,7 @@ TEST(CanvasWorkersLane, DroppedOrDestroyedLanesHandNothingBack)
             running = true;
             while (!finish.load())
                 std::this_thread::sleep_for(std::chrono::microseconds(100));
+            ended = true;
             return [&, hold = std::move(hold)] { ++handedBack; };
         });
         ASSERT_TRUE(QTest::qWaitFor([&] { return running.load(); }, 10000));
@@ -163,13 +165,21 @@ TEST(CanvasWorkersLane, DroppedOrDestroyedLanesHandNothingBack)
             });
         EXPECT_EQ(lane->waiting(), 16u);
         if (destroy) {
+            // The lane waits for the running piece, which ends a moment
+            // into that wait.
+            std::thread releaser([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                finish = true;
+            });
             lane.reset();
+            EXPECT_TRUE(ended.load());
             context.reset();
+            releaser.join();
         } else {
             lane->drop();
             EXPECT_EQ(lane->waiting(), 0u);
+            finish = true; // the running piece ends after its lane was dropped
         }
-        finish = true; // the running piece ends after its lane went
         // What the running piece returned is let go without being run.
         ASSERT_TRUE(QTest::qWaitFor([&] { return handed.expired(); }, 10000));
         QCoreApplication::processEvents();
