@@ -165,8 +165,9 @@ TEST(CanvasFitAhead, AViewMayGoWhileItsNotesAreFittedAhead)
         if (waiting)
             blocked.emplace();
         ASSERT_TRUE(QTest::qWaitFor([&] { return h->view.renderer().fitAheadPiecesWaiting() > 0; }, 10000));
-        if (!waiting)
+        if (!waiting) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return h->view.renderer().stickyFits().fitCount() > 0; }, 10000));
+        }
         h.reset();
         blocked.reset();
         QTest::qWait(200); // what was under way ends, and hands nothing back
