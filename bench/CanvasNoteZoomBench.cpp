@@ -6,11 +6,13 @@
 // "pass_ms" and "paint_ms" split the time between the two. And the price of
 // handing a piece of painting to the cache's painting thread, with nothing
 // to paint.
+#include "HostileBoards.h"
+#include "ZoomSteps.h"
+
 #include "core/Document/BoardDocument.h"
 #include "ui/Canvas/BoardCanvasView.h"
 #include "ui/Canvas/CanvasPaintThread.h"
 
-#include <QElapsedTimer>
 #include <QImage>
 
 #include <benchmark/benchmark.h>
@@ -22,25 +24,10 @@ using namespace zuvo;
 constexpr int viewWidth = 1920;
 constexpr int viewHeight = 1080;
 
-Board noteGrid(int count)
-{
-    Board board;
-    for (int i = 0; i < count; ++i) {
-        BoardItem note;
-        note.id = i + 1;
-        note.kind = ItemKind::sticker;
-        note.position = ItemPosition::canvas((i % 20) * 240.0, (i / 20) * 270.0);
-        note.size = ItemSize{199, 228};
-        note.text = QStringLiteral("<p>Plan the launch review with the team, note %1</p>").arg(i);
-        note.style = JSONObject{{"sbc", "yellow"}, {"ta", "c"}, {"tav", "m"}, {"ffn", "OpenSans"}};
-        board.items.push_back(std::move(note));
-    }
-    return board;
-}
-
 void BM_NoteZoomSettle(benchmark::State& state)
 {
-    BoardDocument document(noteGrid(static_cast<int>(state.range(0))), std::nullopt, BoardDocument::Writer{});
+    BoardDocument document(bench::noteGridBoard({}, static_cast<int>(state.range(0)), 20), std::nullopt,
+                           BoardDocument::Writer{});
     BoardCanvasView view;
     view.resize(viewWidth, viewHeight);
     view.load(&document, {});
@@ -48,24 +35,9 @@ void BM_NoteZoomSettle(benchmark::State& state)
     view.setViewport(start);
     QImage image(viewWidth, viewHeight, QImage::Format_ARGB32_Premultiplied);
     view.render(&image);
-    int step = 0;
-    QElapsedTimer clock;
-    double passNanoseconds = 0;
-    double paintNanoseconds = 0;
-    for (auto _ : state) {
-        Viewport next = start;
-        next.zoom = ++step % 2 ? 1.25 : 1;
-        view.setViewport(next);
-        clock.start();
-        view.render();
-        passNanoseconds += double(clock.nsecsElapsed());
-        clock.start();
-        view.render(&image);
-        paintNanoseconds += double(clock.nsecsElapsed());
-        benchmark::DoNotOptimize(image.constBits());
-    }
-    state.counters["pass_ms"] = passNanoseconds / 1e6 / double(step);
-    state.counters["paint_ms"] = paintNanoseconds / 1e6 / double(step);
+    const bench::ZoomStepTimes times = bench::timeZoomSteps(state, view, start, 1.25, image);
+    state.counters["pass_ms"] = times.passMilliseconds;
+    state.counters["paint_ms"] = times.paintMilliseconds;
 }
 BENCHMARK(BM_NoteZoomSettle)->Arg(300)->Unit(benchmark::kMillisecond)->UseRealTime();
 

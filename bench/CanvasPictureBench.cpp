@@ -9,6 +9,7 @@
 // memory budget.
 #include "BoardGenerator.h"
 #include "PictureBundle.h"
+#include "ZoomSteps.h"
 
 #include "core/Document/BoardDocument.h"
 #include "core/Model/JSON/BoardCodec.h"
@@ -120,29 +121,13 @@ void BM_ZoomSettle(benchmark::State& state)
     view.load(document.get(), {});
     QImage image(viewWidth, viewHeight, QImage::Format_ARGB32_Premultiplied);
     view.render(&image);
-    const Viewport fit = view.viewport();
-    int step = 0;
-    QElapsedTimer clock;
-    double passNanoseconds = 0;
-    double paintNanoseconds = 0;
-    for (auto _ : state) {
-        Viewport next = fit;
-        next.zoom = fit.zoom * (++step % 2 ? 1.25 : 1);
-        view.setViewport(next);
-        clock.start();
-        view.render();
-        passNanoseconds += double(clock.nsecsElapsed());
-        clock.start();
-        view.render(&image);
-        paintNanoseconds += double(clock.nsecsElapsed());
-        benchmark::DoNotOptimize(image.constBits());
-    }
+    const bench::ZoomStepTimes times = bench::timeZoomSteps(state, view, view.viewport(), 1.25, image);
     // Where the time goes: the render pass, and the frame (the cache repaint).
     state.counters["paths"] = double(ItemLayer::pathBuildCount());
     state.counters["connectors"] = double(view.renderer().connectorPathBuildCount());
     state.counters["fits"] = double(view.renderer().stickyFits().fitCount());
-    state.counters["pass_ms"] = passNanoseconds / 1e6 / double(step);
-    state.counters["paint_ms"] = paintNanoseconds / 1e6 / double(step);
+    state.counters["pass_ms"] = times.passMilliseconds;
+    state.counters["paint_ms"] = times.paintMilliseconds;
 }
 BENCHMARK(BM_ZoomSettle)->Arg(20000)->Unit(benchmark::kMillisecond);
 

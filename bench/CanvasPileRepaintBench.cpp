@@ -3,6 +3,7 @@
 // zoom steps by 1 % and back, and each step's frame draws every picture in
 // view again, scaled, into the cache. "paint_ms" is the frame's share.
 #include "PictureBundle.h"
+#include "ZoomSteps.h"
 
 #include "core/Document/BoardDocument.h"
 #include "ui/Canvas/BoardCanvasView.h"
@@ -10,7 +11,6 @@
 #include "ui/Canvas/Images/ImageDecodePool.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QThreadPool>
 
@@ -51,20 +51,7 @@ void BM_PileRepaint(benchmark::State& state)
         settle(view);
         view.render(&image);
     }
-    int step = 0;
-    QElapsedTimer clock;
-    double paintNanoseconds = 0;
-    for (auto _ : state) {
-        Viewport next = start;
-        next.zoom = start.zoom * (++step % 2 ? 1.01 : 1);
-        view.setViewport(next);
-        view.render();
-        clock.start();
-        view.render(&image);
-        paintNanoseconds += double(clock.nsecsElapsed());
-        benchmark::DoNotOptimize(image.constBits());
-    }
-    state.counters["paint_ms"] = paintNanoseconds / 1e6 / double(step);
+    state.counters["paint_ms"] = bench::timeZoomSteps(state, view, start, 1.01, image).paintMilliseconds;
     state.counters["decodes"] = double(view.renderer().imageCache().decodeCount());
 }
 BENCHMARK(BM_PileRepaint)->Arg(300)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -53,16 +53,16 @@ inline QString styleRuns()
     return text + QStringLiteral("</p>");
 }
 
-// The notes, each with the text `html` (shared, so the board holds it once),
-// or ordinary text when it is empty.
-inline Board hostileNoteBoard(const QString& html)
+// `count` notes in rows of `columns`, each with the text `html` (shared, so
+// the board holds it once), or ordinary text when it is empty.
+inline Board noteGridBoard(const QString& html, int count, int columns)
 {
     Board board;
-    for (int i = 0; i < hostileNotes; ++i) {
+    for (int i = 0; i < count; ++i) {
         BoardItem note;
         note.id = i + 1;
         note.kind = ItemKind::sticker;
-        note.position = ItemPosition::canvas((i % 10) * 240.0, (i / 10) * 270.0);
+        note.position = ItemPosition::canvas((i % columns) * 240.0, (i / columns) * 270.0);
         note.size = ItemSize{199, 228};
         note.text = html.isEmpty() ? plainNote(i) : html;
         note.style = JSONObject{{"sbc", "yellow"}, {"ta", "c"}, {"tav", "m"}, {"ffn", "OpenSans"}};
@@ -70,5 +70,8 @@ inline Board hostileNoteBoard(const QString& html)
     }
     return board;
 }
+
+// The hundred notes of the hostile boards, ten to a row.
+inline Board hostileNoteBoard(const QString& html) { return noteGridBoard(html, hostileNotes, 10); }
 
 } // namespace zuvo::bench
