@@ -148,13 +148,16 @@ TEST(CanvasPictureDecoding, TheFirstFrameIsDrawnWhileEveryDecodeWaits)
     PictureBundle bundle(24, jpegOf(noisyPhoto(640, 480)), 220, 200);
     BoardCanvasView view;
     view.resize(1600, 1000);
+    // The cache's painting thread, once an earlier test started it, is the
+    // shared pool's one lasting task.
+    const int poolTasks = QThreadPool::globalInstance()->activeThreadCount();
     {
         DecodeGate gate;
         view.load(bundle.document.get(), bundle.assets);
         // A picture drawn scaled makes the raster engine use Qt's shared pool;
         // the decodes never occupy it.
         const QImage frame = canvastest::paintView(view);
-        EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), 0);
+        EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), poolTasks);
         EXPECT_FALSE(gate.timedOut());
         EXPECT_EQ(view.renderer().imageCache().decodeCount(), 0); // nothing decoded before the frame
         EXPECT_EQ(view.stats().placeholderItems, 24);
