@@ -7,7 +7,11 @@
 // are idle, nearest the view first, and stored here as their results come
 // back: the zoom finds them known, and the engines already made. The scan
 // that finds them runs in steps of a few milliseconds, and only a few pieces
-// are at the workers at a time, so that neither holds up a frame.
+// are at the workers at a time, so that neither holds up a frame. Making
+// font engines takes a lock of the whole process that all text drawn on the
+// main thread takes as well (the canvas's and the window's around it): so
+// the pieces go out only while the view is still, never during a pan or a
+// zoom, nor while pictures arrive.
 #include "ui/Canvas/BoardCanvasViewPrivate.h"
 
 #include "ui/Canvas/Text/StickyTextFit.h"
@@ -35,6 +39,9 @@ constexpr int scanDelayMilliseconds = 50;
 constexpr qint64 scanStepNanoseconds = 2'000'000;
 // How often fitting that waits for pictures looks whether they are in.
 constexpr int picturesPollMilliseconds = 100;
+// The view counts as still this long after its last pass: the steps of a pan
+// or a zoom (each notch settles in a pass) come closer together than this.
+constexpr int stillMilliseconds = 200;
 // Items looked at between two looks at the clock.
 constexpr std::size_t itemsPerClockLook = 64;
 
@@ -64,7 +71,7 @@ void CanvasRenderer::dropFitAhead()
     ++fitAheadRound_;
     fitAheadPieces_ = 0;
     fitAheadScanning_ = false;
-    fitAheadAwaitsPictures_ = false;
+    fitAheadWaits_ = false;
     fitAheadScanned_ = 0;
     fitAheadNotes_.clear();
     fitAheadPosted_ = 0;
@@ -122,18 +129,27 @@ void CanvasRenderer::scanFitAhead(std::uint64_t round)
     postFitsAhead();
 }
 
-void CanvasRenderer::postFitsAhead()
+int CanvasRenderer::fitAheadWait() const
 {
-    if (fitAheadScanning_ || fitAheadAwaitsPictures_ || !fitAheadCurrent())
-        return;
     // Pictures being decoded keep the cores busy, and the frames that show
     // them the main thread: the notes wait until they are in.
-    if (imageCache_.pendingDecodes() > 0) {
-        fitAheadAwaitsPictures_ = true;
-        QTimer::singleShot(picturesPollMilliseconds, &fitAheadContext_, [this, round = fitAheadRound_] {
+    if (imageCache_.pendingDecodes() > 0)
+        return picturesPollMilliseconds;
+    if (lastPass_.isValid() && lastPass_.elapsed() < stillMilliseconds)
+        return int(stillMilliseconds - lastPass_.elapsed());
+    return 0;
+}
+
+void CanvasRenderer::postFitsAhead()
+{
+    if (fitAheadScanning_ || fitAheadWaits_ || !fitAheadCurrent())
+        return;
+    if (const int wait = fitAheadWait(); wait > 0) {
+        fitAheadWaits_ = true;
+        QTimer::singleShot(wait, &fitAheadContext_, [this, round = fitAheadRound_] {
             if (round != fitAheadRound_)
                 return;
-            fitAheadAwaitsPictures_ = false;
+            fitAheadWaits_ = false;
             postFitsAhead();
         });
         return;

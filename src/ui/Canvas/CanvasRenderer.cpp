@@ -150,6 +150,7 @@ void CanvasRenderer::render()
     // ending it renders, and a pass must not run inside another.
     if (!painting_)
         d_.view.update();
+    lastPass_.start();
 }
 
 void CanvasRenderer::renderAll(const Rect& visible)

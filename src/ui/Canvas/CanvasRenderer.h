@@ -159,11 +159,11 @@ public:
     const StickyFitCache& stickyFits() const { return stickyFits_; }
     // Whether sticky notes' text is still being fitted ahead of need, in the
     // background: after a document is loaded or its notes changed, each note
-    // whose fit the cache lacks, nearest the view first, once no picture is
-    // being decoded.
+    // whose fit the cache lacks, nearest the view first, while no picture is
+    // being decoded and the view is still.
     bool isFittingAhead() const
     {
-        return fitAheadTimer_.isActive() || fitAheadScanning_ || fitAheadAwaitsPictures_ || fitAheadPieces_ > 0;
+        return fitAheadTimer_.isActive() || fitAheadScanning_ || fitAheadWaits_ || fitAheadPieces_ > 0;
     }
     // Pieces of that work waiting for a worker.
     std::size_t fitAheadPiecesWaiting() const { return fitAheadLane_.waiting(); }
@@ -430,6 +430,8 @@ private:
     void scanFitAhead(std::uint64_t round);
     // Keeps a few pieces of fitting at the workers, the nearest notes first.
     void postFitsAhead();
+    // How long fitting is to wait before it posts again (0: not at all).
+    int fitAheadWait() const;
     void dropFitAhead();
     void storeFitsAhead(std::uint64_t round, const std::vector<FitAheadNote>& notes);
     // Whether the document is still the one scanned, at the same revision.
@@ -524,7 +526,8 @@ private:
     std::uint64_t fitAheadRound_ = 0; // one per scan; results of an older one still count
     std::size_t fitAheadPieces_ = 0;  // of the round, posted and not back
     bool fitAheadScanning_ = false;   // a step of the scan is queued
-    bool fitAheadAwaitsPictures_ = false; // to go on once no decode is under way
+    bool fitAheadWaits_ = false;      // to go on once no decode is under way and the view is still
+    QElapsedTimer lastPass_;          // since the last pass ended
     std::size_t fitAheadScanned_ = 0; // items looked at by the scan
     // The notes to fit (their distance from the view's centre and id),
     // sorted once the scan is over, and how many of them are posted.

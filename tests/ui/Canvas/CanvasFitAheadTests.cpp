@@ -13,6 +13,7 @@
 #include "ui/Canvas/Text/StickyFitCache.h"
 #include "ui/Canvas/Text/StickyTextFit.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -83,6 +84,36 @@ TEST(CanvasFitAhead, TheZoomThatMakesNotesLegibleAfterOpeningMeasuresNoFit)
             ++laidOut;
     EXPECT_GT(laidOut, 0); // the notes in view show their text
     EXPECT_EQ(fits.fitCount(), before);
+}
+
+// Making font engines takes a lock that the main thread's text takes too:
+// while the user pans or zooms, no note is fitted ahead; once the view is
+// still, every note is.
+TEST(CanvasFitAhead, NotesAreFittedAheadOnlyOnceTheViewIsStill)
+{
+    struct Gesture {
+        const char* name;
+        Qt::KeyboardModifiers modifiers;
+    };
+    for (const Gesture& gesture : {Gesture{"a pan", Qt::NoModifier}, Gesture{"a zoom", Qt::ControlModifier}}) {
+        SCOPED_TRACE(gesture.name);
+        CanvasHarness h(gridNotes(20), farOut);
+        h.view.show(); // its frames are what a zoom's steps scale
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&h.view));
+        const StickyFitCache& fits = h.view.renderer().stickyFits();
+        // Long enough for the scan and for many pieces to come back, had
+        // they gone out; the steps swing back and forth, a few ms apart.
+        QElapsedTimer clock;
+        clock.start();
+        for (int step = 0; clock.elapsed() < 600; ++step) {
+            wheel(h.view, QPointF(500, 400), QPoint(0, step % 2 ? -120 : 120), {}, gesture.modifiers);
+            QTest::qWait(5);
+            ASSERT_EQ(fits.fitCount(), 0u) << "step " << step;
+        }
+        EXPECT_EQ(h.view.renderer().fitAheadPiecesWaiting(), 0u);
+        ASSERT_TRUE(waitForFitsAhead(h));
+        EXPECT_EQ(fits.fitCount(), 400u);
+    }
 }
 
 TEST(CanvasFitAhead, SizesFittedAheadAreThoseOfAPass)
