@@ -2,13 +2,16 @@
 
 #include <QCoreApplication>
 #include <QRunnable>
+#include <QThread>
 #include <QThreadPool>
 
+#include <algorithm>
+#include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
 #include <exception>
 #include <mutex>
-#include <utility>
 
 #include <pthread.h>
 
@@ -18,30 +21,38 @@ namespace {
 
 thread_local bool onPaintingThread = false;
 
-// The thread, started on first use as a task of the global pool that runs
-// until the application ends: started at once however busy the pool is, and
-// stopped before the application's destructor waits for the pool's tasks.
-class PaintThread {
+// The threads, started together on first use as tasks of the global pool
+// that run until the application ends: started at once however busy the
+// pool is, and stopped before the application's destructor waits for the
+// pool's tasks. While they run, the pool's limit is raised by their number,
+// so that its other users keep the threads they had.
+class PaintThreads {
 public:
-    static PaintThread& instance()
+    static PaintThreads& instance()
     {
-        static PaintThread* const thread = new PaintThread; // lives as long as the process
-        return *thread;
+        static PaintThreads* const threads = new PaintThreads; // lives as long as the process
+        return *threads;
     }
 
-    void run(const std::function<void()>& work)
+    static int count() { return std::clamp(QThread::idealThreadCount() / 2, 1, 8); }
+
+    void runEach(int parts, const std::function<void(int)>& work)
     {
         const std::lock_guard turn(turn_);
         if (!start()) {
-            work();
+            for (int i = 0; i < parts; ++i)
+                work(i);
             return;
         }
-        std::unique_lock lock(mutex_);
         Job job;
         job.work = &work;
+        job.parts = parts;
+        std::unique_lock lock(mutex_);
         job_ = &job;
+        ++generation_;
         wake_.notify_all();
-        finished_.wait(lock, [&] { return job.done; });
+        finished_.wait(lock, [&] { return job.finished == parts && job.users == 0; });
+        job_ = nullptr;
         lock.unlock();
         if (job.failure)
             std::rethrow_exception(job.failure);
@@ -51,40 +62,52 @@ public:
     {
         const std::lock_guard turn(turn_); // after a caller being served
         std::unique_lock lock(mutex_);
-        if (!running_)
+        if (running_ == 0)
             return;
         stopping_ = true;
         wake_.notify_all();
-        finished_.wait(lock, [&] { return !running_; });
+        finished_.wait(lock, [&] { return running_ == 0; });
+        QThreadPool* pool = QThreadPool::globalInstance();
+        pool->setMaxThreadCount(std::max(1, pool->maxThreadCount() - started_));
+        started_ = 0;
     }
 
 private:
+    // The parts of one call; the threads that joined it (`users`) read it
+    // until they leave, so the caller waits for them as well as for the parts.
     struct Job {
-        const std::function<void()>* work = nullptr;
-        std::exception_ptr failure;
-        bool done = false;
+        const std::function<void(int)>* work = nullptr;
+        int parts = 0;
+        std::atomic<int> next{0}; // the next part to claim
+        std::atomic<bool> failed{false};
+        int finished = 0;           // under `mutex_`
+        int users = 0;              // under `mutex_`
+        std::exception_ptr failure; // under `mutex_`
     };
 
-    // Under `turn_`: whether the thread runs, started if need be.
+    // Under `turn_`: whether the threads run, started if need be.
     bool start()
     {
         if (!QCoreApplication::instance() || QCoreApplication::closingDown())
             return false;
+        const int threads = count();
         {
             const std::lock_guard lock(mutex_);
-            if (running_)
+            if (running_ > 0)
                 return true;
-            running_ = true;
+            running_ = threads;
             stopping_ = false;
         }
         // A reserved thread alone queues the task where the pool's other
-        // tasks take every thread: the limit makes room for it while it starts.
+        // tasks take every thread: the limit makes room for each as it starts.
         QThreadPool* pool = QThreadPool::globalInstance();
         const int limit = pool->maxThreadCount();
-        pool->reserveThread();
-        pool->setMaxThreadCount(limit + 1);
-        pool->startOnReservedThread(QRunnable::create([this] { serve(); }));
-        pool->setMaxThreadCount(limit);
+        for (int i = 0; i < threads; ++i) {
+            pool->reserveThread();
+            pool->setMaxThreadCount(limit + i + 1);
+            pool->startOnReservedThread(QRunnable::create([this] { serve(); }));
+        }
+        started_ = threads;
         // Before the application's destructor waits for the pool; where the
         // process ends without destroying it, before the pool's own
         // destructor does (registered after the pool was made, so run before).
@@ -99,47 +122,81 @@ private:
         onPaintingThread = true;
         pthread_setname_np(pthread_self(), "zuvo.paint");
         std::unique_lock lock(mutex_);
+        std::uint64_t served = 0; // none: a job posted before this thread began is served too
         for (;;) {
-            wake_.wait(lock, [&] { return job_ || stopping_; });
-            if (!job_)
+            wake_.wait(lock, [&] { return stopping_ || (job_ && served != generation_); });
+            if (stopping_)
                 break;
-            Job& job = *std::exchange(job_, nullptr);
+            served = generation_;
+            Job& job = *job_;
+            ++job.users;
             lock.unlock();
-            try {
-                (*job.work)();
-            } catch (...) {
-                job.failure = std::current_exception();
-            }
+            for (int part = job.next++; part < job.parts; part = job.next++)
+                finish(job, job.failed ? std::exception_ptr() : attempt(job, part), lock);
             lock.lock();
-            job.done = true;
-            finished_.notify_all();
+            if (--job.users == 0 && job.finished == job.parts)
+                finished_.notify_all();
         }
-        running_ = false;
+        --running_;
         onPaintingThread = false;
         pthread_setname_np(pthread_self(), "Thread (pooled)");
         finished_.notify_all();
     }
 
+    static std::exception_ptr attempt(const Job& job, int part)
+    {
+        try {
+            (*job.work)(part);
+        } catch (...) {
+            return std::current_exception();
+        }
+        return {};
+    }
+
+    // Counts a part done, keeping the first failure and skipping the rest.
+    static void finish(Job& job, const std::exception_ptr& failure, std::unique_lock<std::mutex>& lock)
+    {
+        lock.lock();
+        if (failure && !job.failure) {
+            job.failure = failure;
+            job.failed = true;
+        }
+        ++job.finished;
+        lock.unlock();
+    }
+
     std::mutex turn_; // held by the caller being served
     std::mutex mutex_;
-    std::condition_variable wake_;     // a job or the stop for the thread
-    std::condition_variable finished_; // a job done, or the thread gone
+    std::condition_variable wake_;     // a job or the stop for the threads
+    std::condition_variable finished_; // a job done, or a thread gone
     Job* job_ = nullptr;               // under `mutex_`
-    bool running_ = false;             // under `mutex_`
+    std::uint64_t generation_ = 0;     // under `mutex_`: counts the jobs
+    int running_ = 0;                  // under `mutex_`
     bool stopping_ = false;            // under `mutex_`
+    int started_ = 0;                  // under `turn_`: what the pool's limit was raised by
 };
 
 } // namespace
 
 void CanvasPaintThread::run(const std::function<void()>& work)
 {
+    runEach(1, [&](int) { work(); });
+}
+
+void CanvasPaintThread::runEach(int count, const std::function<void(int)>& work)
+{
+    if (count <= 0)
+        return;
     if (onPaintingThread) {
-        work();
+        for (int i = 0; i < count; ++i)
+            work(i);
         return;
     }
-    PaintThread::instance().run(work);
+    PaintThreads::instance().runEach(count, work);
 }
 
 bool CanvasPaintThread::isCurrent() { return onPaintingThread; }
+
+int CanvasPaintThread::threadCount() { return PaintThreads::count(); }
 
 } // namespace zuvo

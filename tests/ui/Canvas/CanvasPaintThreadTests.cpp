@@ -1,13 +1,15 @@
-// The board cache is painted on a thread of the global pool, so that the
-// raster engine fills inline: work handed to it runs there while the caller
-// waits, from the thread itself it runs inline, what it throws reaches the
-// caller, and a pool busy with other long tasks holds no repaint up.
+// The board cache is painted on a few threads of the global pool, so that
+// the raster engine fills inline: work handed to them runs there while the
+// caller waits, its parts at once on the same long-lived threads, from those
+// threads it runs inline, what it throws reaches the caller, and a pool busy
+// with other long tasks holds no repaint up.
 #include "CanvasHarness.h"
 
 #include "support/BoardBuilders.h"
 #include "ui/Canvas/CanvasPaintThread.h"
 #include "ui/Canvas/CanvasRenderer.h"
 
+#include <QDir>
 #include <QThread>
 #include <QThreadPool>
 
@@ -17,6 +19,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <set>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -41,10 +44,89 @@ TEST(CanvasPaintThread, WorkRunsOnAThreadOfTheGlobalPoolWhileTheCallerWaits)
     EXPECT_TRUE(current);
     EXPECT_FALSE(CanvasPaintThread::isCurrent());
 
-    // The same thread serves the next caller.
-    QThread* again = nullptr;
-    CanvasPaintThread::run([&] { again = QThread::currentThread(); });
-    EXPECT_EQ(again, thread);
+    // A painting thread, one of the same few, serves the next callers.
+    std::set<QThread*> threads{thread};
+    for (int i = 0; i < 50; ++i)
+        CanvasPaintThread::run([&] { threads.insert(QThread::currentThread()); });
+    EXPECT_LE(int(threads.size()), CanvasPaintThread::threadCount());
+}
+
+// The threads of the process, as the kernel counts them.
+int processThreads() { return int(QDir(QStringLiteral("/proc/self/task")).count()) - 2; } // less . and ..
+
+TEST(CanvasPaintThread, PartsRunAtOnceEachOnOneOfTheSamePoolThreads)
+{
+    const int count = CanvasPaintThread::threadCount();
+    if (count < 2)
+        GTEST_SKIP() << "one painting thread";
+    CanvasPaintThread::run([] {}); // started
+    const int before = processThreads();
+    std::set<QThread*> seen;
+    for (int round = 0; round < 20; ++round) {
+        // Each part waits until every part has begun: they run at once, or
+        // the wait gives up and the part is counted as alone.
+        std::mutex mutex;
+        std::condition_variable changed;
+        int begun = 0;
+        int alone = 0;
+        std::vector<QThread*> threads(std::size_t(count), nullptr);
+        std::vector<int> runs(std::size_t(count), 0);
+        CanvasPaintThread::runEach(count, [&](int part) {
+            std::unique_lock lock(mutex);
+            ++begun;
+            changed.notify_all();
+            if (!changed.wait_for(lock, std::chrono::seconds(10), [&] { return begun == count; }))
+                ++alone;
+            threads[std::size_t(part)] = QThread::currentThread();
+            ++runs[std::size_t(part)];
+            EXPECT_TRUE(CanvasPaintThread::isCurrent());
+            EXPECT_TRUE(QThreadPool::globalInstance()->contains(QThread::currentThread()));
+        });
+        EXPECT_EQ(alone, 0);
+        EXPECT_EQ(std::set<int>(runs.begin(), runs.end()), std::set<int>{1}); // each part once
+        EXPECT_EQ(std::set<QThread*>(threads.begin(), threads.end()).size(), std::size_t(count));
+        seen.insert(threads.begin(), threads.end());
+    }
+    EXPECT_EQ(seen.size(), std::size_t(count)); // the same threads every time
+    EXPECT_EQ(processThreads(), before);        // none started for a call
+}
+
+TEST(CanvasPaintThread, MorePartsThanThreadsRunEachOnceAndInlineFromAPaintingThread)
+{
+    const int parts = CanvasPaintThread::threadCount() * 3 + 1;
+    std::vector<std::atomic<int>> runs(static_cast<std::size_t>(parts));
+    CanvasPaintThread::runEach(parts, [&](int part) { ++runs[std::size_t(part)]; });
+    for (const auto& run : runs)
+        EXPECT_EQ(run.load(), 1);
+    // From a painting thread, the parts run there, one after another.
+    std::vector<QThread*> inner;
+    QThread* outer = nullptr;
+    CanvasPaintThread::run([&] {
+        outer = QThread::currentThread();
+        CanvasPaintThread::runEach(3, [&](int) { inner.push_back(QThread::currentThread()); });
+    });
+    EXPECT_EQ(inner, std::vector<QThread*>(3, outer));
+}
+
+TEST(CanvasPaintThread, WhatAPartThrowsReachesTheCallerAndTheThreadsGoOn)
+{
+    const int parts = CanvasPaintThread::threadCount() * 2;
+    std::atomic<int> ran{0};
+    try {
+        CanvasPaintThread::runEach(parts, [&](int part) {
+            ++ran;
+            if (part == 1)
+                throw std::runtime_error("out of paint");
+        });
+        ADD_FAILURE() << "nothing thrown";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "out of paint");
+    }
+    EXPECT_GE(ran.load(), 2);
+    EXPECT_LE(ran.load(), parts);
+    std::atomic<int> after{0};
+    CanvasPaintThread::runEach(parts, [&](int) { ++after; });
+    EXPECT_EQ(after.load(), parts);
 }
 
 TEST(CanvasPaintThread, WorkHandedOverFromThePaintingThreadRunsInline)
