@@ -14,11 +14,13 @@
 // many over a few frames).
 #include "ui/Canvas/BoardCanvasViewPrivate.h"
 
+#include "ui/Canvas/CanvasCacheBands.h"
 #include "ui/Canvas/CanvasPaintThread.h"
 #include "ui/Canvas/Scene/CanvasColors.h"
 #include "ui/Canvas/Layers/CanvasGridLayer.h"
 #include "ui/Canvas/Layers/ConnectorLayer.h"
 #include "ui/Canvas/Layers/LayerPainter.h"
+#include "ui/Canvas/Layers/SharedPaintPriming.h"
 #include "ui/Canvas/Layers/ShapeLayer.h"
 
 #include <QPainter>
@@ -430,47 +432,100 @@ void CanvasRenderer::paintIntoCache(const QRegion& deviceRegion, double devicePi
 {
     const std::vector<QRect> rects(deviceRegion.begin(), deviceRegion.end());
     lastCachePaint_.rects.insert(lastCachePaint_.rects.end(), rects.begin(), rects.end());
-
-    // The area in the board layer's points, like the traces.
-    const QTransform toBoard = board_->transformToSuperlayer().inverted();
-    std::vector<QRectF> area;
-    area.reserve(rects.size());
-    for (const QRect& rect : rects)
-        area.push_back(toBoard.mapRect(QRectF(rect.x() / devicePixelRatio, rect.y() / devicePixelRatio,
-                                              rect.width() / devicePixelRatio, rect.height() / devicePixelRatio)));
+    const std::vector<QRectF> area = boardArea(rects, devicePixelRatio);
     const auto layers = cacheLayersMeeting(area);
     lastCachePaint_.layers += layers.size() + 1; // and the grid
 
     QImage target = cache_.view();
-    const auto paint = [&] {
-        QPainter painter(&target);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        for (const QRect& rect : rects)
-            painter.fillRect(rect, CanvasColors::background());
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        painter.setRenderHint(QPainter::Antialiasing);
-        if (rects.size() <= fewRects) {
-            for (std::size_t i = 0; i < rects.size(); ++i) {
-                painter.setClipRect(rects[i]);
-                paintCacheLayers(painter, layers, &area[i], devicePixelRatio);
-            }
-        } else {
-            painter.setClipRegion(deviceRegion);
-            paintCacheLayers(painter, layers, nullptr, devicePixelRatio);
-        }
-    };
-    // Large fills on the painting thread, where the raster engine fills them
+    const auto paint = [&] { paintCacheRegion(target, deviceRegion, layers, devicePixelRatio); };
+    // Large fills on the painting threads, where the raster engine fills them
     // inline; the layers and the cache are left alone meanwhile (this thread
-    // waits for it).
+    // waits for them).
     const QTransform toView = board_->transformToSuperlayer();
-    if (paintsOnPaintingThread(layers, area, std::hypot(toView.m12(), toView.m22()) * devicePixelRatio))
-        CanvasPaintThread::run(paint);
-    else
+    if (!paintsOnPaintingThread(layers, area, std::hypot(toView.m12(), toView.m22()) * devicePixelRatio)) {
         paint();
+        return;
+    }
+    qint64 pixels = 0;
+    for (const QRect& rect : rects)
+        pixels += qint64(rect.width()) * rect.height();
+    const std::vector<QRect> bands =
+        CanvasCacheBands::split(deviceRegion.boundingRect(), pixels, CanvasPaintThread::threadCount());
+    lastCachePaint_.bands = std::max(lastCachePaint_.bands, bands.size());
+    if (bands.size() <= 1) {
+        CanvasPaintThread::run(paint);
+        return;
+    }
+    // Each band paints every layer that meets it, so a layer across bands is
+    // painted by several threads at once: what painting would build in it
+    // on first use is built first, the threads sharing out the layers.
+    const int threads = std::min(int(bands.size()), CanvasPaintThread::threadCount());
+    CanvasPaintThread::runEach(threads, [&](int part) {
+        if (part == 0)
+            primeForSharedPainting(*gridLayer_);
+        for (std::size_t i = std::size_t(part); i < layers.size(); i += std::size_t(threads))
+            primeForSharedPainting(*layers[i].first);
+    });
+    uchar* const bits = target.bits(); // once: bits() writes into the image
+    CanvasPaintThread::runEach(int(bands.size()), [&](int b) {
+        const QRect& band = bands[std::size_t(b)];
+        // An image of its own over the same pixels.
+        QImage pixels(bits, target.width(), target.height(), target.bytesPerLine(), target.format());
+        paintCacheRegion(pixels, deviceRegion, layers, devicePixelRatio, &band);
+    });
+}
+
+std::vector<QRectF> CanvasRenderer::boardArea(const std::vector<QRect>& deviceRects, double devicePixelRatio) const
+{
+    // In the board layer's points, like the traces.
+    const QTransform toBoard = board_->transformToSuperlayer().inverted();
+    std::vector<QRectF> area;
+    area.reserve(deviceRects.size());
+    for (const QRect& rect : deviceRects)
+        area.push_back(toBoard.mapRect(QRectF(rect.x() / devicePixelRatio, rect.y() / devicePixelRatio,
+                                              rect.width() / devicePixelRatio, rect.height() / devicePixelRatio)));
+    return area;
+}
+
+void CanvasRenderer::paintCacheRegion(QImage& target, const QRegion& deviceRegion, const CacheLayers& layers,
+                                      double devicePixelRatio, const QRect* band) const
+{
+    // A band paints under a clip narrowed to it, and draws only the layers
+    // that reach into it (a pixel's antialiasing included); the layers'
+    // painting only ever narrows the clip, so no pixel outside is touched.
+    // Lines are cut as the whole repaint cuts them.
+    const QRegion region = band ? deviceRegion & *band : deviceRegion;
+    if (region.isEmpty())
+        return;
+    const std::optional<QRectF> share = band ? std::optional(
+                                            boardArea({band->adjusted(0, -2, 0, 2)}, devicePixelRatio).front())
+                                             : std::nullopt;
+    const std::vector<QRect> whole(deviceRegion.begin(), deviceRegion.end());
+    QPainter painter(&target);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& rect : region)
+        painter.fillRect(rect, CanvasColors::background());
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (whole.size() <= fewRects) {
+        const std::vector<QRectF> area = boardArea(whole, devicePixelRatio);
+        for (std::size_t i = 0; i < whole.size(); ++i) {
+            const QRect part = band ? whole[i] & *band : whole[i];
+            if (part.isEmpty())
+                continue;
+            const ShapeLayer::CutArea cut(whole[i]);
+            painter.setClipRect(part);
+            paintCacheLayers(painter, layers, &area[i], devicePixelRatio, share ? &*share : nullptr);
+        }
+    } else {
+        const ShapeLayer::CutArea cut(deviceRegion.boundingRect());
+        painter.setClipRegion(region);
+        paintCacheLayers(painter, layers, nullptr, devicePixelRatio, share ? &*share : nullptr);
+    }
 }
 
 void CanvasRenderer::paintCacheLayers(QPainter& painter, const CacheLayers& layers, const QRectF* only,
-                                      double devicePixelRatio) const
+                                      double devicePixelRatio, const QRectF* share) const
 {
     painter.save();
     painter.scale(devicePixelRatio, devicePixelRatio);
@@ -484,7 +539,7 @@ void CanvasRenderer::paintCacheLayers(QPainter& painter, const CacheLayers& laye
     paintLayer(painter, *gridLayer_); // below every board layer, wherever the view is
     painter.setTransform(board_->transformToSuperlayer(), true);
     for (const auto& [layer, extent] : layers)
-        if (!only || extent.intersects(*only))
+        if ((!only || extent.intersects(*only)) && (!share || extent.intersects(*share)))
             paintLayer(painter, *layer);
     painter.restore();
 }

@@ -186,6 +186,7 @@ public:
         std::vector<QRect> rects;
         std::size_t layers = 0;
         std::size_t deferred = 0; // places of arriving pictures drawn
+        std::size_t bands = 0;    // the most parts a repaint was painted in at once (1: whole)
         bool operator==(const CachePaint&) const = default;
     };
     const CachePaint& lastCachePaint() const { return lastCachePaint_; }
@@ -366,10 +367,18 @@ private:
     // layer's points), in drawing order, each with what it covers.
     using CacheLayers = std::vector<std::pair<const CanvasLayer*, QRectF>>;
     CacheLayers cacheLayersMeeting(const std::vector<QRectF>& area) const;
-    // The grid and those of `layers` that meet `only` (all without it), over
-    // what the painter holds; the painter's device is in device pixels.
+    // The device rectangles in the board layer's points.
+    std::vector<QRectF> boardArea(const std::vector<QRect>& deviceRects, double devicePixelRatio) const;
+    // Paints `layers` (and the grid) into the device region of `target`,
+    // over the background; with a `band` (device rows), only the part of the
+    // region within it, as painting the whole region paints it there.
+    void paintCacheRegion(QImage& target, const QRegion& deviceRegion, const CacheLayers& layers,
+                          double devicePixelRatio, const QRect* band = nullptr) const;
+    // The grid and those of `layers` that meet `only` (all without it) and
+    // `share`, over what the painter holds; the painter's device is in
+    // device pixels.
     void paintCacheLayers(QPainter& painter, const CacheLayers& layers, const QRectF* only,
-                          double devicePixelRatio) const;
+                          double devicePixelRatio, const QRectF* share = nullptr) const;
     // Draws the cache with its view pixel (0, 0) at the painter's device origin.
     void drawCache(QPainter& painter) const;
     // A frame of a zoom in progress: the cache and the decorations of the last

@@ -52,12 +52,17 @@ void KanbanContentLayer::update(const KanbanContent& widget, double width, doubl
     needsDisplay_ = true;
 }
 
+void KanbanContentLayer::prepare() const
+{
+    if (layout_ && needsDisplay_)
+        display();
+}
+
 void KanbanContentLayer::drawContent(QPainter& painter) const
 {
     if (!layout_)
         return;
-    if (needsDisplay_)
-        display();
+    prepare();
     if (bitmap_.isNull())
         return;
     painter.save();

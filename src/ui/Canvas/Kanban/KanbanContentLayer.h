@@ -43,6 +43,9 @@ public:
     // How many times the bitmap has been drawn.
     std::int64_t displayCount() const { return displayCount_; }
 
+    // Draws the bitmap now when a redraw is pending, so that painting the
+    // layer afterwards only reads it (several threads may then paint it).
+    void prepare() const;
     // Paints the cached bitmap, drawing it first when a redraw is pending.
     void drawContent(QPainter& painter) const override;
     bool drawsContent() const override { return true; }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace zuvo {
 
@@ -70,8 +71,11 @@ std::optional<QPainterPath> clippedPolyline(const QPainterPath& path, const QRec
     return clipped;
 }
 
-// The device's area in the painter's current coordinates, within its clip
-// where it has one (a pan's strip of the board cache), grown by `margin`.
+thread_local std::optional<QRectF> cutArea; // in device pixels
+
+// The device's area in the painter's current coordinates, within the cut
+// area or else its clip where it has one (a pan's strip of the board
+// cache), grown by `margin`.
 std::optional<QRectF> visibleArea(const QPainter& painter, double margin)
 {
     const QPaintDevice* device = painter.device();
@@ -80,7 +84,10 @@ std::optional<QRectF> visibleArea(const QPainter& painter, double margin)
     if (!device || !invertible)
         return std::nullopt;
     QRectF area = toLocal.mapRect(QRectF(0, 0, device->width(), device->height()));
-    if (painter.hasClipping())
+    if (cutArea) {
+        if (const QRectF cut = area & toLocal.mapRect(*cutArea); !cut.isEmpty())
+            area = cut;
+    } else if (painter.hasClipping())
         if (const QRectF clipped = area & painter.clipBoundingRect(); !clipped.isEmpty()) // the same coordinates
             area = clipped;
     return area.adjusted(-margin, -margin, margin, margin);
@@ -120,6 +127,10 @@ void fillBox(QPainter& painter, const QRectF& box, const QColor& color)
 }
 
 } // namespace
+
+ShapeLayer::CutArea::CutArea(const QRectF& deviceArea) : previous_(std::exchange(cutArea, deviceArea)) {}
+
+ShapeLayer::CutArea::~CutArea() { cutArea = previous_; }
 
 void ShapeLayer::drawContent(QPainter& painter) const
 {

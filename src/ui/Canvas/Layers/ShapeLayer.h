@@ -37,6 +37,22 @@ public:
 
     void drawContent(QPainter& painter) const override;
 
+    // While one lives on a thread, the lines that shape layers paint there
+    // are cut to `deviceArea` (device pixels) instead of the painter's clip:
+    // a part of a repaint painted under a narrower clip of its own (a band
+    // of it on another thread) then cuts every line as the whole repaint
+    // does, and draws the same pixels.
+    class CutArea {
+    public:
+        explicit CutArea(const QRectF& deviceArea);
+        ~CutArea();
+        CutArea(const CutArea&) = delete;
+        CutArea& operator=(const CutArea&) = delete;
+
+    private:
+        std::optional<QRectF> previous_;
+    };
+
     // Filled shapes fewer device pixels across than this are drawn as their
     // box, without antialiasing.
     static constexpr double smallShapePixels = 8;

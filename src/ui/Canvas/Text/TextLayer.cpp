@@ -1,6 +1,7 @@
 #include "ui/Canvas/Text/TextLayer.h"
 
 #include "ui/Canvas/Text/AttributedText.h"
+#include "ui/Canvas/Text/TextLineDrawing.h"
 #include "ui/Canvas/Text/TextMeasurement.h"
 
 #include <QFontMetricsF>
@@ -183,7 +184,7 @@ void TextLayer::drawContent(QPainter& painter) const
     painter.setClipRect(bounds, Qt::IntersectClip);
     painter.setPen(Qt::black);
     for (const LaidOutLine& line : text.lines)
-        line.line().draw(&painter, bounds.topLeft());
+        drawTextLine(painter, *line.layout, line.index, bounds.topLeft());
     painter.restore();
 }
 
