@@ -1,5 +1,7 @@
 #include "ui/Canvas/CanvasPaintThread.h"
 
+#include "ui/Canvas/Text/TextLineDrawing.h"
+
 #include <QCoreApplication>
 #include <QRunnable>
 #include <QThread>
@@ -8,7 +10,6 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <cstdint>
 #include <cstdlib>
 #include <exception>
 #include <mutex>
@@ -49,8 +50,11 @@ public:
         job.parts = parts;
         std::unique_lock lock(mutex_);
         job_ = &job;
-        ++generation_;
-        wake_.notify_all();
+        // Work in one part goes to the first thread alone, whose glyph
+        // caches the repaints it serves keep warm; a shared job wakes all.
+        wakeFirst_.notify_one();
+        if (parts > 1)
+            wake_.notify_all();
         finished_.wait(lock, [&] { return job.finished == parts && job.users == 0; });
         job_ = nullptr;
         lock.unlock();
@@ -65,6 +69,7 @@ public:
         if (running_ == 0)
             return;
         stopping_ = true;
+        wakeFirst_.notify_one();
         wake_.notify_all();
         finished_.wait(lock, [&] { return running_ == 0; });
         QThreadPool* pool = QThreadPool::globalInstance();
@@ -75,6 +80,7 @@ public:
 private:
     // The parts of one call; the threads that joined it (`users`) read it
     // until they leave, so the caller waits for them as well as for the parts.
+    // Parts are claimed outside the lock, so a thread may join and find none.
     struct Job {
         const std::function<void(int)>* work = nullptr;
         int parts = 0;
@@ -105,7 +111,7 @@ private:
         for (int i = 0; i < threads; ++i) {
             pool->reserveThread();
             pool->setMaxThreadCount(limit + i + 1);
-            pool->startOnReservedThread(QRunnable::create([this] { serve(); }));
+            pool->startOnReservedThread(QRunnable::create([this, i] { serve(i == 0 ? wakeFirst_ : wake_, i == 0); }));
         }
         started_ = threads;
         // Before the application's destructor waits for the pool; where the
@@ -117,17 +123,18 @@ private:
         return true;
     }
 
-    void serve()
+    void serve(std::condition_variable& wake, bool first)
     {
         onPaintingThread = true;
+        drawTextLinesWithOwnFontEngines(true);
         pthread_setname_np(pthread_self(), "zuvo.paint");
         std::unique_lock lock(mutex_);
-        std::uint64_t served = 0; // none: a job posted before this thread began is served too
         for (;;) {
-            wake_.wait(lock, [&] { return stopping_ || (job_ && served != generation_); });
+            // A job is joined while some of its parts are unclaimed.
+            wake.wait(lock,
+                      [&] { return stopping_ || (job_ && job_->next < job_->parts && (first || job_->parts > 1)); });
             if (stopping_)
                 break;
-            served = generation_;
             Job& job = *job_;
             ++job.users;
             lock.unlock();
@@ -139,6 +146,7 @@ private:
         }
         --running_;
         onPaintingThread = false;
+        drawTextLinesWithOwnFontEngines(false);
         pthread_setname_np(pthread_self(), "Thread (pooled)");
         finished_.notify_all();
     }
@@ -167,13 +175,13 @@ private:
 
     std::mutex turn_; // held by the caller being served
     std::mutex mutex_;
-    std::condition_variable wake_;     // a job or the stop for the threads
-    std::condition_variable finished_; // a job done, or a thread gone
-    Job* job_ = nullptr;               // under `mutex_`
-    std::uint64_t generation_ = 0;     // under `mutex_`: counts the jobs
-    int running_ = 0;                  // under `mutex_`
-    bool stopping_ = false;            // under `mutex_`
-    int started_ = 0;                  // under `turn_`: what the pool's limit was raised by
+    std::condition_variable wakeFirst_; // a job or the stop for the first thread
+    std::condition_variable wake_;      // a shared job or the stop for the others
+    std::condition_variable finished_;  // a job done, or a thread gone
+    Job* job_ = nullptr;                // under `mutex_`
+    int running_ = 0;                   // under `mutex_`
+    bool stopping_ = false;             // under `mutex_`
+    int started_ = 0;                   // under `turn_`: what the pool's limit was raised by
 };
 
 } // namespace

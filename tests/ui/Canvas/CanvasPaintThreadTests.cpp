@@ -44,11 +44,11 @@ TEST(CanvasPaintThread, WorkRunsOnAThreadOfTheGlobalPoolWhileTheCallerWaits)
     EXPECT_TRUE(current);
     EXPECT_FALSE(CanvasPaintThread::isCurrent());
 
-    // A painting thread, one of the same few, serves the next callers.
+    // The same thread serves the next callers, its glyph caches warm.
     std::set<QThread*> threads{thread};
     for (int i = 0; i < 50; ++i)
         CanvasPaintThread::run([&] { threads.insert(QThread::currentThread()); });
-    EXPECT_LE(int(threads.size()), CanvasPaintThread::threadCount());
+    EXPECT_EQ(threads, std::set<QThread*>{thread});
 }
 
 // The threads of the process, as the kernel counts them.
@@ -88,7 +88,7 @@ TEST(CanvasPaintThread, PartsRunAtOnceEachOnOneOfTheSamePoolThreads)
         seen.insert(threads.begin(), threads.end());
     }
     EXPECT_EQ(seen.size(), std::size_t(count)); // the same threads every time
-    EXPECT_EQ(processThreads(), before);        // none started for a call
+    EXPECT_LE(processThreads(), before);        // none started for a call (others may end meanwhile)
 }
 
 TEST(CanvasPaintThread, MorePartsThanThreadsRunEachOnceAndInlineFromAPaintingThread)
@@ -230,6 +230,8 @@ TEST(CanvasPaintThread, ABusyGlobalPoolHoldsNoCacheRepaintUp)
     const int gaveUp = busy.release();
     EXPECT_EQ(gaveUp, 0) << "the repaint waited for the pool's tasks";
     EXPECT_TRUE(h.view.renderer().lastCachePaint().whole);
+    if (CanvasPaintThread::threadCount() > 1)
+        EXPECT_GT(h.view.renderer().lastCachePaint().bands, 1u); // on every painting thread
     EXPECT_NE(frame.pixel(160, 300), frame.pixel(990, 790)); // a note drawn over the background
 }
 

@@ -20,7 +20,11 @@ std::mutex& lockFor(const QTextLayout& layout)
     return locks[(reinterpret_cast<std::uintptr_t>(&layout) / alignof(QTextLayout)) % locks.size()];
 }
 
+thread_local bool ownEngines = false;
+
 } // namespace
+
+void drawTextLinesWithOwnFontEngines(bool own) { ownEngines = own; }
 
 void drawTextLine(QPainter& painter, const QTextLayout& layout, int line, const QPointF& origin)
 {
@@ -28,7 +32,8 @@ void drawTextLine(QPainter& painter, const QTextLayout& layout, int line, const 
     // The engines the last drawing thread left, looked up again in this
     // thread's font cache: the glyphs' indices stay valid, as the same fonts
     // are chosen on every thread.
-    layout.engine()->resetFontEngineCache();
+    if (ownEngines)
+        layout.engine()->resetFontEngineCache();
     layout.lineAt(line).draw(&painter, origin);
 }
 
