@@ -8,18 +8,26 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 #include <QSemaphore>
 #include <QTest>
+#include <QThread>
 #include <QThreadPool>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cerrno>
+
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace zuvo {
 namespace {
@@ -424,6 +432,45 @@ TEST_F(BoardImageCacheTests, PicturesThatCameBackAreListedOnce)
     ASSERT_TRUE(waitForDecodes(unheard));
     EXPECT_TRUE(unheard.entry("a") && unheard.entry("a")->isReady());
     EXPECT_TRUE(unheard.takeChangedKeys().empty());
+}
+
+// Decodes leave half the cores to the threads that draw: a pan while a
+// thousand pictures arrive needs the main thread, the canvas workers and the
+// painting threads at once. More decodes than cores, started together, run
+// no more than half the cores (rounded up) at a time, each on a thread
+// lowered below the process's priority.
+TEST_F(BoardImageCacheTests, DecodesRunOnAtMostHalfTheCores)
+{
+    const int cores = QThread::idealThreadCount();
+    const int room = std::max(1, (cores + 1) / 2);
+    errno = 0;
+    const int ownNice = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)));
+    ASSERT_EQ(errno, 0);
+    std::atomic<int> running = 0;
+    std::atomic<int> most = 0;
+    std::atomic<int> lowered = 0;
+    QSemaphore gate;
+    const int jobs = 2 * cores + 1;
+    for (int i = 0; i < jobs; ++i)
+        ImageDecodePool::start([&] {
+            const int now = ++running;
+            for (int seen = most.load(); seen < now && !most.compare_exchange_weak(seen, now);) {
+            }
+            if (::getpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid))) > ownNice)
+                ++lowered;
+            gate.acquire();
+            --running;
+        });
+    QElapsedTimer waited;
+    waited.start();
+    while (running.load() < room && waited.elapsed() < 10'000)
+        QThread::msleep(1);
+    QThread::msleep(50); // room for any thread beyond it to start as well
+    const int seen = most.load();
+    gate.release(jobs);
+    ImageDecodePool::pool().waitForDone();
+    EXPECT_EQ(seen, room);
+    EXPECT_EQ(lowered.load(), jobs);
 }
 
 // Large decodes run a few at a time, however many cores there are: those

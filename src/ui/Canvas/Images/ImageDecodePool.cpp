@@ -35,9 +35,14 @@ void lowerThisThread()
 
 int ImageDecodePool::threadCount()
 {
-    // Every core: the memory that decodes in flight hold is reserved against
-    // the picture budget before they start.
-    return std::max(1, QThread::idealThreadCount());
+    // Half the cores, rounded up: the other half stay with the main thread,
+    // the canvas workers and the painting threads, which a pan during a mass
+    // arrival needs at once. With every core decoding, the decodes' many
+    // large allocations and the threads woken for a pass's work kept the
+    // main thread off its core for tens of milliseconds a pass, and the
+    // arrival as a whole ended no sooner. The memory that decodes in flight
+    // hold is reserved against the picture budget before they start.
+    return std::max(1, (QThread::idealThreadCount() + 1) / 2);
 }
 
 QThreadPool& ImageDecodePool::pool()

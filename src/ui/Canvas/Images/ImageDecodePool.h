@@ -1,10 +1,10 @@
 #pragma once
 // The threads that decode the canvas's pictures: a pool of their own, one
-// thread per core, so that hundreds of queued decodes never hold up Qt's
-// shared pool, which the raster paint engine uses for its parallel fills and
-// scaling while the main thread waits for it. Its threads run at a lower
-// priority than the rest of the process: with every core decoding, the main
-// thread still gets its frames drawn.
+// thread for every two cores, so that hundreds of queued decodes never hold
+// up Qt's shared pool, which the raster paint engine uses for its parallel
+// fills and scaling while the main thread waits for it, nor the cores that
+// draw the frames. Its threads run at a lower priority than the rest of the
+// process.
 #include <functional>
 
 class QThreadPool;
