@@ -230,8 +230,9 @@ TEST(CanvasPaintThread, ABusyGlobalPoolHoldsNoCacheRepaintUp)
     const int gaveUp = busy.release();
     EXPECT_EQ(gaveUp, 0) << "the repaint waited for the pool's tasks";
     EXPECT_TRUE(h.view.renderer().lastCachePaint().whole);
-    if (CanvasPaintThread::threadCount() > 1)
+    if (CanvasPaintThread::threadCount() > 1) {
         EXPECT_GT(h.view.renderer().lastCachePaint().bands, 1u); // on every painting thread
+    }
     EXPECT_NE(frame.pixel(160, 300), frame.pixel(990, 790)); // a note drawn over the background
 }
 
