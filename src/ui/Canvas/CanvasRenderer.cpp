@@ -12,6 +12,7 @@
 #include "ui/Canvas/Layers/CanvasGridLayer.h"
 #include "ui/Canvas/CanvasWorkers.h"
 #include "ui/Canvas/ConnectorCaptions.h"
+#include "ui/Canvas/Images/ImageDecodePool.h"
 #include "ui/Canvas/Layers/ConnectorLayer.h"
 #include "ui/Canvas/Layers/ShapeLayer.h"
 #include "ui/Canvas/PanCulling.h"
@@ -208,6 +209,7 @@ void CanvasRenderer::renderAll(const Rect& visible)
 
 void CanvasRenderer::renderPan(const Rect& visible)
 {
+    ImageDecodePool::viewMoved(); // the pan's frames keep half the cores
     // Only the ids in the strips between the last view and this one can enter
     // or leave; a jump past the last view compares the whole views instead.
     const BoardDocument& document = *d_.document;

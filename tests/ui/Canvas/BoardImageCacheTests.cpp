@@ -434,43 +434,56 @@ TEST_F(BoardImageCacheTests, PicturesThatCameBackAreListedOnce)
     EXPECT_TRUE(unheard.takeChangedKeys().empty());
 }
 
-// Decodes leave half the cores to the threads that draw: a pan while a
-// thousand pictures arrive needs the main thread, the canvas workers and the
-// painting threads at once. More decodes than cores, started together, run
-// no more than half the cores (rounded up) at a time, each on a thread
-// lowered below the process's priority.
-TEST_F(BoardImageCacheTests, DecodesRunOnAtMostHalfTheCores)
+// Decodes run on every core while the views are still, and leave half the
+// cores to the threads that draw while one moves: a pan while a thousand
+// pictures arrive needs the main thread, the canvas workers and the painting
+// threads at once. More decodes than cores, started together, run no more
+// than that many at a time, each on a thread lowered below the process's
+// priority; a moment after the last move the pool has every core again.
+TEST_F(BoardImageCacheTests, DecodesRunOnHalfTheCoresWhileAViewMoves)
 {
     const int cores = QThread::idealThreadCount();
-    const int room = std::max(1, (cores + 1) / 2);
     errno = 0;
     const int ownNice = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)));
     ASSERT_EQ(errno, 0);
-    std::atomic<int> running = 0;
-    std::atomic<int> most = 0;
-    std::atomic<int> lowered = 0;
-    QSemaphore gate;
-    const int jobs = 2 * cores + 1;
-    for (int i = 0; i < jobs; ++i)
-        ImageDecodePool::start([&] {
-            const int now = ++running;
-            for (int seen = most.load(); seen < now && !most.compare_exchange_weak(seen, now);) {
-            }
-            if (::getpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid))) > ownNice)
-                ++lowered;
-            gate.acquire();
-            --running;
-        });
-    QElapsedTimer waited;
-    waited.start();
-    while (running.load() < room && waited.elapsed() < 10'000)
-        QThread::msleep(1);
-    QThread::msleep(50); // room for any thread beyond it to start as well
-    const int seen = most.load();
-    gate.release(jobs);
-    ImageDecodePool::pool().waitForDone();
-    EXPECT_EQ(seen, room);
-    EXPECT_EQ(lowered.load(), jobs);
+    // The most decodes that ran at once, and how many ran lowered.
+    const auto runTogether = [&](int room) {
+        std::atomic<int> running = 0;
+        std::atomic<int> most = 0;
+        std::atomic<int> lowered = 0;
+        QSemaphore gate;
+        const int jobs = 2 * cores + 1;
+        for (int i = 0; i < jobs; ++i)
+            ImageDecodePool::start([&] {
+                const int now = ++running;
+                for (int seen = most.load(); seen < now && !most.compare_exchange_weak(seen, now);) {
+                }
+                if (::getpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid))) > ownNice)
+                    ++lowered;
+                gate.acquire();
+                --running;
+            });
+        QElapsedTimer waited;
+        waited.start();
+        while (running.load() < room && waited.elapsed() < 10'000)
+            QThread::msleep(1);
+        QThread::msleep(50); // room for any thread beyond it to start as well
+        const int seen = most.load();
+        gate.release(jobs);
+        ImageDecodePool::pool().waitForDone();
+        EXPECT_EQ(lowered.load(), jobs);
+        return seen;
+    };
+    const int half = std::max(1, (cores + 1) / 2);
+    EXPECT_EQ(ImageDecodePool::movingThreadCount(), half);
+    EXPECT_EQ(runTogether(cores), cores);
+
+    ImageDecodePool::viewMoved();
+    EXPECT_EQ(runTogether(half), half);
+
+    ImageDecodePool::viewMoved();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ImageDecodePool::pool().maxThreadCount() == cores; }, 10'000));
+    EXPECT_EQ(runTogether(cores), cores);
 }
 
 // Large decodes run a few at a time, however many cores there are: those

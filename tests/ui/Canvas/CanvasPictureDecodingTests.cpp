@@ -13,6 +13,7 @@
 #include <QBuffer>
 #include <QImageWriter>
 #include <QSemaphore>
+#include <QTest>
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
@@ -346,6 +347,29 @@ TEST(CanvasPictureDecoding, APanDuringAnArrivalStaysAPan)
     EXPECT_EQ(view.renderer().itemLayers().at(1).get(), leaving);
     EXPECT_FALSE(view.renderer().itemLayers().at(1)->contents.isNull());
     EXPECT_EQ(view.stats().placeholderItems, 0);
+}
+
+// A pan's frames keep half the cores: its pass leaves decodes no more than
+// the moving room, a pass that does not move the view (the first, an edit)
+// leaves them every core, and a moment after the pan every core is theirs again.
+TEST(CanvasPictureDecoding, APanLeavesDecodesHalfTheCoresForAMoment)
+{
+    QThreadPool& decodes = ImageDecodePool::pool();
+    const auto still = [&] { return decodes.maxThreadCount() == ImageDecodePool::threadCount(); };
+    ASSERT_TRUE(QTest::qWaitFor(still, 10'000)); // an earlier test's pan is over
+    PictureBundle row(6, jpegOf(noisyPhoto(64, 48)), 260, 200);
+    BoardCanvasView view;
+    view.resize(1000, 700);
+    view.load(row.document.get(), row.assets);
+    view.setViewport(Viewport{{-100, -100}, 1});
+    view.render();
+    EXPECT_TRUE(still());
+
+    view.setViewport(Viewport{{-60, -100}, 1});
+    view.render();
+    EXPECT_EQ(decodes.maxThreadCount(), ImageDecodePool::movingThreadCount());
+    EXPECT_TRUE(QTest::qWaitFor(still, 10'000));
+    EXPECT_TRUE(waitForDecodes(view));
 }
 
 // While the view pans, what arriving pictures change in the board cache is

@@ -2,8 +2,10 @@
 #include "core/Model/Background/BackgroundJob.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QThread>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <algorithm>
 #include <cerrno>
@@ -35,14 +37,32 @@ void lowerThisThread()
 
 int ImageDecodePool::threadCount()
 {
-    // Half the cores, rounded up: the other half stay with the main thread,
-    // the canvas workers and the painting threads, which a pan during a mass
-    // arrival needs at once. With every core decoding, the decodes' many
-    // large allocations and the threads woken for a pass's work kept the
-    // main thread off its core for tens of milliseconds a pass, and the
-    // arrival as a whole ended no sooner. The memory that decodes in flight
-    // hold is reserved against the picture budget before they start.
-    return std::max(1, (QThread::idealThreadCount() + 1) / 2);
+    // Every core: the memory that decodes in flight hold is reserved against
+    // the picture budget before they start.
+    return std::max(1, QThread::idealThreadCount());
+}
+
+int ImageDecodePool::movingThreadCount() { return std::max(1, (QThread::idealThreadCount() + 1) / 2); }
+
+void ImageDecodePool::viewMoved()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return;
+    // Decodes already under way finish; no more start than the moving room.
+    // While every core decoded, a pan's passes took three to seven times the
+    // main thread's own time: it waited for the workers and painting threads
+    // it had woken, which shared the cores with the decoders, and for the
+    // process's mappings, which the decoders' large images kept changing.
+    pool().setMaxThreadCount(movingThreadCount());
+    static QPointer<QTimer> still;
+    if (!still) {
+        still = new QTimer(app); // goes with the application
+        still->setSingleShot(true);
+        still->setInterval(stillMilliseconds);
+        QObject::connect(still.data(), &QTimer::timeout, app, [] { pool().setMaxThreadCount(threadCount()); });
+    }
+    still->start();
 }
 
 QThreadPool& ImageDecodePool::pool()
