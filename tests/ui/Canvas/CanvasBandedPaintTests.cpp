@@ -16,23 +16,6 @@
 namespace zuvo::canvastest {
 namespace {
 
-// The pixels that differ at all.
-qint64 differingPixels(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return a.width() * a.height() + 1;
-    const QImage pa = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QImage pb = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    qint64 off = 0;
-    for (int y = 0; y < pa.height(); ++y) {
-        const auto* la = reinterpret_cast<const QRgb*>(pa.constScanLine(y));
-        const auto* lb = reinterpret_cast<const QRgb*>(pb.constScanLine(y));
-        for (int x = 0; x < pa.width(); ++x)
-            off += la[x] != lb[x];
-    }
-    return off;
-}
-
 // The whole cache drawn afresh, in bands, against direct drawing.
 void expectBandsDrawWhatDirectDrawingDraws(BoardCanvasView& view, double ratio)
 {
@@ -40,7 +23,9 @@ void expectBandsDrawWhatDirectDrawingDraws(BoardCanvasView& view, double ratio)
     const QImage cached = view.renderer().drawFrame(ratio, false);
     ASSERT_TRUE(view.renderer().lastCachePaint().whole);
     EXPECT_GT(view.renderer().lastCachePaint().bands, 1u);
-    EXPECT_EQ(differingPixels(cached, view.renderer().drawFrame(ratio, true)), 0);
+    const QImage direct = view.renderer().drawFrame(ratio, true);
+    ASSERT_EQ(cached.size(), direct.size());
+    EXPECT_EQ(differingPixels(cached, direct, 0), 0);
 }
 
 TEST(CanvasBandedPaint, EveryKindOfItemDrawsInBandsWhatDirectDrawingDraws)

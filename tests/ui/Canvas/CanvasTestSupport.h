@@ -60,12 +60,10 @@ inline bool near(const QColor& a, const QColor& b, int tolerance = 16)
            && std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
-// The share of pixels whose channels differ by more than 2 levels (all of
-// them for pictures of different sizes). Alpha counts unless `opaque`.
-inline double mismatch(const QImage& a, const QImage& b, bool opaque = false)
+// The pixels of two pictures of one size whose channels differ by more than
+// `tolerance` levels. Alpha counts unless `opaque`.
+inline qint64 differingPixels(const QImage& a, const QImage& b, int tolerance, bool opaque = false)
 {
-    if (a.size() != b.size())
-        return 1;
     const QImage pa = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const QImage pb = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     qint64 off = 0;
@@ -74,12 +72,22 @@ inline double mismatch(const QImage& a, const QImage& b, bool opaque = false)
         const auto* lb = reinterpret_cast<const QRgb*>(pb.constScanLine(y));
         for (int x = 0; x < pa.width(); ++x) {
             const QRgb p = la[x], q = lb[x];
-            if (std::abs(qRed(p) - qRed(q)) > 2 || std::abs(qGreen(p) - qGreen(q)) > 2
-                || std::abs(qBlue(p) - qBlue(q)) > 2 || (!opaque && std::abs(qAlpha(p) - qAlpha(q)) > 2))
+            if (std::abs(qRed(p) - qRed(q)) > tolerance || std::abs(qGreen(p) - qGreen(q)) > tolerance
+                || std::abs(qBlue(p) - qBlue(q)) > tolerance
+                || (!opaque && std::abs(qAlpha(p) - qAlpha(q)) > tolerance))
                 ++off;
         }
     }
-    return double(off) / (double(pa.width()) * pa.height());
+    return off;
+}
+
+// The share of pixels whose channels differ by more than 2 levels (all of
+// them for pictures of different sizes). Alpha counts unless `opaque`.
+inline double mismatch(const QImage& a, const QImage& b, bool opaque = false)
+{
+    if (a.size() != b.size())
+        return 1;
+    return double(differingPixels(a, b, 2, opaque)) / (double(a.width()) * a.height());
 }
 
 // The ids of the item and connector layers the view holds.
