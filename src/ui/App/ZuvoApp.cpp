@@ -11,6 +11,7 @@
 #include "core/BoardWindow/Canvas/CanvasController.h"
 #include "core/Model/Error.h"
 #include "ui/App/AboutBox.h"
+#include "ui/App/Log/AppLog.h"
 #include "ui/App/AppInstance.h"
 #include "ui/App/AppUpdater.h"
 #include "ui/App/BackupWindowScene.h"
@@ -54,7 +55,9 @@ QString storeLocation()
 {
     try {
         return defaultStoreURL();
-    } catch (const std::exception&) {
+    } catch (...) {
+        // The message goes out without the path; the log says why.
+        qCWarning(lcApp) << "The library's location is unknown:" << describeFailure(std::current_exception());
         return QString();
     }
 }

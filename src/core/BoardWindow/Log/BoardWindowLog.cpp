@@ -1,0 +1,7 @@
+#include "core/BoardWindow/Log/BoardWindowLog.h"
+
+namespace zuvo {
+
+Q_LOGGING_CATEGORY(lcBoardWindow, "zuvo.boardwindow")
+
+} // namespace zuvo

@@ -1,0 +1,10 @@
+#pragma once
+// The log category "zuvo.document" of an open board: its edits, history, layout and autosave. It warns wherever a
+// failure is swallowed or made good; a line names what failed and where, never a cookie, a token or what a board holds.
+#include <QLoggingCategory>
+
+namespace zuvo {
+
+Q_DECLARE_LOGGING_CATEGORY(lcDocument)
+
+} // namespace zuvo

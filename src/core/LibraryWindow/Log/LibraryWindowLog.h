@@ -1,0 +1,11 @@
+#pragma once
+// The log category "zuvo.librarywindow" of the library window's view models. It warns wherever a failure is
+// swallowed or made good; a line names what failed and where, never a cookie,
+// a token or what a board holds.
+#include <QLoggingCategory>
+
+namespace zuvo {
+
+Q_DECLARE_LOGGING_CATEGORY(lcLibraryWindow)
+
+} // namespace zuvo

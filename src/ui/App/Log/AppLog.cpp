@@ -1,0 +1,7 @@
+#include "ui/App/Log/AppLog.h"
+
+namespace zuvo {
+
+Q_LOGGING_CATEGORY(lcApp, "zuvo.app")
+
+} // namespace zuvo
