@@ -30,7 +30,7 @@ void hashCombine(std::size_t& seed, std::size_t value)
 
 } // namespace
 
-// MARK: JSONArray
+// ---- JSONArray
 
 JSONArray::JSONArray(std::initializer_list<JSONValue> values) : JSONArray(std::vector<JSONValue>(values)) {}
 
@@ -68,7 +68,7 @@ void JSONArray::remove(std::size_t i)
 
 bool JSONArray::operator==(const JSONArray& other) const { return values() == other.values(); }
 
-// MARK: JSONObject
+// ---- JSONObject
 
 JSONObject::JSONObject(std::initializer_list<Member> members) : JSONObject(std::vector<Member>(members)) {}
 
@@ -156,7 +156,7 @@ bool JSONObject::remove(const QString& key)
 
 bool JSONObject::operator==(const JSONObject& other) const { return members() == other.members(); }
 
-// MARK: JSONValue
+// ---- JSONValue
 
 std::optional<bool> JSONValue::asBool() const
 {

@@ -109,7 +109,7 @@ CanvasPointerGestures& BoardCanvasView::gestures() const { return d->pointer; }
 CanvasKeyboard& BoardCanvasView::keyboard() const { return d->keyboard; }
 CanvasTextEditing& BoardCanvasView::textEditing() const { return d->text; }
 
-// MARK: Loading and fitting
+// ---- Loading and fitting
 
 void BoardCanvasView::load(BoardDocument* document, AssetStore assets)
 {
@@ -164,7 +164,7 @@ void BoardCanvasView::zoomToFit()
     render();
 }
 
-// MARK: Host updates
+// ---- Host updates
 
 void BoardCanvasView::setAssets(const AssetStore& assets)
 {
@@ -201,7 +201,7 @@ void BoardCanvasView::setActive(bool active)
     takeKeyboardFocus();
 }
 
-// MARK: State
+// ---- State
 
 BoardDocument* BoardCanvasView::document() const { return d->document.data(); }
 const AssetStore& BoardCanvasView::assets() const { return d->assets; }
@@ -240,7 +240,7 @@ double BoardCanvasView::backingScale() const
     return devicePixelRatioF();
 }
 
-// MARK: Text editing and the keyboard
+// ---- Text editing and the keyboard
 
 ItemTextEditor* BoardCanvasView::textEditor() const { return d->text.editor(); }
 bool BoardCanvasView::canEdit(std::int64_t id) const { return d->text.canEdit(id); }
@@ -268,7 +268,7 @@ void BoardCanvasView::clipboardCommand(QChar character)
     d->keyboard.clipboardCommand(character);
 }
 
-// MARK: Controller link
+// ---- Controller link
 
 CanvasTool BoardCanvasView::currentTool() const { return d->controller ? d->controller->tool() : CanvasTool::select; }
 
@@ -292,7 +292,7 @@ void BoardCanvasView::refreshCursor()
 
 void BoardCanvasView::takeKeyboardFocus() { setFocus(Qt::OtherFocusReason); }
 
-// MARK: Widget events
+// ---- Widget events
 
 bool BoardCanvasView::event(QEvent* event)
 {

@@ -534,7 +534,7 @@ TEST(BoardCanvasView, IrregularDataDrawsTheFallbacks)
     EXPECT_EQ(paint.shape->path, shapePath(ShapeKind::rectangle, QRectF(0, 0, 100, 100), 0));
 }
 
-// MARK: Saving on close and quit
+// ---- Saving on close and quit
 
 TEST(BoardCanvasViewSaving, ClosingTheWindowSavesTheDocumentAtOnce)
 {

@@ -15,7 +15,7 @@ namespace {
 
 using namespace canvastest;
 
-// MARK: Key mapping
+// ---- Key mapping
 
 TEST(CanvasKeyMappingTests, FixedKeys)
 {
@@ -74,7 +74,7 @@ TEST(CanvasKeyMappingTests, CtrlShortcuts)
         EXPECT_EQ(canvasShortcut(c.qtKey, c.modifiers), c.expected) << c.qtKey << " " << c.modifiers.toInt();
 }
 
-// MARK: The view
+// ---- The view
 
 TEST(CanvasKeyboardTests, EscapeClearsTheSelectionOrLeavesACreationTool)
 {

@@ -19,7 +19,7 @@ void expectPoint(Point actual, Point expected, double tolerance = 1e-9)
     EXPECT_NEAR(actual.y, expected.y, tolerance);
 }
 
-// MARK: Viewport maths
+// ---- Viewport maths
 
 TEST(CanvasNavigationMathsTests, ZoomKeepsTheWorldPointUnderTheAnchor)
 {
@@ -81,7 +81,7 @@ TEST(CanvasNavigationMathsTests, WheelNotchesBecomeFortyPoints)
     EXPECT_DOUBLE_EQ(pinchZoomFactor(0.25), 1.25);
 }
 
-// MARK: The view
+// ---- The view
 
 TEST(CanvasNavigationTests, WheelNotchPansFortyPointsAndPixelDeltasPanAsGiven)
 {

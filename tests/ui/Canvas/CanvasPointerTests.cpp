@@ -175,7 +175,7 @@ TEST(CanvasPointerTests, DoubleClickOnANoteOpensTheTextEditor)
     EXPECT_EQ(h.undoCount(), 0u);
 }
 
-// MARK: Interrupted gestures
+// ---- Interrupted gestures
 
 TEST(CanvasPointerTests, ASecondPressEndsTheFirstGestureWithItsOneEdit)
 {

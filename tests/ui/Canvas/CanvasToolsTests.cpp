@@ -12,7 +12,7 @@ namespace {
 
 using namespace canvastest;
 
-// MARK: Tool vocabulary and preview
+// ---- Tool vocabulary and preview
 
 TEST(CanvasToolCreationTests, EachCreationToolMakesItsKind)
 {
@@ -49,7 +49,7 @@ TEST(CanvasToolCreationTests, PreviewIsTheSpannedRectangleOrALine)
     EXPECT_EQ(QPointF(line.elementAt(1)), QPointF(40, 20));
 }
 
-// MARK: The view
+// ---- The view
 
 struct MadeItem {
     QString kind;

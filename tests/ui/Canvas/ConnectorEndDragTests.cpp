@@ -11,7 +11,7 @@ namespace {
 
 using namespace canvastest;
 
-// MARK: Knobs and highlight
+// ---- Knobs and highlight
 
 TEST(ConnectorHandleTests, KnobsSitAtTheStoredEnds)
 {
@@ -61,7 +61,7 @@ TEST(ConnectorHandleTests, HighlightOutlinesTheRotatedTargetWithAFixedSizeCircle
     EXPECT_NEAR(circle.width(), 14, 1e-6);
 }
 
-// MARK: The view
+// ---- The view
 
 using namespace canvastest;
 

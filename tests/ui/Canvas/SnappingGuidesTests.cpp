@@ -10,7 +10,7 @@ namespace {
 
 using namespace canvastest;
 
-// MARK: Snapping kernel
+// ---- Snapping kernel
 
 TEST(DragSnappingTests, CandidatesAreOtherItemsBoxesInIdOrder)
 {
@@ -68,7 +68,7 @@ TEST(DragSnappingTests, GuidePathInViewCoordinates)
     EXPECT_EQ(QPointF(path.elementAt(3)), QPointF(100, 40));
 }
 
-// MARK: The view
+// ---- The view
 
 using namespace canvastest;
 

@@ -37,7 +37,7 @@ Point atAngle(Point center, double degrees)
     return {center.x + 100 * std::cos(a), center.y + 100 * std::sin(a)};
 }
 
-// MARK: Handle geometry
+// ---- Handle geometry
 
 TEST(TransformHandleGeometryTests, RotateKnobSits28ViewPointsBeyondTheTopAlongTheItemsOwnUp)
 {
@@ -169,7 +169,7 @@ TEST(TransformHandlesTests, TheViewDrawsHandlesOnDevicePixels)
     }
 }
 
-// MARK: The view
+// ---- The view
 
 using namespace canvastest;
 

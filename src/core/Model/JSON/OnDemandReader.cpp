@@ -139,7 +139,7 @@ void failType(od::json_type found, const char* expected, const JSONPath& path)
          QStringLiteral("Expected %1 but found %2 instead.").arg(QLatin1String(expected), typeName(found)));
 }
 
-// MARK: OnDemandDocument
+// ---- OnDemandDocument
 
 namespace {
 
@@ -228,7 +228,7 @@ bool OnDemandDocument::endsWith(std::string_view token) const
     return token.data() + token.size() == workspace_->text.get() + length_;
 }
 
-// MARK: Numbers
+// ---- Numbers
 
 QString shownNumber(std::string_view token)
 {
@@ -249,7 +249,7 @@ double exactNumber(std::string_view token, const JSONPath& path)
          QStringLiteral("The number %1 lies outside the range of a double.").arg(shownNumber(token)));
 }
 
-// MARK: OnDemandReader
+// ---- OnDemandReader
 
 JSONValue OnDemandReader::rootValue(OnDemandDocument& document)
 {

@@ -189,7 +189,7 @@ private:
     std::vector<std::vector<JSONValue>> elementScratch_;
 };
 
-// MARK: Template members
+// ---- Template members
 
 inline void OnDemandReader::checkDepth(int depth, const JSONPath& path)
 {
