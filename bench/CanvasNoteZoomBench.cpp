@@ -11,7 +11,7 @@
 
 #include "core/Document/BoardDocument.h"
 #include "ui/Canvas/BoardCanvasView.h"
-#include "ui/Canvas/CanvasPaintThread.h"
+#include "ui/Canvas/Render/CanvasPaintThread.h"
 
 #include <QImage>
 

@@ -14,8 +14,8 @@
 // many over a few frames).
 #include "ui/Canvas/BoardCanvasViewPrivate.h"
 
-#include "ui/Canvas/CanvasCacheBands.h"
-#include "ui/Canvas/CanvasPaintThread.h"
+#include "ui/Canvas/Render/CanvasCacheBands.h"
+#include "ui/Canvas/Render/CanvasPaintThread.h"
 #include "ui/Canvas/Scene/CanvasColors.h"
 #include "ui/Canvas/Layers/CanvasGridLayer.h"
 #include "ui/Canvas/Layers/ConnectorLayer.h"

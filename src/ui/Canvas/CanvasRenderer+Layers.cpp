@@ -5,7 +5,7 @@
 
 #include "core/Document/BoardDocument.h"
 #include "ui/Canvas/Scene/CanvasColors.h"
-#include "ui/Canvas/CanvasStyleMap.h"
+#include "ui/Canvas/Render/CanvasStyleMap.h"
 #include "core/Document/Connectors/ConnectorEditing.h"
 #include "ui/Canvas/ConnectorCaptions.h"
 #include "ui/Canvas/FindHighlights.h"

@@ -9,7 +9,7 @@
 // leave the tree are let go after the frame.
 #include "ui/Canvas/BoardCanvasViewPrivate.h"
 
-#include "ui/Canvas/CanvasWorkers.h"
+#include "ui/Canvas/Render/CanvasWorkers.h"
 #include "ui/Canvas/Layers/LayerPainter.h"
 
 #include <QTimer>

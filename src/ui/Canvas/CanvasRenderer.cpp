@@ -10,12 +10,12 @@
 #include "core/Model/RichText/RichText.h"
 #include "core/Import/Kanban/KanbanContent.h"
 #include "ui/Canvas/Layers/CanvasGridLayer.h"
-#include "ui/Canvas/CanvasWorkers.h"
+#include "ui/Canvas/Render/CanvasWorkers.h"
 #include "ui/Canvas/ConnectorCaptions.h"
 #include "ui/Canvas/Images/ImageDecodePool.h"
 #include "ui/Canvas/Layers/ConnectorLayer.h"
 #include "ui/Canvas/Layers/ShapeLayer.h"
-#include "ui/Canvas/PanCulling.h"
+#include "ui/Canvas/Render/PanCulling.h"
 
 #include <algorithm>
 #include <cmath>

@@ -15,17 +15,17 @@
 #include "core/Model/RichText/TextRun.h"
 #include "ui/Canvas/Text/SharedTextRuns.h"
 #include "core/Model/Items/ResolvedStyle.h"
-#include "ui/Canvas/CanvasBoardCache.h"
-#include "ui/Canvas/CanvasStyleMap.h"
-#include "ui/Canvas/CanvasWorkers.h"
+#include "ui/Canvas/Render/CanvasBoardCache.h"
+#include "ui/Canvas/Render/CanvasStyleMap.h"
+#include "ui/Canvas/Render/CanvasWorkers.h"
 #include "ui/Canvas/Scene/CanvasViewMapping.h"
-#include "ui/Canvas/CullingWindow.h"
+#include "ui/Canvas/Render/CullingWindow.h"
 #include "ui/Canvas/Images/BoardImageCache.h"
 #include "ui/Canvas/Layers/LayerTraces.h"
 #include "ui/Canvas/Layers/ItemLayer.h"
 #include "ui/Canvas/Layers/ParkedItemLayers.h"
 #include "ui/Canvas/Text/StickyFitCache.h"
-#include "ui/Canvas/ZoomPreview.h"
+#include "ui/Canvas/Render/ZoomPreview.h"
 
 #include <QElapsedTimer>
 #include <QImage>

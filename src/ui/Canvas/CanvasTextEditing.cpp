@@ -8,7 +8,7 @@
 #include "core/Document/Connectors/ConnectorEditing.h"
 #include "core/Document/Editing/ItemEditing.h"
 #include "core/Model/RichText/RichText.h"
-#include "ui/Canvas/CanvasStyleMap.h"
+#include "ui/Canvas/Render/CanvasStyleMap.h"
 #include "ui/Canvas/Text/StickyTextFit.h"
 #include "ui/Canvas/TextEditing/ItemTextEditor.h"
 #include "ui/Canvas/TextEditing/TextEditorPlacement.h"

@@ -2,7 +2,7 @@
 // The canvas workers' background held busy by a test: a piece of a lane of its
 // own that runs until released, so that the background pieces posted
 // meanwhile (which run one at a time) wait in the queue until it lets them go.
-#include "ui/Canvas/CanvasWorkers.h"
+#include "ui/Canvas/Render/CanvasWorkers.h"
 
 #include <QObject>
 

@@ -8,7 +8,7 @@
 #include "ui/Canvas/CanvasTestSupport.h"
 
 #include "support/BoardBuilders.h"
-#include "ui/Canvas/CanvasPaintThread.h"
+#include "ui/Canvas/Render/CanvasPaintThread.h"
 #include "ui/Canvas/CanvasRenderer.h"
 
 #include <gtest/gtest.h>

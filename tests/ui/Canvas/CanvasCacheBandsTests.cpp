@@ -1,7 +1,7 @@
 // A repaint of the board cache split into bands: the bands cover the
 // repaint's rows once, top to bottom, and a repaint too short or too small
 // to share stays whole.
-#include "ui/Canvas/CanvasCacheBands.h"
+#include "ui/Canvas/Render/CanvasCacheBands.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "CanvasHarness.h"
 
 #include "support/BoardBuilders.h"
-#include "ui/Canvas/CanvasPaintThread.h"
+#include "ui/Canvas/Render/CanvasPaintThread.h"
 #include "ui/Canvas/CanvasRenderer.h"
 
 #include <QDir>

@@ -7,7 +7,7 @@
 #include "ui/Canvas/CanvasTestSupport.h"
 
 #include "core/Document/Layout/DocumentGeometry.h"
-#include "ui/Canvas/PanCulling.h"
+#include "ui/Canvas/Render/PanCulling.h"
 
 #include <gtest/gtest.h>
 

@@ -8,10 +8,10 @@
 #include "ui/Canvas/CanvasTestSupport.h"
 
 #include "core/Document/Layout/CullingIndex.h"
-#include "ui/Canvas/CullingWindow.h"
+#include "ui/Canvas/Render/CullingWindow.h"
 #include "ui/Canvas/Layers/ConnectorLayer.h"
 #include "ui/Canvas/Layers/ParkedItemLayers.h"
-#include "ui/Canvas/ZoomPreview.h"
+#include "ui/Canvas/Render/ZoomPreview.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "ui/Canvas/CanvasStyleMap.h"
+#include "ui/Canvas/Render/CanvasStyleMap.h"
 
 #include "core/Model/Items/GridGeometry.h"
 #include "core/Model/RichText/RichText.h"

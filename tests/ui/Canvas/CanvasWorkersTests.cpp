@@ -3,7 +3,7 @@
 // background pieces, a job going first, and hand their results back to the
 // lane's context object unless the lane was dropped or destroyed; the body
 // outlines they build from the shared outline cache keep what is costly to build.
-#include "ui/Canvas/CanvasWorkers.h"
+#include "ui/Canvas/Render/CanvasWorkers.h"
 #include "ui/Canvas/Layers/ShapeOutlineCache.h"
 #include "ui/Canvas/Scene/ShapePaths.h"
 

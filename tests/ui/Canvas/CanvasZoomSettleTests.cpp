@@ -13,7 +13,7 @@
 #include "ui/Canvas/Images/ImageDecodePool.h"
 #include "ui/Canvas/Text/StickyFitCache.h"
 #include "ui/Canvas/Text/StickyTextFit.h"
-#include "ui/Canvas/ZoomPreview.h"
+#include "ui/Canvas/Render/ZoomPreview.h"
 
 #include <QBuffer>
 #include <QTest>

@@ -11,7 +11,7 @@
 #include "support/BoardBuilders.h"
 #include "ui/Canvas/BoardCanvasView.h"
 #include "ui/Canvas/CanvasRenderer.h"
-#include "ui/Canvas/ShownTextCharacters.h"
+#include "ui/Canvas/Render/ShownTextCharacters.h"
 #include "ui/Canvas/Layers/LayerPainter.h"
 #include "ui/Canvas/Text/AttributedText.h"
 #include "ui/Canvas/Text/BoundedText.h"

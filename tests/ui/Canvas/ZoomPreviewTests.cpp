@@ -2,7 +2,7 @@
 // cheap) as soon as its preview has been drawn, a step of a series once the
 // series pauses, and a step whose preview is never drawn after the pause all
 // the same.
-#include "ui/Canvas/ZoomPreview.h"
+#include "ui/Canvas/Render/ZoomPreview.h"
 
 #include <QTest>
 

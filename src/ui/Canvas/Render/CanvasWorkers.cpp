@@ -1,4 +1,4 @@
-#include "ui/Canvas/CanvasWorkers.h"
+#include "ui/Canvas/Render/CanvasWorkers.h"
 
 #include "core/Model/Background/BackgroundJob.h"
 

@@ -1,4 +1,4 @@
-#include "ui/Canvas/CanvasBoardCache.h"
+#include "ui/Canvas/Render/CanvasBoardCache.h"
 
 #include <cstring>
 

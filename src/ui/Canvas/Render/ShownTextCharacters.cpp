@@ -1,4 +1,4 @@
-#include "ui/Canvas/ShownTextCharacters.h"
+#include "ui/Canvas/Render/ShownTextCharacters.h"
 
 #include "core/Document/Layout/Viewport.h"
 #include "ui/Canvas/Layers/ItemLayer.h"

@@ -1,4 +1,4 @@
-#include "ui/Canvas/CanvasCacheBands.h"
+#include "ui/Canvas/Render/CanvasCacheBands.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "ui/Canvas/CanvasPaintThread.h"
+#include "ui/Canvas/Render/CanvasPaintThread.h"
 
 #include "ui/Canvas/Text/TextLineDrawing.h"
 

@@ -1,4 +1,4 @@
-#include "ui/Canvas/ZoomPreview.h"
+#include "ui/Canvas/Render/ZoomPreview.h"
 
 #include <chrono>
 #include <cmath>

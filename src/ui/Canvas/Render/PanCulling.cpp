@@ -1,7 +1,7 @@
-#include "ui/Canvas/PanCulling.h"
+#include "ui/Canvas/Render/PanCulling.h"
 
 #include "core/Document/Layout/DocumentGeometry.h"
-#include "ui/Canvas/CullingWindow.h"
+#include "ui/Canvas/Render/CullingWindow.h"
 
 #include <algorithm>
 #include <cmath>

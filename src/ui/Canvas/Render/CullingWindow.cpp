@@ -1,4 +1,4 @@
-#include "ui/Canvas/CullingWindow.h"
+#include "ui/Canvas/Render/CullingWindow.h"
 
 #include <cmath>
 

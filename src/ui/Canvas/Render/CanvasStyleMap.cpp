@@ -1,9 +1,9 @@
-#include "ui/Canvas/CanvasStyleMap.h"
+#include "ui/Canvas/Render/CanvasStyleMap.h"
 
 #include "core/Model/Items/GridGeometry.h"
 #include "core/Model/RichText/RichText.h"
-#include "ui/Canvas/CanvasWorkers.h"
-#include "ui/Canvas/ShownTextCharacters.h"
+#include "ui/Canvas/Render/CanvasWorkers.h"
+#include "ui/Canvas/Render/ShownTextCharacters.h"
 
 #include <limits>
 #include <optional>
