@@ -5,7 +5,8 @@
 
 #include "core/Document/BoardDocument.h"
 #include "ui/Canvas/Scene/CanvasColors.h"
-#include "ui/Canvas/Render/CanvasStyleMap.h"
+#include "ui/Canvas/Render/CanvasFitAhead.h"
+#include "ui/Canvas/Render/CanvasItemLooks.h"
 #include "core/Document/Connectors/ConnectorEditing.h"
 #include "ui/Canvas/ConnectorCaptions.h"
 #include "ui/Canvas/FindHighlights.h"
@@ -37,8 +38,11 @@ std::shared_ptr<ShapeLayer> decorationLayer(std::optional<QColor> fill, const QC
 } // namespace
 
 CanvasRenderer::CanvasRenderer(BoardCanvasViewPrivate& d)
-    : d_(d), gridLayer_(std::make_shared<CanvasGridLayer>()), root_(std::make_shared<CanvasLayer>()),
-      board_(std::make_shared<CanvasLayer>())
+    : d_(d), looks_(std::make_unique<CanvasItemLooks>(d.document)), gridLayer_(std::make_shared<CanvasGridLayer>()),
+      root_(std::make_shared<CanvasLayer>()), board_(std::make_shared<CanvasLayer>()),
+      fitAhead_(std::make_unique<CanvasFitAhead>(d.document, *looks_, imageCache_, [this] {
+          return d_.view.mapping().visibleWorldRect(0).center();
+      }))
 {
     root_->anchorPoint = QPointF(0, 0);
     root_->masksToBounds = true;
@@ -99,11 +103,8 @@ void CanvasRenderer::placeFixedLayers()
 
 void CanvasRenderer::reset(const BoardDocument* document)
 {
-    styles_.clear();
-    runs_.clear();
-    runSources_.clear();
-    stickyFits_.clear();
-    dropFitAhead(); // the next pass fits the new document's notes ahead
+    looks_->reset(document);
+    fitAhead_->drop(); // the next pass fits the new document's notes ahead
 
     const qint64 heldBefore = imageCache_.memoryUsed();
     imageCache_.reset();
@@ -112,20 +113,6 @@ void CanvasRenderer::reset(const BoardDocument* document)
         assetsFolder = *document->bundlePath() + QStringLiteral("/assets");
     imageCache_.setAssetsFolder(assetsFolder);
 
-    if (document) {
-        const std::vector<BoardItem>& items = document->board().items;
-        CanvasStyleMap map = itemStyles(items, &document->layout());
-        for (const BoardItem& item : items) {
-            if (const auto found = map.styles.find(item.id); found != map.styles.end())
-                styles_.insert_or_assign(item.id, CachedStyle{item.miroID, found->second});
-            else
-                styles_.erase(item.id);
-        }
-        // The texts read here are not read again by the first render pass.
-        textParses_ += map.runs.size();
-        runs_ = std::move(map.runs);
-        runSources_ = std::move(map.sources);
-    }
     clearLayers();
     // The pictures of the last document are gone with its layers.
     if (heldBefore >= PictureMemory::trimAfter)

@@ -5,11 +5,11 @@
 
 #include "core/Document/BoardDocument.h"
 #include "core/Document/Layout/DocumentGeometry.h"
-#include "core/Model/Items/GridGeometry.h"
 #include "core/Model/Items/ItemData.h"
-#include "core/Model/RichText/RichText.h"
 #include "core/Import/Kanban/KanbanContent.h"
 #include "ui/Canvas/Layers/CanvasGridLayer.h"
+#include "ui/Canvas/Render/CanvasFitAhead.h"
+#include "ui/Canvas/Render/CanvasItemLooks.h"
 #include "ui/Canvas/Render/CanvasWorkers.h"
 #include "ui/Canvas/ConnectorCaptions.h"
 #include "ui/Canvas/Images/ImageDecodePool.h"
@@ -25,22 +25,6 @@
 namespace zuvo {
 
 namespace {
-
-const SharedTextRuns& noRuns()
-{
-    static const SharedTextRuns empty;
-    return empty;
-}
-
-// The item's rich-text source: its text, else a string "html" member of its source.
-const QString* textSource(const BoardItem& item)
-{
-    if (item.text)
-        return &*item.text;
-    if (const JSONValue* html = item.source.member(QStringLiteral("html")))
-        return html->asString();
-    return nullptr;
-}
 
 // A connector's world path in view points measured from `anchor`. Interior
 // points closer than half a point to the last one kept are left out: curves
@@ -143,15 +127,13 @@ void CanvasRenderer::render()
     // and so does the pass after it.
     lastPassKey_ = d_.dragIDs.empty() ? std::optional(key) : std::nullopt;
     applyShownStats();
-    if (fitAheadDocument_ != d_.document.data() || fitAheadRevision_ != d_.document->revision())
-        queueFitAhead();
     d_.pointer.drawSelection(); // outlines and handles follow every change
     drawFindHighlights();
     // An open text edit is committed where the viewport changes, never here:
     // ending it renders, and a pass must not run inside another.
     if (!painting_)
         d_.view.update();
-    lastPass_.start();
+    fitAhead_->passEnded();
 }
 
 void CanvasRenderer::renderAll(const Rect& visible)
@@ -414,7 +396,7 @@ bool CanvasRenderer::renderItem(const BoardItem& item, const ItemLayout& layout,
         layer = parkedLayers_.take(item.id, &trace);
         if (!layer) {
             layer = std::make_shared<ItemLayer>();
-            layer->stickyFits = &stickyFits_;
+            layer->stickyFits = &looks_->stickyFits();
         } else if (trace && trace->layer == layer.get()) {
             // Back from the park: what it covered is drawn again, and its
             // trace stands while its place and drawing do.
@@ -683,7 +665,7 @@ CanvasRenderer::RenderState CanvasRenderer::renderState(const BoardItem& item, d
 {
     // The layer of an item under the in-place editor shows no text.
     const bool edited = editedID() == item.id;
-    const SharedTextRuns& runs = edited ? noRuns() : textRuns(item);
+    const SharedTextRuns& runs = edited ? CanvasItemLooks::noRuns() : textRuns(item);
     if (item.kind == ItemKind::image)
         return imageRenderState(item, pixelsOnScreen);
     RenderState state;
@@ -734,51 +716,17 @@ CanvasRenderer::RenderState CanvasRenderer::imageRenderState(const BoardItem& it
     return state;
 }
 
-const SharedTextRuns& CanvasRenderer::textRuns(const BoardItem& item)
-{
-    const QString* source = textSource(item);
-    const auto cachedRuns = [&]() -> const SharedTextRuns& {
-        const auto found = runs_.find(item.id);
-        return found != runs_.end() ? found->second : noRuns();
-    };
-    // Read as far as the item's box can show it.
-    const qsizetype needed = source && d_.document
-                                 ? readTextCharacters(item, resolvedStyle(item), &d_.document->layout())
-                                 : std::numeric_limits<qsizetype>::max();
-    const auto parsedFrom = runSources_.find(item.id);
-    if (parsedFrom != runSources_.end()) {
-        if (!source) {
-            runs_.erase(item.id);
-            runSources_.erase(parsedFrom);
-            return noRuns();
-        }
-        if (parsedFrom->second.serves(*source, needed))
-            return cachedRuns();
-    } else if (!source) {
-        return cachedRuns();
-    }
-    ++textParses_;
-    SharedTextRuns& slot = runs_[item.id];
-    RichText::Prefix read = RichText::leadingRuns(*source, needed);
-    slot = SharedTextRuns(std::move(read.runs), read.continues);
-    runSources_.insert_or_assign(item.id,
-                                 ReadText{*source, read.continues ? needed : std::numeric_limits<qsizetype>::max()});
-    return slot;
-}
+const SharedTextRuns& CanvasRenderer::textRuns(const BoardItem& item) { return looks_->textRuns(item); }
 
-const ResolvedStyle& CanvasRenderer::resolvedStyle(const BoardItem& item)
-{
-    if (const auto found = styles_.find(item.id); found != styles_.end() && found->second.miroID == item.miroID)
-        return found->second.style;
-    // A table cell takes its table's styling.
-    std::optional<GridGeometry> grid;
-    if (item.kind == ItemKind::gridText && item.parent && d_.document)
-        if (const BoardItem* table = d_.document->item(*item.parent))
-            grid = GridGeometry::fromItem(*table);
-    CachedStyle& slot = styles_[item.id];
-    slot = CachedStyle{item.miroID, ResolvedStyle::resolve(item, grid ? &*grid : nullptr)};
-    return slot.style;
-}
+const ResolvedStyle& CanvasRenderer::resolvedStyle(const BoardItem& item) { return looks_->resolvedStyle(item); }
+
+const StickyFitCache& CanvasRenderer::stickyFits() const { return looks_->stickyFits(); }
+
+std::uint64_t CanvasRenderer::textParseCount() const { return looks_->textParseCount(); }
+
+bool CanvasRenderer::isFittingAhead() const { return fitAhead_->isFitting(); }
+
+std::size_t CanvasRenderer::fitAheadPiecesWaiting() const { return fitAhead_->piecesWaiting(); }
 
 ResolvedStyle CanvasRenderer::styleForItem(std::int64_t id)
 {

@@ -16,15 +16,12 @@
 #include "ui/Canvas/Text/SharedTextRuns.h"
 #include "core/Model/Items/ResolvedStyle.h"
 #include "ui/Canvas/Render/CanvasBoardCache.h"
-#include "ui/Canvas/Render/CanvasStyleMap.h"
-#include "ui/Canvas/Render/CanvasWorkers.h"
 #include "ui/Canvas/Scene/CanvasViewMapping.h"
 #include "ui/Canvas/Render/CullingWindow.h"
 #include "ui/Canvas/Images/BoardImageCache.h"
 #include "ui/Canvas/Layers/LayerTraces.h"
 #include "ui/Canvas/Layers/ItemLayer.h"
 #include "ui/Canvas/Layers/ParkedItemLayers.h"
-#include "ui/Canvas/Text/StickyFitCache.h"
 #include "ui/Canvas/Render/ZoomPreview.h"
 
 #include <QElapsedTimer>
@@ -48,7 +45,10 @@ namespace zuvo {
 
 class BoardCanvasViewPrivate;
 class BoardDocument;
+class StickyFitCache;
+class CanvasFitAhead;
 class CanvasGridLayer;
+class CanvasItemLooks;
 class CanvasLayer;
 class ConnectorLayer;
 class ShapeLayer;
@@ -156,19 +156,14 @@ public:
     bool holdsReturnPicture() const { return returnPicture_.has_value(); }
     // Render passes run so far (passes without a document do not count).
     std::uint64_t renderPassCount() const { return renderPasses_; }
-    const StickyFitCache& stickyFits() const { return stickyFits_; }
+    const StickyFitCache& stickyFits() const;
     // Whether sticky notes' text is still being fitted ahead of need, in the
-    // background: after a document is loaded or its notes changed, each note
-    // whose fit the cache lacks, nearest the view first, while no picture is
-    // being decoded and the view is still.
-    bool isFittingAhead() const
-    {
-        return fitAheadTimer_.isActive() || fitAheadScanning_ || fitAheadWaits_ || fitAheadPieces_ > 0;
-    }
+    // background (Render/CanvasFitAhead.h).
+    bool isFittingAhead() const;
     // Pieces of that work waiting for a worker.
-    std::size_t fitAheadPiecesWaiting() const { return fitAheadLane_.waiting(); }
+    std::size_t fitAheadPiecesWaiting() const;
     // Rich-text sources parsed by `textRuns` so far.
-    std::uint64_t textParseCount() const { return textParses_; }
+    std::uint64_t textParseCount() const;
     // Pictures fading in after their arrival on a shown view.
     std::size_t arrivalFadeCount() const { return fades_.size(); }
     // Connector paths rebuilt by render passes so far (panning rebuilds none).
@@ -200,11 +195,6 @@ public:
     std::size_t deferredRepairCount() const { return cache_.deferred.size(); }
 
 private:
-    struct CachedStyle {
-        QString miroID;
-        ResolvedStyle style;
-    };
-
     // What one item looks like in the current pass.
     struct RenderState {
         QString text;
@@ -421,36 +411,10 @@ private:
     std::vector<QRectF> changedSinceReturnPicture() const;
     void paintDecorations(QPainter& painter) const;
 
-    // Fitting ahead (CanvasRenderer+FitAhead.cpp). A note's inputs, copied
-    // for a worker, and the size found for them.
-    struct FitAheadNote {
-        std::int64_t id = 0;
-        ItemLayout layout;
-        ResolvedStyle style;
-        QString text;
-        SharedTextRuns runs;
-        double fontSize = 0;
-    };
-    // Soon after a pass on another document or revision than the last
-    // fitted ahead.
-    void queueFitAhead();
-    // Starts a scan of the notes; each step of it takes a few milliseconds.
-    void fitAhead();
-    void scanFitAhead(std::uint64_t round);
-    // Keeps a few pieces of fitting at the workers, the nearest notes first.
-    void postFitsAhead();
-    // How long fitting is to wait before it posts again (0: not at all).
-    int fitAheadWait() const;
-    void dropFitAhead();
-    void storeFitsAhead(std::uint64_t round, const std::vector<FitAheadNote>& notes);
-    // Whether the document is still the one scanned, at the same revision.
-    bool fitAheadCurrent() const;
-
     BoardCanvasViewPrivate& d_;
-    std::unordered_map<std::int64_t, CachedStyle> styles_;
-    std::unordered_map<std::int64_t, SharedTextRuns> runs_;
-    StickyFitCache stickyFits_; // the sticky notes' fitted text sizes
-    std::unordered_map<std::int64_t, ReadText> runSources_;
+    // The items' styles, texts and sticky fits; before the layers, which
+    // read the fits.
+    std::unique_ptr<CanvasItemLooks> looks_;
     std::unordered_map<std::int64_t, std::shared_ptr<ItemLayer>> itemLayers_;
     std::unordered_map<std::int64_t, std::shared_ptr<ConnectorLayer>> connectorLayers_;
     std::unordered_map<std::int64_t, ConnectorPlacement> connectorPlacements_;
@@ -500,7 +464,6 @@ private:
     QElapsedTimer lastPan_;    // since the latest frame that moved the cache
     bool repairFrameQueued_ = false;
     std::uint64_t renderPasses_ = 0;
-    std::uint64_t textParses_ = 0;
     std::uint64_t connectorPathBuilds_ = 0;
     std::uint64_t connectorRoutes_ = 0;
     std::uint64_t extentMeasures_ = 0;
@@ -529,24 +492,8 @@ private:
     bool releaseQueued_ = false;
     bool unpaintedReleaseQueued_ = false; // for a view that shows no frame soon
 
-    QTimer fitAheadTimer_;
-    const BoardDocument* fitAheadDocument_ = nullptr; // and revision, last fitted ahead
-    std::int64_t fitAheadRevision_ = -1;
-    std::uint64_t fitAheadRound_ = 0; // one per scan; results of an older one still count
-    std::size_t fitAheadPieces_ = 0;  // of the round, posted and not back
-    bool fitAheadScanning_ = false;   // a step of the scan is queued
-    bool fitAheadWaits_ = false;      // to go on once no decode is under way and the view is still
-    QElapsedTimer lastPass_;          // since the last pass ended
-    std::size_t fitAheadScanned_ = 0; // items looked at by the scan
-    // The notes to fit (their distance from the view's centre and id),
-    // sorted once the scan is over, and how many of them are posted.
-    std::vector<std::pair<double, std::int64_t>> fitAheadNotes_;
-    std::size_t fitAheadPosted_ = 0;
-    // What the fits found comes back to the renderer's own object: results
-    // still queued go with it. The lane, declared after it, is gone first,
-    // so that no piece hands anything back once the renderer is going.
-    QObject fitAheadContext_;
-    CanvasWorkers::Lane fitAheadLane_{fitAheadContext_};
+    // Last: gone first, so that no fit comes back to a renderer being destroyed.
+    std::unique_ptr<CanvasFitAhead> fitAhead_;
 };
 
 } // namespace zuvo
