@@ -17,6 +17,7 @@
 #include "ui/Canvas/Images/ImageDecodePool.h"
 #include "ui/Canvas/CanvasRenderer.h"
 #include "ui/Canvas/Editing/CanvasNavigation.h"
+#include "ui/Canvas/Text/StickyFitCache.h"
 
 #include <QApplication>
 #include <QBuffer>
