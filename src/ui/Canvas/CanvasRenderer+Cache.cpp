@@ -16,6 +16,7 @@
 
 #include "ui/Canvas/Render/CanvasCacheBands.h"
 #include "ui/Canvas/Render/CanvasPaintThread.h"
+#include "ui/Canvas/Render/CanvasZoomSettle.h"
 #include "ui/Canvas/Scene/CanvasColors.h"
 #include "ui/Canvas/Layers/CanvasGridLayer.h"
 #include "ui/Canvas/Layers/ConnectorLayer.h"
@@ -182,11 +183,11 @@ void CanvasRenderer::paint(QPainter& painter, const QRegion& region)
         painting_ = false;
     }
     const double ratio = d_.view.devicePixelRatioF();
-    if (zoomPreview_.isActive()) {
+    if (zoomSettle_->preview().isActive()) {
         if (cache_.devicePixelRatio == ratio) {
             lastCachePaint_ = CachePaint{};
             paintZoomPreview(painter, region);
-            zoomPreview_.shown(); // the settle starts once this frame is out
+            zoomSettle_->preview().shown(); // the settle starts once this frame is out
             return;
         }
         painting_ = true; // a picture made for another screen: render for real now
@@ -215,7 +216,7 @@ void CanvasRenderer::paint(QPainter& painter, const QRegion& region)
     painter.setRenderHint(QPainter::Antialiasing);
     paintDecorations(painter);
     queueRelease(); // the layers the frame's pass dropped
-    zoomPreview_.settledShown();
+    zoomSettle_->preview().settledShown();
 }
 
 void CanvasRenderer::zoomStep()
@@ -228,14 +229,12 @@ void CanvasRenderer::zoomStep()
     }
     // Back at the kept picture's zoom, the settle moves that picture: no
     // reason to wait for the series to pause.
-    zoomPreview_.step(returnPictureFits());
-    if (returnPicture_)
-        returnPictureExpiry_.start(); // while the series goes on
+    zoomSettle_->preview().step(returnPictureFits());
+    zoomSettle_->stepped(); // the kept picture stays while the series goes on
     d_.view.update();
 }
 
-void CanvasRenderer::traceLayer(std::int64_t id, const CanvasLayer& layer, bool drawingChanged,
-                                const QRectF* measured)
+void CanvasRenderer::traceLayer(std::int64_t id, const CanvasLayer& layer, bool drawingChanged, const QRectF* measured)
 {
     // The board layer's own coordinates are those of the traces.
     const LayerPlace place{layer.position, layer.bounds, layer.zPosition, layer.affineTransform, layer.contentsScale};
@@ -449,8 +448,8 @@ void CanvasRenderer::paintIntoCache(const QRegion& deviceRegion, double devicePi
     qint64 pixels = 0;
     for (const QRect& rect : rects)
         pixels += qint64(rect.width()) * rect.height();
-    const std::vector<QRect> bands =
-        CanvasCacheBands::split(deviceRegion.boundingRect(), pixels, CanvasPaintThread::threadCount());
+    const std::vector<QRect> bands = CanvasCacheBands::split(deviceRegion.boundingRect(), pixels,
+                                                             CanvasPaintThread::threadCount());
     lastCachePaint_.bands = std::max(lastCachePaint_.bands, bands.size());
     if (bands.size() <= 1) {
         CanvasPaintThread::run(paint);

@@ -7,6 +7,7 @@
 #include "ui/Canvas/Scene/CanvasColors.h"
 #include "ui/Canvas/Render/CanvasFitAhead.h"
 #include "ui/Canvas/Render/CanvasItemLooks.h"
+#include "ui/Canvas/Render/CanvasZoomSettle.h"
 #include "core/Document/Connectors/ConnectorEditing.h"
 #include "ui/Canvas/ConnectorCaptions.h"
 #include "ui/Canvas/FindHighlights.h"
@@ -40,9 +41,9 @@ std::shared_ptr<ShapeLayer> decorationLayer(std::optional<QColor> fill, const QC
 CanvasRenderer::CanvasRenderer(BoardCanvasViewPrivate& d)
     : d_(d), looks_(std::make_unique<CanvasItemLooks>(d.document)), gridLayer_(std::make_shared<CanvasGridLayer>()),
       root_(std::make_shared<CanvasLayer>()), board_(std::make_shared<CanvasLayer>()),
-      fitAhead_(std::make_unique<CanvasFitAhead>(d.document, *looks_, imageCache_, [this] {
-          return d_.view.mapping().visibleWorldRect(0).center();
-      }))
+      zoomSettle_(std::make_unique<CanvasZoomSettle>([this] { settleZoom(); }, d.view)),
+      fitAhead_(std::make_unique<CanvasFitAhead>(d.document, *looks_, imageCache_,
+                                                 [this] { return d_.view.mapping().visibleWorldRect(0).center(); }))
 {
     root_->anchorPoint = QPointF(0, 0);
     root_->masksToBounds = true;
@@ -60,12 +61,6 @@ CanvasRenderer::CanvasRenderer(BoardCanvasViewPrivate& d)
     placeFixedLayers();
     fadeTimer_.setInterval(arrivalFadeFrameMilliseconds);
     fadeTimer_.callOnTimeout(&d.view, [this] { stepArrivalFades(); });
-    returnPictureExpiry_.setSingleShot(true);
-    returnPictureExpiry_.setInterval(ZoomPreview::seriesMilliseconds);
-    returnPictureExpiry_.callOnTimeout(&d.view, [this] {
-        if (!zoomPreview_.isActive()) // else the settle of the series lets it go
-            dropReturnPicture();
-    });
     fadeClock_.start();
 
     imageCache_.decodesImmediately = false;
@@ -140,7 +135,7 @@ void CanvasRenderer::clearLayers()
     lastPassKey_.reset();
     clearTraces();
     invalidateCache();
-    dropReturnPicture();
+    zoomSettle_->drop();
     endArrivalFades();
 }
 

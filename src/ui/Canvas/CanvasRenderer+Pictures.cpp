@@ -8,6 +8,7 @@
 #include "ui/Canvas/BoardCanvasViewPrivate.h"
 
 #include "core/Document/BoardDocument.h"
+#include "ui/Canvas/Render/CanvasZoomSettle.h"
 
 #include <QScopedValueRollback>
 #include <QTimer>
@@ -31,7 +32,7 @@ void CanvasRenderer::queuePictureUpdate()
 void CanvasRenderer::updateChangedPictures()
 {
     const std::vector<QString> keys = imageCache_.takeChangedKeys();
-    if (!d_.document || zoomPreview_.isActive())
+    if (!d_.document || zoomSettle_->preview().isActive())
         return; // the pass that ends the zoom draws every picture
     // Where the next pass draws everything anyway (an edit, a drag, a new
     // size), that pass shows them.
@@ -92,7 +93,7 @@ void CanvasRenderer::stepArrivalFades()
         const std::shared_ptr<ItemLayer> layer = fade.layer.lock();
         if (!layer)
             return true;
-        noteRedrawn(fade.id);
+        zoomSettle_->noteRedrawn(fade.id);
         const auto shown = itemLayers_.find(fade.id);
         if (shown == itemLayers_.end() || shown->second != layer) {
             layer->opacity = 1; // left the view: back whole, should it return

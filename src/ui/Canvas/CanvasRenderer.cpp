@@ -10,6 +10,7 @@
 #include "ui/Canvas/Layers/CanvasGridLayer.h"
 #include "ui/Canvas/Render/CanvasFitAhead.h"
 #include "ui/Canvas/Render/CanvasItemLooks.h"
+#include "ui/Canvas/Render/CanvasZoomSettle.h"
 #include "ui/Canvas/Render/CanvasWorkers.h"
 #include "ui/Canvas/ConnectorCaptions.h"
 #include "ui/Canvas/Images/ImageDecodePool.h"
@@ -79,7 +80,7 @@ void CanvasRenderer::render()
         return;
     d_.renderPending = false; // this pass draws every change so far
     ++renderPasses_;
-    zoomPreview_.end();
+    zoomSettle_->preview().end();
     renderedViewport_ = d_.viewport;
     // The view's size, also of a hidden view, which hears of no resize until shown.
     placeFixedLayers();
@@ -112,7 +113,7 @@ void CanvasRenderer::render()
     if (layoutZoom_ != traceZoom_) {
         invalidateCache();
         clearTraces();
-        dropReturnPicture(); // its traces are gone
+        zoomSettle_->drop(); // its traces are gone
         traceZoom_ = layoutZoom_;
     }
     const Rect visible = map.visibleWorldRect();
@@ -307,7 +308,7 @@ void CanvasRenderer::renderID(std::int64_t id, const std::vector<std::int64_t>& 
         const std::size_t rebuilt = connectorRebuilds_.size();
         const bool changed = renderConnector(id, path->second, z, following);
         if (changed)
-            noteRedrawn(id);
+            zoomSettle_->noteRedrawn(id);
         if (connectorRebuilds_.size() != rebuilt) // traced once built
             connectorRebuilds_.back().changed = changed;
         else if (const auto layer = connectorLayers_.find(id); layer != connectorLayers_.end())
@@ -344,19 +345,41 @@ void CanvasRenderer::settleZoom()
     // A lone step settles at once, and its pass repaints the cache: the
     // picture from before it is kept for a series that may follow. The end
     // of a series back at that picture's zoom stands on its pixels.
-    const bool lone = !zoomPreview_.continuesSeries();
+    const bool lone = !zoomSettle_->preview().continuesSeries();
     if (lone)
-        keepReturnPicture();
+        zoomSettle_->keep(cache_, lastPassKey_, traces_);
+    const CanvasZoomSettle::ReturnPicture* kept = zoomSettle_->picture();
     Viewport settled = d_.viewport;
-    if (!lone && returnPicture_)
-        settled = ZoomPreview::settledViewport(d_.viewport, returnPicture_->drawn, returnPicture_->devicePixelRatio);
-    if (!returnPicture_ || settled.zoom != returnPicture_->drawn.zoom)
+    if (!lone && kept)
+        settled = ZoomPreview::settledViewport(d_.viewport, kept->drawn, kept->devicePixelRatio);
+    if (!kept || settled.zoom != kept->drawn.zoom)
         settled = ZoomPreview::settledViewport(d_.viewport, {cache_.origin, cache_.zoom}, cache_.devicePixelRatio);
     d_.viewport = settled;
     render();
-    if (!lone)
-        takeBackReturnPicture();
+    if (lone)
+        return;
+    // The kept picture back into the cache, where the pass stands where it was drawn.
+    const double ratio = d_.view.devicePixelRatioF();
+    const QSize pixels(int(std::ceil(d_.view.width() * ratio)), int(std::ceil(d_.view.height() * ratio)));
+    for (const QRectF& rect : zoomSettle_->takeBack(cache_, lastPassKey_, ratio, pixels, traces_))
+        markDirty(rect);
 }
+
+bool CanvasRenderer::returnPictureFits() const
+{
+    return d_.document && zoomSettle_->fits(d_.viewport, passKey(), d_.view.devicePixelRatioF());
+}
+
+bool CanvasRenderer::isPreviewingZoom() const { return zoomSettle_->preview().isActive(); }
+
+const ZoomPreview& CanvasRenderer::zoomPreview() const { return zoomSettle_->preview(); }
+
+void CanvasRenderer::setZoomClock(std::function<std::int64_t()> clock)
+{
+    zoomSettle_->preview().setClock(std::move(clock));
+}
+
+bool CanvasRenderer::holdsReturnPicture() const { return zoomSettle_->picture() != nullptr; }
 
 CanvasRenderer::VisibleIDs CanvasRenderer::idsToDraw(const Rect& visible) const
 {
@@ -435,7 +458,7 @@ bool CanvasRenderer::renderItem(const BoardItem& item, const ItemLayout& layout,
         changed = changed || state.text != content.text || state.image.cacheKey() != content.image.cacheKey()
                   || state.isPlaceholder != content.isPlaceholder || state.loading != content.loading;
         if (changed) {
-            noteRedrawn(item.id);
+            zoomSettle_->noteRedrawn(item.id);
             content.text = std::move(state.text);
             content.image = std::move(state.image);
             content.isPlaceholder = state.isPlaceholder;

@@ -22,7 +22,7 @@
 #include "ui/Canvas/Layers/LayerTraces.h"
 #include "ui/Canvas/Layers/ItemLayer.h"
 #include "ui/Canvas/Layers/ParkedItemLayers.h"
-#include "ui/Canvas/Render/ZoomPreview.h"
+#include "ui/Canvas/Render/CanvasPassKey.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -31,6 +31,7 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -46,9 +47,11 @@ namespace zuvo {
 class BoardCanvasViewPrivate;
 class BoardDocument;
 class StickyFitCache;
+class ZoomPreview;
 class CanvasFitAhead;
 class CanvasGridLayer;
 class CanvasItemLooks;
+class CanvasZoomSettle;
 class CanvasLayer;
 class ConnectorLayer;
 class ShapeLayer;
@@ -144,16 +147,16 @@ public:
     // builds no path and lays out no text again.
     static double layoutZoom(double zoom);
     // Whether the frames show a zoom in progress from the board cache, scaled.
-    bool isPreviewingZoom() const { return zoomPreview_.isActive(); }
-    const ZoomPreview& zoomPreview() const { return zoomPreview_; }
+    bool isPreviewingZoom() const;
+    const ZoomPreview& zoomPreview() const;
     // A wheel or pinch zoom step to the current viewport: rendered at once, or
     // previewed until the zoom settles on a board whose pass would not fit a frame.
     void zoomStep();
     // The clock that tells a series of zoom steps from lone ones (tests pace steps on their own).
-    void setZoomClock(ZoomPreview::Clock clock) { zoomPreview_.setClock(std::move(clock)); }
+    void setZoomClock(std::function<std::int64_t()> clock);
     // Whether the picture from before a lone zoom step is kept for a series
     // that would come back to its zoom.
-    bool holdsReturnPicture() const { return returnPicture_.has_value(); }
+    bool holdsReturnPicture() const;
     // Render passes run so far (passes without a document do not count).
     std::uint64_t renderPassCount() const { return renderPasses_; }
     const StickyFitCache& stickyFits() const;
@@ -228,18 +231,7 @@ private:
         double captionShownFrom = 0;
     };
 
-    // What a pass depends on besides the origin and the drag preview: while
-    // it stays, a pan only moves the layers that stay in view.
-    struct PassKey {
-        const BoardDocument* document = nullptr;
-        std::int64_t revision = 0;
-        double zoom = 0;
-        double backingScale = 0;
-        std::optional<std::int64_t> editedID;
-        int width = 0;
-        int height = 0;
-        bool operator==(const PassKey&) const = default;
-    };
+    using PassKey = CanvasPassKey;
     struct CaptionKey {
         QString text;
         std::optional<Point> middle;
@@ -335,8 +327,7 @@ private:
     // The board cache (CanvasRenderer+Cache.cpp).
     // Records where each drawn layer stands and marks what changed as dirty;
     // `extent`, when given, is the layer's drawn extent as it stands.
-    void traceLayer(std::int64_t id, const CanvasLayer& layer, bool drawingChanged,
-                    const QRectF* extent = nullptr);
+    void traceLayer(std::int64_t id, const CanvasLayer& layer, bool drawingChanged, const QRectF* extent = nullptr);
     // Drops the traces of the ids that left the view.
     void endTrace(const std::vector<std::int64_t>& gone);
     // Drops every trace, with the pieces of the long connectors.
@@ -367,8 +358,8 @@ private:
     // The grid and those of `layers` that meet `only` (all without it) and
     // `share`, over what the painter holds; the painter's device is in
     // device pixels.
-    void paintCacheLayers(QPainter& painter, const CacheLayers& layers, const QRectF* only,
-                          double devicePixelRatio, const QRectF* share = nullptr) const;
+    void paintCacheLayers(QPainter& painter, const CacheLayers& layers, const QRectF* only, double devicePixelRatio,
+                          const QRectF* share = nullptr) const;
     // Draws the cache with its view pixel (0, 0) at the painter's device origin.
     void drawCache(QPainter& painter) const;
     // A frame of a zoom in progress: the cache and the decorations of the last
@@ -378,37 +369,9 @@ private:
     // the zoom the cache, or the picture kept from before it, was drawn at.
     void settleZoom();
 
-    // The cache's picture from before a lone zoom step settled, kept while
-    // the steps after it come in a series: a series that ends back at its
-    // zoom takes it back into the cache, moved, and draws again only where
-    // a layer changed since (CanvasRenderer+ZoomReturn.cpp).
-    struct ReturnPicture {
-        QImage pixels; // the cache's view
-        Viewport drawn;
-        double devicePixelRatio = 0;
-        PassKey key;                             // of the pass it shows
-        std::vector<QRectF> dirty;               // what it had still to draw
-        std::vector<LayerTrace> traces;          // where its layers stood
-        // Layers whose drawing changed since for more than the zoom: what
-        // a zoom changes (a level of detail, a label's legibility) it
-        // changes back at the same zoom.
-        std::unordered_set<std::int64_t> redrawn;
-    };
-    void noteRedrawn(std::int64_t id)
-    {
-        if (returnPicture_)
-            returnPicture_->redrawn.insert(id);
-    }
-    void keepReturnPicture();
-    // Whether a pass at the current viewport would take the kept picture back.
+    // Whether a pass at the current viewport would take the picture kept
+    // from before a lone zoom step back (Render/CanvasZoomSettle.h).
     bool returnPictureFits() const;
-    // After the pass that settles a series: the kept picture into the cache
-    // where that pass stands where it was drawn; let go either way.
-    void takeBackReturnPicture();
-    void dropReturnPicture();
-    // What differs between the kept picture and the layers as they stand,
-    // in the board layer's points.
-    std::vector<QRectF> changedSinceReturnPicture() const;
     void paintDecorations(QPainter& painter) const;
 
     BoardCanvasViewPrivate& d_;
@@ -473,14 +436,12 @@ private:
     // extent (CanvasRenderer+Cache.cpp); read only for an id with a trace.
     std::unordered_map<std::int64_t, std::vector<QRectF>> tracePieces_;
     CanvasBoardCache cache_;
-    Viewport renderedViewport_; // of the last render pass
-    ZoomPreview zoomPreview_{[this] { settleZoom(); }};
-    std::optional<ReturnPicture> returnPicture_;
-    QTimer returnPictureExpiry_; // a lone step that no series follows lets it go
+    Viewport renderedViewport_;                    // of the last render pass
+    std::unique_ptr<CanvasZoomSettle> zoomSettle_; // the zoom preview and the picture a series returns to
     CachePaint lastCachePaint_;
     double traceZoom_ = 0;
-    double layoutZoom_ = 1;                             // of the latest pass
-    double parkedZoom_ = 0;                             // the layout zoom the parked layers were built at
+    double layoutZoom_ = 1; // of the latest pass
+    double parkedZoom_ = 0; // the layout zoom the parked layers were built at
     // The item layers that left the view when a notch last crossed a power
     // of two, built at the layout zoom before (`previousParkedZoom_`), kept
     // with those parked at it for a pass back there: a zoom in across a power
