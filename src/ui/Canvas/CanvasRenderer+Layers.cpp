@@ -7,6 +7,7 @@
 #include "ui/Canvas/Scene/CanvasColors.h"
 #include "ui/Canvas/Render/CanvasFitAhead.h"
 #include "ui/Canvas/Render/CanvasItemLooks.h"
+#include "ui/Canvas/Render/CanvasPictureArrivals.h"
 #include "ui/Canvas/Render/CanvasZoomSettle.h"
 #include "core/Document/Connectors/ConnectorEditing.h"
 #include "ui/Canvas/ConnectorCaptions.h"
@@ -41,6 +42,8 @@ std::shared_ptr<ShapeLayer> decorationLayer(std::optional<QColor> fill, const QC
 CanvasRenderer::CanvasRenderer(BoardCanvasViewPrivate& d)
     : d_(d), looks_(std::make_unique<CanvasItemLooks>(d.document)), gridLayer_(std::make_shared<CanvasGridLayer>()),
       root_(std::make_shared<CanvasLayer>()), board_(std::make_shared<CanvasLayer>()),
+      pictures_(std::make_unique<CanvasPictureArrivals>([this] { updateChangedPictures(); },
+                                                        [this] { stepArrivalFades(); }, d.view)),
       zoomSettle_(std::make_unique<CanvasZoomSettle>([this] { settleZoom(); }, d.view)),
       fitAhead_(std::make_unique<CanvasFitAhead>(d.document, *looks_, imageCache_,
                                                  [this] { return d_.view.mapping().visibleWorldRect(0).center(); }))
@@ -59,15 +62,12 @@ CanvasRenderer::CanvasRenderer(BoardCanvasViewPrivate& d)
     root_->addSublayer(selectionLayer_);
     root_->addSublayer(marqueeLayer_);
     placeFixedLayers();
-    fadeTimer_.setInterval(arrivalFadeFrameMilliseconds);
-    fadeTimer_.callOnTimeout(&d.view, [this] { stepArrivalFades(); });
-    fadeClock_.start();
 
     imageCache_.decodesImmediately = false;
     // A finished decode updates the layers that show its picture.
     imageCache_.onLoad = [this, view = QPointer<BoardCanvasView>(&d.view)] {
         if (view)
-            queuePictureUpdate();
+            pictures_->queueUpdate();
     };
 }
 
@@ -131,12 +131,12 @@ void CanvasRenderer::clearLayers()
     captionKeys_.clear();
     lastVisible_.clear();
     shown_ = Stats{};
-    shownPictures_.clear();
+    pictures_->clearShown();
     lastPassKey_.reset();
     clearTraces();
     invalidateCache();
     zoomSettle_->drop();
-    endArrivalFades();
+    pictures_->endFades();
 }
 
 void CanvasRenderer::picturesChanged() { lastPassKey_.reset(); }

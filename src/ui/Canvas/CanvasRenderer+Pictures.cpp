@@ -8,26 +8,14 @@
 #include "ui/Canvas/BoardCanvasViewPrivate.h"
 
 #include "core/Document/BoardDocument.h"
+#include "ui/Canvas/Render/CanvasPictureArrivals.h"
 #include "ui/Canvas/Render/CanvasZoomSettle.h"
 
 #include <QScopedValueRollback>
-#include <QTimer>
 
 #include <unordered_set>
 
 namespace zuvo {
-
-void CanvasRenderer::queuePictureUpdate()
-{
-    if (pictureUpdateQueued_)
-        return;
-    pictureUpdateQueued_ = true;
-    // Decodes that come back in one turn of the event loop are shown together.
-    QTimer::singleShot(0, &d_.view, [this] {
-        pictureUpdateQueued_ = false;
-        updateChangedPictures();
-    });
-}
 
 void CanvasRenderer::updateChangedPictures()
 {
@@ -51,7 +39,7 @@ void CanvasRenderer::updateChangedPictures()
     const CanvasLayout& layout = d_.document->layout();
     const double scale = d_.view.backingScale();
     std::vector<ItemRebuild> rebuilds;
-    for (const ShownPicture& picture : shownPictures_) {
+    for (const CanvasPictureArrivals::ShownPicture& picture : pictures_->shown()) {
         if (!changed.contains(picture.key))
             continue;
         const auto layer = itemLayers_.find(picture.id);
@@ -77,44 +65,21 @@ void CanvasRenderer::updateChangedPictures()
 void CanvasRenderer::startArrivalFade(std::int64_t id, const std::shared_ptr<ItemLayer>& layer)
 {
     // A view that shows no frames has nothing to animate.
-    if (!d_.view.isVisible())
-        return;
-    layer->opacity = ItemLayer::imageArrivedOpacity(0);
-    fades_.push_back({id, layer, fadeClock_.elapsed()});
-    if (!fadeTimer_.isActive())
-        fadeTimer_.start();
+    if (d_.view.isVisible())
+        pictures_->startFade(id, layer);
 }
 
 void CanvasRenderer::stepArrivalFades()
 {
-    const qint64 now = fadeClock_.elapsed();
     const QScopedValueRollback deferring(deferDamage_, true);
-    std::erase_if(fades_, [&](const ArrivalFade& fade) {
-        const std::shared_ptr<ItemLayer> layer = fade.layer.lock();
-        if (!layer)
-            return true;
-        zoomSettle_->noteRedrawn(fade.id);
-        const auto shown = itemLayers_.find(fade.id);
-        if (shown == itemLayers_.end() || shown->second != layer) {
-            layer->opacity = 1; // left the view: back whole, should it return
-            return true;
-        }
-        layer->opacity = ItemLayer::imageArrivedOpacity(double(now - fade.startedAt) / 1000);
-        traceLayer(fade.id, *layer, true); // its place in the cache is drawn again
-        return layer->opacity >= 1;
+    pictures_->stepFades(itemLayers_, [this](std::int64_t id, const ItemLayer* inView) {
+        zoomSettle_->noteRedrawn(id);
+        if (inView)
+            traceLayer(id, *inView, true); // its place in the cache is drawn again
     });
-    if (fades_.empty())
-        fadeTimer_.stop();
     d_.view.update();
 }
 
-void CanvasRenderer::endArrivalFades()
-{
-    for (const ArrivalFade& fade : fades_)
-        if (const std::shared_ptr<ItemLayer> layer = fade.layer.lock())
-            layer->opacity = 1;
-    fades_.clear();
-    fadeTimer_.stop();
-}
+std::size_t CanvasRenderer::arrivalFadeCount() const { return pictures_->fadeCount(); }
 
 } // namespace zuvo

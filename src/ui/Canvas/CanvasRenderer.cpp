@@ -10,6 +10,7 @@
 #include "ui/Canvas/Layers/CanvasGridLayer.h"
 #include "ui/Canvas/Render/CanvasFitAhead.h"
 #include "ui/Canvas/Render/CanvasItemLooks.h"
+#include "ui/Canvas/Render/CanvasPictureArrivals.h"
 #include "ui/Canvas/Render/CanvasZoomSettle.h"
 #include "ui/Canvas/Render/CanvasWorkers.h"
 #include "ui/Canvas/ConnectorCaptions.h"
@@ -177,7 +178,7 @@ void CanvasRenderer::renderAll(const Rect& visible)
         clearParkedConnectors();
     }
     shown_ = Stats{};
-    shownPictures_.clear();
+    pictures_->clearShown();
     const std::vector<std::int64_t> following = d_.dragIDs.empty() ? std::vector<std::int64_t>{}
                                                                    : connectorsFollowingDrag();
     const double scale = d_.view.backingScale(); // read once: it asks the window
@@ -206,10 +207,8 @@ void CanvasRenderer::renderPan(const Rect& visible)
     parkedLayers_.setCapacity(2 * itemLayers_.size());
     removeLayers(change->leaving, &parkedLayers_);
     // The pictures that stay are still drawn: kept, and planned for.
-    std::erase_if(shownPictures_, [&](const ShownPicture& picture) {
-        return std::binary_search(change->leaving.begin(), change->leaving.end(), picture.id);
-    });
-    for (const ShownPicture& picture : shownPictures_)
+    pictures_->forget(change->leaving);
+    for (const CanvasPictureArrivals::ShownPicture& picture : pictures_->shown())
         imageCache_.markShown(picture.key);
     // The layers that stay stand where they are in the board layer, and so
     // do their traces.
@@ -264,10 +263,8 @@ void CanvasRenderer::renderZoom(const Rect& visible)
     }
     std::sort(again.begin(), again.end());
     uncount(again);
-    std::erase_if(shownPictures_, [&](const ShownPicture& picture) {
-        return std::binary_search(change.leaving.begin(), change.leaving.end(), picture.id)
-               || std::binary_search(again.begin(), again.end(), picture.id);
-    });
+    pictures_->forget(change.leaving);
+    pictures_->forget(again);
     const double scale = d_.view.backingScale();
     std::vector<ItemRebuild> rebuilds;
     for (const std::int64_t id : again)
@@ -321,7 +318,7 @@ void CanvasRenderer::renderID(std::int64_t id, const std::vector<std::int64_t>& 
         if (rebuilds.size() == rebuilt) // else traced once rebuilt
             traceLayer(id, *itemLayers_.at(id), changed);
         if (item->image)
-            shownPictures_.push_back({id, item->image->resourceID});
+            pictures_->show(id, item->image->resourceID);
     }
 }
 

@@ -51,6 +51,7 @@ class ZoomPreview;
 class CanvasFitAhead;
 class CanvasGridLayer;
 class CanvasItemLooks;
+class CanvasPictureArrivals;
 class CanvasZoomSettle;
 class CanvasLayer;
 class ConnectorLayer;
@@ -65,8 +66,6 @@ public:
     static constexpr double decorationZPosition = 1'000'000'000;
     // Above the grid, below the decorations; the items order themselves within it.
     static constexpr double boardZPosition = 0;
-    // How often a picture's arrival fade is drawn further.
-    static constexpr int arrivalFadeFrameMilliseconds = 16;
     // The view pans while a frame moved the cache less than this long ago.
     static constexpr int panQuietMilliseconds = 150;
     // While the view pans, a frame spends at most this long on the places
@@ -168,7 +167,7 @@ public:
     // Rich-text sources parsed by `textRuns` so far.
     std::uint64_t textParseCount() const;
     // Pictures fading in after their arrival on a shown view.
-    std::size_t arrivalFadeCount() const { return fades_.size(); }
+    std::size_t arrivalFadeCount() const;
     // Connector paths rebuilt by render passes so far (panning rebuilds none).
     std::uint64_t connectorPathBuildCount() const { return connectorPathBuilds_; }
     // Connectors routed again by render passes to follow a drag preview.
@@ -306,14 +305,12 @@ private:
     // Pictures that came back or changed in the cache between passes: only
     // the layers showing them are updated, and only their places in the
     // board cache drawn again, soon after (several decodes at once).
-    void queuePictureUpdate();
     void updateChangedPictures();
     void applyShownStats();
     // A layer whose picture has just arrived fades in over a few frames, each
     // drawing its place in the board cache again.
     void startArrivalFade(std::int64_t id, const std::shared_ptr<ItemLayer>& layer);
     void stepArrivalFades();
-    void endArrivalFades();
     std::optional<std::int64_t> editedID() const;
     PassKey passKey() const;
     // Where a world point stands in the board layer.
@@ -393,13 +390,8 @@ private:
     // placeholders and missing pictures) and the pictures they show, by id:
     // kept from pass to pass, so that a pan counts only what enters and leaves.
     Stats shown_;
-    struct ShownPicture {
-        std::int64_t id = 0;
-        QString key; // the image resource id
-    };
-    std::vector<ShownPicture> shownPictures_; // in no particular order
-    VisibleIDs spareVisible_;                 // room for the next pass's ids in view
-    std::optional<PassKey> lastPassKey_;      // none after a pass during a drag
+    VisibleIDs spareVisible_;            // room for the next pass's ids in view
+    std::optional<PassKey> lastPassKey_; // none after a pass during a drag
     BoardImageCache imageCache_;
 
     std::shared_ptr<CanvasGridLayer> gridLayer_;
@@ -413,15 +405,8 @@ private:
     std::shared_ptr<ShapeLayer> marqueeLayer_;
 
     bool renderBeforeNextFrame_ = false; // a pan moved the viewport since the last pass
-    bool pictureUpdateQueued_ = false;
-    struct ArrivalFade {
-        std::int64_t id = 0;
-        std::weak_ptr<ItemLayer> layer;
-        qint64 startedAt = 0; // on fadeClock_, in milliseconds
-    };
-    std::vector<ArrivalFade> fades_;
-    QElapsedTimer fadeClock_;
-    QTimer fadeTimer_;
+    // The pictures shown and those arriving, with their fades.
+    std::unique_ptr<CanvasPictureArrivals> pictures_;
     bool painting_ = false;
     bool deferDamage_ = false; // what changes now is an arriving picture's
     QElapsedTimer lastPan_;    // since the latest frame that moved the cache
