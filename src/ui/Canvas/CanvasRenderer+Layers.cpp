@@ -5,6 +5,7 @@
 
 #include "core/Document/BoardDocument.h"
 #include "ui/Canvas/Scene/CanvasColors.h"
+#include "ui/Canvas/Render/CanvasCachePainter.h"
 #include "ui/Canvas/Render/CanvasFitAhead.h"
 #include "ui/Canvas/Render/CanvasItemLooks.h"
 #include "ui/Canvas/Render/CanvasPictureArrivals.h"
@@ -44,6 +45,8 @@ CanvasRenderer::CanvasRenderer(BoardCanvasViewPrivate& d)
       root_(std::make_shared<CanvasLayer>()), board_(std::make_shared<CanvasLayer>()),
       pictures_(std::make_unique<CanvasPictureArrivals>([this] { updateChangedPictures(); },
                                                         [this] { stepArrivalFades(); }, d.view)),
+      cachePainter_(std::make_unique<CanvasCachePainter>(
+          *root_, *board_, *gridLayer_, imageCache_, [this] { d_.view.update(); }, d.view)),
       zoomSettle_(std::make_unique<CanvasZoomSettle>([this] { settleZoom(); }, d.view)),
       fitAhead_(std::make_unique<CanvasFitAhead>(d.document, *looks_, imageCache_,
                                                  [this] { return d_.view.mapping().visibleWorldRect(0).center(); }))
@@ -133,8 +136,8 @@ void CanvasRenderer::clearLayers()
     shown_ = Stats{};
     pictures_->clearShown();
     lastPassKey_.reset();
-    clearTraces();
-    invalidateCache();
+    cachePainter_->clearTraces();
+    cachePainter_->invalidate();
     zoomSettle_->drop();
     pictures_->endFades();
 }

@@ -7,6 +7,7 @@
 // (CanvasRenderer+Cache.cpp).
 #include "ui/Canvas/BoardCanvasViewPrivate.h"
 
+#include "ui/Canvas/Render/CanvasCachePainter.h"
 #include "core/Document/BoardDocument.h"
 #include "ui/Canvas/Render/CanvasPictureArrivals.h"
 #include "ui/Canvas/Render/CanvasZoomSettle.h"
@@ -34,7 +35,7 @@ void CanvasRenderer::updateChangedPictures()
     imageCache_.repeatPass();
     if (keys.empty())
         return;
-    const QScopedValueRollback deferring(deferDamage_, true);
+    const QScopedValueRollback deferring(cachePainter_->deferDamage, true);
     const std::unordered_set<QString> changed(keys.begin(), keys.end());
     const CanvasLayout& layout = d_.document->layout();
     const double scale = d_.view.backingScale();
@@ -53,7 +54,7 @@ void CanvasRenderer::updateChangedPictures()
         const std::size_t rebuilt = rebuilds.size();
         const bool drawingChanged = renderItem(*item, placed->second, shown.zPosition, scale, shown_, rebuilds);
         if (rebuilds.size() == rebuilt) // else traced once rebuilt
-            traceLayer(picture.id, shown, drawingChanged);
+            cachePainter_->traceLayer(picture.id, shown, drawingChanged);
     }
     if (rebuilds.empty())
         return;
@@ -71,11 +72,11 @@ void CanvasRenderer::startArrivalFade(std::int64_t id, const std::shared_ptr<Ite
 
 void CanvasRenderer::stepArrivalFades()
 {
-    const QScopedValueRollback deferring(deferDamage_, true);
+    const QScopedValueRollback deferring(cachePainter_->deferDamage, true);
     pictures_->stepFades(itemLayers_, [this](std::int64_t id, const ItemLayer* inView) {
         zoomSettle_->noteRedrawn(id);
         if (inView)
-            traceLayer(id, *inView, true); // its place in the cache is drawn again
+            cachePainter_->traceLayer(id, *inView, true); // its place in the cache is drawn again
     });
     d_.view.update();
 }

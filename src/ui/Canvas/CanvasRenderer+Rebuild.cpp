@@ -9,6 +9,7 @@
 // leave the tree are let go after the frame.
 #include "ui/Canvas/BoardCanvasViewPrivate.h"
 
+#include "ui/Canvas/Render/CanvasCachePainter.h"
 #include "ui/Canvas/Render/CanvasWorkers.h"
 #include "ui/Canvas/Layers/LayerPainter.h"
 
@@ -50,7 +51,7 @@ void CanvasRenderer::rebuildItemLayers(const std::vector<ItemRebuild>& rebuilds,
     std::vector<QRectF> extents(rebuilds.size());
     CanvasWorkers::forEach(rebuilds.size(), [&](std::size_t i) { extents[i] = drawnExtent(*rebuilds[i].layer); });
     for (std::size_t i = 0; i < rebuilds.size(); ++i)
-        traceLayer(rebuilds[i].id, *rebuilds[i].layer, true, &extents[i]);
+        cachePainter_->traceLayer(rebuilds[i].id, *rebuilds[i].layer, true, &extents[i]);
 }
 
 namespace {

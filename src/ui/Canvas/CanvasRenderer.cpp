@@ -3,6 +3,7 @@
 // then asks for one repaint.
 #include "ui/Canvas/BoardCanvasViewPrivate.h"
 
+#include "ui/Canvas/Render/CanvasCachePainter.h"
 #include "core/Document/BoardDocument.h"
 #include "core/Document/Layout/DocumentGeometry.h"
 #include "core/Model/Items/ItemData.h"
@@ -112,8 +113,8 @@ void CanvasRenderer::render()
     board_->position = QPointF(-d_.viewport.origin.x * zoom, -d_.viewport.origin.y * zoom);
     board_->affineTransform = boardScale == 1 ? QTransform() : QTransform::fromScale(boardScale, boardScale);
     if (layoutZoom_ != traceZoom_) {
-        invalidateCache();
-        clearTraces();
+        cachePainter_->invalidate();
+        cachePainter_->clearTraces();
         zoomSettle_->drop(); // its traces are gone
         traceZoom_ = layoutZoom_;
     }
@@ -187,7 +188,7 @@ void CanvasRenderer::renderAll(const Rect& visible)
         renderID(id, following, scale, rebuilds);
     rebuildItemLayers(rebuilds, scale);
     rebuildConnectorLines();
-    endTrace(gone);
+    cachePainter_->endTrace(gone);
     lastVisible_ = std::move(ids);
 }
 
@@ -218,7 +219,7 @@ void CanvasRenderer::renderPan(const Rect& visible)
         renderID(id, {}, scale, rebuilds);
     rebuildItemLayers(rebuilds, scale);
     rebuildConnectorLines();
-    endTrace(change->leaving);
+    cachePainter_->endTrace(change->leaving);
     applyChange(lastVisible_, *change, spareVisible_);
     std::swap(lastVisible_, spareVisible_);
 }
@@ -245,7 +246,7 @@ void CanvasRenderer::renderZoom(const Rect& visible)
         if (kind == ItemKind::image || builtAtViewZoom(kind, layer->content) || !layer->keepsItsLookAt(shown))
             again.push_back(id);
         else if (layer->setShown(shown))
-            traceLayer(id, *layer, true); // its label shows or hides
+            cachePainter_->traceLayer(id, *layer, true); // its label shows or hides
     }
     for (const auto& [id, layer] : connectorLayers_) {
         const ConnectorPlacement& placed = connectorPlacements_.at(id);
@@ -258,7 +259,7 @@ void CanvasRenderer::renderZoom(const Rect& visible)
         if (CaptionLayer* caption = ConnectorCaptions::label(*layer))
             if (const bool hidden = !(shown >= placed.captionShownFrom); caption->hidden != hidden) {
                 caption->hidden = hidden;
-                traceLayer(id, *layer, true);
+                cachePainter_->traceLayer(id, *layer, true);
             }
     }
     std::sort(again.begin(), again.end());
@@ -273,7 +274,7 @@ void CanvasRenderer::renderZoom(const Rect& visible)
         renderID(id, {}, scale, rebuilds);
     rebuildItemLayers(rebuilds, scale);
     rebuildConnectorLines();
-    endTrace(change.leaving);
+    cachePainter_->endTrace(change.leaving);
     lastVisible_ = std::move(ids);
 }
 
@@ -309,14 +310,14 @@ void CanvasRenderer::renderID(std::int64_t id, const std::vector<std::int64_t>& 
         if (connectorRebuilds_.size() != rebuilt) // traced once built
             connectorRebuilds_.back().changed = changed;
         else if (const auto layer = connectorLayers_.find(id); layer != connectorLayers_.end())
-            traceLayer(id, *layer->second, changed);
+            cachePainter_->traceLayer(id, *layer->second, changed);
         return;
     }
     if (const auto placed = layout.layouts.find(id); placed != layout.layouts.end() && item) {
         const std::size_t rebuilt = rebuilds.size();
         const bool changed = renderItem(*item, placed->second, z, scale, shown_, rebuilds);
         if (rebuilds.size() == rebuilt) // else traced once rebuilt
-            traceLayer(id, *itemLayers_.at(id), changed);
+            cachePainter_->traceLayer(id, *itemLayers_.at(id), changed);
         if (item->image)
             pictures_->show(id, item->image->resourceID);
     }
@@ -344,13 +345,14 @@ void CanvasRenderer::settleZoom()
     // of a series back at that picture's zoom stands on its pixels.
     const bool lone = !zoomSettle_->preview().continuesSeries();
     if (lone)
-        zoomSettle_->keep(cache_, lastPassKey_, traces_);
+        zoomSettle_->keep(cachePainter_->cache(), lastPassKey_, cachePainter_->traces());
     const CanvasZoomSettle::ReturnPicture* kept = zoomSettle_->picture();
+    const CanvasBoardCache& cache = cachePainter_->cache();
     Viewport settled = d_.viewport;
     if (!lone && kept)
         settled = ZoomPreview::settledViewport(d_.viewport, kept->drawn, kept->devicePixelRatio);
     if (!kept || settled.zoom != kept->drawn.zoom)
-        settled = ZoomPreview::settledViewport(d_.viewport, {cache_.origin, cache_.zoom}, cache_.devicePixelRatio);
+        settled = ZoomPreview::settledViewport(d_.viewport, {cache.origin, cache.zoom}, cache.devicePixelRatio);
     d_.viewport = settled;
     render();
     if (lone)
@@ -358,8 +360,9 @@ void CanvasRenderer::settleZoom()
     // The kept picture back into the cache, where the pass stands where it was drawn.
     const double ratio = d_.view.devicePixelRatioF();
     const QSize pixels(int(std::ceil(d_.view.width() * ratio)), int(std::ceil(d_.view.height() * ratio)));
-    for (const QRectF& rect : zoomSettle_->takeBack(cache_, lastPassKey_, ratio, pixels, traces_))
-        markDirty(rect);
+    for (const QRectF& rect :
+         zoomSettle_->takeBack(cachePainter_->cache(), lastPassKey_, ratio, pixels, cachePainter_->traces()))
+        cachePainter_->markDirty(rect);
 }
 
 bool CanvasRenderer::returnPictureFits() const
@@ -420,8 +423,8 @@ bool CanvasRenderer::renderItem(const BoardItem& item, const ItemLayout& layout,
         } else if (trace && trace->layer == layer.get()) {
             // Back from the park: what it covered is drawn again, and its
             // trace stands while its place and drawing do.
-            traces_.put(*trace);
-            markDirty(trace->extent);
+            cachePainter_->traces().put(*trace);
+            cachePainter_->markDirty(trace->extent);
         }
         board_->addSublayer(layer);
     }
@@ -613,7 +616,7 @@ void CanvasRenderer::rebuildConnectorLines()
                               rebuild.shown);
     });
     for (const ConnectorRebuild& rebuild : connectorRebuilds_)
-        traceLayer(rebuild.id, *rebuild.layer, rebuild.changed);
+        cachePainter_->traceLayer(rebuild.id, *rebuild.layer, rebuild.changed);
     connectorRebuilds_.clear();
 }
 
@@ -626,7 +629,7 @@ void CanvasRenderer::removeLayers(const std::vector<std::int64_t>& gone, ParkedI
         if (const auto layer = itemLayers_.find(id); layer != itemLayers_.end()) {
             leaving.push_back(layer->second);
             if (park) {
-                const LayerTrace* trace = traces_.find(id);
+                const LayerTrace* trace = cachePainter_->traces().find(id);
                 park->park(id, std::move(layer->second), trace ? std::optional(*trace) : std::nullopt);
             }
             itemLayers_.erase(layer);

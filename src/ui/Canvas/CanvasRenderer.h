@@ -15,7 +15,7 @@
 #include "core/Model/RichText/TextRun.h"
 #include "ui/Canvas/Text/SharedTextRuns.h"
 #include "core/Model/Items/ResolvedStyle.h"
-#include "ui/Canvas/Render/CanvasBoardCache.h"
+#include "ui/Canvas/Render/CanvasCachePaint.h"
 #include "ui/Canvas/Scene/CanvasViewMapping.h"
 #include "ui/Canvas/Render/CullingWindow.h"
 #include "ui/Canvas/Images/BoardImageCache.h"
@@ -48,6 +48,7 @@ class BoardCanvasViewPrivate;
 class BoardDocument;
 class StickyFitCache;
 class ZoomPreview;
+class CanvasCachePainter;
 class CanvasFitAhead;
 class CanvasGridLayer;
 class CanvasItemLooks;
@@ -67,7 +68,7 @@ public:
     // Above the grid, below the decorations; the items order themselves within it.
     static constexpr double boardZPosition = 0;
     // The view pans while a frame moved the cache less than this long ago.
-    static constexpr int panQuietMilliseconds = 150;
+    static constexpr int panQuietMilliseconds = CanvasCachePaint::panQuietMilliseconds;
     // While the view pans, a frame spends at most this long on the places
     // that arriving pictures and their fades changed (oldest first, at least
     // one a frame); the rest wait for the next frame, which is asked for.
@@ -75,7 +76,7 @@ public:
     // Outside a pan a frame draws them all when only a few wait, and else
     // spends at most this long on them, so that a pan that starts during a
     // mass arrival is not kept waiting behind a frame drawing hundreds.
-    static constexpr std::size_t fewDeferredPlaces = 16;
+    static constexpr std::size_t fewDeferredPlaces = CanvasCachePaint::fewDeferredPlaces;
     int idleRepairMicroseconds = 8000;
 
     explicit CanvasRenderer(BoardCanvasViewPrivate& d);
@@ -174,19 +175,11 @@ public:
     std::uint64_t connectorRouteCount() const { return connectorRoutes_; }
     // Layers whose drawn extent was measured so far: those that entered the
     // view or changed place or drawing (a zoom within a layout zoom moves none).
-    std::uint64_t extentMeasureCount() const { return extentMeasures_; }
+    std::uint64_t extentMeasureCount() const;
 
-    // What the latest paint drew into the board cache: device-pixel
-    // rectangles, and how many layers were painted (none for a preview's frame).
-    struct CachePaint {
-        bool whole = false;
-        std::vector<QRect> rects;
-        std::size_t layers = 0;
-        std::size_t deferred = 0; // places of arriving pictures drawn
-        std::size_t bands = 0;    // the most parts a repaint was painted in at once (1: whole)
-        bool operator==(const CachePaint&) const = default;
-    };
-    const CachePaint& lastCachePaint() const { return lastCachePaint_; }
+    // What the latest paint drew into the board cache.
+    using CachePaint = CanvasCachePaint;
+    const CachePaint& lastCachePaint() const;
     // Draws the board as the cache holds it (decorations included) into an
     // image of the view's size in device pixels at `devicePixelRatio`; the
     // same as painting. With `direct`, draws every layer afresh instead, for comparison.
@@ -194,7 +187,7 @@ public:
     // The bytes the cache holds.
     qint64 cacheBytes() const;
     // Places of arriving pictures not yet drawn into the cache.
-    std::size_t deferredRepairCount() const { return cache_.deferred.size(); }
+    std::size_t deferredRepairCount() const;
 
 private:
     // What one item looks like in the current pass.
@@ -321,44 +314,8 @@ private:
     void applyStats(const Stats& next);
     void styleDecorationLayers();
 
-    // The board cache (CanvasRenderer+Cache.cpp).
-    // Records where each drawn layer stands and marks what changed as dirty;
-    // `extent`, when given, is the layer's drawn extent as it stands.
-    void traceLayer(std::int64_t id, const CanvasLayer& layer, bool drawingChanged, const QRectF* extent = nullptr);
-    // Drops the traces of the ids that left the view.
-    void endTrace(const std::vector<std::int64_t>& gone);
-    // Drops every trace, with the pieces of the long connectors.
-    void clearTraces();
-    void markDirty(const QRectF& anchored);
-    // Marks what the traced layer of the id covered: its extent, or the
-    // pieces of a long connector's.
-    void markTraced(std::int64_t id, const QRectF& extent);
-    void invalidateCache();
+    // The board cache brought up to date for the view (Render/CanvasCachePainter.h).
     void bringCacheUpToDate(double devicePixelRatio);
-    QRegion dirtyTiles(QSize pixels, double devicePixelRatio) const;
-    bool panning() const;
-    // Draws the deferred places, oldest first, for at most `budget` (at least one).
-    void repairDeferred(QSize pixels, double devicePixelRatio, int budgetMicroseconds);
-    void queueRepairFrame();
-    void paintIntoCache(const QRegion& deviceRegion, double devicePixelRatio);
-    // The board layer's sublayers that may draw into `area` (the board
-    // layer's points), in drawing order, each with what it covers.
-    using CacheLayers = std::vector<std::pair<const CanvasLayer*, QRectF>>;
-    CacheLayers cacheLayersMeeting(const std::vector<QRectF>& area) const;
-    // The device rectangles in the board layer's points.
-    std::vector<QRectF> boardArea(const std::vector<QRect>& deviceRects, double devicePixelRatio) const;
-    // Paints `layers` (and the grid) into the device region of `target`,
-    // over the background; with a `band` (device rows), only the part of the
-    // region within it, as painting the whole region paints it there.
-    void paintCacheRegion(QImage& target, const QRegion& deviceRegion, const CacheLayers& layers,
-                          double devicePixelRatio, const QRect* band = nullptr) const;
-    // The grid and those of `layers` that meet `only` (all without it) and
-    // `share`, over what the painter holds; the painter's device is in
-    // device pixels.
-    void paintCacheLayers(QPainter& painter, const CacheLayers& layers, const QRectF* only, double devicePixelRatio,
-                          const QRectF* share = nullptr) const;
-    // Draws the cache with its view pixel (0, 0) at the painter's device origin.
-    void drawCache(QPainter& painter) const;
     // A frame of a zoom in progress: the cache and the decorations of the last
     // pass, scaled and moved to the current viewport.
     void paintZoomPreview(QPainter& painter, const QRegion& region) const;
@@ -408,22 +365,15 @@ private:
     // The pictures shown and those arriving, with their fades.
     std::unique_ptr<CanvasPictureArrivals> pictures_;
     bool painting_ = false;
-    bool deferDamage_ = false; // what changes now is an arriving picture's
-    QElapsedTimer lastPan_;    // since the latest frame that moved the cache
-    bool repairFrameQueued_ = false;
     std::uint64_t renderPasses_ = 0;
     std::uint64_t connectorPathBuilds_ = 0;
     std::uint64_t connectorRoutes_ = 0;
-    std::uint64_t extentMeasures_ = 0;
 
-    LayerTraces traces_;
-    // The pieces of the long connectors' traces, where they stand for the
-    // extent (CanvasRenderer+Cache.cpp); read only for an id with a trace.
-    std::unordered_map<std::int64_t, std::vector<QRectF>> tracePieces_;
-    CanvasBoardCache cache_;
+    // The board cache, the traces of the layers drawn into it and what is
+    // dirty in it.
+    std::unique_ptr<CanvasCachePainter> cachePainter_;
     Viewport renderedViewport_;                    // of the last render pass
     std::unique_ptr<CanvasZoomSettle> zoomSettle_; // the zoom preview and the picture a series returns to
-    CachePaint lastCachePaint_;
     double traceZoom_ = 0;
     double layoutZoom_ = 1; // of the latest pass
     double parkedZoom_ = 0; // the layout zoom the parked layers were built at

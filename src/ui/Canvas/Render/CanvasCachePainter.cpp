@@ -12,13 +12,12 @@
 // small budget allows, so that the pan keeps its pace while hundreds of
 // pictures come in, and the frames after it draw the rest (a few at once,
 // many over a few frames).
-#include "ui/Canvas/BoardCanvasViewPrivate.h"
+#include "ui/Canvas/Render/CanvasCachePainter.h"
 
+#include "ui/Canvas/Images/BoardImageCache.h"
 #include "ui/Canvas/Render/CanvasCacheBands.h"
 #include "ui/Canvas/Render/CanvasPaintThread.h"
-#include "ui/Canvas/Render/CanvasZoomSettle.h"
 #include "ui/Canvas/Scene/CanvasColors.h"
-#include "ui/Canvas/Layers/CanvasGridLayer.h"
 #include "ui/Canvas/Layers/ConnectorLayer.h"
 #include "ui/Canvas/Layers/LayerPainter.h"
 #include "ui/Canvas/Layers/SharedPaintPriming.h"
@@ -175,66 +174,15 @@ bool paintsOnPaintingThread(const std::vector<std::pair<const CanvasLayer*, QRec
 
 } // namespace
 
-void CanvasRenderer::paint(QPainter& painter, const QRegion& region)
+CanvasCachePainter::CanvasCachePainter(const CanvasLayer& root, const CanvasLayer& board, const CanvasLayer& grid,
+                                       BoardImageCache& pictures, std::function<void()> requestFrame, QObject& context)
+    : root_(root), board_(board), grid_(grid), pictures_(pictures), requestFrame_(std::move(requestFrame)),
+      context_(context)
 {
-    if (std::exchange(renderBeforeNextFrame_, false)) {
-        painting_ = true; // the pass's own repaint request is this frame
-        render();
-        painting_ = false;
-    }
-    const double ratio = d_.view.devicePixelRatioF();
-    if (zoomSettle_->preview().isActive()) {
-        if (cache_.devicePixelRatio == ratio) {
-            lastCachePaint_ = CachePaint{};
-            paintZoomPreview(painter, region);
-            zoomSettle_->preview().shown(); // the settle starts once this frame is out
-            return;
-        }
-        painting_ = true; // a picture made for another screen: render for real now
-        render();
-        painting_ = false;
-    }
-    bringCacheUpToDate(ratio);
-    // Only what Qt asks for: the cache holds the rest already on screen. A
-    // frame of the whole view (every pan's) needs no clip, which would take
-    // the blit off its plain copy.
-    const bool wholeView = region.rectCount() == 1 && region.boundingRect().contains(d_.view.rect());
-    if (!wholeView)
-        painter.setClipRegion(region);
-    // Places left for later, or drawn where this frame does not show them.
-    if (!cache_.deferred.empty() || (lastCachePaint_.deferred > 0 && !wholeView))
-        queueRepairFrame();
-    // Device pixel for device pixel: the image is as many pixels as the view.
-    if (ratio == 1) {
-        drawCache(painter);
-    } else {
-        painter.save();
-        painter.scale(1 / ratio, 1 / ratio);
-        drawCache(painter);
-        painter.restore();
-    }
-    painter.setRenderHint(QPainter::Antialiasing);
-    paintDecorations(painter);
-    queueRelease(); // the layers the frame's pass dropped
-    zoomSettle_->preview().settledShown();
 }
 
-void CanvasRenderer::zoomStep()
-{
-    // Until the view has drawn a frame there is nothing to scale.
-    if (!d_.document || !ZoomPreview::previews(itemLayers_.size() + connectorLayers_.size()) || cache_.zoom <= 0
-        || d_.text.editor()) {
-        render();
-        return;
-    }
-    // Back at the kept picture's zoom, the settle moves that picture: no
-    // reason to wait for the series to pause.
-    zoomSettle_->preview().step(returnPictureFits());
-    zoomSettle_->stepped(); // the kept picture stays while the series goes on
-    d_.view.update();
-}
-
-void CanvasRenderer::traceLayer(std::int64_t id, const CanvasLayer& layer, bool drawingChanged, const QRectF* measured)
+void CanvasCachePainter::traceLayer(std::int64_t id, const CanvasLayer& layer, bool drawingChanged,
+                                    const QRectF* measured)
 {
     // The board layer's own coordinates are those of the traces.
     const LayerPlace place{layer.position, layer.bounds, layer.zPosition, layer.affineTransform, layer.contentsScale};
@@ -257,7 +205,7 @@ void CanvasRenderer::traceLayer(std::int64_t id, const CanvasLayer& layer, bool 
     traces_.put(LayerTrace{id, place, extent, &layer});
 }
 
-void CanvasRenderer::endTrace(const std::vector<std::int64_t>& gone)
+void CanvasCachePainter::endTrace(const std::vector<std::int64_t>& gone)
 {
     for (const std::int64_t id : gone) {
         if (const std::optional<QRectF> extent = traces_.erase(id))
@@ -266,13 +214,13 @@ void CanvasRenderer::endTrace(const std::vector<std::int64_t>& gone)
     }
 }
 
-void CanvasRenderer::clearTraces()
+void CanvasCachePainter::clearTraces()
 {
     traces_.clear();
     tracePieces_.clear();
 }
 
-void CanvasRenderer::markTraced(std::int64_t id, const QRectF& extent)
+void CanvasCachePainter::markTraced(std::int64_t id, const QRectF& extent)
 {
     const auto pieces = tracePieces_.find(id);
     if (pieces == tracePieces_.end()) {
@@ -283,44 +231,48 @@ void CanvasRenderer::markTraced(std::int64_t id, const QRectF& extent)
         markDirty(piece);
 }
 
-void CanvasRenderer::markDirty(const QRectF& anchored)
+void CanvasCachePainter::markDirty(const QRectF& anchored)
 {
     if (cache_.whole || anchored.isEmpty())
         return;
-    std::vector<QRectF>& dirty = deferDamage_ ? cache_.deferred : cache_.dirty;
+    std::vector<QRectF>& dirty = deferDamage ? cache_.deferred : cache_.dirty;
     // A fading picture marks its place on every step of the fade: once
     // waiting is enough, and it keeps its turn.
-    if (deferDamage_ && std::find(dirty.begin(), dirty.end(), anchored) != dirty.end())
+    if (deferDamage && std::find(dirty.begin(), dirty.end(), anchored) != dirty.end())
         return;
     if (dirty.size() >= manyDirtyRects) {
-        invalidateCache();
+        invalidate();
         return;
     }
     dirty.push_back(anchored);
 }
 
-void CanvasRenderer::invalidateCache()
+void CanvasCachePainter::invalidate()
 {
     cache_.whole = true;
     cache_.dirty.clear();
     cache_.deferred.clear();
 }
 
-bool CanvasRenderer::panning() const { return lastPan_.isValid() && lastPan_.elapsed() < panQuietMilliseconds; }
-
-qint64 CanvasRenderer::cacheBytes() const { return qint64(cache_.pixels.size() * sizeof(quint32)); }
-
-void CanvasRenderer::bringCacheUpToDate(double devicePixelRatio)
+bool CanvasCachePainter::panning() const
 {
-    lastCachePaint_ = CachePaint{};
-    const QSize pixels(int(std::ceil(d_.view.width() * devicePixelRatio)),
-                       int(std::ceil(d_.view.height() * devicePixelRatio)));
+    return lastPan_.isValid() && lastPan_.elapsed() < CanvasCachePaint::panQuietMilliseconds;
+}
+
+qint64 CanvasCachePainter::bytes() const { return qint64(cache_.pixels.size() * sizeof(quint32)); }
+
+void CanvasCachePainter::bringUpToDate(const Viewport& viewport, QSize viewSize, double devicePixelRatio, int panBudget,
+                                       int idleBudget)
+{
+    lastPaint_ = CanvasCachePaint{};
+    const QSize pixels(int(std::ceil(viewSize.width() * devicePixelRatio)),
+                       int(std::ceil(viewSize.height() * devicePixelRatio)));
     if (cache_.size != pixels) {
         cache_.reset(pixels);
-        imageCache_.setBackingBytes(cacheBytes()); // the pictures share the budget with it
+        pictures_.setBackingBytes(bytes()); // the pictures share the budget with it
     }
-    const double zoom = d_.viewport.zoom;
-    if (cache_.zoom == zoom && !(cache_.origin == d_.viewport.origin))
+    const double zoom = viewport.zoom;
+    if (cache_.zoom == zoom && !(cache_.origin == viewport.origin))
         lastPan_.start();
     const bool pans = panning();
     if (cache_.devicePixelRatio != devicePixelRatio || cache_.zoom != zoom)
@@ -329,9 +281,9 @@ void CanvasRenderer::bringCacheUpToDate(double devicePixelRatio)
     QRegion region;
     const QRect all(QPoint(0, 0), pixels);
 
-    if (!cache_.whole && !(cache_.origin == d_.viewport.origin)) {
-        const double dx = (cache_.origin.x - d_.viewport.origin.x) * zoom * devicePixelRatio;
-        const double dy = (cache_.origin.y - d_.viewport.origin.y) * zoom * devicePixelRatio;
+    if (!cache_.whole && !(cache_.origin == viewport.origin)) {
+        const double dx = (cache_.origin.x - viewport.origin.x) * zoom * devicePixelRatio;
+        const double dy = (cache_.origin.y - viewport.origin.y) * zoom * devicePixelRatio;
         const int sx = int(std::lround(dx));
         const int sy = int(std::lround(dy));
         if (nearWhole(dx) && nearWhole(dy) && std::abs(sx) < pixels.width() && std::abs(sy) < pixels.height()
@@ -346,7 +298,7 @@ void CanvasRenderer::bringCacheUpToDate(double devicePixelRatio)
         region = QRegion(all);
         cache_.deferred.clear();
     } else {
-        if (!pans && cache_.deferred.size() <= fewDeferredPlaces) {
+        if (!pans && cache_.deferred.size() <= CanvasCachePaint::fewDeferredPlaces) {
             cache_.dirty.insert(cache_.dirty.end(), cache_.deferred.begin(), cache_.deferred.end());
             cache_.deferred.clear();
         }
@@ -356,21 +308,21 @@ void CanvasRenderer::bringCacheUpToDate(double devicePixelRatio)
     if (!region.isEmpty())
         paintIntoCache(region, devicePixelRatio);
     if (!cache_.deferred.empty())
-        repairDeferred(pixels, devicePixelRatio, pans ? panRepairMicroseconds : idleRepairMicroseconds);
-    lastCachePaint_.whole = cache_.whole;
+        repairDeferred(pixels, devicePixelRatio, pans ? panBudget : idleBudget);
+    lastPaint_.whole = cache_.whole;
     cache_.devicePixelRatio = devicePixelRatio;
     cache_.zoom = zoom;
-    cache_.origin = d_.viewport.origin;
+    cache_.origin = viewport.origin;
     cache_.whole = false;
     cache_.dirty.clear();
 }
 
-QRegion CanvasRenderer::dirtyTiles(QSize pixels, double devicePixelRatio) const
+QRegion CanvasCachePainter::dirtyTiles(QSize pixels, double devicePixelRatio) const
 {
     const int columns = (pixels.width() + dirtyTile - 1) / dirtyTile;
     const int rows = (pixels.height() + dirtyTile - 1) / dirtyTile;
     std::vector<bool> tiles(std::size_t(columns) * std::size_t(rows), false);
-    const QTransform toView = board_->transformToSuperlayer();
+    const QTransform toView = board_.transformToSuperlayer();
     const QRect all(QPoint(0, 0), pixels);
     for (const QRectF& dirty : cache_.dirty) {
         const QRect device = tilesMeeting(dirty, toView, pixels, devicePixelRatio);
@@ -397,50 +349,50 @@ QRegion CanvasRenderer::dirtyTiles(QSize pixels, double devicePixelRatio) const
     return region;
 }
 
-void CanvasRenderer::repairDeferred(QSize pixels, double devicePixelRatio, int budgetMicroseconds)
+void CanvasCachePainter::repairDeferred(QSize pixels, double devicePixelRatio, int budgetMicroseconds)
 {
     QElapsedTimer spent;
     spent.start();
     const qint64 budget = qint64(budgetMicroseconds) * 1000;
-    const QTransform toView = board_->transformToSuperlayer();
+    const QTransform toView = board_.transformToSuperlayer();
     std::size_t next = 0;
     for (; next < cache_.deferred.size(); ++next) {
-        if (lastCachePaint_.deferred > 0 && spent.nsecsElapsed() >= budget)
+        if (lastPaint_.deferred > 0 && spent.nsecsElapsed() >= budget)
             break;
         const QRect tiles = tilesMeeting(cache_.deferred[next], toView, pixels, devicePixelRatio);
         if (tiles.isEmpty())
             continue; // out of view: the strip that brings it back draws it
         paintIntoCache(QRegion(tiles), devicePixelRatio);
-        ++lastCachePaint_.deferred;
+        ++lastPaint_.deferred;
     }
     cache_.deferred.erase(cache_.deferred.begin(), cache_.deferred.begin() + std::ptrdiff_t(next));
 }
 
-void CanvasRenderer::queueRepairFrame()
+void CanvasCachePainter::queueRepairFrame()
 {
     if (repairFrameQueued_)
         return;
     repairFrameQueued_ = true;
-    QTimer::singleShot(0, &d_.view, [this] {
+    QTimer::singleShot(0, &context_, [this] {
         repairFrameQueued_ = false;
-        d_.view.update();
+        requestFrame_();
     });
 }
 
-void CanvasRenderer::paintIntoCache(const QRegion& deviceRegion, double devicePixelRatio)
+void CanvasCachePainter::paintIntoCache(const QRegion& deviceRegion, double devicePixelRatio)
 {
     const std::vector<QRect> rects(deviceRegion.begin(), deviceRegion.end());
-    lastCachePaint_.rects.insert(lastCachePaint_.rects.end(), rects.begin(), rects.end());
+    lastPaint_.rects.insert(lastPaint_.rects.end(), rects.begin(), rects.end());
     const std::vector<QRectF> area = boardArea(rects, devicePixelRatio);
     const auto layers = cacheLayersMeeting(area);
-    lastCachePaint_.layers += layers.size() + 1; // and the grid
+    lastPaint_.layers += layers.size() + 1; // and the grid
 
     QImage target = cache_.view();
     const auto paint = [&] { paintCacheRegion(target, deviceRegion, layers, devicePixelRatio); };
     // Large fills on the painting threads, where the raster engine fills them
     // inline; the layers and the cache are left alone meanwhile (this thread
     // waits for them).
-    const QTransform toView = board_->transformToSuperlayer();
+    const QTransform toView = board_.transformToSuperlayer();
     if (!paintsOnPaintingThread(layers, area, std::hypot(toView.m12(), toView.m22()) * devicePixelRatio)) {
         paint();
         return;
@@ -450,7 +402,7 @@ void CanvasRenderer::paintIntoCache(const QRegion& deviceRegion, double devicePi
         pixels += qint64(rect.width()) * rect.height();
     const std::vector<QRect> bands = CanvasCacheBands::split(deviceRegion.boundingRect(), pixels,
                                                              CanvasPaintThread::threadCount());
-    lastCachePaint_.bands = std::max(lastCachePaint_.bands, bands.size());
+    lastPaint_.bands = std::max(lastPaint_.bands, bands.size());
     if (bands.size() <= 1) {
         CanvasPaintThread::run(paint);
         return;
@@ -461,7 +413,7 @@ void CanvasRenderer::paintIntoCache(const QRegion& deviceRegion, double devicePi
     const int threads = std::min(int(bands.size()), CanvasPaintThread::threadCount());
     CanvasPaintThread::runEach(threads, [&](int part) {
         if (part == 0)
-            primeForSharedPainting(*gridLayer_);
+            primeForSharedPainting(grid_);
         for (std::size_t i = std::size_t(part); i < layers.size(); i += std::size_t(threads))
             primeForSharedPainting(*layers[i].first);
     });
@@ -474,10 +426,10 @@ void CanvasRenderer::paintIntoCache(const QRegion& deviceRegion, double devicePi
     });
 }
 
-std::vector<QRectF> CanvasRenderer::boardArea(const std::vector<QRect>& deviceRects, double devicePixelRatio) const
+std::vector<QRectF> CanvasCachePainter::boardArea(const std::vector<QRect>& deviceRects, double devicePixelRatio) const
 {
     // In the board layer's points, like the traces.
-    const QTransform toBoard = board_->transformToSuperlayer().inverted();
+    const QTransform toBoard = board_.transformToSuperlayer().inverted();
     std::vector<QRectF> area;
     area.reserve(deviceRects.size());
     for (const QRect& rect : deviceRects)
@@ -486,8 +438,8 @@ std::vector<QRectF> CanvasRenderer::boardArea(const std::vector<QRect>& deviceRe
     return area;
 }
 
-void CanvasRenderer::paintCacheRegion(QImage& target, const QRegion& deviceRegion, const CacheLayers& layers,
-                                      double devicePixelRatio, const QRect* band) const
+void CanvasCachePainter::paintCacheRegion(QImage& target, const QRegion& deviceRegion, const CacheLayers& layers,
+                                          double devicePixelRatio, const QRect* band) const
 {
     // A band paints under a clip narrowed to it, and draws only the layers
     // that reach into it (a pixel's antialiasing included); the layers'
@@ -523,27 +475,27 @@ void CanvasRenderer::paintCacheRegion(QImage& target, const QRegion& deviceRegio
     }
 }
 
-void CanvasRenderer::paintCacheLayers(QPainter& painter, const CacheLayers& layers, const QRectF* only,
-                                      double devicePixelRatio, const QRectF* share) const
+void CanvasCachePainter::paintCacheLayers(QPainter& painter, const CacheLayers& layers, const QRectF* only,
+                                          double devicePixelRatio, const QRectF* share) const
 {
     painter.save();
     painter.scale(devicePixelRatio, devicePixelRatio);
-    painter.setTransform(root_->transformToSuperlayer(), true);
+    painter.setTransform(root_.transformToSuperlayer(), true);
     // The root masks to the view, which holds a strip whole: a clip the
     // painter would replay at every switch of antialiasing (the small
     // shapes' level of detail) for nothing.
-    const QRectF inView = only ? board_->transformToSuperlayer().mapRect(*only) : QRectF();
-    if (root_->masksToBounds && !(only && root_->bounds.contains(inView)))
-        painter.setClipRect(root_->bounds, Qt::IntersectClip);
-    paintLayer(painter, *gridLayer_); // below every board layer, wherever the view is
-    painter.setTransform(board_->transformToSuperlayer(), true);
+    const QRectF inView = only ? board_.transformToSuperlayer().mapRect(*only) : QRectF();
+    if (root_.masksToBounds && !(only && root_.bounds.contains(inView)))
+        painter.setClipRect(root_.bounds, Qt::IntersectClip);
+    paintLayer(painter, grid_); // below every board layer, wherever the view is
+    painter.setTransform(board_.transformToSuperlayer(), true);
     for (const auto& [layer, extent] : layers)
         if ((!only || extent.intersects(*only)) && (!share || extent.intersects(*share)))
             paintLayer(painter, *layer);
     painter.restore();
 }
 
-CanvasRenderer::CacheLayers CanvasRenderer::cacheLayersMeeting(const std::vector<QRectF>& area) const
+CanvasCachePainter::CacheLayers CanvasCachePainter::cacheLayersMeeting(const std::vector<QRectF>& area) const
 {
     // The traced layers (every item's and connector's) that meet the area; few
     // of the board's layers meet a pan's strips, and only those are sorted
@@ -561,59 +513,6 @@ CanvasRenderer::CacheLayers CanvasRenderer::cacheLayersMeeting(const std::vector
     return layers;
 }
 
-void CanvasRenderer::drawCache(QPainter& painter) const { painter.drawImage(QPoint(0, 0), cache_.view()); }
-
-void CanvasRenderer::paintZoomPreview(QPainter& painter, const QRegion& region) const
-{
-    painter.setClipRegion(region);
-    painter.fillRect(d_.view.rect(), CanvasColors::background()); // where the scaled board does not reach
-    const Viewport cached{cache_.origin, cache_.zoom};
-    painter.save();
-    painter.setTransform(ZoomPreview::transform(cached, d_.viewport));
-    painter.scale(1 / cache_.devicePixelRatio, 1 / cache_.devicePixelRatio);
-    // Zooming out, the picture shrinks and needs no filtering to look right;
-    // zooming in, it is smoothed until the real pass draws it sharp.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, d_.viewport.zoom > cache_.zoom);
-    drawCache(painter);
-    painter.restore();
-    painter.setTransform(ZoomPreview::transform(renderedViewport_, d_.viewport));
-    painter.setRenderHint(QPainter::Antialiasing);
-    paintDecorations(painter);
-}
-
-void CanvasRenderer::paintDecorations(QPainter& painter) const
-{
-    painter.save();
-    painter.setTransform(root_->transformToSuperlayer(), true);
-    if (root_->masksToBounds)
-        painter.setClipRect(root_->bounds, Qt::IntersectClip);
-    // Above every item, in the order they were added to the root (they share one z).
-    for (const auto* layer : {findLayer_.get(), currentFindLayer_.get(), guideLayer_.get(), attachLayer_.get(),
-                              selectionLayer_.get(), marqueeLayer_.get()})
-        paintLayer(painter, *layer);
-    painter.restore();
-}
-
-QImage CanvasRenderer::drawFrame(double devicePixelRatio, bool direct)
-{
-    if (!direct) {
-        bringCacheUpToDate(devicePixelRatio);
-        QImage frame = std::as_const(cache_).view().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        QPainter painter(&frame);
-        painter.scale(devicePixelRatio, devicePixelRatio);
-        painter.setRenderHint(QPainter::Antialiasing);
-        paintDecorations(painter);
-        return frame;
-    }
-    const QSize pixels(int(std::ceil(d_.view.width() * devicePixelRatio)),
-                       int(std::ceil(d_.view.height() * devicePixelRatio)));
-    QImage frame(pixels, QImage::Format_ARGB32_Premultiplied);
-    frame.fill(CanvasColors::background());
-    QPainter painter(&frame);
-    painter.scale(devicePixelRatio, devicePixelRatio);
-    painter.setRenderHint(QPainter::Antialiasing);
-    paintLayerTree(painter, *root_);
-    return frame;
-}
+void CanvasCachePainter::draw(QPainter& painter) const { painter.drawImage(QPoint(0, 0), cache_.view()); }
 
 } // namespace zuvo
