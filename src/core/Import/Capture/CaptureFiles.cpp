@@ -3,6 +3,7 @@
 #include "core/Import/Log/ImportLog.h"
 #include "core/Model/Files/FileError.h"
 #include "core/Model/Files/FolderCopy.h"
+#include "core/Model/Files/SystemRename.h"
 
 #include <QDir>
 #include <QFile>
@@ -98,11 +99,11 @@ void moveIntoPlace(const QString& staged, const QString& target)
     const QByteArray from = QFile::encodeName(staged);
     const QByteArray to = QFile::encodeName(target);
     if (!pathExists(target)) {
-        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        if (systemRename(from.constData(), to.constData(), RENAME_NOREPLACE) == 0)
             return;
         if (errno != EINVAL && errno != ENOSYS)
             throw systemError(target, "Could not move the bundle into place", errno);
-    } else if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0) {
+    } else if (systemRename(from.constData(), to.constData(), RENAME_EXCHANGE) == 0) {
         try {
             removePath(staged); // now the earlier bundle
         } catch (const FileError& e) {
@@ -120,12 +121,12 @@ void moveIntoPlace(const QString& staged, const QString& target)
     if (pathExists(aside))
         removePath(aside);
     const bool hadTarget = pathExists(target);
-    if (hadTarget && std::rename(to.constData(), QFile::encodeName(aside).constData()) != 0)
+    if (hadTarget && systemRename(to.constData(), QFile::encodeName(aside).constData(), 0) != 0)
         throw systemError(target, "Could not replace the bundle", errno);
-    if (std::rename(from.constData(), to.constData()) != 0) {
+    if (systemRename(from.constData(), to.constData(), 0) != 0) {
         const int error = errno;
         if (hadTarget)
-            std::rename(QFile::encodeName(aside).constData(), to.constData());
+            systemRename(QFile::encodeName(aside).constData(), to.constData(), 0);
         throw systemError(target, "Could not move the bundle into place", error);
     }
     if (hadTarget) {

@@ -1,6 +1,7 @@
 #include "core/Model/Files/AtomicFile.h"
 
 #include "core/Model/Files/NativeFile.h"
+#include "core/Model/Files/SystemRename.h"
 #include "core/Model/Files/WriteTemporaries.h"
 
 #include <cerrno>
@@ -20,7 +21,7 @@ void writeFileAtomically(const QString& path, const QByteArray& bytes)
         if (const int error = file.close())
             throw FileError::fromSystem(path, QStringLiteral("Could not write the file"), error);
         // rename() replaces the directory entry, a link included, never what it points at.
-        if (::rename(temporary.c_str(), target.c_str()) != 0)
+        if (systemRename(temporary.c_str(), target.c_str(), 0) != 0)
             throw FileError::fromSystem(path, QStringLiteral("Could not write the file"), errno);
     } catch (...) {
         file.close();

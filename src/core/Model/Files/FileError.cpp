@@ -21,6 +21,8 @@ FileErrorKind fileErrorKind(int systemError)
     case ENOSPC:
     case EDQUOT:
         return FileErrorKind::noSpace;
+    case EXDEV:
+        return FileErrorKind::crossDevice;
     default:
         return FileErrorKind::other;
     }

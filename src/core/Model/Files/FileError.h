@@ -6,10 +6,11 @@
 namespace zuvo {
 
 enum class FileErrorKind {
-    exists,     // the name is taken
-    permission, // not allowed (access rights, read-only file system)
-    notFound,   // the file or a folder above it is missing
-    noSpace,    // the disk or the quota is full
+    exists,      // the name is taken
+    permission,  // not allowed (access rights, read-only file system)
+    notFound,    // the file or a folder above it is missing
+    noSpace,     // the disk or the quota is full
+    crossDevice, // the file system will not move it there by a rename (EXDEV)
     other,
 };
 

@@ -1,6 +1,7 @@
 #include "core/Model/Files/FolderCopy.h"
 
 #include "core/Model/Files/NativeFile.h"
+#include "core/Model/Files/SystemRename.h"
 #include "core/Model/Files/WriteTemporaries.h"
 #include "core/Model/Log/ModelLog.h"
 
@@ -66,14 +67,14 @@ bool exists(const std::string& path)
 
 void renameNoReplaceNative(const std::string& from, const std::string& to)
 {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+    if (systemRename(from.c_str(), to.c_str(), RENAME_NOREPLACE) == 0)
         return;
     int error = errno;
     if (error == EINVAL || error == ENOSYS) {
         // File systems without the no-replace flag: check, then rename.
         if (exists(to))
             throw FileError(shown(to), QStringLiteral("The target already exists"), FileErrorKind::exists);
-        if (::rename(from.c_str(), to.c_str()) == 0)
+        if (systemRename(from.c_str(), to.c_str(), 0) == 0)
             return;
         error = errno;
     }
