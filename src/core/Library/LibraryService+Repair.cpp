@@ -13,12 +13,13 @@ namespace zuvo {
 namespace {
 
 // Runs one step of the repair; its failure becomes one problem, at the path
-// the failure names when it names one.
+// the failure names when it names one. Returns whether the step succeeded.
 template <class Step>
-void attempt(std::vector<RepairProblem>& problems, const QString& what, const QString& where, Step&& step)
+bool attempt(std::vector<RepairProblem>& problems, const QString& what, const QString& where, Step&& step)
 {
     try {
         step();
+        return true;
     } catch (const FileError& e) {
         problems.push_back({what, e.path().isEmpty() ? where : e.path(), e.reason()});
     } catch (const Error& e) {
@@ -26,6 +27,7 @@ void attempt(std::vector<RepairProblem>& problems, const QString& what, const QS
     } catch (const std::exception& e) {
         problems.push_back({what, where, QString::fromUtf8(e.what())});
     }
+    return false;
 }
 
 } // namespace
@@ -58,10 +60,14 @@ std::vector<RepairProblem> LibraryService::recoverLibrary()
     // Without the rows nothing can tell a bundle being deleted from one
     // being made, so only the temporaries go.
     if (rows) {
+        // A bundle whose deletion could not be finished is no board made
+        // before its row: it is left for a later start.
+        QSet<QUuid> unfinished;
         for (const QUuid& id : store_->unfinishedBundles())
-            attempt(problems, QStringLiteral("An unfinished board folder could not be cleared"),
-                    store_->bundlePath(id) + QStringLiteral(".partial"),
-                    [&] { store_->finishUnfinishedBundle(id, rows->contains(id)); });
+            if (!attempt(problems, QStringLiteral("An unfinished board folder could not be cleared"),
+                         store_->bundlePath(id) + QStringLiteral(".partial"),
+                         [&] { store_->finishUnfinishedBundle(id, rows->contains(id)); }))
+                unfinished.insert(id);
 
         // A retitle that reached board.json but not the row: the file has the
         // newer title.
@@ -73,7 +79,7 @@ std::vector<RepairProblem> LibraryService::recoverLibrary()
         // before its row: the board is completed rather than lost. Only the
         // folders without a row are looked into.
         for (const QUuid& id : store_->bundleFolderIDs()) {
-            if (rows->contains(id) || !store_->exists(id))
+            if (rows->contains(id) || unfinished.contains(id) || !store_->exists(id))
                 continue;
             attempt(problems, QStringLiteral("A board folder without its library entry could not be read"),
                     store_->bundlePath(id),

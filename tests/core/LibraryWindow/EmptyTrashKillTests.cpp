@@ -1,7 +1,9 @@
 // "Empty Trash" over a thousand boards in a child process, killed with SIGKILL
 // at several moments of the batch, then the next start's repair: every board
 // is either gone, row and folder, or there whole, and no row is left without
-// its folder nor a folder without its row.
+// its folder nor a folder without its row. Also on a file system that cannot
+// rename the bundle folders (an overlay's lower layer), where the bundles are
+// deleted in place.
 #include "core/Library/LibraryService.h"
 #include "core/Library/Store/ModelContainer.h"
 #include "core/Library/Store/ModelStoreLibraryRepository.h"
@@ -13,6 +15,8 @@
 #include "core/Model/JSON/BoardCodec.h"
 
 #include "core/Library/ChildProcess.h"
+#include "support/FileTree.h"
+#include "support/RenameSeam.h"
 #include "support/TempDir.h"
 
 #include <QDir>
@@ -59,16 +63,6 @@ struct Seed {
     QUuid trashedWithoutFiles;
 };
 
-// Written plainly, without the store's syncs to disk: a thousand boards are
-// seeded in a moment.
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        throw std::runtime_error("the seed could not be written");
-}
-
 Seed seedLibrary(const QString& folder)
 {
     Library library(folder);
@@ -99,10 +93,10 @@ Seed seedLibrary(const QString& folder)
             board.sourceBoardID = uuidText(e.id);
             board.title = e.title;
             const QDir bundle(library.store->bundlePath(e.id));
-            writeFile(bundle.filePath(kBoardFileName), encodeBoard(board));
+            writePlainFile(bundle.filePath(kBoardFileName), encodeBoard(board));
             QDir().mkpath(bundle.filePath(kRawFolderName));
             for (const QString& name : kAssetNames)
-                writeFile(bundle.filePath(kAssetsFolderName + "/" + name), kAsset);
+                writePlainFile(bundle.filePath(kAssetsFolderName + "/" + name), kAsset);
         }
     });
     return seed;
@@ -111,6 +105,7 @@ Seed seedLibrary(const QString& folder)
 struct RootCount {
     int inPlace = 0; // "<id>.zuvo"
     int aside = 0;   // "<id>.zuvo.partial"
+    int marked = 0;  // "<id>.zuvo.deleting"
 };
 
 // One plain listing, quick enough to be taken many times while the batch runs.
@@ -126,6 +121,8 @@ RootCount countRoot(const QString& root)
             ++count.inPlace;
         else if (name.ends_with(".zuvo.partial"))
             ++count.aside;
+        else if (name.ends_with(".zuvo.deleting"))
+            ++count.marked;
     }
     ::closedir(dir);
     return count;
@@ -153,6 +150,9 @@ TEST(EmptyTrashChild, EmptiesTheTrashUntilKilled)
     if (task.value(0) != "empty")
         GTEST_SKIP() << "runs only as a child process";
     Library library(task[1]);
+    RenameSeam seam;
+    if (task.value(2) == "overlay")
+        seam.lowerLayer(library.store->root());
     QSettings settings(QDir(task[1]).filePath("settings.ini"), QSettings::IniFormat);
     LibraryViewModel model(library.service, settings, offlinePasteModelFactory());
     std::cout << "ready" << std::endl;
@@ -161,26 +161,24 @@ TEST(EmptyTrashChild, EmptiesTheTrashUntilKilled)
     std::cout << "done " << model.errorMessage().value_or("").toStdString() << std::endl;
 }
 
-TEST(EmptyTrashKill, EveryBoardIsDeletedOrIntactAfterAKillAndTheRepair)
+namespace {
+
+constexpr int kBefore = kTrashed + kKept;
+
+struct KillPoint {
+    const char* moment;
+    std::function<bool(const RootCount&)> reached;
+};
+
+// One round per moment: a copy of the seeded library, the batch killed there,
+// the next start's repair, and what it shows.
+void killAtEachMoment(const std::vector<KillPoint>& points, bool overlay)
 {
     TempDir dir;
     const QString seeded = dir.file("seeded");
     const Seed seed = seedLibrary(seeded);
-    const int before = kTrashed + kKept;
-    ASSERT_EQ(countRoot(QDir(seeded).filePath("Boards")).inPlace, before);
+    ASSERT_EQ(countRoot(QDir(seeded).filePath("Boards")).inPlace, kBefore);
 
-    struct KillPoint {
-        const char* moment;
-        std::function<bool(const RootCount&)> reached;
-    };
-    const std::vector<KillPoint> points{
-        {"the first bundle has left its place", [&](const RootCount& c) { return c.inPlace < before; }},
-        {"half the bundles have left their place",
-         [&](const RootCount& c) { return c.inPlace <= before - kTrashed / 2; }},
-        {"all but three have left their place", [&](const RootCount& c) { return c.inPlace <= before - kTrashed + 3; }},
-        {"the first folder is gone", [&](const RootCount& c) { return c.inPlace + c.aside < before; }},
-        {"half the folders are gone", [&](const RootCount& c) { return c.inPlace + c.aside <= before - kTrashed / 2; }},
-    };
     for (std::size_t round = 0; round < points.size(); ++round) {
         const KillPoint& point = points[round];
         SCOPED_TRACE(point.moment);
@@ -188,7 +186,12 @@ TEST(EmptyTrashKill, EveryBoardIsDeletedOrIntactAfterAKillAndTheRepair)
         ASSERT_EQ(QProcess::execute("cp", {"-a", seeded, folder}), 0);
         const QString root = QDir(folder).filePath("Boards");
 
-        auto child = startChild("EmptyTrashChild.EmptiesTheTrashUntilKilled", "empty|" + folder);
+        // The next start sees the same file system as the child.
+        RenameSeam seam;
+        if (overlay)
+            seam.lowerLayer(root);
+        auto child = startChild("EmptyTrashChild.EmptiesTheTrashUntilKilled",
+                                "empty|" + folder + (overlay ? "|overlay" : ""));
         QByteArray output;
         while (!output.contains("ready") && child->waitForReadyRead(30000))
             output += child->readAll();
@@ -224,6 +227,7 @@ TEST(EmptyTrashKill, EveryBoardIsDeletedOrIntactAfterAKillAndTheRepair)
         for (const QUuid& id : library.store->bundleFolderIDs())
             EXPECT_TRUE(rowIDs.count(id)) << "a bundle without its row: " << id.toString().toStdString();
         EXPECT_EQ(countRoot(root).aside, 0);
+        EXPECT_EQ(countRoot(root).marked, 0);
 
         int deleted = 0;
         for (const QUuid& id : seed.trashed) {
@@ -237,4 +241,35 @@ TEST(EmptyTrashKill, EveryBoardIsDeletedOrIntactAfterAKillAndTheRepair)
         EXPECT_TRUE(rowIDs.count(seed.keptWithoutFiles));
         std::cout << "[ kill    ] " << point.moment << ": " << deleted << " of " << kTrashed << " deleted" << std::endl;
     }
+}
+
+} // namespace
+
+TEST(EmptyTrashKill, EveryBoardIsDeletedOrIntactAfterAKillAndTheRepair)
+{
+    killAtEachMoment(
+        {
+            {"the first bundle has left its place", [](const RootCount& c) { return c.inPlace < kBefore; }},
+            {"half the bundles have left their place",
+             [](const RootCount& c) { return c.inPlace <= kBefore - kTrashed / 2; }},
+            {"all but three have left their place",
+             [](const RootCount& c) { return c.inPlace <= kBefore - kTrashed + 3; }},
+            {"the first folder is gone", [](const RootCount& c) { return c.inPlace + c.aside < kBefore; }},
+            {"half the folders are gone",
+             [](const RootCount& c) { return c.inPlace + c.aside <= kBefore - kTrashed / 2; }},
+        },
+        false);
+}
+
+// The bundles stay in place, marked, until the rows' commit; then they go.
+TEST(EmptyTrashKill, OnAFileSystemThatCannotRenameTheBundlesEveryBoardIsDeletedOrIntact)
+{
+    killAtEachMoment(
+        {
+            {"the first bundle is marked", [](const RootCount& c) { return c.marked > 0; }},
+            {"half the bundles are marked", [](const RootCount& c) { return c.marked >= kTrashed / 2; }},
+            {"the first folder is gone", [](const RootCount& c) { return c.inPlace < kBefore; }},
+            {"half the folders are gone", [](const RootCount& c) { return c.inPlace <= kBefore - kTrashed / 2; }},
+        },
+        true);
 }

@@ -41,13 +41,11 @@ public:
 
     // Removes the bundles of `ids` together with their rows, so that no
     // moment leaves a row without its files: every bundle is first moved
-    // aside, then `forget` removes the rows of the ids it is given (those
-    // moved aside, and those that had no bundle) in one commit, then the
-    // bundles moved aside go. A bundle that cannot be moved aside ends the
-    // moving: the ones before it still go, and its error is passed on. When
-    // `forget` throws, the bundles are put back and its error passed on. A
-    // bundle that cannot be removed once its row is gone is left for the
-    // start-up repair, and the first such error is passed on.
+    // aside (or marked for deletion where it cannot be moved), then `forget` removes the rows of the ids it is given
+    // (those moved aside, and those that had no bundle) in one commit, then the bundles moved aside go. A bundle that
+    // cannot be moved aside ends the moving: the ones before it still go, and its error is passed on. When `forget`
+    // throws, the bundles are put back and its error passed on. A bundle that cannot be removed once its row is gone is
+    // left for the start-up repair, and the first such error is passed on.
     using ForgetRows = std::function<void(const std::vector<QUuid>& ids)>;
     virtual void discardBundles(const std::vector<QUuid>& ids, const ForgetRows& forget)
     {
@@ -75,11 +73,12 @@ public:
     // Ids of the complete bundles of the root.
     virtual std::vector<QUuid> bundleIDs() const { return {}; }
     // Ids whose bundle an interrupted operation left unfinished: one being
-    // built, or one moved aside for deletion.
+    // built, or one moved aside or marked for deletion.
     virtual std::vector<QUuid> unfinishedBundles() const { return {}; }
-    // Clears one unfinished bundle: one moved aside for deletion whose row
-    // still exists (`hasRow`) goes back in place; any other is removed.
-    // Throws FileError.
+    // Clears one unfinished bundle by its row alone, never by what its folder
+    // holds: while the row exists (`hasRow`) the deletion never reached its
+    // commit, and a bundle moved aside goes back in place, one marked stays;
+    // without a row it is removed. Throws FileError.
     virtual void finishUnfinishedBundle(const QUuid& id, bool hasRow)
     {
         (void)id;

@@ -25,6 +25,7 @@ namespace {
 const QString kBundleSuffix = QStringLiteral(".zuvo");
 const QString kPartialSuffix = QStringLiteral(".partial");
 const QString kRetitleSuffix = QStringLiteral(".retitle");
+const QString kDeletingSuffix = QStringLiteral(".deleting");
 
 Board readBoard(const QString& bundle) { return decodeBoard(readWholeFile(QDir(bundle).filePath(kBoardFileName))); }
 
@@ -95,6 +96,8 @@ QString FileBoardStore::bundlePath(const QUuid& id) const { return QDir(root_).f
 QString FileBoardStore::partialURL(const QUuid& id) const { return bundlePath(id) + kPartialSuffix; }
 
 QString FileBoardStore::retitleMarkerURL(const QUuid& id) const { return bundlePath(id) + kRetitleSuffix; }
+
+QString FileBoardStore::deletionMarkerURL(const QUuid& id) const { return bundlePath(id) + kDeletingSuffix; }
 
 bool FileBoardStore::exists(const QUuid& id) const
 {
@@ -189,51 +192,87 @@ void FileBoardStore::discardBundles(const std::vector<QUuid>& ids, const ForgetR
     rootChanged();
     std::vector<QUuid> forgotten; // whose rows go
     std::vector<QUuid> aside;     // those of them whose bundles were moved aside
+    std::vector<QUuid> marked;    // those whose bundles stay in place, marked for deletion
     std::exception_ptr failure;
     for (const QUuid& id : ids) {
         const QString bundle = bundlePath(id);
         if (pathExists(bundle)) {
-            const QString partial = partialURL(id);
             try {
-                removePath(partial);
-                renameNoReplace(bundle, partial);
+                (setAside(id) ? aside : marked).push_back(id);
             } catch (const FileError& e) {
-                failure = std::make_exception_ptr(shownAtBundle(e, partial, bundle));
+                failure = std::make_exception_ptr(shownAtBundle(e, partialURL(id), bundle));
                 break;
             }
-            aside.push_back(id);
         }
         forgotten.push_back(id);
     }
-    // Until the rows' commit a kill leaves every bundle aside with its row,
-    // which the start-up repair puts back; after it, bundles aside without a
-    // row, which it removes.
+    // Until the rows' commit a kill leaves every bundle aside or marked with
+    // its row, which the start-up repair puts back or unmarks; after it,
+    // bundles aside or marked without a row, which it removes.
     if (!forgotten.empty()) {
         try {
             forget(forgotten);
         } catch (...) {
-            for (const QUuid& id : aside) {
-                try {
-                    renameNoReplace(partialURL(id), bundlePath(id));
-                } catch (const FileError& e) {
-                    // The start-up repair puts it back: its row is still there.
-                    qCWarning(lcModel) << "A deleted bundle was not put back after a failure:" << e.description();
-                }
-            }
+            putBack(aside, marked);
             throw;
         }
     }
-    for (const QUuid& id : aside) {
+    const auto removeBundle = [&](const QString& path, const QString& shownPath) {
         try {
-            removePath(partialURL(id));
+            removePath(path);
+            return true;
         } catch (const FileError& e) {
             // The row is gone; the start-up repair removes what is left.
             if (!failure)
-                failure = std::make_exception_ptr(shownAtBundle(e, partialURL(id), bundlePath(id)));
+                failure = std::make_exception_ptr(shownAtBundle(e, path, shownPath));
+            return false;
         }
-    }
+    };
+    for (const QUuid& id : aside)
+        removeBundle(partialURL(id), bundlePath(id));
+    // The marker goes last, once the bundle it marks is gone whole.
+    for (const QUuid& id : marked)
+        if (removeBundle(bundlePath(id), bundlePath(id)))
+            removeBundle(deletionMarkerURL(id), deletionMarkerURL(id));
     if (failure)
         std::rethrow_exception(failure);
+}
+
+bool FileBoardStore::setAside(const QUuid& id)
+{
+    const QString partial = partialURL(id);
+    removePath(partial);
+    try {
+        renameNoReplace(bundlePath(id), partial);
+        return true;
+    } catch (const FileError& e) {
+        if (e.kind() != FileErrorKind::crossDevice)
+            throw;
+    }
+    // A folder this file system cannot rename (one of an overlay's lower
+    // layer) stays where it is, with a marker beside it that the start-up
+    // repair reads as "deleted once its row is gone".
+    writeFileAtomically(deletionMarkerURL(id), {});
+    return false;
+}
+
+void FileBoardStore::putBack(const std::vector<QUuid>& aside, const std::vector<QUuid>& marked)
+{
+    // What fails here the start-up repair mends: the rows are still there.
+    for (const QUuid& id : aside) {
+        try {
+            renameNoReplace(partialURL(id), bundlePath(id));
+        } catch (const FileError& e) {
+            qCWarning(lcModel) << "A deleted bundle was not put back after a failure:" << e.description();
+        }
+    }
+    for (const QUuid& id : marked) {
+        try {
+            removePath(deletionMarkerURL(id));
+        } catch (const FileError& e) {
+            qCWarning(lcModel) << "A deletion marker stays after a failure:" << e.description();
+        }
+    }
 }
 
 FileBoardStore::SharedListing::SharedListing(const FileBoardStore& store) : store_(store) { ++store_.listingShares_; }
@@ -277,15 +316,37 @@ std::vector<QUuid> FileBoardStore::idsWithSuffix(const QString& suffix) const
     return ids;
 }
 
-std::vector<QUuid> FileBoardStore::unfinishedBundles() const { return idsWithSuffix(kBundleSuffix + kPartialSuffix); }
+std::vector<QUuid> FileBoardStore::unfinishedBundles() const
+{
+    std::vector<QUuid> ids = idsWithSuffix(kBundleSuffix + kPartialSuffix);
+    const std::vector<QUuid> marked = idsWithSuffix(kBundleSuffix + kDeletingSuffix);
+    ids.insert(ids.end(), marked.begin(), marked.end());
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return ids;
+}
 
 void FileBoardStore::finishUnfinishedBundle(const QUuid& id, bool hasRow)
 {
     rootChanged();
+    const QString bundle = bundlePath(id);
+    // A deletion in place: before its rows' commit the bundle stays; after
+    // it, it goes, and the marker only once the bundle is gone whole.
+    const QString marker = deletionMarkerURL(id);
+    if (pathExists(marker)) {
+        if (!hasRow)
+            removePath(bundle);
+        removePath(marker);
+    }
+    // With a row, the folder is a bundle moved aside by a deletion that never
+    // reached its row (only a deletion sets a bundle with a row aside), and
+    // goes back whatever it holds; without one it is a bundle being made, or
+    // one deleted.
     const QString partial = partialURL(id);
-    // A bundle moved aside by an interrupted deletion that never reached its row.
-    if (hasRow && !pathExists(bundlePath(id)) && QFileInfo::exists(QDir(partial).filePath(kBoardFileName))) {
-        renameNoReplace(partial, bundlePath(id));
+    if (!pathExists(partial))
+        return;
+    if (hasRow && !pathExists(bundle)) {
+        renameNoReplace(partial, bundle);
         return;
     }
     removePath(partial);

@@ -1,7 +1,8 @@
 #pragma once
 // The board store over a folder of the file system. Every operation that makes
 // a bundle builds it in "<name>.partial" and renames it into place only when
-// complete; a deletion moves the bundle there first. A retitle leaves a marker
+// complete; a deletion moves the bundle there first, or, where the file system
+// cannot rename the folder, marks it with "<name>.deleting". A retitle leaves a marker
 // "<name>.retitle" in the root until the caller settles the title, so that a
 // title written to board.json alone can be found after a crash.
 #include "core/Model/Files/BoardStore.h"
@@ -75,6 +76,14 @@ public:
 private:
     QString partialURL(const QUuid& id) const;
     QString retitleMarkerURL(const QUuid& id) const;
+    // "<name>.deleting": the bundle beside it is deleted in place once its row is gone.
+    QString deletionMarkerURL(const QUuid& id) const;
+    // Moves the bundle aside for deletion and returns true; where the file
+    // system cannot rename it, marks it for deletion in place and returns false.
+    // Throws FileError.
+    bool setAside(const QUuid& id);
+    // Undoes setAside for bundles whose rows stay.
+    void putBack(const std::vector<QUuid>& aside, const std::vector<QUuid>& marked);
     // Ids of the root's entries named "<UUID><suffix>".
     std::vector<QUuid> idsWithSuffix(const QString& suffix) const;
     // The names in the root, from the shared reading while there is one.
