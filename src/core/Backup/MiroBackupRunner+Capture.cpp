@@ -104,6 +104,9 @@ QCoro::Task<void> MiroBackupRunner::backUpBoard(MiroBoardSummary board, std::sha
 
     std::optional<QString> failure;
     try {
+        // A replace of this bundle that a kill interrupted is ended first: the
+        // earlier bundle, with its images, may be the one left aside.
+        finishInterruptedReplace(bundle);
         std::optional<Board> written = reusableBundle(bundle, board.id);
         if (!written) {
             QCoro::Task<Board> capturing = captureBundle(board, bundle, cancellation);

@@ -54,6 +54,23 @@ protected:
 
     std::vector<FakeRequest> imageRequests(const QString& id) const { return server.requestsTo("/img/" + id); }
 
+    // Alpha, recorded incomplete, with an earlier bundle (a board.json that
+    // no longer reads, one image) in the folder `earlier` beside its place;
+    // a run recaptures it and keeps that image.
+    void recaptureOverEarlierBundle(const QString& earlier)
+    {
+        dir.write("Zuvo Backup/Acme/Ops/" + earlier + "/board.json", "{ not a board");
+        dir.write("Zuvo Backup/Acme/Ops/" + earlier + "/assets/a1.png", "earlier bytes");
+        MiroBackupRecord stale = MiroBackupRecord::pendingRecord(alpha, QStringLiteral("Acme/Ops/Alpha-uXjVaaa.zuvo"));
+        stale.status = Status::incomplete;
+        MiroBackupManifest{clock, {stale}}.save(root());
+        run({alpha});
+        EXPECT_EQ(capturer->captured, std::vector<QString>{alpha.id});
+        EXPECT_EQ(readWholeFile(root() + "/Acme/Ops/Alpha-uXjVaaa.zuvo/assets/a1.png"), QByteArray("earlier bytes"));
+        EXPECT_TRUE(imageRequests("a1").empty());
+        EXPECT_EQ(status(alpha), Status::done);
+    }
+
     QStringList partials() const
     {
         QStringList found;
@@ -397,20 +414,18 @@ TEST_F(BackupRunnerTest, EveryTeamNameIsBackedUpInsideTheChosenFolder)
 
 TEST_F(BackupRunnerTest, ARecaptureKeepsTheEarlierImagesAndDropsAnOldPartialFolder)
 {
-    const QString bundle = root() + "/Acme/Ops/Alpha-uXjVaaa.zuvo";
-    dir.write("Zuvo Backup/Acme/Ops/Alpha-uXjVaaa.zuvo/board.json", "{ not a board");
-    dir.write("Zuvo Backup/Acme/Ops/Alpha-uXjVaaa.zuvo/assets/a1.png", "earlier bytes");
     dir.write("Zuvo Backup/Acme/Ops/Alpha-uXjVaaa.zuvo.partial/junk", "x");
-    MiroBackupRecord stale = MiroBackupRecord::pendingRecord(alpha, QStringLiteral("Acme/Ops/Alpha-uXjVaaa.zuvo"));
-    stale.status = Status::incomplete;
-    MiroBackupManifest{clock, {stale}}.save(root());
-    run({alpha});
-    EXPECT_EQ(capturer->captured, std::vector<QString>{alpha.id});
-    EXPECT_EQ(readWholeFile(bundle + "/assets/a1.png"), QByteArray("earlier bytes"));
-    EXPECT_TRUE(imageRequests("a1").empty());
-    EXPECT_TRUE(QFile::exists(bundle + "/assets/a2.png"));
+    recaptureOverEarlierBundle("Alpha-uXjVaaa.zuvo");
+    EXPECT_TRUE(QFile::exists(root() + "/Acme/Ops/Alpha-uXjVaaa.zuvo/assets/a2.png"));
     EXPECT_TRUE(partials().isEmpty());
-    EXPECT_EQ(status(alpha), Status::done);
+}
+
+// A run killed between the two renames of a replace without exchange left
+// the earlier bundle aside and none in its place.
+TEST_F(BackupRunnerTest, AnEarlierBundleLeftAsideByAKillIsPutBackWithItsImages)
+{
+    recaptureOverEarlierBundle("Alpha-uXjVaaa.zuvo.replaced");
+    EXPECT_FALSE(QFileInfo::exists(root() + "/Acme/Ops/Alpha-uXjVaaa.zuvo.replaced"));
 }
 
 TEST_F(BackupRunnerTest, ADeletedBundleIsCapturedAgainAtItsRecordedPath)

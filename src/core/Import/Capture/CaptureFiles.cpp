@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstdio>
@@ -40,6 +41,73 @@ public:
 private:
     int fd_;
 };
+
+// The names beside a bundle that a replace under way gives its two versions.
+const QString kReplacedSuffix = QStringLiteral(".replaced"); // the earlier bundle, set aside
+const QString kIncomingSuffix = QStringLiteral(".incoming"); // the new bundle, whole
+
+int renameEntry(const QString& from, const QString& to, unsigned int flags)
+{
+    return systemRename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData(), flags);
+}
+
+QString parentFolder(const QString& path) { return QFileInfo(path).absolutePath(); }
+
+// The last steps of a replace without moving: whatever is left of the earlier
+// bundle goes, then the new one takes its name.
+void takePlace(const QString& incoming, const QString& target)
+{
+    removePath(target);
+    renameNoReplace(incoming, target);
+    syncFolder(parentFolder(target));
+}
+
+// Where the earlier bundle cannot be renamed at all (EXDEV: a folder of an
+// overlay's lower layer), it is removed where it is. The staged bundle,
+// flushed to the disk, is first renamed to "<target>.incoming": from then on
+// the new content counts, so a kill while the earlier bundle is being removed
+// leaves the new one whole, and finishInterruptedReplace ends the replace.
+// Before that rename the earlier bundle is untouched.
+void replaceWithoutMoving(const QString& staged, const QString& target)
+{
+    const QString incoming = target + kIncomingSuffix;
+    syncFolderTree(staged);
+    renameNoReplace(staged, incoming);
+    syncFolder(parentFolder(target));
+    takePlace(incoming, target);
+}
+
+// A file system without atomic exchange: the earlier bundle is set aside,
+// and put back when the new one cannot take its place. A kill between the two
+// renames leaves it aside, where finishInterruptedReplace finds it.
+void replaceByTwoRenames(const QString& staged, const QString& target)
+{
+    const QString aside = target + kReplacedSuffix;
+    const bool hadTarget = pathExists(target);
+    if (hadTarget) {
+        try {
+            renameNoReplace(target, aside);
+        } catch (const FileError& e) {
+            if (e.kind() != FileErrorKind::crossDevice)
+                throw;
+            replaceWithoutMoving(staged, target);
+            return;
+        }
+    }
+    if (renameEntry(staged, target, 0) != 0) {
+        const int error = errno;
+        if (hadTarget && renameEntry(aside, target, 0) != 0)
+            qCWarning(lcImport) << "The earlier bundle stays aside until the next import:" << aside;
+        throw systemError(target, "Could not move the bundle into place", error);
+    }
+    if (hadTarget) {
+        try {
+            removePath(aside);
+        } catch (const FileError& e) {
+            qCWarning(lcImport) << "The replaced bundle stays until the next import:" << e.description();
+        }
+    }
+}
 
 } // namespace
 
@@ -94,16 +162,32 @@ QStringList folderEntryNames(const QString& folder)
                                   QDir::Unsorted);
 }
 
+void finishInterruptedReplace(const QString& target)
+{
+    // The new bundle was whole when it took this name: it is the one that counts.
+    const QString incoming = target + kIncomingSuffix;
+    if (pathExists(incoming))
+        takePlace(incoming, target);
+    // The earlier bundle set aside: with a bundle in its place again the
+    // replace had ended but for this removal; without, it is put back.
+    const QString aside = target + kReplacedSuffix;
+    if (!pathExists(aside))
+        return;
+    if (pathExists(target))
+        removePath(aside);
+    else
+        renameNoReplace(aside, target);
+}
+
 void moveIntoPlace(const QString& staged, const QString& target)
 {
-    const QByteArray from = QFile::encodeName(staged);
-    const QByteArray to = QFile::encodeName(target);
+    finishInterruptedReplace(target);
     if (!pathExists(target)) {
-        if (systemRename(from.constData(), to.constData(), RENAME_NOREPLACE) == 0)
+        if (renameEntry(staged, target, RENAME_NOREPLACE) == 0)
             return;
         if (errno != EINVAL && errno != ENOSYS)
             throw systemError(target, "Could not move the bundle into place", errno);
-    } else if (systemRename(from.constData(), to.constData(), RENAME_EXCHANGE) == 0) {
+    } else if (renameEntry(staged, target, RENAME_EXCHANGE) == 0) {
         try {
             removePath(staged); // now the earlier bundle
         } catch (const FileError& e) {
@@ -111,31 +195,13 @@ void moveIntoPlace(const QString& staged, const QString& target)
             qCWarning(lcImport) << "The replaced bundle stays until the next import:" << e.description();
         }
         return;
+    } else if (errno == EXDEV) {
+        replaceWithoutMoving(staged, target);
+        return;
     } else if (errno != EINVAL && errno != ENOSYS) {
         throw systemError(target, "Could not replace the bundle", errno);
     }
-
-    // A file system without atomic exchange: set the earlier bundle aside, and
-    // put it back when the new one cannot take its place.
-    const QString aside = target + QStringLiteral(".replaced");
-    if (pathExists(aside))
-        removePath(aside);
-    const bool hadTarget = pathExists(target);
-    if (hadTarget && systemRename(to.constData(), QFile::encodeName(aside).constData(), 0) != 0)
-        throw systemError(target, "Could not replace the bundle", errno);
-    if (systemRename(from.constData(), to.constData(), 0) != 0) {
-        const int error = errno;
-        if (hadTarget)
-            systemRename(QFile::encodeName(aside).constData(), to.constData(), 0);
-        throw systemError(target, "Could not move the bundle into place", error);
-    }
-    if (hadTarget) {
-        try {
-            removePath(aside);
-        } catch (const FileError& e) {
-            qCWarning(lcImport) << "The replaced bundle stays until the next import:" << e.description();
-        }
-    }
+    replaceByTwoRenames(staged, target);
 }
 
 } // namespace zuvo

@@ -27,7 +27,19 @@ QStringList folderEntryNames(const QString& folder);
 
 // Puts the finished folder `staged` at `target`: renamed into place when the
 // target is free, else exchanged with what is there, which is then removed.
-// Throws FileError; on failure the target is as it was.
+// Where the file system has no exchange the earlier bundle is set aside as
+// "<target>.replaced" first; where it cannot rename the earlier bundle at all
+// (an overlay's lower layer) the new one, flushed to the disk, is renamed to
+// "<target>.incoming" and takes the target's name once the earlier is removed.
+// A replace that a kill interrupted is ended first (finishInterruptedReplace).
+// Throws FileError; on a failure before the new bundle is whole beside it, the
+// target is as it was.
 void moveIntoPlace(const QString& staged, const QString& target);
+
+// Ends a replace of `target` that a kill interrupted, so that no version of
+// the bundle is lost: a whole new bundle left as "<target>.incoming" takes the
+// target's place; an earlier bundle left as "<target>.replaced" is put back
+// when the target is missing, else removed. Throws FileError.
+void finishInterruptedReplace(const QString& target);
 
 } // namespace zuvo

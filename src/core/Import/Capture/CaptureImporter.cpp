@@ -75,6 +75,9 @@ BundleFiles rawFiles(const QString& captureFolder, const QByteArray& payload)
 // leaves any earlier bundle of that name untouched.
 void writeBundleInPlace(const Board& board, const BundleFiles& raw, const BundleFiles& assets, const QString& bundle)
 {
+    // An earlier bundle that a killed replace left aside is back in place
+    // before anything else is written beside it.
+    finishInterruptedReplace(bundle);
     const QString staged = bundle + QStringLiteral(".partial");
     if (pathExists(staged))
         removePath(staged);

@@ -153,6 +153,21 @@ void copyTree(const std::string& from, const std::string& to, const std::string&
     }
 }
 
+void syncFolderNative(const std::string& folder)
+{
+    const native::FileHandle handle(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (handle.fd() < 0 || ::fsync(handle.fd()) != 0)
+        throw FileError::fromSystem(shown(folder), QStringLiteral("Could not write the folder"), errno);
+}
+
+void syncTree(const std::string& folder)
+{
+    for (const Entry& entry : listFolder(folder))
+        if (S_ISDIR(entry.mode))
+            syncTree(native::join(folder, entry.name));
+    syncFolderNative(folder);
+}
+
 bool endsWith(const std::string& s, std::string_view suffix)
 {
     return s.size() >= suffix.size() && std::string_view(s).substr(s.size() - suffix.size()) == suffix;
@@ -195,6 +210,10 @@ void renameNoReplace(const QString& from, const QString& to)
 {
     renameNoReplaceNative(native::bytes(from), native::bytes(to));
 }
+
+void syncFolderTree(const QString& path) { syncTree(native::bytes(path)); }
+
+void syncFolder(const QString& path) { syncFolderNative(native::bytes(path)); }
 
 void makeFolderPath(const QString& path) { native::makeFolders(native::bytes(path)); }
 

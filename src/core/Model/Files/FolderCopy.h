@@ -24,8 +24,15 @@ bool copyFileNoReplace(const QString& from, const QString& to);
 // order, leaving out names ending in `skipSuffix`. A folder `from` that cannot
 // be listed holds nothing to copy. Throws FileError at the first failed copy.
 void copyMissingFiles(const QString& from, const QString& to, std::string_view skipSuffix);
-// Renames a file or folder; fails when the target exists. Throws FileError.
+// Renames a file or folder; fails when the target exists. Throws FileError,
+// of the kind crossDevice where the file system cannot rename that entry.
 void renameNoReplace(const QString& from, const QString& to);
+// Flushes the entries of the folder, and of every folder in it, to the disk,
+// so that a rename made after it never outlives the files it names. Throws
+// FileError.
+void syncFolderTree(const QString& path);
+// Flushes the entries of one folder (the one a rename changed). Throws FileError.
+void syncFolder(const QString& path);
 // Creates the folder with every missing folder above it. Throws FileError with
 // the system's reason.
 void makeFolderPath(const QString& path);
