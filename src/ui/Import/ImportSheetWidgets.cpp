@@ -162,11 +162,28 @@ QWidget* makeResultRow(const ImportResultRow& row, QWidget* parent)
     layout->setSpacing(8);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(symbolLabel(row.symbol, row.tone, kRowSymbolSize, box), 0, Qt::AlignVCenter);
-    // Title and detail share the row; each is cut with "…" when long (the
-    // tooltip has the whole detail), the detail never taking more than half.
     QLabel* title = elidingLabel(row.title, Typography::body().font, importPaletteColor(PaletteColor::ink), box);
     title->setObjectName(QStringLiteral("resultTitle"));
     title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    box->setToolTip(plainTextToolTip(row.detail));
+    box->setAccessibleName(row.title + QStringLiteral(", ") + row.detail);
+    if (row.tone != ImportTone::green) {
+        // Why a board was not imported is read whole: the text wraps under
+        // its title instead of being cut.
+        auto* column = new QVBoxLayout;
+        column->setSpacing(2);
+        column->addWidget(title);
+        QLabel* detail = textLabel(row.detail, Typography::body().font, importPaletteColor(PaletteColor::inkSecondary),
+                                   box);
+        detail->setObjectName(QStringLiteral("resultDetail"));
+        detail->setWordWrap(true);
+        detail->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        column->addWidget(detail);
+        layout->addLayout(column, 1);
+        return box;
+    }
+    // Title and count share the row; the title is cut with "…" when long
+    // (the tooltip has the whole detail), the count never taking more than half.
     layout->addWidget(title, 1);
     layout->addSpacing(8);
     QLabel* detail = elidingLabel(row.detail, Typography::body().font, importPaletteColor(PaletteColor::inkSecondary),
@@ -178,8 +195,6 @@ QWidget* makeResultRow(const ImportResultRow& row, QWidget* parent)
     detail->setMinimumWidth(std::min(detailWidth, 60));
     detail->setMaximumWidth(std::min(detailWidth, 208));
     layout->addWidget(detail);
-    box->setToolTip(plainTextToolTip(row.detail));
-    box->setAccessibleName(row.title + QStringLiteral(", ") + row.detail);
     return box;
 }
 

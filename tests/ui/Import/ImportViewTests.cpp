@@ -215,6 +215,47 @@ TEST_F(ImportViewTest, SeveralCapturesShowTheirRows)
     EXPECT_EQ(buttons(), (QStringList{QString::fromUtf8("Import Another\u2026"), "Done [default]"}));
 }
 
+// Answers every import of several captures with the same failure.
+class FailingImporter final : public CaptureImporting {
+public:
+    static inline const QString failure = QStringLiteral(
+        "Could not replace the bundle (Invalid cross-device link): /home/someone/Downloads/Miro boards/"
+        "Quarterly planning for the whole team-uXjVlongid=.zuvo");
+    CaptureImportResult importCapture(const QString&, const QString&) const override { return failed("One"); }
+    std::vector<CaptureImportResult> importCaptures(const QString&, const QString&) const override
+    {
+        return {failed("One"), failed("Two")};
+    }
+
+private:
+    static CaptureImportResult failed(const QString& title)
+    {
+        CaptureImportResult result;
+        result.id = title;
+        result.title = title;
+        result.status = CaptureImportResult::Status::failed(failure);
+        return result;
+    }
+};
+
+TEST_F(ImportViewTest, AFailedRowShowsItsWholeReason)
+{
+    show(std::make_shared<FailingImporter>());
+    pickAndWait(dir.file("p"));
+    settle();
+    EXPECT_EQ(text("resultsHeader"), QStringLiteral("0 of 2 boards imported"));
+    const auto details = view->findChildren<QLabel*>(QStringLiteral("resultDetail"));
+    ASSERT_EQ(details.size(), 2);
+    for (QLabel* detail : details) {
+        EXPECT_EQ(detail->text(), "Failed: " + FailingImporter::failure);
+        // Wrapped to the width it has, never cut: every line of it fits.
+        EXPECT_TRUE(detail->wordWrap());
+        EXPECT_GT(detail->width(), 0);
+        EXPECT_GE(detail->height(), detail->heightForWidth(detail->width()));
+        EXPECT_LT(detail->width(), detail->fontMetrics().horizontalAdvance(detail->text()));
+    }
+}
+
 TEST_F(ImportViewTest, WhileImportingNothingCanCloseTheSheet)
 {
     auto importer = std::make_shared<GatedImporter>();
