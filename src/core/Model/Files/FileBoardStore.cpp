@@ -211,6 +211,11 @@ void FileBoardStore::discardBundles(const std::vector<QUuid>& ids, const ForgetR
     // bundles aside or marked without a row, which it removes.
     if (!forgotten.empty()) {
         try {
+            // The moves and markers reach the disk before the commit does, so
+            // not even a power loss leaves a deleted row's bundle looking
+            // like a board made before its row.
+            if (!aside.empty() || !marked.empty())
+                syncFolder(root_);
             forget(forgotten);
         } catch (...) {
             putBack(aside, marked);
