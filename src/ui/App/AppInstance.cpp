@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace zuvo {
@@ -31,30 +32,17 @@ QString systemReason(const QString& reason)
     return reason.mid(open + 1, reason.size() - open - 2);
 }
 
-// The lock file tells nothing of why it failed. A file written in its place
-// does: a full disk refuses the bytes, a read-only file system the file.
-// Empty when such a file can be written.
-QString whyNoFileCanBeWritten(const QString& folder)
-{
-    const QString probe = QDir(folder).filePath(QStringLiteral(".Zuvo.lock-check"));
-    const QByteArray path = QFile::encodeName(probe);
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
-    int error = 0;
-    const QByteArray block(4096, ' ');
-    if (::write(fd, block.constData(), std::size_t(block.size())) < 0 || ::fsync(fd) != 0)
-        error = errno;
-    ::close(fd);
-    ::unlink(path.constData());
-    return error ? QString::fromLocal8Bit(std::strerror(error)) : QString();
-}
+QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 } // namespace
 
 AppInstance::AppInstance(QString dataFolder, QObject* parent) : QObject(parent), dataFolder_(std::move(dataFolder)) {}
 
-AppInstance::~AppInstance() = default;
+AppInstance::~AppInstance()
+{
+    if (lockFile_ >= 0)
+        ::close(lockFile_); // the kernel drops the lock with the file
+}
 
 QString AppInstance::lockPath() const { return QDir(dataFolder_).filePath(QStringLiteral("Zuvo.lock")); }
 
@@ -74,24 +62,51 @@ AppInstance::Outcome AppInstance::start()
                    + systemReason(e.reason()) + QLatin1Char(')');
         return Outcome::failed;
     }
-    lock_ = std::make_unique<QLockFile>(lockPath());
-    // Only a lock whose process is gone counts as stale, however old it is.
-    lock_->setStaleLockTime(0);
-    if (lock_->tryLock(0)) {
-        if (!listen())
-            return Outcome::failed;
-        return Outcome::first;
-    }
-    if (lock_->error() != QLockFile::LockFailedError) {
-        problem_ = QStringLiteral("The lock file could not be made: ") + lockPath();
-        if (const QString why = whyNoFileCanBeWritten(dataFolder_); !why.isEmpty())
-            problem_ += QStringLiteral(" (") + why + QLatin1Char(')');
+    switch (takeLock()) {
+    case Lock::taken:
+        return listen() ? Outcome::first : Outcome::failed;
+    case Lock::failed:
         return Outcome::failed;
+    case Lock::heldElsewhere:
+        break;
     }
     if (askRunningInstance())
         return Outcome::handedOver;
     problem_ = QStringLiteral("Zuvo is already running, but did not answer.");
     return Outcome::failed;
+}
+
+AppInstance::Lock AppInstance::takeLock()
+{
+    const auto failed = [this](int error) {
+        problem_ = QStringLiteral("The lock file could not be made: ") + lockPath() + QStringLiteral(" (")
+                   + systemError(error) + QLatin1Char(')');
+        return Lock::failed;
+    };
+    // The file is never removed: a process that opened it before the removal
+    // would lock a file that no later start sees.
+    const QByteArray path = QFile::encodeName(lockPath());
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return failed(errno);
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return error == EWOULDBLOCK ? Lock::heldElsewhere : failed(error);
+    }
+    // The process id is for whoever looks into the file; the lock alone
+    // decides. Writing it shows a full disk or a read-only file system before
+    // the library store is touched.
+    const QByteArray pid = QByteArray::number(qint64(::getpid())) + '\n';
+    errno = 0;
+    if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, pid.constData(), std::size_t(pid.size()), 0) != pid.size()
+        || ::fsync(fd) != 0) {
+        const int error = errno ? errno : EIO;
+        ::close(fd);
+        return failed(error);
+    }
+    lockFile_ = fd;
+    return Lock::taken;
 }
 
 bool AppInstance::listen()

@@ -1,14 +1,13 @@
 #pragma once
-// One running application per data folder. The first start holds a lock file
-// in the data folder (a lock left by a process that is gone is taken over) and
-// listens on a local socket; a later start finds the lock, asks the first one
-// over that socket to bring its window forward, and ends without touching the
-// library store.
-#include <QLockFile>
+// One running application per data folder. The first start holds the kernel's
+// lock (flock) on the lock file in the data folder and listens on a local
+// socket; a later start finds the file locked, asks the first one over that
+// socket to bring its window forward, and ends without touching the library
+// store. The kernel drops the lock when its process ends, and a copy of the
+// folder carries the file but not the lock, so only a running process keeps
+// a folder to itself.
 #include <QObject>
 #include <QString>
-
-#include <memory>
 
 class QLocalServer;
 
@@ -39,11 +38,13 @@ signals:
     void raiseRequested();
 
 private:
+    enum class Lock { taken, heldElsewhere, failed };
+    Lock takeLock();
     bool listen();
     bool askRunningInstance();
 
     QString dataFolder_;
-    std::unique_ptr<QLockFile> lock_;
+    int lockFile_ = -1; // open while this process holds the lock
     QLocalServer* server_ = nullptr;
     QString problem_;
 };

@@ -47,6 +47,58 @@ TEST(AppInstance, ALockOfAProcessThatIsGoneIsTakenOver)
     EXPECT_EQ(instance.lockPath(), lock);
 }
 
+// A folder copied while Zuvo runs carries the lock file, naming a process
+// that is alive; the copy is a folder of its own and opens.
+TEST(AppInstance, ACopiedFolderWithTheLockFileOpens)
+{
+    TempDir dir;
+    AppInstance running(dir.file("Zuvo"));
+    ASSERT_EQ(running.start(), AppInstance::Outcome::first);
+    ASSERT_TRUE(QDir().mkpath(dir.file("Copy")));
+    ASSERT_TRUE(QFile::copy(running.lockPath(), dir.file("Copy/Zuvo.lock")));
+    AppInstance copy(dir.file("Copy"));
+    EXPECT_EQ(copy.start(), AppInstance::Outcome::first) << copy.problem().toStdString();
+    // The running one still keeps its own folder.
+    AppInstance again(dir.file("Zuvo"));
+    EXPECT_EQ(again.start(), AppInstance::Outcome::handedOver);
+}
+
+TEST(AppInstanceChild, HoldsTheLockUntilKilled)
+{
+    const QStringList task = qEnvironmentVariable("ZUVO_TEST_CHILD").split('|');
+    if (task.value(0) != "hold")
+        GTEST_SKIP() << "runs only as a child process";
+    AppInstance instance(task[1]);
+    std::cout << "outcome " << int(instance.start()) << std::endl;
+    std::cin.get(); // until the parent kills this process
+}
+
+// Two processes never share a folder; the lock goes with its process.
+TEST(AppInstance, AnotherProcessHoldsTheFolderUntilItIsKilled)
+{
+    TempDir dir;
+    QProcess holder;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("ZUVO_TEST_CHILD", "hold|" + dir.file("Zuvo"));
+    holder.setProcessEnvironment(environment);
+    holder.start(QCoreApplication::applicationFilePath(),
+                 {"--gtest_filter=AppInstanceChild.HoldsTheLockUntilKilled", "--gtest_brief=1"});
+    ASSERT_TRUE(holder.waitForStarted(10000));
+    QByteArray output;
+    while (!output.contains("outcome ") && holder.waitForReadyRead(generousTimeoutMs))
+        output += holder.readAllStandardOutput();
+    ASSERT_TRUE(output.contains(QByteArray("outcome ") + QByteArray::number(int(AppInstance::Outcome::first))))
+        << output.toStdString();
+
+    AppInstance second(dir.file("Zuvo"));
+    EXPECT_EQ(second.start(), AppInstance::Outcome::handedOver);
+
+    holder.kill(); // SIGKILL: no clean-up of its own
+    ASSERT_TRUE(holder.waitForFinished(generousTimeoutMs));
+    AppInstance after(dir.file("Zuvo"));
+    EXPECT_EQ(after.start(), AppInstance::Outcome::first) << after.problem().toStdString();
+}
+
 TEST(AppInstance, OnlyTheRaiseMessageRaises)
 {
     TempDir dir;
