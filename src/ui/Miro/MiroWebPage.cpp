@@ -1,8 +1,6 @@
 #include "ui/Miro/MiroWebPage.h"
 
-#include <QCryptographicHash>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QSslCertificate>
 #include <QWebEngineCertificateError>
 #include <QWebEngineProfile>
@@ -12,22 +10,17 @@ namespace zuvo {
 
 namespace {
 
-// Hex SHA-256 of the trusted test certificate, lower case without colons;
-// empty (nothing trusted beyond the system's roots) outside tests.
-QString trustedTestFingerprint()
+MiroWebPage::CertificateTrust& certificateTrust()
 {
-    const QString value = qEnvironmentVariableIsSet("ZUVO_MIRO_TEST_CERT_SHA256")
-                              ? qEnvironmentVariable("ZUVO_MIRO_TEST_CERT_SHA256")
-                              : QSettings().value(QStringLiteral("miroTestCertificateSHA256")).toString();
-    return value.trimmed().toLower().remove(QLatin1Char(':'));
+    static MiroWebPage::CertificateTrust trust;
+    return trust;
 }
 
 void judgeCertificate(QWebEngineCertificateError error)
 {
-    const QString trusted = trustedTestFingerprint();
     const QList<QSslCertificate> chain = error.certificateChain();
-    if (!trusted.isEmpty() && !chain.isEmpty()
-        && QString::fromLatin1(chain.first().digest(QCryptographicHash::Sha256).toHex()) == trusted) {
+    const MiroWebPage::CertificateTrust& trust = certificateTrust();
+    if (trust && !chain.isEmpty() && trust(chain.first())) {
         error.acceptCertificate();
         return;
     }
@@ -45,6 +38,8 @@ MiroWebPage::MiroWebPage(QWebEngineProfile* profile, QObject* parent) : QWebEngi
     // Windows open only on a user's gesture.
     settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
 }
+
+void MiroWebPage::setCertificateTrust(CertificateTrust trust) { certificateTrust() = std::move(trust); }
 
 QString MiroWebPage::userAgentWithoutQtToken(const QString& agent)
 {

@@ -1,13 +1,16 @@
 #pragma once
 // The page of every Miro web view: main-frame navigations go only to https
-// (or about:blank); a certificate error is accepted only for the test
-// certificate that the setting "miroTestCertificateSHA256" (or
-// ZUVO_MIRO_TEST_CERT_SHA256) names; new windows come only from the pop-up
-// handler, and only while pop-ups are allowed; while locked, the editing
-// actions (paste, cut, undo, redo) do nothing.
+// (or about:blank); a certificate that the system's roots do not vouch for is
+// refused unless the certificate trust installed by code accepts it (the
+// program installs none; tests install one for their fake service); new
+// windows come only from the pop-up handler, and only while pop-ups are
+// allowed; while locked, the editing actions (paste, cut, undo, redo) do
+// nothing.
 #include <QWebEnginePage>
 
 #include <functional>
+
+class QSslCertificate;
 
 namespace zuvo {
 
@@ -16,6 +19,8 @@ class MiroWebPage : public QWebEnginePage {
 
 public:
     using PopupHandler = std::function<QWebEnginePage*()>;
+    // Whether to accept a certificate with an error, by its own (first) certificate.
+    using CertificateTrust = std::function<bool(const QSslCertificate&)>;
 
     explicit MiroWebPage(QWebEngineProfile* profile, QObject* parent = nullptr);
 
@@ -29,6 +34,9 @@ public:
 
     void triggerAction(WebAction action, bool checked = false) override;
     static bool isBlockedWhileLocked(WebAction action);
+
+    // Of every page from now on; none (the default) refuses every such certificate.
+    static void setCertificateTrust(CertificateTrust trust);
 
     // The user agent of the profile without Qt's own token.
     static QString userAgentWithoutQtToken(const QString& agent);

@@ -11,7 +11,9 @@
 #include "ui/Miro/MiroPageScripts.h"
 #include "ui/Miro/MiroWebPage.h"
 #include "ui/Miro/WebEngineMiroSession.h"
+#include "support/TempDir.h"
 
+#include <QSettings>
 #include <QTimer>
 
 #include <variant>
@@ -409,6 +411,42 @@ TEST_F(MiroWebDriverTest, ALoadThatDoesNotFinishIsStoppedAfterTheTimeout)
     d.load(service.url("/app/board/stall/"));
     ASSERT_TRUE(waitUntil([&] { return d.isLoading(); }, 5000));
     EXPECT_TRUE(waitUntil([&] { return !d.isLoading(); }, 5000));
+}
+
+// Beyond the system's roots a page trusts only what code installed; no
+// setting or variable of the user's adds a certificate.
+TEST_F(MiroWebDriverTest, OnlyTheInstalledTrustAcceptsTheFakeCertificate)
+{
+    TempDir settingsDir;
+    struct UserTrust {
+        explicit UserTrust(const QString& folder)
+        {
+            QSettings::setDefaultFormat(QSettings::IniFormat);
+            QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
+            QSettings().setValue("miroTestCertificateSHA256", FakeMiroPages::certificateFingerprint());
+            qputenv("ZUVO_MIRO_TEST_CERT_SHA256", FakeMiroPages::certificateFingerprint().toLatin1());
+            MiroWebPage::setCertificateTrust(nullptr);
+        }
+        ~UserTrust()
+        {
+            QSettings().remove("miroTestCertificateSHA256");
+            QSettings::setDefaultFormat(QSettings::NativeFormat);
+            qunsetenv("ZUVO_MIRO_TEST_CERT_SHA256");
+            trustTheFakeCertificate();
+        }
+    };
+    MiroWebDriver& d = makeDriver();
+    int finished = 0;
+    QObject::connect(d.page(), &QWebEnginePage::loadFinished, d.page(), [&] { ++finished; });
+    {
+        const UserTrust trust(settingsDir.path());
+        d.page()->load(d.loginURL());
+        ASSERT_TRUE(waitUntil([&] { return finished == 1; }));
+        // The handshake was refused: no request reached the fake.
+        EXPECT_TRUE(server.requests().empty());
+    }
+    signIn(d); // the tests' trust, installed again
+    EXPECT_FALSE(server.requests().empty());
 }
 
 TEST_F(MiroWebDriverTest, MainFrameNavigationsGoOnlyToHttps)

@@ -13,6 +13,8 @@
 #include "ui/Miro/MiroWebPage.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QSslCertificate>
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -35,11 +37,19 @@ inline MiroDriverTiming fastDriverTiming()
     return timing;
 }
 
+// The web views accept exactly the fake service's certificate besides the system's roots.
+inline void trustTheFakeCertificate()
+{
+    MiroWebPage::setCertificateTrust([fingerprint = FakeMiroPages::certificateFingerprint()](const QSslCertificate& c) {
+        return QString::fromLatin1(c.digest(QCryptographicHash::Sha256).toHex()) == fingerprint;
+    });
+}
+
 inline void prepareWebEngine()
 {
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
-    qputenv("ZUVO_MIRO_TEST_CERT_SHA256", FakeMiroPages::certificateFingerprint().toLatin1());
+    trustTheFakeCertificate();
 }
 
 // The page's value of a plain (synchronous) expression.
