@@ -62,13 +62,13 @@ MiroSignInView::MiroSignInView(std::function<void()> onDone, MiroService service
 
     const QUrl login = service_.url(QStringLiteral("/login/"));
     if (login.isValid()) {
+        // Loading from the request on: the engine may report the start only
+        // after the time-out, and the load must be stopped all the same.
+        loading_ = true;
         page->load(login);
         // The login page gets as long as any request; a load still running
         // then is stopped (pages it leads to load on the web engine's terms).
-        QTimer::singleShot(timeout, page, [this, page] {
-            if (loading_)
-                page->triggerAction(QWebEnginePage::Stop);
-        });
+        QTimer::singleShot(timeout, this, &MiroSignInView::stopLoading);
     }
     doneButton_->setFocus();
 }
@@ -81,6 +81,16 @@ void MiroSignInView::finish()
         callback();
     if (isVisible())
         QDialog::done(Accepted);
+}
+
+void MiroSignInView::stopLoading()
+{
+    if (!loading_)
+        return;
+    webView_->page()->triggerAction(QWebEnginePage::Stop);
+    // A load stopped before the engine reported its start may report nothing more.
+    loading_ = false;
+    emit loadStopped();
 }
 
 void MiroSignInView::reject()

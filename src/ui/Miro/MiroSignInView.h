@@ -3,8 +3,8 @@
 // profile under a short explanation and a "Done" button (the default). It ends
 // itself when the view reaches a Miro app page, when "Done" is pressed or when
 // it is closed; `onDone` runs once, whichever comes first. Escape cancels the
-// sheet without `onDone`. A load still running after `loadTimeout` is stopped;
-// the user can still press "Done".
+// sheet without `onDone`. A load still running after `loadTimeout` is stopped
+// (`loadStopped`); the user can still press "Done".
 #include "core/Miro/Transport/MiroService.h"
 
 #include <QDialog>
@@ -33,16 +33,23 @@ public:
 
     QWebEngineView* webView() const { return webView_; }
     QPushButton* doneButton() const { return doneButton_; }
+    // From the request of the login page until the engine reports its end or
+    // the time-out stops it.
     bool isLoading() const { return loading_; }
 
     // Escape: ends the sheet without calling `onDone`.
     void reject() override;
+
+signals:
+    // The login page was still loading at the time-out and was stopped.
+    void loadStopped();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void finish();
+    void stopLoading();
 
     std::function<void()> onDone_;
     MiroService service_;

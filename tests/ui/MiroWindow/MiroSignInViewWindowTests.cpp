@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QWebEngineView>
 
 using namespace zuvo;
@@ -117,17 +118,24 @@ TEST_F(MiroSignInViewTest, AnOtherHostDoesNotEndTheSheet)
 TEST_F(MiroSignInViewTest, ALoginPageThatDoesNotLoadIsStoppedAfterTheTimeoutAndDoneStillWorks)
 {
     pages->loginStalls = true;
-    int done = 0;
-    MiroSignInView sheet([&] { ++done; }, service, profile.get(), nullptr, std::chrono::milliseconds(800));
-    sheet.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
-    ASSERT_TRUE(waitUntil([&] { return sheet.isLoading(); }, 5000));
-    // The stop comes 0.8 s after the load began; the web engine may take a
-    // while to report it on a loaded machine.
-    EXPECT_TRUE(waitUntil([&] { return !sheet.isLoading(); }, 20000));
-    EXPECT_EQ(done, 0);
-    sheet.doneButton()->click();
-    EXPECT_EQ(done, 1);
+    // A time-out this short ends before the engine reports the load's start
+    // on a loaded machine, and the load is stopped all the same.
+    for (const int timeoutMs : {1, 300}) {
+        SCOPED_TRACE(timeoutMs);
+        int done = 0;
+        MiroSignInView sheet([&] { ++done; }, service, profile.get(), nullptr, std::chrono::milliseconds(timeoutMs));
+        QSignalSpy stopped(&sheet, &MiroSignInView::loadStopped);
+        EXPECT_TRUE(sheet.isLoading());
+        sheet.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+        ASSERT_TRUE(waitUntil([&] { return stopped.count() == 1; }));
+        // Whatever the engine still reports of the stopped load ends with it stopped.
+        EXPECT_TRUE(waitUntil([&] { return !sheet.isLoading(); }));
+        EXPECT_EQ(done, 0);
+        sheet.doneButton()->click();
+        EXPECT_EQ(done, 1);
+        EXPECT_EQ(stopped.count(), 1);
+    }
 }
 
 } // namespace
