@@ -51,6 +51,14 @@ void MiroBackupWebView::setLocked(bool locked)
     watchInputWidgets();
 }
 
+void MiroBackupWebView::setMiroPage(MiroWebPage* page)
+{
+    page_ = page;
+    setPage(page);
+    page_->setLocked(locked_);
+    watchInputWidgets();
+}
+
 void MiroBackupWebView::watchInputWidgets()
 {
     // The engine makes (and remakes) the proxy widget as pages render; a

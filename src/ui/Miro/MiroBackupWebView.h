@@ -20,6 +20,10 @@ public:
     bool isLocked() const { return locked_; }
     void setLocked(bool locked);
 
+    // Shows `page` in place of the current one, with the view's lock; the
+    // caller owns both.
+    void setMiroPage(MiroWebPage* page);
+
     // Focuses the view and sends it Ctrl+A, as if typed; nothing when the
     // view is in no shown window.
     void selectAllContent();

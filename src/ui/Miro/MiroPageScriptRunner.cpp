@@ -24,8 +24,14 @@ QString nextKey()
 
 } // namespace
 
+QString miroPageEndedMessage()
+{
+    return QStringLiteral("The Miro page stopped working (its web process ended). Retry to load it again.");
+}
+
 QCoro::Task<std::optional<QVariant>> evaluateInPage(QPointer<QWebEnginePage> page, QString script,
-                                                    std::chrono::milliseconds limit)
+                                                    std::chrono::milliseconds limit,
+                                                    std::shared_ptr<MiroCancellation> cancellation)
 {
     if (!page)
         co_return std::nullopt;
@@ -39,6 +45,10 @@ QCoro::Task<std::optional<QVariant>> evaluateInPage(QPointer<QWebEnginePage> pag
     timer.setSingleShot(true);
     QObject::connect(&timer, &QTimer::timeout, done.get(), &MiroNotifier::fire);
     QObject::connect(page, &QObject::destroyed, done.get(), &MiroNotifier::fire);
+    // A renderer that ended or hangs never calls back.
+    QObject::connect(page, &QWebEnginePage::renderProcessTerminated, done.get(), &MiroNotifier::fire);
+    if (cancellation)
+        QObject::connect(cancellation.get(), &MiroCancellation::cancelled, done.get(), &MiroNotifier::fire);
     timer.start(limit);
     co_await done->wait();
     co_return *value;
@@ -46,9 +56,32 @@ QCoro::Task<std::optional<QVariant>> evaluateInPage(QPointer<QWebEnginePage> pag
 
 namespace {
 
+// Whether the page's renderer ended since it was made, for the waits of one script.
+class RendererWatch {
+public:
+    explicit RendererWatch(QWebEnginePage* page)
+    {
+        if (page)
+            QObject::connect(page, &QWebEnginePage::renderProcessTerminated, &context_, [this] { ended_ = true; });
+    }
+    // Cancellation first: a cancelled script reports that, whatever the page did.
+    void check(const std::shared_ptr<MiroCancellation>& cancellation) const
+    {
+        if (cancellation)
+            cancellation->check();
+        if (ended_)
+            throw MiroPageScriptError(miroPageEndedMessage());
+    }
+
+private:
+    QObject context_;
+    bool ended_ = false;
+};
+
 // Polls the outcome stored under `key` until it is there.
 QCoro::Task<QVariant> awaitOutcome(QPointer<QWebEnginePage> page, QString key, MiroScriptTiming timing,
-                                   std::shared_ptr<MiroCancellation> cancellation, QElapsedTimer clock)
+                                   std::shared_ptr<MiroCancellation> cancellation, QElapsedTimer clock,
+                                   const RendererWatch& renderer)
 {
     const auto left = [&] {
         return std::max(std::chrono::milliseconds(1), timing.timeout - std::chrono::milliseconds(clock.elapsed()));
@@ -57,9 +90,10 @@ QCoro::Task<QVariant> awaitOutcome(QPointer<QWebEnginePage> page, QString key, M
         if (clock.elapsed() >= timing.timeout.count())
             throw MiroPageScriptError(QStringLiteral("The Miro page did not answer in time."));
         co_await waitCancellably(std::min(timing.pollInterval, left()), cancellation);
-        const std::optional<QVariant> outcome = co_await evaluateInPage(page, MiroPageScripts::poll(key), left());
-        if (cancellation)
-            cancellation->check();
+        renderer.check(cancellation);
+        const std::optional<QVariant> outcome = co_await evaluateInPage(page, MiroPageScripts::poll(key), left(),
+                                                                        cancellation);
+        renderer.check(cancellation);
         if (!outcome)
             continue; // the timeout above decides
         if (outcome->typeId() == QMetaType::QString) {
@@ -88,16 +122,19 @@ QCoro::Task<QVariant> runMiroPageScript(QPointer<QWebEnginePage> page, QString b
     QElapsedTimer clock;
     clock.start();
     const QString key = nextKey();
-    const std::optional<QVariant> started = co_await evaluateInPage(
-        page, MiroPageScripts::started(body, key, kMaxPageScriptText), timing.timeout);
-    if (!started || started->toBool() != true)
-        throw MiroPageScriptError(QStringLiteral("The Miro page did not run the script."));
+    const RendererWatch renderer(page);
     try {
-        QCoro::Task<QVariant> waiting = awaitOutcome(page, key, timing, cancellation, clock);
+        const std::optional<QVariant> started = co_await evaluateInPage(
+            page, MiroPageScripts::started(body, key, kMaxPageScriptText), timing.timeout, cancellation);
+        renderer.check(cancellation);
+        if (!started || started->toBool() != true)
+            throw MiroPageScriptError(QStringLiteral("The Miro page did not run the script."));
+        QCoro::Task<QVariant> waiting = awaitOutcome(page, key, timing, cancellation, clock, renderer);
         co_return co_await std::move(waiting);
     } catch (...) {
         // Cancelled or out of time, the page's task would go on with the
-        // user's session: it is stopped, without waiting for the page.
+        // user's session: it is stopped, without waiting for the page (the
+        // engine runs the stop after the start, should that still be queued).
         const bool abandoned = (cancellation && cancellation->isCancelled())
                                || clock.elapsed() >= timing.timeout.count();
         if (abandoned && page)

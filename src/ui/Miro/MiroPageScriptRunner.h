@@ -1,9 +1,10 @@
 #pragma once
 // Runs an asynchronous page script in a page's main world and waits for its
 // outcome, polling the page global the wrapper leaves it in. Throws
-// MiroPageScriptError when the script throws, the document changes under it or
-// it does not answer within the timeout; MiroTransportError::cancelled when
-// cancelled. Main thread.
+// MiroPageScriptError when the script throws, the document changes under it,
+// the page's renderer ends or it does not answer within the timeout;
+// MiroTransportError::cancelled as soon as it is cancelled, even while the
+// page does not answer. Main thread.
 #include <QPointer>
 #include <QVariant>
 #include <qcoro/qcorotask.h>
@@ -26,9 +27,14 @@ struct MiroScriptTiming {
 QCoro::Task<QVariant> runMiroPageScript(QPointer<QWebEnginePage> page, QString body, MiroScriptTiming timing,
                                         std::shared_ptr<MiroCancellation> cancellation);
 
-// One runJavaScript in the main world; none when the page is gone or the
-// engine did not answer within `limit`.
+// One runJavaScript in the main world; none when the page is gone, its
+// renderer ended, the wait was cancelled or the engine did not answer within
+// `limit`.
 QCoro::Task<std::optional<QVariant>> evaluateInPage(QPointer<QWebEnginePage> page, QString script,
-                                                    std::chrono::milliseconds limit);
+                                                    std::chrono::milliseconds limit,
+                                                    std::shared_ptr<MiroCancellation> cancellation = nullptr);
+
+// The message of a script whose page's renderer ended under it.
+QString miroPageEndedMessage();
 
 } // namespace zuvo

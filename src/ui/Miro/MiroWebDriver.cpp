@@ -4,6 +4,7 @@
 #include "core/Miro/Transport/MiroCancellation.h"
 #include "core/Miro/Assets/MiroImageFiles.h"
 #include "core/Miro/Capture/MiroPageScriptError.h"
+#include "ui/Miro/Log/MiroUiLog.h"
 #include "core/Miro/Transport/MiroWait.h"
 #include "ui/Miro/MiroBackupWebView.h"
 #include "ui/Miro/MiroPageScripts.h"
@@ -70,13 +71,26 @@ MiroWebDriver::MiroWebDriver(MiroService service, MiroListingHosts hosts, QWebEn
     : QObject(parent), service_(std::move(service)), hosts_(std::move(hosts)),
       profile_(profile ? profile : miroWebProfile())
 {
+    MiroWebPage* page = makePage();
+    webView_ = new MiroBackupWebView(page);
+    page->setParent(webView_);
+    webView_->resize(viewWidth, viewHeight);
+    watchMainPage(page);
+}
+
+// Every page, the main one and pop-ups alike, shares the session and the
+// clipboard hook, and opens pop-ups of its own.
+MiroWebPage* MiroWebDriver::makePage()
+{
     auto* page = new MiroWebPage(profile_);
     page->scripts().insert(clipboardHookScript());
     page->setPopupsAllowed(true);
     page->setPopupHandler([this] { return openPopup(); });
-    webView_ = new MiroBackupWebView(page);
-    page->setParent(webView_);
-    webView_->resize(viewWidth, viewHeight);
+    return page;
+}
+
+void MiroWebDriver::watchMainPage(MiroWebPage* page)
+{
     connect(page, &QWebEnginePage::loadStarted, this, [this] { loading_ = true; });
     // The flag of loadFinished is not trusted (loopback pages that did load
     // report false): the URL decides.
@@ -84,6 +98,30 @@ MiroWebDriver::MiroWebDriver(MiroService service, MiroListingHosts hosts, QWebEn
         loading_ = false;
         finished();
     });
+    connect(page, &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
+                qCWarning(lcMiroUi) << "The Miro page's renderer ended, status" << int(status) << "exit code"
+                                    << exitCode;
+                pageEnded_ = true;
+                loading_ = false;
+            });
+}
+
+void MiroWebDriver::renewPageIfEnded()
+{
+    if (!pageEnded_ || !webView_)
+        return;
+    // The dead page would keep its URL and take no script: a new one starts
+    // from nothing (the session is the profile's, so it stays signed in).
+    MiroWebPage* ended = page();
+    MiroWebPage* fresh = makePage();
+    webView_->setMiroPage(fresh);
+    fresh->setParent(webView_);
+    watchMainPage(fresh);
+    ended->disconnect(this);
+    ended->deleteLater();
+    pageEnded_ = false;
+    loading_ = false;
 }
 
 MiroWebDriver::~MiroWebDriver()
@@ -131,11 +169,7 @@ QWebEnginePage* MiroWebDriver::openPopup()
     auto* window = new QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     window->setWindowTitle(QStringLiteral("Sign in"));
     window->setFixedSize(600, 700);
-    // A pop-up shares the opener's set-up: the session and the clipboard hook.
-    auto* page = new MiroWebPage(profile_);
-    page->scripts().insert(clipboardHookScript());
-    page->setPopupsAllowed(true);
-    page->setPopupHandler([this] { return openPopup(); });
+    MiroWebPage* page = makePage();
     auto* view = new QWebEngineView(window);
     view->setPage(page);
     page->setParent(view);
@@ -170,6 +204,7 @@ QCoro::Task<std::vector<MiroBoardSummary>> MiroWebDriver::listBoards(std::shared
 {
     if (!webView_)
         throw MiroBackupError::noAccess();
+    renewPageIfEnded();
     if (!isOrgPage(page()->url())) {
         load(dashboardURL());
         for (int check = 0; check < timing_.attempts; ++check) {
@@ -180,6 +215,8 @@ QCoro::Task<std::vector<MiroBoardSummary>> MiroWebDriver::listBoards(std::shared
     }
     if (!webView_)
         throw MiroBackupError::noAccess();
+    if (pageEnded_) // while it loaded the dashboard
+        throw MiroBackupError::listingFailed(miroPageEndedMessage());
     QVariant value;
     try {
         // The page keeps its own time bound as well, a little past ours, in
@@ -201,6 +238,7 @@ QCoro::Task<std::vector<MiroBoardSummary>> MiroWebDriver::listBoards(std::shared
 
 QCoro::Task<QString> MiroWebDriver::captureBoard(QString boardID, std::shared_ptr<MiroCancellation> cancellation)
 {
+    renewPageIfEnded();
     CapturePage capturePage(*this);
     MiroCaptureTiming timing{timing_.settle, timing_.afterSelect, timing_.attempts};
     co_return co_await captureMiroBoard(capturePage, service_, std::move(boardID), timing, std::move(cancellation));

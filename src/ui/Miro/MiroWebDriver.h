@@ -3,7 +3,8 @@
 // tells when the view reaches an app page, opens pop-up windows while the user
 // signs in, lists the account's boards and captures one board at a time.
 // Every view shares the application's web profile, so the session is one.
-// Main thread.
+// When the page's renderer ends (a crash, or the system ending it for its
+// memory), the next listing or capture starts on a new page. Main thread.
 #include "core/Miro/Capture/MiroBoardCapture.h"
 #include "core/Miro/Capture/MiroBoardCapturing.h"
 #include "core/Miro/Listing/MiroBoardListing.h"
@@ -36,7 +37,7 @@ struct MiroDriverTiming {
     std::chrono::milliseconds dashboardPoll{1000};
     std::chrono::milliseconds loadTimeout{60000}; // a load still running then is stopped
     MiroScriptTiming listingScript{std::chrono::minutes(10), std::chrono::milliseconds(100)};
-    int listingRequests = 10000; // the listing's requests at most, pages included
+    int listingRequests = 10000;                             // the listing's requests at most, pages included
     MiroScriptTiming copyScript{std::chrono::seconds(30), std::chrono::milliseconds(50)};
 };
 
@@ -80,6 +81,9 @@ public:
 private:
     class CapturePage;
 
+    MiroWebPage* makePage();
+    void watchMainPage(MiroWebPage* page);
+    void renewPageIfEnded();
     void finished();
     QWebEnginePage* openPopup();
     void popupClosed(QWidget* window);
@@ -93,6 +97,7 @@ private:
     std::vector<QPointer<QWidget>> popups_;
     MiroDriverTiming timing_;
     bool loading_ = false;
+    bool pageEnded_ = false; // the main page's renderer ended
     quint64 loadNumber_ = 0;
 };
 

@@ -14,7 +14,10 @@
 #include "support/TempDir.h"
 
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTimer>
+
+#include <csignal>
 
 #include <variant>
 
@@ -30,18 +33,34 @@ struct Failure {
 
 template <typename T> using Outcome = std::variant<T, MiroBackupError, Failure>;
 
-template <typename T> Outcome<T> outcomeOf(QCoro::Task<T> task)
+// The task's value or error.
+template <typename T> QCoro::Task<Outcome<T>> caught(QCoro::Task<T> task)
 {
-    auto run = [](QCoro::Task<T> t) -> QCoro::Task<Outcome<T>> {
-        try {
-            co_return co_await std::move(t);
-        } catch (const MiroBackupError& error) {
-            co_return error;
-        } catch (const Error& error) {
-            co_return Failure{error.description()};
-        }
-    };
-    return QCoro::waitFor(run(std::move(task)));
+    try {
+        co_return co_await std::move(task);
+    } catch (const MiroBackupError& error) {
+        co_return error;
+    } catch (const Error& error) {
+        co_return Failure{error.description()};
+    }
+}
+
+template <typename T> Outcome<T> outcomeOf(QCoro::Task<T> task) { return QCoro::waitFor(caught(std::move(task))); }
+
+// A task started at once and left running; its outcome lands in `outcome`.
+template <typename T> struct Running {
+    std::shared_ptr<std::optional<Outcome<T>>> outcome = std::make_shared<std::optional<Outcome<T>>>();
+    QCoro::Task<void> task;
+    bool ended() const { return outcome->has_value(); }
+};
+
+template <typename T> Running<T> start(QCoro::Task<T> task)
+{
+    Running<T> running;
+    running.task = [](QCoro::Task<T> t, std::shared_ptr<std::optional<Outcome<T>>> slot) -> QCoro::Task<void> {
+        *slot = co_await caught(std::move(t));
+    }(std::move(task), running.outcome);
+    return running;
 }
 
 QStringList idsOf(const std::vector<MiroBoardSummary>& boards)
@@ -52,7 +71,36 @@ QStringList idsOf(const std::vector<MiroBoardSummary>& boards)
     return ids;
 }
 
-class MiroWebDriverTest : public MiroWebTest {};
+// A listing's outcome as one text: the error's, or "listed" and the ids.
+QString describe(const Outcome<std::vector<MiroBoardSummary>>& outcome)
+{
+    if (const auto* error = std::get_if<MiroBackupError>(&outcome))
+        return error->description();
+    if (const auto* failure = std::get_if<Failure>(&outcome))
+        return failure->text;
+    return "listed " + idsOf(std::get<std::vector<MiroBoardSummary>>(outcome)).join(',');
+}
+
+class MiroWebDriverTest : public MiroWebTest {
+protected:
+    // The user request, the listing's first, hangs once (as it did while an
+    // endless body grew the page), then answers.
+    void userRequestHangsOnce()
+    {
+        FakeAnswer hanging = FakeAnswer::ok(R"({"id": 42, "name": "Me"})", "application/json");
+        hanging.delayMs = 10 * 60 * 1000;
+        server.answer("/api/v1/users/me/",
+                      {hanging, FakeAnswer::ok(R"({"id": 42, "name": "Me"})", "application/json")});
+    }
+    // Listings end by what the test does, never by their time-out.
+    void untimedListing(MiroWebDriver& d)
+    {
+        MiroDriverTiming timing = d.timing();
+        timing.listingScript.timeout = std::chrono::minutes(10);
+        d.setTiming(timing);
+    }
+    bool userRequestArrived() const { return !server.requestsTo("/api/v1/users/me/").empty(); }
+};
 
 TEST_F(MiroWebDriverTest, SigningInReachesTheDashboardAndCallsOnSignedInOnEachAppPage)
 {
@@ -208,6 +256,74 @@ TEST_F(MiroWebDriverTest, AListingThatPagesOnIsBoundedAndStopsOnThePageToo)
         EXPECT_EQ(paging(), after) << "the page went on listing";
         driver.reset();
     }
+}
+
+TEST_F(MiroWebDriverTest, AListingWhosePageEndsFailsAtOnceAndARetryListsOnANewPage)
+{
+    MiroWebDriver& d = makeDriver();
+    untimedListing(d);
+    signIn(d);
+    userRequestHangsOnce();
+    const QPointer<QWebEnginePage> ended = d.page();
+    Running listing = start(d.listBoards(nullptr));
+    ASSERT_TRUE(waitUntil([&] { return userRequestArrived(); }));
+    const qint64 renderer = d.page()->renderProcessPid();
+    ASSERT_GT(renderer, 0);
+    ASSERT_EQ(::kill(pid_t(renderer), SIGKILL), 0);
+    ASSERT_TRUE(waitUntil([&] { return listing.ended(); }));
+    EXPECT_EQ(describe(**listing.outcome), "Miro listing failed: The Miro page stopped working (its web process "
+                                           "ended). Retry to load it again.");
+
+    // Retry: a new page signs in with the session, loads the dashboard and lists.
+    server.clearLog();
+    Running retry = start(d.listBoards(nullptr));
+    ASSERT_TRUE(waitUntil([&] { return retry.ended(); }));
+    EXPECT_EQ(describe(**retry.outcome), "listed b1,b2,b3,c1");
+    EXPECT_TRUE(userRequestArrived());
+    EXPECT_NE(d.page(), ended.data());
+    EXPECT_TRUE(waitUntil([&] { return ended.isNull(); })); // the ended page is gone
+}
+
+TEST_F(MiroWebDriverTest, AListingAfterThePageEndedWhileIdleRunsOnANewPage)
+{
+    MiroWebDriver& d = makeDriver();
+    untimedListing(d);
+    signIn(d);
+    QSignalSpy terminated(d.page(), &QWebEnginePage::renderProcessTerminated);
+    ASSERT_EQ(::kill(pid_t(d.page()->renderProcessPid()), SIGKILL), 0);
+    ASSERT_TRUE(waitUntil([&] { return terminated.count() == 1; }));
+    // The ended page still shows the dashboard's address.
+    server.clearLog();
+    Running listing = start(d.listBoards(nullptr));
+    ASSERT_TRUE(waitUntil([&] { return listing.ended(); }));
+    EXPECT_EQ(describe(**listing.outcome), "listed b1,b2,b3,c1");
+    EXPECT_TRUE(userRequestArrived());
+}
+
+TEST_F(MiroWebDriverTest, CancelEndsAListingAtOnceWhileThePageDoesNotAnswer)
+{
+    MiroWebDriver& d = makeDriver();
+    untimedListing(d);
+    signIn(d);
+    userRequestHangsOnce();
+    auto cancellation = std::make_shared<MiroCancellation>();
+    Running listing = start(d.listBoards(cancellation));
+    ASSERT_TRUE(waitUntil([&] { return userRequestArrived(); }));
+    // A stopped renderer answers no poll, as one busy with a growing body.
+    const qint64 renderer = d.page()->renderProcessPid();
+    ASSERT_GT(renderer, 0);
+    ASSERT_EQ(::kill(pid_t(renderer), SIGSTOP), 0);
+    runEventsFor(500); // polls go out meanwhile, and get no answer
+    cancellation->cancel();
+    const bool ended = waitUntil([&] { return listing.ended(); });
+    ::kill(pid_t(renderer), SIGCONT);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(describe(**listing.outcome), MiroTransportError(MiroTransportError::Kind::cancelled).description());
+
+    // The page, answering again, lists anew.
+    Running retry = start(d.listBoards(nullptr));
+    ASSERT_TRUE(waitUntil([&] { return retry.ended(); }));
+    EXPECT_EQ(describe(**retry.outcome), "listed b1,b2,b3,c1");
 }
 
 TEST_F(MiroWebDriverTest, CapturesWhenTwoCopiesInARowAgree)
