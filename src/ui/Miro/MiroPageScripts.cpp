@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLocale>
 
 namespace zuvo::MiroPageScripts {
 
@@ -66,7 +67,25 @@ QString listingScript(const MiroService& service, const MiroListingHosts& hosts,
   const regionalPattern = new RegExp(%2);
   const regionalDefault = %3;
   const maxRequests = %4, deadline = Date.now() + %5;
-  let requests = 0;
+  const maxBytes = %6, maxBytesText = %7;
+  let requests = 0, bytes = 0;
+  // The body's text, counted against the listing's bytes as it arrives.
+  async function bodyText(response) {
+    if (!response.body) return "";
+    const reader = response.body.getReader();
+    const decoder = new TextDecoder();
+    let text = "";
+    for (;;) {
+      const chunk = await reader.read();
+      if (chunk.done) return text + decoder.decode();
+      bytes += chunk.value.length;
+      if (bytes > maxBytes) {
+        reader.cancel().catch(function () {});
+        throw new Error("Miro's answers passed " + maxBytesText + " while listing; the listing was stopped.");
+      }
+      text += decoder.decode(chunk.value, {stream: true});
+    }
+  }
   async function request(url) {
     // A cursor that changes on every page would page on for ever.
     signal.throwIfAborted();
@@ -74,8 +93,9 @@ QString listingScript(const MiroService& service, const MiroListingHosts& hosts,
     if (Date.now() > deadline) throw new Error("Listing your boards took too long.");
     const response = await fetch(url, {credentials: "include", signal: signal});
     if (!response.ok) throw new Error("Miro returned " + response.status + " while listing");
+    const text = await bodyText(response);
     // The parser's own message quotes the body; the user sees this one instead.
-    try { return await response.json(); }
+    try { return JSON.parse(text); }
     catch (e) { throw new Error("Miro gave an unreadable answer while listing"); }
   }
   function items(body) {
@@ -140,7 +160,8 @@ QString listingScript(const MiroService& service, const MiroListingHosts& hosts,
                          teams: result});
 )JS")
         .arg(literal(origin), literal(hosts.pattern), literal(hosts.defaultHost), QString::number(limits.maxRequests),
-             QString::number(limits.maxDuration.count()));
+             QString::number(limits.maxDuration.count()), QString::number(limits.maxBytes),
+             literal(QLocale::c().formattedDataSize(limits.maxBytes, 0, QLocale::DataSizeIecFormat)));
 }
 
 QString started(const QString& body, const QString& key, qsizetype maxText)

@@ -22,13 +22,19 @@ QString clipboardHook();
 // payload not JSON.
 QString copyScript(std::chrono::milliseconds wait);
 
+// The bytes of Miro's answers one listing reads at most: far above any real
+// team, and below what the page's memory and its longest string allow.
+inline constexpr qint64 kMaxListingBytes = qint64(256) * 1024 * 1024;
+
 struct ListingLimits {
     int maxRequests = 10000; // far above the pages of any real team
     std::chrono::milliseconds maxDuration{std::chrono::minutes(10)};
+    qint64 maxBytes = kMaxListingBytes;
 };
 
 // Fetches the account's teams, spaces and boards with the page's session and
-// returns the listing JSON text; gives up past the limits.
+// returns the listing JSON text; gives up past the limits. Bodies are counted
+// as they arrive, so an endless one stops at the byte bound as well.
 QString listingScript(const MiroService& service, const MiroListingHosts& hosts, ListingLimits limits = {});
 
 // `body` is the body of an async function. The wrapper starts it, stores its

@@ -221,8 +221,8 @@ QCoro::Task<std::vector<MiroBoardSummary>> MiroWebDriver::listBoards(std::shared
     try {
         // The page keeps its own time bound as well, a little past ours, in
         // case the stop never reaches it.
-        const MiroPageScripts::ListingLimits limits{timing_.listingRequests,
-                                                    timing_.listingScript.timeout + std::chrono::seconds(30)};
+        const MiroPageScripts::ListingLimits limits{
+            timing_.listingRequests, timing_.listingScript.timeout + std::chrono::seconds(30), timing_.listingBytes};
         value = co_await runMiroPageScript(page(), MiroPageScripts::listingScript(service_, hosts_, limits),
                                            timing_.listingScript, cancellation);
     } catch (const MiroPageScriptError& error) {

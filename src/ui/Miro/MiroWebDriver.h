@@ -11,6 +11,7 @@
 #include "core/Miro/Listing/MiroListingHosts.h"
 #include "core/Miro/Transport/MiroService.h"
 #include "ui/Miro/MiroPageScriptRunner.h"
+#include "ui/Miro/MiroPageScripts.h"
 
 #include <QObject>
 #include <QPointer>
@@ -38,6 +39,7 @@ struct MiroDriverTiming {
     std::chrono::milliseconds loadTimeout{60000}; // a load still running then is stopped
     MiroScriptTiming listingScript{std::chrono::minutes(10), std::chrono::milliseconds(100)};
     int listingRequests = 10000;                             // the listing's requests at most, pages included
+    qint64 listingBytes = MiroPageScripts::kMaxListingBytes; // the bytes of Miro's answers one listing reads at most
     MiroScriptTiming copyScript{std::chrono::seconds(30), std::chrono::milliseconds(50)};
 };
 

@@ -326,6 +326,39 @@ TEST_F(MiroWebDriverTest, CancelEndsAListingAtOnceWhileThePageDoesNotAnswer)
     EXPECT_EQ(describe(**retry.outcome), "listed b1,b2,b3,c1");
 }
 
+TEST_F(MiroWebDriverTest, AListingIsBoundedInBytesEvenByOneEndlessBody)
+{
+    struct Case {
+        const char* name;
+        bool endlessBody; // else pages that grow without end
+    };
+    const Case cases[] = {{"endless body", true}, {"endless pages", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        profile = std::make_unique<QWebEngineProfile>();
+        MiroWebDriver& d = makeDriver();
+        MiroDriverTiming timing = d.timing();
+        timing.listingScript.timeout = std::chrono::minutes(2);
+        timing.listingBytes = 64 * 1024;
+        d.setTiming(timing);
+        signIn(d);
+        pages->endlessPaging = !c.endlessBody;
+        if (c.endlessBody) {
+            FakeAnswer endless = FakeAnswer::ok(R"({"id": 42, "name": ")", "application/json");
+            endless.body = "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx";
+            endless.endless = true;
+            endless.chunked = true;
+            server.answer("/api/v1/users/me/", {endless});
+        }
+        const auto outcome = outcomeOf(d.listBoards(nullptr));
+        EXPECT_EQ(describe(outcome).toStdString(),
+                  "Miro listing failed: Miro's answers passed 64 KiB while listing; the listing was stopped.");
+        EXPECT_EQ(evaluate(d.page(), "6 * 7").toInt(), 42); // the page lives on
+        server.answer("/api/v1/users/me/", {});
+        driver.reset();
+    }
+}
+
 TEST_F(MiroWebDriverTest, CapturesWhenTwoCopiesInARowAgree)
 {
     MiroWebDriver& d = makeDriver();
