@@ -1,8 +1,14 @@
 // The editor's keys: Escape cancels, Ctrl+Return commits, and the format
-// shortcuts toggle; everything else is the text item's typing.
+// shortcuts toggle; Backspace deletes a whole emoji; everything else is the
+// text item's typing.
 #include "ui/Canvas/TextEditing/ItemTextEditor.h"
 
+#include "core/Model/RichText/BackspaceDeletion.h"
+
+#include <QGraphicsTextItem>
 #include <QKeyEvent>
+#include <QTextBlock>
+#include <QTextCursor>
 
 namespace zuvo {
 
@@ -28,10 +34,40 @@ ItemTextEditor::KeyAction ItemTextEditor::keyAction(int key, Qt::KeyboardModifie
     }
 }
 
+bool ItemTextEditor::isBackspace(const QKeyEvent& event)
+{
+    // As the text item takes it: Shift makes no difference.
+    return event.key() == Qt::Key_Backspace && !(event.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
+}
+
+bool ItemTextEditor::deleteEmojiBeforeCaret()
+{
+    QTextCursor cursor = text_->textCursor();
+    if (cursor.hasSelection() || cursor.atBlockStart())
+        return false;
+    const QTextBlock block = cursor.block();
+    const QString text = block.text();
+    const int caret = cursor.position() - block.position();
+    const int start = int(backspaceStart(text, caret));
+    // The text item's own Backspace takes one code point: it is left that,
+    // with its undo steps, whenever one code point is all that goes.
+    const bool pair = caret >= 2 && text[caret - 1].isLowSurrogate() && text[caret - 2].isHighSurrogate();
+    if (start >= caret - (pair ? 2 : 1))
+        return false;
+    cursor.setPosition(block.position() + start, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    text_->setTextCursor(cursor);
+    return true;
+}
+
 void ItemTextEditor::keyPressEvent(QKeyEvent* event)
 {
     const KeyAction action = keyAction(event->key(), event->modifiers());
     if (action == KeyAction::none) {
+        if (isBackspace(*event) && deleteEmojiBeforeCaret()) {
+            event->accept();
+            return;
+        }
         QGraphicsView::keyPressEvent(event);
         return;
     }

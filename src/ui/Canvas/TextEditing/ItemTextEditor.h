@@ -159,6 +159,12 @@ private:
 
     void placeText();
     void noteSelection();
+    // Backspace, with or without Shift.
+    static bool isBackspace(const QKeyEvent& event);
+    // Backspace at a caret after an emoji deletes the whole emoji (see
+    // backspaceStart), as one undo step; false, deleting nothing, where the
+    // text item's own Backspace deletes the same.
+    bool deleteEmojiBeforeCaret();
     // Calls a callback that may end the edit and destroy this editor.
     static void call(const Callback& callback);
 
