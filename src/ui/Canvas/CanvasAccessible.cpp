@@ -2,6 +2,7 @@
 
 #include "core/BoardWindow/Overview/BoardItemType.h"
 #include "core/Document/BoardDocument.h"
+#include "core/Model/Geometry/IntegerGeometry.h"
 #include "core/Model/RichText/RichText.h"
 #include "ui/Canvas/BoardCanvasView.h"
 #include "ui/Style/AccessibleText.h"
@@ -70,9 +71,13 @@ public:
             return {};
         const ItemLayout& layout = found->second;
         const Viewport& viewport = view_->viewport();
-        const Point topLeft = viewport.viewPoint(layout.center - Point{layout.size.width / 2, layout.size.height / 2});
-        const QRect local(QPoint(int(topLeft.x), int(topLeft.y)),
-                          QSize(int(layout.size.width * viewport.zoom), int(layout.size.height * viewport.zoom)));
+        // Each edge on its own, held within int's range: an item may lie at
+        // 1e308 or be narrower than any pixel.
+        const Point half{layout.size.width / 2, layout.size.height / 2};
+        const Point topLeft = viewport.viewPoint(layout.center - half);
+        const Point bottomRight = viewport.viewPoint(layout.center + half);
+        const int left = clampedInt(topLeft.x), top = clampedInt(topLeft.y);
+        const QRect local(left, top, clampedInt(bottomRight.x) - left, clampedInt(bottomRight.y) - top);
         return QRect(view_->mapToGlobal(local.topLeft()), local.size())
             .intersected(QRect(view_->mapToGlobal(QPoint(0, 0)), view_->size()));
     }

@@ -106,3 +106,48 @@ TEST(CanvasAccessible, TheSelectedItemsAreTheCanvasChildrenAndTheOneSelectedHasT
         }
     }
 }
+
+// An item from an imported capture or a paste may lie at 2^53 + 1 and be
+// 1e-320 wide, or be 1e308 across: its extents are held in int's range (the
+// sanitizer build checks that no conversion or sum overflows), lie within
+// the canvas on screen, and cover all of it when the item does.
+TEST(CanvasAccessible, ExtentsOfItemsOfExtremeGeometryLieWithinTheCanvas)
+{
+    const double far = 9007199254740993.0; // 2^53 + 1, read as 2^53
+    const struct {
+        double x, y, width, height;
+        bool coversCanvas;
+    } cases[] = {
+        {far, 0, 1e-320, 100, false},          {-far, far, 1e300, 1e-310, false}, {1e305, 1e305, 1e305, 1e305, false},
+        {-1e305, -1e305, 1e305, 1e305, false}, {0, 0, 1e306, 1e306, true},        {0, 0, 1e15, 1e15, true},
+        {1e308, -1e308, 1e308, 1e308, false}, // beyond the world: laid out nowhere
+        {0, 0, 5e-324, 5e-324, false},         {0, 0, 100, 100, false},
+    };
+    BoardCanvasView view;
+    view.resize(800, 600);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const QRect onScreen(view.mapToGlobal(QPoint(0, 0)), view.size());
+    for (const double zoom : {1.0, 10.0}) {
+        for (const auto& c : cases) {
+            Board board;
+            board.items = {test::noteAt(1, c.x, c.y, c.width, c.height)};
+            BoardDocument document(board, std::nullopt, BoardDocument::Writer{});
+            view.load(&document, {});
+            view.render(); // fits the board
+            // World (0, 0) in the middle of the canvas.
+            view.setViewport(Viewport{{-400 / zoom, -300 / zoom}, zoom});
+            view.render();
+            document.setSelection({1});
+            QAccessibleInterface* canvas = QAccessible::queryAccessibleInterface(&view);
+            ASSERT_NE(canvas, nullptr);
+            ASSERT_EQ(canvas->childCount(), 1);
+            const QRect extents = canvas->child(0)->rect();
+            EXPECT_TRUE(extents.isEmpty() || onScreen.contains(extents)) << c.x << " " << c.width;
+            if (c.coversCanvas) {
+                EXPECT_EQ(extents, onScreen) << c.width << " at zoom " << zoom;
+            }
+            view.load(nullptr, {});
+        }
+    }
+}

@@ -1,5 +1,7 @@
 #include "ui/Canvas/Kanban/KanbanContentLayer.h"
 
+#include "core/Model/Geometry/IntegerGeometry.h"
+
 #include <QGuiApplication>
 #include <QPainter>
 
@@ -80,8 +82,8 @@ void KanbanContentLayer::display() const
     const double s = drawnScale_;
     if (!(s > 0))
         return; // an item of no size on screen has nothing to show
-    const int w = static_cast<int>(std::clamp(std::ceil(c * s - 1e-6), 1.0, kMaxBitmapSide));
-    const int h = static_cast<int>(std::clamp(std::ceil(d * s - 1e-6), 1.0, kMaxBitmapSide));
+    const int w = std::clamp(clampedInt(std::ceil(c * s - 1e-6)), 1, int(kMaxBitmapSide));
+    const int h = std::clamp(clampedInt(std::ceil(d * s - 1e-6)), 1, int(kMaxBitmapSide));
     QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return; // out of memory: nothing is drawn, the next redraw tries again

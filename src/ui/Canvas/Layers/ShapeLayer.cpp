@@ -1,5 +1,7 @@
 #include "ui/Canvas/Layers/ShapeLayer.h"
 
+#include "core/Model/Geometry/IntegerGeometry.h"
+
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
@@ -100,8 +102,8 @@ double deviceScale(const QPainter& painter) { return std::sqrt(std::abs(painter.
 QRect wholePixels(const QRectF& device)
 {
     const QRectF r = device.normalized();
-    const int left = qRound(r.left()), top = qRound(r.top());
-    return QRect(left, top, qRound(r.right()) - left, qRound(r.bottom()) - top);
+    const int left = clampedInt(std::round(r.left())), top = clampedInt(std::round(r.top()));
+    return QRect(left, top, clampedInt(std::round(r.right())) - left, clampedInt(std::round(r.bottom())) - top);
 }
 
 // Fills the rectangle without antialiasing, leaving the painter as it was.

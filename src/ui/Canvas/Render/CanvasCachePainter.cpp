@@ -23,6 +23,8 @@
 #include "ui/Canvas/Layers/SharedPaintPriming.h"
 #include "ui/Canvas/Layers/ShapeLayer.h"
 
+#include "core/Model/Geometry/IntegerGeometry.h"
+
 #include <QPainter>
 #include <QRegion>
 #include <QTimer>
@@ -53,9 +55,8 @@ QRect tilesMeeting(const QRectF& anchored, const QTransform& toView, QSize pixel
 {
     const QRectF view = toView.mapRect(anchored);
     const QRect all(QPoint(0, 0), pixels);
-    const QRect device = QRectF(view.x() * devicePixelRatio, view.y() * devicePixelRatio,
-                                view.width() * devicePixelRatio, view.height() * devicePixelRatio)
-                             .toAlignedRect()
+    const QRect device = clampedAlignedRect(QRectF(view.x() * devicePixelRatio, view.y() * devicePixelRatio,
+                                                   view.width() * devicePixelRatio, view.height() * devicePixelRatio))
                              .adjusted(-1, -1, 1, 1)
                          & all;
     if (device.isEmpty())
@@ -86,7 +87,7 @@ void addLinePieces(const ShapeLayer& line, const QTransform& toBoard, std::vecto
         const QPainterPath::Element element = line.path.elementAt(i);
         const QPointF to(element.x, element.y);
         if (element.isLineTo()) {
-            const int count = std::max(1, int(std::ceil(QLineF(from, to).length() / piece)));
+            const int count = std::max(1, clampedInt(std::ceil(QLineF(from, to).length() / piece)));
             for (int k = 0; k < count; ++k)
                 add(QRectF(from + (to - from) * (double(k) / count), from + (to - from) * (double(k + 1) / count))
                         .normalized());
@@ -284,8 +285,8 @@ void CanvasCachePainter::bringUpToDate(const Viewport& viewport, QSize viewSize,
     if (!cache_.whole && !(cache_.origin == viewport.origin)) {
         const double dx = (cache_.origin.x - viewport.origin.x) * zoom * devicePixelRatio;
         const double dy = (cache_.origin.y - viewport.origin.y) * zoom * devicePixelRatio;
-        const int sx = int(std::lround(dx));
-        const int sy = int(std::lround(dy));
+        const int sx = clampedInt(std::round(dx));
+        const int sy = clampedInt(std::round(dy));
         if (nearWhole(dx) && nearWhole(dy) && std::abs(sx) < pixels.width() && std::abs(sy) < pixels.height()
             && cache_.pan(QPoint(sx, sy))) {
             // The strips the move uncovered.

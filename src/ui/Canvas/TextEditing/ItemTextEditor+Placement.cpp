@@ -2,6 +2,8 @@
 // turned box that clips the text, and the text's inset, wrap width and scale.
 #include "ui/Canvas/TextEditing/ItemTextEditor.h"
 
+#include "core/Model/Geometry/IntegerGeometry.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QGraphicsRectItem>
 #include <QGraphicsTextItem>
@@ -91,9 +93,9 @@ void ItemTextEditor::placeText()
     const QPolygonF outline = box.map(QPolygonF(QRectF(-caretAllowance, 0, width + 2 * caretAllowance, height)));
     const QRectF limit = parentWidget() ? QRectF(parentWidget()->rect())
                                         : QRectF(-farOut, -farOut, 2 * farOut, 2 * farOut);
-    QRect area = outline.boundingRect().intersected(limit).toAlignedRect();
+    QRect area = clampedAlignedRect(outline.boundingRect().intersected(limit));
     if (area.isEmpty())
-        area = QRect(limit.toAlignedRect().topLeft(), QSize(1, 1));
+        area = QRect(clampedAlignedRect(limit).topLeft(), QSize(1, 1));
     setGeometry(area);
     setSceneRect(QRectF(area));
 
