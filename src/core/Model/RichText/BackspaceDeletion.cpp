@@ -1,12 +1,10 @@
 #include "core/Model/RichText/BackspaceDeletion.h"
 
-#include <unicode/brkiter.h>
+#include "core/Model/RichText/CharacterBoundaries.h"
+
 #include <unicode/uchar.h>
-#include <unicode/unistr.h>
 
 #include <algorithm>
-#include <limits>
-#include <memory>
 
 namespace zuvo {
 
@@ -29,27 +27,6 @@ bool isEmojiPart(char32_t c)
            || u_hasBinaryProperty(u, UCHAR_EMOJI_MODIFIER) || c == 0x20E3 || c == 0xFE0E || c == 0xFE0F;
 }
 
-// Where the character (extended grapheme cluster) that ends at `caret`
-// starts; -1 when that cannot be told. ICU's rules, not QTextBoundaryFinder:
-// Qt 6.4 splits a flag that follows a pictograph ("😀🇩🇪" into three), and
-// after an Indic conjunct it puts a boundary between every two code units,
-// even inside a surrogate pair.
-qsizetype characterStart(QStringView text, qsizetype caret)
-{
-    if (text.size() > std::numeric_limits<int32_t>::max())
-        return -1;
-    // Read in place: the iterator keeps a reference to this alias of the text.
-    const icu::UnicodeString aliased(false, reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()));
-    UErrorCode status = U_ZERO_ERROR;
-    const std::unique_ptr<icu::BreakIterator> characters(
-        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-    if (U_FAILURE(status) || !characters)
-        return -1;
-    characters->setText(aliased);
-    const int32_t start = characters->preceding(int32_t(caret));
-    return start == icu::BreakIterator::DONE ? -1 : start;
-}
-
 bool holdsEmoji(QStringView character)
 {
     for (qsizetype i = 0; i < character.size(); i += QChar::requiresSurrogates(codePointAt(character, i)) ? 2 : 1)
@@ -69,8 +46,9 @@ qsizetype backspaceStart(QStringView text, qsizetype caret)
     if (lastCodePoint > 0 && text[lastCodePoint].isLowSurrogate() && text[lastCodePoint - 1].isHighSurrogate())
         --lastCodePoint;
 
-    const qsizetype start = characterStart(text, caret);
-    if (start < 0 || start >= lastCodePoint)
+    // The character that ends at the caret.
+    const qsizetype start = characterBoundaryAtOrBefore(text, caret - 1);
+    if (start >= lastCodePoint)
         return lastCodePoint;
     return holdsEmoji(text.sliced(start, caret - start)) ? start : lastCodePoint;
 }
