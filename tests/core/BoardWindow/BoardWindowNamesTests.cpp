@@ -5,6 +5,7 @@
 #include "core/BoardWindow/Overview/ColorSwatchFill.h"
 #include "core/BoardWindow/Overview/KanbanGrouping.h"
 #include "core/BoardWindow/Overview/KanbanTexts.h"
+#include "core/Model/RichText/AccessibleName.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,19 @@ TEST(BoardWindowNamesTests, KanbanCountsAndAccessibilityTexts)
     card.text = QStringLiteral("Buy milk");
     card.colorName = QStringLiteral("Yellow");
     EXPECT_EQ(KanbanTexts::cardLabel(card, QStringLiteral("Ideas")), QStringLiteral("Buy milk, Yellow, in Ideas"));
+}
+
+TEST(BoardWindowNamesTests, ALongCardTextReadsItsBeginningWithTheRestInTheDescription)
+{
+    BoardOverviewItem card;
+    card.text = QStringLiteral("abcdefghij").repeated(30000);
+    card.colorName = QStringLiteral("Yellow");
+    const QString label = KanbanTexts::cardLabel(card, QStringLiteral("Ideas"));
+    EXPECT_EQ(label,
+              card.text.left(AccessibleName::readableLength) + QChar(0x2026) + QStringLiteral(", Yellow, in Ideas"));
+    EXPECT_EQ(KanbanTexts::cardDescription(card), card.text.mid(AccessibleName::readableLength));
+    card.text = QStringLiteral("Buy milk");
+    EXPECT_TRUE(KanbanTexts::cardDescription(card).isEmpty());
 }
 
 TEST(BoardWindowNamesTests, SwatchesShowTheColourOpaqueOrNothing)

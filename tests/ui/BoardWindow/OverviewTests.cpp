@@ -15,6 +15,7 @@
 #include "EditorFixture.h"
 #include "core/BoardWindow/Overview/BoardOverviewViewModel.h"
 #include "core/BoardWindow/Overview/KanbanTexts.h"
+#include "core/Model/RichText/AccessibleName.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -411,6 +412,50 @@ TEST_F(OverviewTest, TheMenuKeyOpensTheMenuOfTheRowOrCardWithTheKeyboardAtIt)
     menu->actions().front()->trigger();
     EXPECT_EQ(revealed.back(), *board->focusedCard());
     menu->close();
+}
+
+// A note of one 300,000-letter word: its table cell and its kanban card give
+// a reader a name of readable length and the rest as their description.
+TEST(OverviewNamesTest, ALongTextGivesAReadableNameAndTheRestAsTheDescription)
+{
+    const QString word = QStringLiteral("abcdefghij").repeated(30000);
+    Board board = fixtureBoard("Long");
+    BoardItem note = test::noteAt(1, 0, 0);
+    note.text = QStringLiteral("<p>") + word + QStringLiteral("</p>");
+    board.items = {note};
+    BoardDocument document(board, std::nullopt, BoardDocument::Writer{});
+    BoardOverviewViewModel model;
+    model.attach(document);
+    const qsizetype readable = AccessibleName::readableLength + 1; // and an ellipsis
+    const QString rest = word.mid(AccessibleName::readableLength);
+
+    model.setMode(BoardViewMode::table);
+    BoardTableView table(model, [](std::int64_t) {});
+    table.resize(900, 400);
+    table.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+    QAccessibleInterface* cells = QAccessible::queryAccessibleInterface(&table);
+    ASSERT_NE(cells, nullptr);
+    ASSERT_NE(cells->tableInterface(), nullptr);
+    QAccessibleInterface* cell = cells->tableInterface()->cellAt(0, BoardTableModel::textColumn);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_LE(cell->text(QAccessible::Name).size(), readable);
+    EXPECT_TRUE(word.startsWith(cell->text(QAccessible::Name).chopped(1)));
+    EXPECT_EQ(cell->text(QAccessible::Description), rest);
+
+    model.setMode(BoardViewMode::kanban);
+    KanbanBoardCanvas kanban([](std::int64_t) {});
+    kanban.resize(900, 600);
+    kanban.setColumns(model.columns());
+    QAccessibleInterface* strip = QAccessible::queryAccessibleInterface(&kanban);
+    ASSERT_NE(strip, nullptr);
+    ASSERT_GE(strip->childCount(), 1);
+    QAccessibleInterface* card = strip->child(0)->child(1);
+    ASSERT_NE(card, nullptr);
+    const QString name = card->text(QAccessible::Name);
+    EXPECT_LT(name.size(), readable + 100); // the colour and the column after the text
+    EXPECT_TRUE(name.startsWith(word.left(AccessibleName::readableLength) + QChar(0x2026) + QStringLiteral(", ")));
+    EXPECT_EQ(card->text(QAccessible::Description), rest);
 }
 
 TEST_F(OverviewTest, TheKanbanStripIsLazyAndTheGroupingPickerRegroups)

@@ -1,5 +1,7 @@
 #include "core/BoardWindow/Overview/KanbanTexts.h"
 
+#include "core/Model/RichText/AccessibleName.h"
+
 namespace zuvo {
 
 QString KanbanTexts::cardCount(const KanbanColumn& column, const QLocale& locale)
@@ -9,7 +11,13 @@ QString KanbanTexts::cardCount(const KanbanColumn& column, const QLocale& locale
 
 QString KanbanTexts::cardLabel(const BoardOverviewItem& card, const QString& columnTitle)
 {
-    return card.text + QStringLiteral(", ") + card.colorName + QStringLiteral(", in ") + columnTitle;
+    return AccessibleName::of(card.text).name + QStringLiteral(", ") + card.colorName + QStringLiteral(", in ")
+           + AccessibleName::of(columnTitle).name;
+}
+
+QString KanbanTexts::cardDescription(const BoardOverviewItem& card)
+{
+    return AccessibleName::of(card.text).description;
 }
 
 } // namespace zuvo

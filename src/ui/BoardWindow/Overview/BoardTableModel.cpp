@@ -2,6 +2,7 @@
 
 #include "core/BoardWindow/Overview/BoardOverviewViewModel.h"
 #include "core/BoardWindow/Overview/ColorSwatchFill.h"
+#include "core/Model/RichText/AccessibleName.h"
 #include "ui/Style/PlainTextToolTip.h"
 
 #include <QColor>
@@ -21,6 +22,22 @@ OverviewSortField fieldOf(int column)
         return OverviewSortField::colorName;
     default:
         return OverviewSortField::text;
+    }
+}
+
+QString cellText(const BoardOverviewItem& row, int column)
+{
+    switch (column) {
+    case BoardTableModel::textColumn:
+        return row.text;
+    case BoardTableModel::typeColumn:
+        return row.typeLabel();
+    case BoardTableModel::frameColumn:
+        return row.frame;
+    case BoardTableModel::colorColumn:
+        return row.colorName;
+    default:
+        return {};
     }
 }
 
@@ -64,18 +81,13 @@ QVariant BoardTableModel::data(const QModelIndex& index, int role) const
     const BoardOverviewItem& row = model_->rows()[std::size_t(index.row())];
     switch (role) {
     case Qt::DisplayRole:
-        switch (index.column()) {
-        case textColumn:
-            return row.text;
-        case typeColumn:
-            return row.typeLabel();
-        case frameColumn:
-            return row.frame;
-        case colorColumn:
-            return row.colorName;
-        default:
-            return {};
-        }
+        return cellText(row, index.column());
+    // A reader reads the cell's name each time it reaches the cell: a long
+    // text gives its beginning there and the rest as the description.
+    case Qt::AccessibleTextRole:
+        return AccessibleName::of(cellText(row, index.column())).name;
+    case Qt::AccessibleDescriptionRole:
+        return AccessibleName::of(cellText(row, index.column())).description;
     case Qt::ToolTipRole:
         return index.column() == textColumn ? QVariant(plainTextToolTip(row.text)) : QVariant();
     case itemIDRole:

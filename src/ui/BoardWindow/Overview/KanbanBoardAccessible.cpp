@@ -1,6 +1,7 @@
 #include "ui/BoardWindow/Overview/KanbanBoardAccessible.h"
 
 #include "core/BoardWindow/Overview/KanbanTexts.h"
+#include "core/Model/RichText/AccessibleName.h"
 #include "ui/BoardWindow/Overview/KanbanBoardCanvas.h"
 #include "ui/BoardWindow/Text/BoardWindowText.h"
 #include "ui/Style/AccessibleText.h"
@@ -24,6 +25,21 @@ QAccessibleInterface* childContaining(const QAccessibleInterface& parent, int x,
         if (QAccessibleInterface* child = parent.child(i); child && child->rect().contains(x, y))
             return child;
     return nullptr;
+}
+
+// A text of an element named after a column's title: its name is `label` of
+// the title (of the beginning of a long one), its description the rest.
+template <typename Label> QString titledText(QAccessible::Text kind, const QString& title, Label label)
+{
+    const AccessibleName read = AccessibleName::of(title);
+    switch (kind) {
+    case QAccessible::Name:
+        return accessibleText(label(read.name));
+    case QAccessible::Description:
+        return accessibleText(read.description);
+    default:
+        return {};
+    }
 }
 
 // A part of one column: its header or one of its cards.
@@ -53,9 +69,11 @@ public:
     QAccessible::Role role() const override { return QAccessible::Heading; }
     QString text(QAccessible::Text kind) const override
     {
-        if (!isValid() || kind != QAccessible::Name)
+        if (!isValid())
             return {};
-        return accessibleText(column().title) + QStringLiteral(", ") + KanbanTexts::cardCount(column());
+        return titledText(kind, column().title, [&](const QString& title) {
+            return title + QStringLiteral(", ") + KanbanTexts::cardCount(column());
+        });
     }
     QRect rect() const override
     {
@@ -86,7 +104,11 @@ public:
     bool isValid() const override { return hasColumn() && card_ < column().cards.size(); }
     QString text(QAccessible::Text kind) const override
     {
-        if (!isValid() || kind != QAccessible::Name)
+        if (!isValid())
+            return {};
+        if (kind == QAccessible::Description)
+            return accessibleText(KanbanTexts::cardDescription(card()));
+        if (kind != QAccessible::Name)
             return {};
         return accessibleText(KanbanTexts::cardLabel(card(), column().title));
     }
@@ -145,9 +167,11 @@ public:
     QAccessibleInterface* focusChild() const override { return nullptr; }
     QString text(QAccessible::Text kind) const override
     {
-        if (!isValid() || kind != QAccessible::Name)
+        if (!isValid())
             return {};
-        return accessibleText(BoardWindowText::kanbanColumnLabel(column().title, qlonglong(column().cards.size())));
+        return titledText(kind, column().title, [&](const QString& title) {
+            return BoardWindowText::kanbanColumnLabel(title, qlonglong(column().cards.size()));
+        });
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override { return isValid() ? onScreen(*canvas_, canvas_->columnRect(column_)) : QRect(); }
