@@ -28,6 +28,7 @@
 #include "ui/Style/FontDatabaseWarmUp.h"
 #include "ui/Style/ApplicationAccessible.h"
 #include "ui/Style/KeyboardMenus.h"
+#include "ui/Style/LineEditBackspace.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -122,6 +123,7 @@ std::optional<int> ZuvoApp::start()
     ApplicationStyle::apply();
     ApplicationPalette::apply();
     KeyboardMenus::install();
+    LineEditBackspace::install();
     // The fonts are read while the library opens and its view model is
     // built (begun while the QApplication was made, when prepareProcess
     // asked for it).

@@ -37,20 +37,20 @@ bool holdsEmoji(QStringView character)
 
 } // namespace
 
-qsizetype backspaceStart(QStringView text, qsizetype caret)
+std::optional<qsizetype> emojiBackspaceStart(QStringView text, qsizetype caret)
 {
     caret = std::clamp<qsizetype>(caret, 0, text.size());
     if (caret == 0)
-        return 0;
+        return std::nullopt;
     qsizetype lastCodePoint = caret - 1;
     if (lastCodePoint > 0 && text[lastCodePoint].isLowSurrogate() && text[lastCodePoint - 1].isHighSurrogate())
         --lastCodePoint;
 
     // The character that ends at the caret.
     const qsizetype start = characterBoundaryAtOrBefore(text, caret - 1);
-    if (start >= lastCodePoint)
-        return lastCodePoint;
-    return holdsEmoji(text.sliced(start, caret - start)) ? start : lastCodePoint;
+    if (start >= lastCodePoint || !holdsEmoji(text.sliced(start, caret - start)))
+        return std::nullopt;
+    return start;
 }
 
 } // namespace zuvo

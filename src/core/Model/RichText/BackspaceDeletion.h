@@ -7,10 +7,14 @@
 // the accent and leaves the "e".
 #include <QStringView>
 
+#include <optional>
+
 namespace zuvo {
 
 // Where the deletion of Backspace with the caret at `caret` in `text` starts
-// (the deletion ends at the caret); `caret` itself when it is at the start.
-qsizetype backspaceStart(QStringView text, qsizetype caret);
+// (it ends at the caret) when it deletes an emoji of more than one code
+// point; none when it deletes one code point or nothing, as the text views'
+// and fields' own Backspace does.
+std::optional<qsizetype> emojiBackspaceStart(QStringView text, qsizetype caret);
 
 } // namespace zuvo

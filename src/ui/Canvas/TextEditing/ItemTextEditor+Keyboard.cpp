@@ -47,14 +47,12 @@ bool ItemTextEditor::deleteEmojiBeforeCaret()
         return false;
     const QTextBlock block = cursor.block();
     const QString text = block.text();
-    const int caret = cursor.position() - block.position();
-    const int start = int(backspaceStart(text, caret));
     // The text item's own Backspace takes one code point: it is left that,
     // with its undo steps, whenever one code point is all that goes.
-    const bool pair = caret >= 2 && text[caret - 1].isLowSurrogate() && text[caret - 2].isHighSurrogate();
-    if (start >= caret - (pair ? 2 : 1))
+    const auto start = emojiBackspaceStart(text, cursor.position() - block.position());
+    if (!start)
         return false;
-    cursor.setPosition(block.position() + start, QTextCursor::KeepAnchor);
+    cursor.setPosition(block.position() + int(*start), QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
     text_->setTextCursor(cursor);
     return true;

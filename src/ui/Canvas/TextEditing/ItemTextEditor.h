@@ -162,7 +162,7 @@ private:
     // Backspace, with or without Shift.
     static bool isBackspace(const QKeyEvent& event);
     // Backspace at a caret after an emoji deletes the whole emoji (see
-    // backspaceStart), as one undo step; false, deleting nothing, where the
+    // emojiBackspaceStart), as one undo step; false, deleting nothing, where the
     // text item's own Backspace deletes the same.
     bool deleteEmojiBeforeCaret();
     // Calls a callback that may end the edit and destroy this editor.
