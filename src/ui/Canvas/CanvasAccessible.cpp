@@ -55,9 +55,16 @@ public:
     QString text(QAccessible::Text kind) const override
     {
         const BoardItem* shown = item();
-        if (!shown || kind != QAccessible::Name)
+        if (!shown)
             return {};
-        return accessibleText(CanvasAccessible::itemLabel(*shown));
+        switch (kind) {
+        case QAccessible::Name:
+            return accessibleText(CanvasAccessible::itemName(*shown).name);
+        case QAccessible::Description:
+            return accessibleText(CanvasAccessible::itemName(*shown).description);
+        default:
+            return {};
+        }
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override
@@ -120,20 +127,24 @@ CanvasAccessible::~CanvasAccessible()
 
 BoardCanvasView* CanvasAccessible::view() const { return static_cast<BoardCanvasView*>(widget()); }
 
-QString CanvasAccessible::itemLabel(const BoardItem& item)
+AccessibleName CanvasAccessible::itemName(const BoardItem& item)
 {
     QString text;
     if (item.text) {
         // Only the beginning is read: a note of a million letters is not
         // read whole each time a reader asks for its name.
-        const RichText::Prefix read = RichText::leadingRuns(*item.text, nameCharacters);
+        const RichText::Prefix read = RichText::leadingRuns(*item.text, textCharacters);
         for (const TextRun& run : read.runs)
             text += run.text;
         text = text.simplified();
         if (read.continues)
             text += QChar(0x2026);
     }
-    return text.isEmpty() ? kindName(item) : kindName(item) + QStringLiteral(", ") + text;
+    if (text.isEmpty())
+        return {kindName(item), {}};
+    AccessibleName read = AccessibleName::of(text);
+    read.name = kindName(item) + QStringLiteral(", ") + read.name;
+    return read;
 }
 
 std::vector<std::int64_t> CanvasAccessible::selectedIDs() const

@@ -5,6 +5,8 @@
 // item selected and the canvas has the keyboard. When the selection changes
 // (Tab and Shift+Tab move it from item to item), the reader hears of it: the
 // item that now has the focus is announced.
+#include "core/Model/RichText/AccessibleName.h"
+
 #include <QAccessibleWidget>
 #include <QHash>
 
@@ -28,11 +30,14 @@ public:
     QAccessibleInterface* childAt(int x, int y) const override;
     QAccessibleInterface* focusChild() const override;
 
-    // What an item reads: its kind and its plain text, when it has any; a
-    // text longer than a name is read is cut, and an ellipsis says so.
-    static QString itemLabel(const BoardItem& item);
-    // Characters of an item's text that its name holds at most.
-    static constexpr qsizetype nameCharacters = 1000;
+    // What an item reads: its kind and its plain text, when it has any, as
+    // its name, a long text's beginning only (AccessibleName) and the rest of
+    // it as the description. Of a huge text only the first `textCharacters`
+    // are read; an ellipsis at the end says there is more.
+    static AccessibleName itemName(const BoardItem& item);
+    static QString itemLabel(const BoardItem& item) { return itemName(item).name; }
+    // Characters of an item's text that its name and description hold at most.
+    static constexpr qsizetype textCharacters = 1000;
     // Tells the reader that the canvas's selection changed.
     static void selectionChanged(BoardCanvasView* view);
 

@@ -39,23 +39,35 @@ TEST(CanvasAccessible, AnItemReadsItsKindAndItsPlainText)
         EXPECT_EQ(CanvasAccessible::itemLabel(c.item), QString::fromUtf8(c.label)) << c.label;
 }
 
-TEST(CanvasAccessible, AHugeTextReadsOnlyTheBeginningOfItsName)
+TEST(CanvasAccessible, AHugeTextReadsOnlyTheBeginningOfItsNameAndMoreAsTheDescription)
 {
-    const qsizetype limit = CanvasAccessible::nameCharacters;
+    const qsizetype limit = CanvasAccessible::textCharacters;
+    const qsizetype readable = AccessibleName::readableLength;
+    const QChar ellipsis(0x2026);
     const QString word = QString("abcdefghij").repeated(30000);
     const QString prose = QString("plan the   launch ").repeated(60000);
+    const QString shownProse = prose.left(limit).simplified(); // "plan the launch plan …"
+    const qsizetype proseCut = shownProse.lastIndexOf(u' ', readable);
     const struct {
         QString html;
         QString label;
+        QString description;
     } cases[] = {
-        {"<p>" + word + "</p>", "Sticky note, " + word.left(limit) + QChar(0x2026)},
-        {"<p>" + prose + "</p>", "Sticky note, " + prose.left(limit).simplified() + QChar(0x2026)},
-        {"<p>" + word.left(limit) + "</p><p>  </p>", "Sticky note, " + word.left(limit)}, // nothing more to read
+        {"<p>" + word + "</p>", "Sticky note, " + word.left(readable) + ellipsis,
+         word.mid(readable, limit - readable) + ellipsis},
+        {"<p>" + prose + "</p>", "Sticky note, " + shownProse.left(proseCut) + ellipsis,
+         shownProse.mid(proseCut + 1) + ellipsis},
+        // Nothing more to read after the first paragraph.
+        {"<p>" + word.left(limit) + "</p><p>  </p>", "Sticky note, " + word.left(readable) + ellipsis,
+         word.mid(readable, limit - readable)},
+        {"<p>" + word.left(readable) + "</p>", "Sticky note, " + word.left(readable), ""},
     };
     for (const auto& c : cases) {
         const std::uint64_t before = RichText::charactersRead();
-        const QString label = CanvasAccessible::itemLabel(withText(test::noteAt(1, 0, 0), c.html.toUtf8().constData()));
-        EXPECT_EQ(label, c.label);
+        const AccessibleName read = CanvasAccessible::itemName(
+            withText(test::noteAt(1, 0, 0), c.html.toUtf8().constData()));
+        EXPECT_EQ(read.name, c.label);
+        EXPECT_EQ(read.description, c.description);
         EXPECT_LT(RichText::charactersRead() - before, std::uint64_t(16 * limit + 8192));
     }
 }
