@@ -1,10 +1,10 @@
 // Decoding one asset file into a capped, upright bitmap; runs on any thread.
-// A JPEG cut short decodes without complaint, its missing part grey, so its
-// markers are walked first and a file that never reaches its end is refused.
+// A picture cut short decodes without complaint, its missing part grey, so
+// the file's structure is checked first and a file not whole is refused.
 #include "ui/Canvas/Images/BoardImageCache.h"
+#include "core/Model/Files/ImageWholeness.h"
 #include "ui/Canvas/Log/CanvasLog.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 
@@ -42,51 +42,6 @@ QSize cappedSize(QSize size, int maxPixels)
     return QSize(std::max(1, qRound(size.width() * scale)), std::max(1, qRound(size.height() * scale)));
 }
 
-// Whether a JPEG stream reaches its end-of-image marker: the segments are
-// walked by their lengths, and the entropy-coded data after each start of scan
-// is skipped up to the next marker (a 0xFF there is followed by 0x00 when it is
-// data, or by a restart marker, which belongs to the scan).
-bool jpegIsComplete(const uchar* bytes, std::size_t size)
-{
-    const auto at = [&](std::size_t i) { return bytes[i]; };
-    constexpr unsigned char marker = 0xFF, startOfImage = 0xD8, endOfImage = 0xD9, startOfScan = 0xDA;
-    if (size < 4 || at(0) != marker || at(1) != startOfImage)
-        return false;
-    std::size_t i = 2;
-    while (i + 1 < size) {
-        if (at(i) != marker)
-            return false; // not where a marker must stand
-        const unsigned char code = at(i + 1);
-        if (code == marker) { // fill bytes before a marker
-            ++i;
-            continue;
-        }
-        if (code == endOfImage)
-            return true;
-        const bool standalone = code == 0x01 || (code >= 0xD0 && code <= 0xD7);
-        if (standalone) {
-            i += 2;
-            continue;
-        }
-        if (i + 3 >= size)
-            return false;
-        const std::size_t length = (std::size_t(at(i + 2)) << 8) | at(i + 3);
-        if (length < 2)
-            return false;
-        i += 2 + length;
-        if (code != startOfScan)
-            continue;
-        while (i + 1 < size) { // the scan's data, up to the next marker of its own
-            if (at(i) == marker && at(i + 1) != 0x00 && !(at(i + 1) >= 0xD0 && at(i + 1) <= 0xD7))
-                break;
-            ++i;
-        }
-    }
-    return false; // the file ends before its end-of-image marker
-}
-
-bool isJPEG(QImageReader& reader) { return reader.format() == "jpeg" || reader.format() == "jpg"; }
-
 std::optional<BoardImageCache::Decoded> readCapped(QImageReader& reader, int maxPixels)
 {
     reader.setAutoTransform(true);
@@ -115,22 +70,11 @@ std::optional<BoardImageCache::Decoded> readCapped(QImageReader& reader, int max
     return BoardImageCache::Decoded{std::move(image), source};
 }
 
-// Reads the picture `reader` finds; a JPEG only when it is complete.
-std::optional<BoardImageCache::Decoded> readWhole(QImageReader& reader, const QString& file, int maxPixels)
+// Reads the picture `reader` finds.
+std::optional<BoardImageCache::Decoded> readWhole(QImageReader& reader, int maxPixels)
 {
     if (!reader.canRead())
         return std::nullopt;
-    if (isJPEG(reader)) {
-        // Read in one block of the file's size, not grown as it is read:
-        // each step of growing a large block is a mapping made and unmapped.
-        QFile in(file);
-        if (!in.open(QIODevice::ReadOnly))
-            return std::nullopt;
-        QByteArray bytes(in.size(), Qt::Uninitialized);
-        const qint64 read = in.read(bytes.data(), bytes.size());
-        if (read <= 0 || !jpegIsComplete(reinterpret_cast<const uchar*>(bytes.constData()), std::size_t(read)))
-            return std::nullopt;
-    }
     return readCapped(reader, maxPixels);
 }
 
@@ -150,14 +94,17 @@ BoardImageCache::decodeSized(const QString& file, const std::optional<QString>& 
     try {
         if (!liesInFolder(file, assetsFolder))
             return std::nullopt;
+        const std::optional<ImageWholeness> wholeness = imageFileWholeness(file);
+        if (!wholeness || wholeness->isDamaged())
+            return std::nullopt;
         maxPixels = std::clamp(maxPixels, 1, maxPixelSize);
         QImageReader byName(file);
-        if (std::optional<Decoded> decoded = readWhole(byName, file, maxPixels))
+        if (std::optional<Decoded> decoded = readWhole(byName, maxPixels))
             return decoded;
         // A file whose extension names the wrong format may still be a picture.
         QImageReader byContent(file);
         byContent.setDecideFormatFromContent(true);
-        return readWhole(byContent, file, maxPixels);
+        return readWhole(byContent, maxPixels);
     } catch (const std::exception& e) {
         // E.g. out of memory: the picture is unreadable, the canvas goes on.
         qCWarning(lcCanvas) << "A picture could not be decoded:" << e.what();
