@@ -26,6 +26,12 @@ private:
     QByteArrayView data_;
 };
 
+bool pngIsWhole(const Bytes& bytes);
+bool webpIsWhole(const Bytes& bytes);
+bool gifIsWhole(const Bytes& bytes);
 bool jpegIsWhole(const Bytes& bytes);
+bool bmpIsWhole(const Bytes& bytes);
+bool tiffIsWhole(const Bytes& bytes);
+bool svgIsWhole(QByteArrayView bytes);
 
 } // namespace zuvo::wholeness
