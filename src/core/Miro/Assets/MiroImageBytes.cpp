@@ -1,6 +1,7 @@
 #include "core/Miro/Assets/MiroImageBytes.h"
 
 #include "core/Miro/Transport/MiroResponse.h"
+#include "core/Model/Files/ImageWholeness.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -8,18 +9,11 @@
 #include <QRegularExpression>
 #include <QSize>
 
+#include <algorithm>
+
 namespace zuvo {
 
 namespace {
-
-// An XML prolog (declaration, comments, doctype, whitespace) then an <svg> root.
-bool looksLikeSVG(const QByteArray& head)
-{
-    static const QRegularExpression svgRoot(
-        QStringLiteral(R"(^\x{FEFF}?\s*(<\?xml[^>]*\?>\s*)?((<!--.*?-->|<!DOCTYPE[^>]*>)\s*)*<svg[\s>/])"),
-        QRegularExpression::DotMatchesEverythingOption | QRegularExpression::CaseInsensitiveOption);
-    return svgRoot.match(QString::fromUtf8(head)).hasMatch();
-}
 
 // A markup prolog, then an HTML root or section.
 bool looksLikeHTML(const QByteArray& head)
@@ -56,7 +50,7 @@ bool recognised(QIODevice& device, const std::optional<QString>& contentType)
     const QByteArray head = device.peek(4096);
     if (head.isEmpty() || looksLikeHTML(head))
         return false;
-    if (isImageType(contentType) || looksLikeSVG(head))
+    if (isImageType(contentType) || imageFormatOf(head) == ImageFormat::svg)
         return true;
     // Detects the format from the content only, no content type and no suffix.
     return !QImageReader::imageFormat(&device).isEmpty();
@@ -77,22 +71,30 @@ ImageFileCheck checkImageFile(const QString& path, const std::optional<QString>&
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return ImageFileCheck::notAnImage;
-    const QByteArray head = file.peek(4096);
-    if (head.isEmpty() || looksLikeHTML(head))
+    QByteArray bytes = file.readAll();
+    if (bytes.isEmpty() || looksLikeHTML(bytes.first(std::min<qsizetype>(bytes.size(), svgProlog))))
         return ImageFileCheck::notAnImage;
-    if (looksLikeSVG(head))
-        return ImageFileCheck::whole;
-    const QByteArray format = QImageReader::imageFormat(&file);
+    const ImageWholeness structure = imageWholeness(bytes);
+    if (structure.isDamaged())
+        return ImageFileCheck::damaged;
+    if (structure.format == ImageFormat::svg)
+        return ImageFileCheck::whole; // read to its end, with a size to draw at
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const QByteArray format = QImageReader::imageFormat(&buffer);
     if (format.isEmpty()) {
+        if (structure.whole)
+            return ImageFileCheck::whole; // whole, though this Qt has no reader for it
         // Bytes of no format Qt knows: an image type Qt has no reader for
         // is kept as it says; one Qt reads is wrong about these bytes.
         if (!isImageType(contentType))
             return ImageFileCheck::notAnImage;
         return readsType(*contentType) ? ImageFileCheck::notAnImage : ImageFileCheck::whole;
     }
-    QImageReader reader(&file, format);
+    QImageReader reader(&buffer, format);
+    // Beyond the reader's allocation limit the structure has the last word.
     if (tooLargeToDecode(reader.size()))
-        return ImageFileCheck::whole; // the header was read; the pixels would not fit the limit
+        return ImageFileCheck::whole;
     return reader.read().isNull() ? ImageFileCheck::damaged : ImageFileCheck::whole;
 }
 

@@ -3,7 +3,7 @@
 // not Qt can decode the format, as with HEIC or AVIF), else bytes that Qt's
 // image readers recognise or an SVG document. An empty body, or an HTML page
 // (an error page labelled image/png), is never an image. A downloaded file is
-// judged more strictly (checkImageFile): a format Qt reads must decode whole.
+// judged more strictly (checkImageFile): it must be whole.
 #include <QByteArray>
 #include <QString>
 
@@ -16,14 +16,15 @@ bool isImageData(const QByteArray& bytes, const std::optional<QString>& contentT
 enum class ImageFileCheck {
     whole,      // a picture to keep
     notAnImage, // empty, a page, or bytes of no picture format its type names
-    damaged,    // a format Qt reads, but the picture does not decode whole
+    damaged,    // a picture format, but cut short or not decoding whole
 };
 
-// Decodes the file whole when Qt reads its format (bytes recognised, or a
-// type Qt has a reader for), so a picture cut short is found; a picture too
-// large to decode within the reader's allocation limit is judged by its
-// header. A type Qt cannot decode (HEIC, AVIF) or an SVG document is taken as
-// it says. Slow for large pictures: call it off the main thread.
+// A file of a format ImageWholeness knows must be whole by its structure (the
+// canvas asks the same), an SVG document read to its end with a positive size;
+// then the picture is decoded whole where Qt reads its format and it fits the
+// reader's allocation limit, so damage inside a whole file is found too. A
+// type Qt cannot decode (HEIC, AVIF) is taken as it says. Slow for large
+// pictures: call it off the main thread.
 ImageFileCheck checkImageFile(const QString& path, const std::optional<QString>& contentType = std::nullopt);
 
 } // namespace zuvo
