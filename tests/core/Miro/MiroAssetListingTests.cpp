@@ -22,12 +22,13 @@ TEST(MiroAssetIndex, StaysEqualToAFreshListingThroughAdditionsClashesAndRemovals
     };
     const Step steps[] =
         {
-            {"a.png", nullptr, true},      {"b.jpg", nullptr, true},
-            {"b.png", nullptr, true},                                // same key: the later name wins
-            {"a.png.part", nullptr, true},                           // key "a.png"
-            {".hidden", nullptr, true},    {nullptr, "b.png", true}, // b.jpg takes the key back
-            {"c", nullptr, true},          {"c.", nullptr, true},
-            {nullptr, nullptr, false},     {"é.png", nullptr, true},
+            {"a.png", nullptr, true},       {"b.jpg", nullptr, true},
+            {"b.png", nullptr, true},                                 // same key: the later name wins
+            {"a.png.part", nullptr, false},                           // an unfinished download
+            {"b.part", nullptr, false},                               // as one was once named
+            {".hidden", nullptr, true},     {nullptr, "b.png", true}, // b.jpg takes the key back
+            {"c", nullptr, true},           {"c.", nullptr, true},
+            {nullptr, nullptr, false},      {"é.png", nullptr, true},
         };
     for (const Step& step : steps) {
         if (step.add)
@@ -41,6 +42,7 @@ TEST(MiroAssetIndex, StaysEqualToAFreshListingThroughAdditionsClashesAndRemovals
         EXPECT_EQ(listMiroAssets(dir.file("assets")), AssetStore(dir.file("assets")));
     }
     EXPECT_EQ(index.store().file("b"), dir.file("assets/b.jpg"));
+    EXPECT_FALSE(index.store().file("a.png"));
 }
 
 } // namespace

@@ -84,6 +84,22 @@ TEST_F(PasteModelTest, OpeningQueuesOnlyMissingImagesUnderTheBoardsSourceId)
     EXPECT_FALSE(model->showsBanner());
 }
 
+// A download that never finished, under its final name or as "<id>.part" as
+// it was once named, is no picture: its image is fetched again.
+TEST_F(PasteModelTest, AnUnfinishedFileIsNeverThePicture)
+{
+    saveFile("present");
+    dir.write("assets/old.part", "half a picture");
+    dir.write("assets/new.png.part", "half a picture");
+    open({imageItem(1, "present"), imageItem(2, "old"), imageItem(3, "new")});
+    EXPECT_FALSE(model->assets().file("old"));
+    EXPECT_FALSE(model->assets().file("new"));
+    model->resumeMissingImages();
+    ASSERT_EQ(downloader->calls.size(), 1u);
+    EXPECT_EQ(downloader->calls[0]->ids(), (QStringList{"new", "old"}));
+    EXPECT_EQ(model->totalCount(), 2);
+}
+
 TEST_F(PasteModelTest, ProgressOnlyRisesAndLateEventsAreIgnored)
 {
     open({imageItem(1, "a"), imageItem(2, "b"), imageItem(3, "c"), imageItem(4, "d")});

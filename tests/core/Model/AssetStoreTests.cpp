@@ -18,16 +18,18 @@ TEST(AssetStore, MissingFolderGivesAnEmptyIndex)
 TEST(AssetStore, KeysAreNamesWithoutTheLastExtension)
 {
     test::TempDir tmp;
-    for (const char* name : {"3458764512345.png", ".hidden", "photo.tar.gz", "r1.jpg.part", "noext"})
+    for (const char* name : {"3458764512345.png", ".hidden", "photo.tar.gz", "r1.jpg.part", "r2.part", "noext"})
         tmp.write(QStringLiteral("assets/") + name, "x");
     QDir().mkpath(tmp.file("assets/folder.d"));
     const AssetStore store(tmp.file("assets"));
     std::vector<QString> keys;
     for (const auto& entry : store.files)
         keys.push_back(entry.first);
-    EXPECT_EQ(keys, (std::vector<QString>{".hidden", "3458764512345", "folder", "noext", "photo.tar", "r1.jpg"}));
+    // Downloads not finished are left out, in the old form ("<id>.part") too.
+    EXPECT_EQ(keys, (std::vector<QString>{".hidden", "3458764512345", "folder", "noext", "photo.tar"}));
     EXPECT_EQ(store.file("3458764512345"), QDir(tmp.file("assets")).absoluteFilePath("3458764512345.png"));
     EXPECT_FALSE(store.file("r1"));
+    EXPECT_FALSE(store.file("r2"));
 }
 
 TEST(AssetStore, SameNamesWithOtherExtensionsKeepOneFile)

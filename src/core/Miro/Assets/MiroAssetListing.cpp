@@ -7,13 +7,21 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace zuvo {
 
 namespace {
 
-// The entry names of a folder, "." and ".." left out; false when unreadable.
+bool isDotEntry(const char* name) { return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')); }
+
+// A download that has not finished, under the final name ("<id>.png.part") or
+// as it was once named ("<id>.part"): never a picture.
+bool isUnfinished(std::string_view name) { return name.ends_with(".part"); }
+
+// The entry names of a folder, "." and ".." and unfinished downloads left
+// out; false when unreadable.
 bool readNames(const QString& folder, std::vector<QString>& names)
 {
     DIR* dir = ::opendir(QFile::encodeName(folder).constData());
@@ -21,7 +29,7 @@ bool readNames(const QString& folder, std::vector<QString>& names)
         return false;
     while (const dirent* entry = ::readdir(dir)) {
         const char* name = entry->d_name;
-        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+        if (isDotEntry(name) || isUnfinished(name))
             continue;
         names.push_back(QFile::decodeName(name));
     }
@@ -64,7 +72,7 @@ bool MiroAssetIndex::relist(const QString& folder)
     if (DIR* dir = ::opendir(QFile::encodeName(folder).constData())) {
         while (const dirent* entry = ::readdir(dir)) {
             const char* name = entry->d_name;
-            if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+            if (isDotEntry(name) || isUnfinished(name))
                 continue;
             const std::size_t length = std::strlen(name);
             spans.emplace_back(arena.size(), length);

@@ -1,9 +1,10 @@
 #pragma once
-// The asset index of a folder as AssetStore(folder) builds it (every entry,
-// names in code-unit order, a later name winning a shared key), kept current by
-// relisting the folder: the paste model relists after every saved image, so a
-// relisting that finds only new names with new keys adds them to the index
-// instead of building it again; anything else rebuilds it whole.
+// The asset index of a folder as AssetStore(folder) builds it (every entry but
+// unfinished downloads, names in code-unit order, a later name winning a
+// shared key), kept current by relisting the folder: the paste model relists
+// after every saved image, so a relisting that finds only new names with new
+// keys adds them to the index instead of building it again; anything else
+// rebuilds it whole.
 #include "core/Model/Files/AssetStore.h"
 
 #include <QString>

@@ -20,11 +20,15 @@ AssetStore::AssetStore(const std::optional<QString>& folder)
     if (!folder)
         return;
     const QDir dir(*folder);
-    // One shallow listing, nothing filtered; an unlistable folder lists as empty.
+    // One shallow listing; an unlistable folder lists as empty. A name ending
+    // in ".part" is a download that has not finished, whether under the final
+    // name ("<id>.png.part") or as it was once named ("<id>.part"), where it
+    // would pass for the picture: never a picture.
     const QStringList names = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                             QDir::Name);
     for (const QString& name : names)
-        files[keyOf(name)] = dir.absoluteFilePath(name);
+        if (!name.endsWith(QLatin1String(".part")))
+            files[keyOf(name)] = dir.absoluteFilePath(name);
 }
 
 std::optional<QString> AssetStore::file(const QString& resourceID) const

@@ -1,6 +1,7 @@
 #pragma once
 // A snapshot of the image files of one folder (a bundle's "assets"), keyed by
-// file name without its last extension, that is by image resource id.
+// file name without its last extension, that is by image resource id. Files
+// ending in ".part" (downloads not finished) are left out.
 #include <QString>
 
 #include <map>
