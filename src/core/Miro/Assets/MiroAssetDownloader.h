@@ -4,9 +4,9 @@
 // time; 429 and 5xx answers are tried again after the retry delays. A missing
 // or refused session stops the work and asks for a sign-in. Bodies stream into
 // the final name followed by ".part" ("<id>.png.part") with a size cap and a
-// time bound, and are moved into place only when they are a whole picture; a
-// finished run removes the ".part" files its images left behind earlier. Main
-// thread; holds no state between calls.
+// time bound over all attempts of a picture, and are moved into place only
+// when they are a whole picture; a finished run removes the ".part" files its
+// images left behind earlier. Main thread; holds no state between calls.
 #include "core/Miro/Assets/MiroAssetDownloading.h"
 #include "core/Miro/Assets/MiroImageFiles.h"
 #include "core/Miro/Transport/MiroService.h"
@@ -28,8 +28,8 @@ public:
     // A chunk's metadata answer is kept in memory up to this size; real ones
     // for 20 images take a few kilobytes.
     static constexpr qint64 maxMetadataBytes = qint64(4) * 1024 * 1024;
-    // One picture's fetch ends after this long, however steadily its body
-    // trickles in: 256 MiB at the cap would need about 450 KB/s, a 20 MB
+    // One picture's fetch ends after this long, its retries and their waits
+    // included, however steadily its body trickles in: 256 MiB at the cap would need about 450 KB/s, a 20 MB
     // photo about 35 KB/s.
     static constexpr std::chrono::milliseconds defaultMaxImageDuration{10 * 60 * 1000};
 

@@ -35,8 +35,11 @@ struct MiroRequest {
     // A body beyond this size ends the request with MiroTransportError::tooLarge.
     qint64 maxBodyBytes = defaultMaxBodyBytes;
     // When above zero, the whole fetch, redirects included, ends with
-    // MiroTransportError::tookTooLong once it has run this long.
+    // MiroTransportError::tookTooLong once it has run this long, counted from
+    // `startedAt` when set: a request tried again keeps one bound over all
+    // its attempts. A fetch whose time is up before it starts sends nothing.
     std::chrono::milliseconds maxDuration{0};
+    std::optional<std::chrono::steady_clock::time_point> startedAt;
     std::shared_ptr<MiroCancellation> cancellation;
 };
 

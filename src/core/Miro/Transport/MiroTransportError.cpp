@@ -1,5 +1,7 @@
 #include "core/Miro/Transport/MiroTransportError.h"
 
+#include <algorithm>
+
 namespace zuvo {
 
 QString MiroTransportError::description() const
@@ -37,6 +39,16 @@ QString MiroTransportError::description() const
     if (!detail_.isEmpty())
         text += QStringLiteral(": ") + detail_;
     return text;
+}
+
+MiroTransportError MiroTransportError::tookLongerThan(std::chrono::milliseconds bound)
+{
+    using namespace std::chrono;
+    if (bound >= minutes(2))
+        return {Kind::tookTooLong, QStringLiteral("more than %1 minutes").arg(duration_cast<minutes>(bound).count())};
+    const qint64 count = std::max<qint64>(1, duration_cast<seconds>(bound).count());
+    return {Kind::tookTooLong,
+            count == 1 ? QStringLiteral("more than 1 second") : QStringLiteral("more than %1 seconds").arg(count)};
 }
 
 } // namespace zuvo

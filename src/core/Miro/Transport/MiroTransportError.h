@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <chrono>
+
 namespace zuvo {
 
 class MiroTransportError : public Error {
@@ -21,6 +23,8 @@ public:
     };
 
     MiroTransportError(Kind kind, QString detail = QString()) : kind_(kind), detail_(std::move(detail)) {}
+    // tookTooLong, naming the bound ("more than 10 minutes").
+    static MiroTransportError tookLongerThan(std::chrono::milliseconds bound);
 
     Kind kind() const { return kind_; }
     QString description() const override;

@@ -5,7 +5,6 @@
 #include "core/Miro/Transport/MiroTransportError.h"
 #include "core/Miro/Transport/TransportHop.h"
 
-#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
@@ -74,9 +73,12 @@ QCoro::Task<MiroResponse> QtNetworkMiroTransport::fetch(MiroRequest request)
     QUrl current = request.url;
     int redirects = 0;
     qint64 fetched = 0; // body bytes of every hop, against the size cap
-    QElapsedTimer started;
-    started.start();
+    const auto started = request.startedAt.value_or(std::chrono::steady_clock::now());
     for (;;) {
+        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now()
+                                                                                   - started);
+        if (request.maxDuration.count() > 0 && elapsed >= request.maxDuration)
+            throw MiroTransportError::tookLongerThan(request.maxDuration);
         QNetworkRequest http(current);
         http.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
         http.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
@@ -88,7 +90,6 @@ QCoro::Task<MiroResponse> QtNetworkMiroTransport::fetch(MiroRequest request)
         if (request.cookie && service_.isServiceURL(current))
             http.setRawHeader("Cookie", request.cookie->toUtf8());
 
-        const auto elapsed = std::chrono::milliseconds(started.elapsed());
         TransportHop hop(request, current, fetched, pace_, request.maxDuration - elapsed);
         QNetworkReply* reply = manager->get(http);
         hop.attach(reply);

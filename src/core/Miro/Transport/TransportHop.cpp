@@ -33,15 +33,6 @@ bool isExchangeFailure(QNetworkReply::NetworkError error, int status)
 
 bool isConnectionError(QNetworkReply::NetworkError error) { return int(error) >= 1 && int(error) <= 99; }
 
-QString durationText(std::chrono::milliseconds bound)
-{
-    using namespace std::chrono;
-    if (bound >= minutes(2))
-        return QStringLiteral("more than %1 minutes").arg(duration_cast<minutes>(bound).count());
-    const qint64 count = std::max<qint64>(1, duration_cast<seconds>(bound).count());
-    return count == 1 ? QStringLiteral("more than 1 second") : QStringLiteral("more than %1 seconds").arg(count);
-}
-
 } // namespace
 
 TransportHop::TransportHop(const MiroRequest& request, QUrl url, qint64& fetched, TransferPace::Limits pace,
@@ -70,9 +61,8 @@ void TransportHop::attach(QNetworkReply* reply)
         // A body may keep the pace and still never end: the request's own
         // bound ends it all the same.
         deadline_.setSingleShot(true);
-        QObject::connect(&deadline_, &QTimer::timeout, notifier_.get(), [this] {
-            fail(MiroTransportError(MiroTransportError::Kind::tookTooLong, durationText(request_.maxDuration)));
-        });
+        QObject::connect(&deadline_, &QTimer::timeout, notifier_.get(),
+                         [this] { fail(MiroTransportError::tookLongerThan(request_.maxDuration)); });
         deadline_.start(std::max(remaining_, std::chrono::milliseconds(1)));
     }
 }
