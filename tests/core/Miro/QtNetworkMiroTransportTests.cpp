@@ -265,6 +265,26 @@ TEST_F(TransportTest, AnyErrorQtReportsForAnAnswerBelow400FailsTheExchange)
     }
 }
 
+// A "zip bomb" (64 MiB of zeros in 64 KiB) and a body that is not deflate
+// data at all: Qt unpacks neither, and the failure says so in full.
+TEST_F(TransportTest, ACompressedBodyThatCannotBeUnpackedSaysWhy)
+{
+    FakeAnswer bomb = FakeAnswer::ok(deflated(QByteArray(64 * 1024 * 1024, '\0')), "image/png");
+    bomb.headers = {{"Content-Encoding", "deflate"}};
+    FakeAnswer garbled = FakeAnswer::ok("this is not deflate data at all", "image/png");
+    garbled.headers = {{"Content-Encoding", "deflate"}};
+    server.answer("/bomb", {bomb});
+    server.answer("/garbled", {garbled});
+    for (const char* path : {"/bomb", "/garbled"}) {
+        SCOPED_TRACE(path);
+        const FetchOutcome outcome = fetchNow(*transport, request("localhost", path));
+        ASSERT_EQ(errorKind(outcome), MiroTransportError::Kind::badServerResponse);
+        EXPECT_EQ(std::get<MiroTransportError>(outcome).description(),
+                  "The server sent a bad response: its compressed body was damaged or would unpack to far more "
+                  "than was sent");
+    }
+}
+
 TEST_F(TransportTest, TheBodyFileIsNamedAfterTheAnswersType)
 {
     TempDir dir;

@@ -33,6 +33,19 @@ bool isExchangeFailure(QNetworkReply::NetworkError error, int status)
 
 bool isConnectionError(QNetworkReply::NetworkError error) { return int(error) >= 1 && int(error) <= 99; }
 
+// Why Qt could not read an answer. A compressed body it would not unpack,
+// damaged or far larger unpacked than sent (a "zip bomb"), gets from Qt a text
+// whose detail is empty ("Decompression failed: "): it is said here whole.
+QString unreadableAnswerText(const QNetworkReply& reply)
+{
+    if (reply.error() == QNetworkReply::UnknownContentError && reply.hasRawHeader("Content-Encoding"))
+        return QStringLiteral("its compressed body was damaged or would unpack to far more than was sent");
+    QString text = reply.errorString().trimmed();
+    if (text.endsWith(QLatin1Char(':')))
+        text.chop(1);
+    return text;
+}
+
 } // namespace
 
 TransportHop::TransportHop(const MiroRequest& request, QUrl url, qint64& fetched, TransferPace::Limits pace,
@@ -220,7 +233,7 @@ TransportHop::Outcome TransportHop::outcome()
             throw MiroTransportError(MiroTransportError::Kind::timedOut);
         throw MiroTransportError(MiroTransportError::Kind::badServerResponse,
                                  isConnectionError(error) ? QStringLiteral("the answer was cut short")
-                                                          : reply_->errorString());
+                                                          : unreadableAnswerText(*reply_));
     }
     // A body of its declared length, or it is not the answer whole.
     const bool hasBody = status_ >= 200 && status_ <= 299 && status_ != 204;
