@@ -20,8 +20,9 @@ const WholeFile wholeFiles[] = {
     {"picture.tiff", ImageFormat::tiff},    {"picture.svg", ImageFormat::svg},
 };
 
-// Every format whole, then cut anywhere: in its first third, at half, just before
-// its end. Its format is told from the content all the same.
+// Every format whole, then cut at every length short of its end (an SVG's
+// closing tag ends it, the line break after it does not count). The format
+// is told from the content all the same once its signature is there.
 TEST(ImageWholeness, EachFormatIsWholeOnlyWithAllItsBytes)
 {
     for (const WholeFile& file : wholeFiles) {
@@ -29,12 +30,15 @@ TEST(ImageWholeness, EachFormatIsWholeOnlyWithAllItsBytes)
         const QByteArray bytes = imageFixture(file.name);
         ASSERT_GT(bytes.size(), 100);
         EXPECT_EQ(imageWholeness(bytes), (ImageWholeness{file.format, true}));
-        for (const qsizetype kept : {bytes.size() / 3, bytes.size() / 2, bytes.size() * 98 / 100, bytes.size() - 8}) {
-            SCOPED_TRACE(kept);
+        const qsizetype end = file.format == ImageFormat::svg ? bytes.trimmed().size() : bytes.size();
+        int wholeCuts = 0, misjudged = 0;
+        for (qsizetype kept = 0; kept < end; ++kept) {
             const ImageWholeness cut = imageWholeness(bytes.left(kept));
-            EXPECT_EQ(cut.format, file.format);
-            EXPECT_TRUE(cut.isDamaged());
+            wholeCuts += cut.whole;
+            misjudged += kept >= bytes.size() / 3 && cut.format != file.format;
         }
+        EXPECT_EQ(wholeCuts, 0);
+        EXPECT_EQ(misjudged, 0);
     }
 }
 
