@@ -359,10 +359,13 @@ TEST_F(DownloaderTest, ADownloadWaitsUnderItsFinalNameFollowedByPart)
                                       + server.url("127.0.0.1", "/img/typed").toEncoded() + R"("}}]})",
                                   "application/json")});
     std::map<QString, QStringList> seenWhileArriving;
+    std::map<QString, bool> indexedWhileArriving;
     const DownloadRun run = downloadNow(*downloader, imagesOf({"slow", "typed"}), assets(), nullptr,
                                         [&](const QString& id, const MiroAssetEvent& event) {
-                                            if (event.kind == Kind::progress && !seenWhileArriving.count(id))
-                                                seenWhileArriving[id] = QDir(assets()).entryList(QDir::Files);
+                                            if (event.kind != Kind::progress || seenWhileArriving.count(id))
+                                                return;
+                                            seenWhileArriving[id] = QDir(assets()).entryList(QDir::Files);
+                                            indexedWhileArriving[id] = listMiroAssets(assets()).files.count(id) > 0;
                                         });
     ASSERT_EQ(run.result.saved.size(), 2u);
     EXPECT_TRUE(seenWhileArriving["slow"].contains("slow.png.part"))
@@ -372,9 +375,9 @@ TEST_F(DownloaderTest, ADownloadWaitsUnderItsFinalNameFollowedByPart)
     for (const auto& [id, names] : seenWhileArriving)
         for (const QString& name : names)
             EXPECT_TRUE(name.endsWith(".part") || name == "slow.png" || name == "typed.gif") << name.toStdString();
-    // While it arrives, the asset index holds no key that is a resource id.
-    for (const auto& [id, names] : seenWhileArriving)
-        EXPECT_FALSE(listMiroAssets(assets()).files.count(id) && names.size() == 1) << id.toStdString();
+    // While it arrives, the asset index holds no picture of that id: the other
+    // image may start or end before or after it, so each is looked at on its own.
+    EXPECT_EQ(indexedWhileArriving, (std::map<QString, bool>{{"slow", false}, {"typed", false}}));
     EXPECT_EQ(folderEntries(), (QStringList{"slow.png", "typed.gif"}));
 }
 
