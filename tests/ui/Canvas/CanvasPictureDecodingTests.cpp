@@ -7,21 +7,19 @@
 
 #include "ui/Canvas/CanvasFixtureBoard.h"
 #include "ui/Canvas/CanvasTestSupport.h"
+#include "ui/Canvas/DecodeGate.h"
 #include "ui/Canvas/Images/ImageDecodePool.h"
 #include "ui/Canvas/CanvasRenderer.h"
 
 #include <QBuffer>
 #include <QImageWriter>
-#include <QSemaphore>
 #include <QTest>
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <set>
-#include <thread>
 
 #include <unistd.h>
 
@@ -85,45 +83,6 @@ struct PictureBundle {
     AssetStore assets;
 };
 
-// Holds every thread of the decode pool until opened, or until a watchdog
-// opens it: a main thread that waited for a decode would then finish late and
-// find decodes done.
-class DecodeGate {
-public:
-    DecodeGate()
-    {
-        for (int i = 0; i < ImageDecodePool::threadCount(); ++i)
-            ImageDecodePool::pool().start([this] { gate_.acquire(); });
-        watchdog_ = std::thread([this] {
-            if (!opened_.tryAcquire(1, 30000)) {
-                timedOut_ = true;
-                open();
-            }
-        });
-    }
-    ~DecodeGate()
-    {
-        open();
-        watchdog_.join();
-        ImageDecodePool::pool().waitForDone();
-    }
-    void open()
-    {
-        if (!released_.exchange(true)) {
-            gate_.release(ImageDecodePool::threadCount());
-            opened_.release();
-        }
-    }
-    bool timedOut() const { return timedOut_; }
-
-private:
-    QSemaphore gate_;
-    QSemaphore opened_;
-    std::atomic<bool> released_{false};
-    std::atomic<bool> timedOut_{false};
-    std::thread watchdog_;
-};
-
 // Opens the row at `viewport` with one pass and one frame drawn from the
 // cache, before any decode has come back.
 void openDrawn(BoardCanvasView& view, const PictureBundle& row, const Viewport& viewport)
@@ -153,7 +112,7 @@ TEST(CanvasPictureDecoding, TheFirstFrameIsDrawnWhileEveryDecodeWaits)
     // shared pool's one lasting task.
     const int poolTasks = QThreadPool::globalInstance()->activeThreadCount();
     {
-        DecodeGate gate;
+        canvastest::DecodeGate gate;
         view.load(bundle.document.get(), bundle.assets);
         // A picture drawn scaled makes the raster engine use Qt's shared pool;
         // the decodes never occupy it.
