@@ -6,11 +6,12 @@
 #include "CanvasEditingFixture.h"
 #include "CanvasHarness.h"
 
+#include "support/EventWait.h"
 #include "support/TempDir.h"
 #include "ui/Canvas/CanvasFixtureBoard.h"
 #include "ui/Canvas/CanvasRenderer.h"
 #include "ui/Canvas/CanvasTestSupport.h"
-#include "ui/Canvas/Images/ImageDecodePool.h"
+#include "ui/Canvas/DecodeGate.h"
 #include "ui/Canvas/Text/StickyFitCache.h"
 #include "ui/Canvas/Text/StickyTextFit.h"
 #include "ui/Canvas/Render/ZoomPreview.h"
@@ -245,6 +246,7 @@ TEST(CanvasZoomSettle, PicturesArrivingDuringTheSeriesAreDrawnIntoThePictureTake
     BoardDocument document(board, dir.file(QStringLiteral("B.zuvo")), BoardDocument::Writer{});
     BoardCanvasView view;
     view.resize(1000, 800);
+    DecodeGate decodes; // the pictures come back once the lone notch has kept its picture
     view.load(&document, AssetStore(dir.file(QStringLiteral("B.zuvo/assets"))));
     view.zoomToFit();
     paintView(view);
@@ -256,9 +258,13 @@ TEST(CanvasZoomSettle, PicturesArrivingDuringTheSeriesAreDrawnIntoThePictureTake
     const std::uint64_t passes = renderer.renderPassCount();
     wheel(view, {500, 400}, {0, 120}, {}, Qt::ControlModifier);
     paintView(view);
-    ImageDecodePool::pool().waitForDone(); // the pictures come after the kept picture
     ASSERT_TRUE(QTest::qWaitFor([&] { return renderer.renderPassCount() > passes; }, 5000));
     ASSERT_TRUE(renderer.holdsReturnPicture());
+    EXPECT_EQ(view.stats().placeholderItems, 4);
+    decodes.open();
+    ASSERT_TRUE(test::waitUntil([&] { return view.stats().placeholderItems == 0; }));
+    ASSERT_FALSE(decodes.timedOut());
+    ASSERT_TRUE(renderer.holdsReturnPicture()); // the series goes on
     paintView(view);
     now += 30;
     wheel(view, {500, 400}, {0, -120}, {}, Qt::ControlModifier);
