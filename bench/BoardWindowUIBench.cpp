@@ -76,17 +76,19 @@ void BM_OpenBoardWindow(benchmark::State& state)
         clock.start();
         auto editor = std::make_unique<BoardEditorView>(library);
         editor->resize(1920, 1080);
+        editor->show(); // as in the window: the canvas is made once the editor shows
         buildMs += double(clock.nsecsElapsed()) / 1e6;
         clock.start();
         editor->render(&image);
         paintMs += double(clock.nsecsElapsed()) / 1e6;
         benchmark::DoNotOptimize(image.constBits());
+        if (!editor->canvas()) {
+            state.SkipWithError("the board did not open");
+            break; // no timing calls after an error
+        }
 
         state.PauseTiming();
-        if (editor->canvas())
-            state.counters["render_passes"] = static_cast<double>(editor->canvas()->renderer().renderPassCount());
-        else
-            state.SkipWithError("the board did not open");
+        state.counters["render_passes"] = static_cast<double>(editor->canvas()->renderer().renderPassCount());
         // Closing and tearing down are not part of opening.
         library.closeBoard();
         editor.reset();
@@ -109,6 +111,7 @@ void BM_BoardWindowPanFrame(benchmark::State& state)
     library.open(entry.id);
     BoardEditorView editor(library);
     editor.resize(1920, 1080);
+    editor.show();
     QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
     editor.render(&image);
     BoardCanvasView* canvas = editor.canvas();
