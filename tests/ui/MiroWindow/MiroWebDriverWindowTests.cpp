@@ -189,7 +189,10 @@ TEST_F(MiroWebDriverTest, ListingFailuresGiveTheirMessages)
         MiroWebDriver& d = makeDriver();
         MiroDriverTiming timing = d.timing();
         timing.attempts = 3;
-        timing.listingScript.timeout = std::chrono::seconds(4);
+        // The endless listing ends at this bound; the others end by themselves,
+        // however long a loaded machine takes.
+        if (c.endless)
+            timing.listingScript.timeout = std::chrono::seconds(4);
         d.setTiming(timing);
         pages->loginShowsForm = !c.signedIn;
         pages->usersFail = c.usersFail;
