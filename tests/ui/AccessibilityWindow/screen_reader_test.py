@@ -715,6 +715,10 @@ def main():
         finally:
             app.close()
         return 0
+    # Each call waits for the program's answer: libatspi gives up after 0.8 s
+    # (15 s while a program starts), which a program busy opening a board on
+    # a loaded machine exceeds.
+    pyatspi.setTimeout(60000, 60000)
     program = unittest.main(argv=[sys.argv[0]] + rest, exit=False, verbosity=2)
     return 0 if program.result.wasSuccessful() else 1
 
