@@ -11,7 +11,10 @@
 #include "core/Miro/Transport/MiroTransportError.h"
 #include "core/Miro/Transport/MiroWait.h"
 #include "core/Miro/DownloaderTestSupport.h"
+#include "support/EventWait.h"
 #include "support/MiroClipboardFixture.h"
+
+#include <QDeadlineTimer>
 
 #include <exception>
 #include <functional>
@@ -30,6 +33,15 @@ public:
             QCoro::Task<void> waiting = waitCancellably(delay, cancellation);
             co_await std::move(waiting);
         }
+        // Held until its condition holds (the event loop running meanwhile),
+        // or a generous while at most.
+        if (const auto hold = holds.find(boardID); hold != holds.end()) {
+            const QDeadlineTimer deadline(generousTimeoutMs);
+            while (!hold->second() && !deadline.hasExpired()) {
+                QCoro::Task<void> waiting = waitCancellably(std::chrono::milliseconds(5), cancellation);
+                co_await std::move(waiting);
+            }
+        }
         cancellation->check();
         if (const auto failure = failures.find(boardID); failure != failures.end())
             std::rethrow_exception(failure->second);
@@ -45,6 +57,7 @@ public:
     std::map<QString, std::exception_ptr> failures;
     std::function<void(const QString&)> onCapture;
     std::chrono::milliseconds delay{0};
+    std::map<QString, std::function<bool()>> holds; // by board id
     std::vector<QString> captured;
 };
 

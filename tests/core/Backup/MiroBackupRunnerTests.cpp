@@ -287,8 +287,13 @@ TEST_F(BackupRunnerTest, AnImageRefusedForTheSessionStopsFurtherCaptures)
 {
     statuses[QStringLiteral("a2")] = 401;
     serveImages(server, statuses);
-    // Alpha's images settle while Bravo is being captured.
-    capturer->delay = std::chrono::milliseconds(400);
+    // Alpha's images settle while Bravo is being captured: its capture ends
+    // once Alpha's record says so.
+    capturer->holds[bravo.id] = [&] {
+        const MiroBackupManifest written = manifest();
+        const MiroBackupRecord* record = written.record(alpha.id);
+        return record && record->status == Status::incomplete;
+    };
     const RunOutcome outcome = run({alpha, bravo, charlie});
     EXPECT_EQ(outcome.error, MiroBackupError::signInNeeded().description());
     EXPECT_EQ(status(alpha), Status::incomplete);
