@@ -2,6 +2,7 @@
 // a large backup, and a run of three boards against the loopback fake where
 // each capture and each image answer is slow, so the wall time shows whether
 // downloads run while the next board is captured.
+#include "BenchSmoke.h"
 #include "core/Backup/MiroBackupRunner.h"
 #include "core/Library/Environment/AppEnvironment.h"
 #include "core/Miro/Assets/MiroAssetDownloader.h"
@@ -135,7 +136,7 @@ void BM_BackupRunOverlap(benchmark::State& state)
     }
     state.counters["sumOfStepsMs"] = 3 * 300 + 3 * 300;
 }
-BENCHMARK(BM_BackupRunOverlap)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_BackupRunOverlap)->Unit(benchmark::kMillisecond)->Iterations(zuvo::bench::iterations(3))->UseRealTime();
 #endif
 
 } // namespace

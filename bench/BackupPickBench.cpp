@@ -1,5 +1,6 @@
 // The backup wizard's picking step with a large account: one keystroke in the
 // search field, from the edit to the tree laid out and painted again.
+#include "BenchSmoke.h"
 #include "core/Backup/Wizard/BackupWizardViewModel.h"
 #include "core/Miro/Listing/MiroBoardListing.h"
 #include "ui/Backup/BackupWizardPickView.h"
@@ -59,7 +60,10 @@ void BM_PickSearchKeystroke(benchmark::State& state)
         QApplication::processEvents();
     }
 }
-BENCHMARK(BM_PickSearchKeystroke)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PickSearchKeystroke)
+    ->Apply(zuvo::bench::sizes<1000, 100000>)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The floor of a keystroke: the model's filtering and grouping alone, no view.
 void BM_PickVisibleGroups(benchmark::State& state)
@@ -73,6 +77,6 @@ void BM_PickVisibleGroups(benchmark::State& state)
         benchmark::DoNotOptimize(model.visibleSpaces());
     }
 }
-BENCHMARK(BM_PickVisibleGroups)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PickVisibleGroups)->Arg(zuvo::bench::size(100000, 1000))->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -4,6 +4,7 @@
 // and its frame. The view loads the board afresh (not timed) once every
 // picture is in, so that every step is timed during an arrival. Compare
 // BM_PanFrame, the same pan on the same board without picture files.
+#include "BenchSmoke.h"
 #include "BoardGenerator.h"
 #include "PanSteps.h"
 #include "PictureBundle.h"
@@ -82,6 +83,6 @@ void BM_PanDuringArrivals(benchmark::State& state)
     state.counters["worst_ms"] = double(worst) / 1e6;
     state.counters["decoders"] = ImageDecodePool::threadCount();
 }
-BENCHMARK(BM_PanDuringArrivals)->Arg(20000)->Iterations(150)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PanDuringArrivals)->Arg(20000)->Iterations(zuvo::bench::iterations(150))->Unit(benchmark::kMillisecond);
 
 } // namespace

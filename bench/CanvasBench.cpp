@@ -3,6 +3,7 @@
 // fit zoom, one pan frame (render and paint), and opening a board up to its
 // first painted frame. The floor is drawing one window-sized image into
 // another; the worst-case variants use a board whose connectors all cross it.
+#include "BenchSmoke.h"
 #include "BoardGenerator.h"
 #include "PanSteps.h"
 
@@ -65,7 +66,7 @@ void BM_RenderPass(benchmark::State& state)
     }
     addCounters(state, *view);
 }
-BENCHMARK(BM_RenderPass)->Arg(200)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderPass)->Apply(zuvo::bench::sizes<200, 5000>)->Unit(benchmark::kMillisecond);
 
 // The floor of every frame: one window-sized image drawn into another.
 void BM_BlitFrame(benchmark::State& state)
@@ -96,7 +97,7 @@ void paintFit(benchmark::State& state, ConnectorSpread spread)
 
 // Painting a whole board at fit zoom into an image.
 void BM_PaintFit(benchmark::State& state) { paintFit(state, ConnectorSpread::local); }
-BENCHMARK(BM_PaintFit)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintFit)->Apply(zuvo::bench::sizes<5000, 20000>)->Unit(benchmark::kMillisecond);
 
 // The same on the board whose connectors cross it everywhere.
 void BM_PaintFitWorst(benchmark::State& state) { paintFit(state, ConnectorSpread::anywhere); }
@@ -137,7 +138,10 @@ void BM_PanFrame(benchmark::State& state)
 }
 // A fixed number of frames, three times there and back: what comes into view
 // depends on how far the pan has gone.
-BENCHMARK(BM_PanFrame)->Arg(1000)->Arg(20000)->Iterations(240)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PanFrame)
+    ->Apply(zuvo::bench::sizes<1000, 20000>)
+    ->Iterations(zuvo::bench::iterations(240))
+    ->Unit(benchmark::kMillisecond);
 
 // Opening a board: decoding board.json, building the document, fitting it into
 // a new view and painting the first frame.

@@ -7,6 +7,7 @@
 // timed the same way, also where it crosses a power of two (also a second
 // after the board was opened); and a frame of 300 large photographs in view at the
 // memory budget.
+#include "BenchSmoke.h"
 #include "BoardGenerator.h"
 #include "PictureBundle.h"
 #include "ZoomSteps.h"
@@ -255,27 +256,47 @@ void zoomGesture(benchmark::State& state, int inward, int notches = 40, bool cro
 // and the notch that comes back takes the picture from before it back and
 // moves it.
 void BM_ZoomGesture(benchmark::State& state) { zoomGesture(state, 20); }
-BENCHMARK(BM_ZoomGesture)->Arg(20000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZoomGesture)
+    ->Arg(20000)
+    ->UseManualTime()
+    ->Iterations(zuvo::bench::iterations(3))
+    ->Unit(benchmark::kMillisecond);
 
 // Ending two notches in from fit, where every item in view is laid out and
 // drawn afresh at a zoom no pass has drawn.
 void BM_ZoomGestureAway(benchmark::State& state) { zoomGesture(state, 21); }
-BENCHMARK(BM_ZoomGestureAway)->Arg(20000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZoomGestureAway)
+    ->Arg(20000)
+    ->UseManualTime()
+    ->Iterations(zuvo::bench::iterations(3))
+    ->Unit(benchmark::kMillisecond);
 
 // One notch in from fit on its own, as a user turns the wheel once: from
 // the notch to its sharp frame, the wait before the real pass included.
 void BM_ZoomNotch(benchmark::State& state) { zoomGesture(state, 1, 1); }
-BENCHMARK(BM_ZoomNotch)->Arg(20000)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZoomNotch)
+    ->Arg(20000)
+    ->UseManualTime()
+    ->Iterations(zuvo::bench::iterations(5))
+    ->Unit(benchmark::kMillisecond);
 
 // The same notch where it crosses a power of two of the zoom: every layer in
 // view is laid out for the next layout zoom.
 void BM_ZoomNotchOctave(benchmark::State& state) { zoomGesture(state, 1, 1, true); }
-BENCHMARK(BM_ZoomNotchOctave)->Arg(20000)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZoomNotchOctave)
+    ->Arg(20000)
+    ->UseManualTime()
+    ->Iterations(zuvo::bench::iterations(5))
+    ->Unit(benchmark::kMillisecond);
 
 // The same, as a user meets it: the first notch comes after the board has
 // been open for a second.
 void BM_ZoomNotchOctaveAfterOpen(benchmark::State& state) { zoomGesture(state, 1, 1, true, 1000); }
-BENCHMARK(BM_ZoomNotchOctaveAfterOpen)->Arg(20000)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZoomNotchOctaveAfterOpen)
+    ->Arg(20000)
+    ->UseManualTime()
+    ->Iterations(zuvo::bench::iterations(5))
+    ->Unit(benchmark::kMillisecond);
 
 // A frame of 300 photographs of 2000 × 2000 pixels piled in view, zoomed in
 // so that the pictures in view want more than the memory budget: every
@@ -302,6 +323,6 @@ void BM_PilePaint(benchmark::State& state)
     state.counters["budgetMB"] = double(view.renderer().imageCache().memoryBudget()) / (1024 * 1024);
     state.counters["placeholders"] = static_cast<double>(view.stats().placeholderItems);
 }
-BENCHMARK(BM_PilePaint)->Arg(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PilePaint)->Arg(zuvo::bench::size(300, 12))->Unit(benchmark::kMillisecond);
 
 } // namespace

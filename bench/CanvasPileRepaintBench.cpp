@@ -2,6 +2,7 @@
 // pixels in view at zoom 2 (BM_PilePaint's board, which draws directly): the
 // zoom steps by 1 % and back, and each step's frame draws every picture in
 // view again, scaled, into the cache. "paint_ms" is the frame's share.
+#include "BenchSmoke.h"
 #include "PictureBundle.h"
 #include "ZoomSteps.h"
 
@@ -54,6 +55,6 @@ void BM_PileRepaint(benchmark::State& state)
     state.counters["paint_ms"] = bench::timeZoomSteps(state, view, start, 1.01, image).paintMilliseconds;
     state.counters["decodes"] = double(view.renderer().imageCache().decodeCount());
 }
-BENCHMARK(BM_PileRepaint)->Arg(300)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PileRepaint)->Arg(zuvo::bench::size(300, 12))->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -2,6 +2,7 @@
 // visible sticky note after a board loads), measuring a label, building the
 // styled string, and drawing laid-out labels again (the cost of a pan frame).
 
+#include "BenchSmoke.h"
 #include "BoardGenerator.h"
 
 #include "core/Document/Layout/ItemLayout.h"
@@ -95,7 +96,7 @@ void BM_FitOneNote(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(StickyTextFit::fitFontSize({note.layout, note.style, note.text, note.runs}));
 }
-BENCHMARK(BM_FitOneNote)->Arg(3)->Arg(20)->Arg(80)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FitOneNote)->Apply(zuvo::bench::sizes<3, 20, 80>)->Unit(benchmark::kMicrosecond);
 
 void BM_MeasureLabel(benchmark::State& state)
 {
@@ -106,7 +107,7 @@ void BM_MeasureLabel(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(measureTextHeight(text, 179));
 }
-BENCHMARK(BM_MeasureLabel)->Arg(3)->Arg(20)->Arg(80)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MeasureLabel)->Apply(zuvo::bench::sizes<3, 20, 80>)->Unit(benchmark::kMicrosecond);
 
 void BM_BuildStyledText(benchmark::State& state)
 {

@@ -1,6 +1,7 @@
 // The board document on the generated board: one whole move edit (apply, derived
 // geometry, history), the hit test, the memory that 200 moves of the whole
 // board add to the undo history, and the main thread's share of an autosave.
+#include "BenchSmoke.h"
 #include "BoardGenerator.h"
 
 #include "core/Document/BoardDocument.h"
@@ -160,7 +161,7 @@ void BM_AutosaveMainThread(benchmark::State& state)
     autosaveMainThread(state, [] { return std::make_unique<BackgroundSaveQueue>(); });
 }
 // A fixed count: the timed part is short beside the untimed write each round waits for.
-BENCHMARK(BM_AutosaveMainThread)->Arg(10000)->Iterations(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutosaveMainThread)->Arg(10000)->Iterations(zuvo::bench::iterations(100))->Unit(benchmark::kMillisecond);
 
 // The same autosave written on the main thread, as a document with the
 // immediate queue does it.

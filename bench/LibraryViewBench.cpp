@@ -2,6 +2,7 @@
 // bundle folders on disk: the reload that ends every action, one keystroke of
 // the search field up to the new shown list, moving many boards to the Trash
 // and emptying a large Trash (bundle folders removed with their rows).
+#include "BenchSmoke.h"
 #include "core/BoardWindow/Paste/OfflinePasteModel.h"
 #include "core/Library/LibraryService.h"
 #include "core/LibraryWindow/ViewModel/LibraryViewModel.h"
@@ -189,6 +190,9 @@ void BM_EmptyTrash(benchmark::State& state)
     }
     state.counters["boards"] = static_cast<double>(library.model->boards().size());
 }
-BENCHMARK(BM_EmptyTrash)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EmptyTrash)
+    ->Arg(zuvo::bench::size(1000, 50))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(zuvo::bench::iterations(3));
 
 } // namespace

@@ -1,6 +1,7 @@
 // Miro downloads against the loopback fake of the service: a run of many images
 // through the real transport and downloader, and the cost of relisting the
 // assets folder after every saved image as the paste model does.
+#include "BenchSmoke.h"
 #include "core/Miro/Assets/MiroAssetDownloader.h"
 #include "core/Miro/Assets/MiroAssetListing.h"
 #include "core/Miro/Transport/MiroCancellation.h"
@@ -88,7 +89,11 @@ void BM_DownloadImages(benchmark::State& state)
     state.counters["maxProgressEventsPerImage"] = maxProgress;
     state.counters["maxInFlight"] = server.maxInFlight();
 }
-BENCHMARK(BM_DownloadImages)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_DownloadImages)
+    ->Arg(200)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(zuvo::bench::iterations(3))
+    ->UseRealTime();
 #endif
 
 // The paste model lists the assets folder once after every saved image; the
@@ -122,12 +127,18 @@ void BM_RelistAssetsAfterEachImage(benchmark::State& state)
         return index.store().files.size();
     });
 }
-BENCHMARK(BM_RelistAssetsAfterEachImage)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RelistAssetsAfterEachImage)
+    ->Arg(zuvo::bench::size(2000, 100))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 void BM_RelistAssetStoreAfterEachImage(benchmark::State& state)
 {
     relistAfterEachImage(state, [](const QString& folder) { return AssetStore(folder).files.size(); });
 }
-BENCHMARK(BM_RelistAssetStoreAfterEachImage)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RelistAssetStoreAfterEachImage)
+    ->Arg(zuvo::bench::size(2000, 100))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace

@@ -1,5 +1,6 @@
 // Reading and grouping a large Miro board listing, as the backup wizard does
 // after the listing script returns.
+#include "BenchSmoke.h"
 #include "core/Miro/Listing/MiroBoardSummary.h"
 #include "core/Miro/Listing/MiroSpaceGroup.h"
 
@@ -42,7 +43,7 @@ void BM_MiroListingParse(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.SetBytesProcessed(state.iterations() * json.size());
 }
-BENCHMARK(BM_MiroListingParse)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_MiroListingParse)->Apply(zuvo::bench::sizes<1000, 10000>);
 
 void BM_MiroListingGroups(benchmark::State& state)
 {
@@ -51,6 +52,6 @@ void BM_MiroListingGroups(benchmark::State& state)
         benchmark::DoNotOptimize(MiroSpaceGroup::groups(boards));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_MiroListingGroups)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_MiroListingGroups)->Apply(zuvo::bench::sizes<1000, 10000>);
 
 } // namespace

@@ -2,6 +2,7 @@
 // four image originals streamed to their files at once (capped at 64 MiB
 // each), and four metadata answers kept in memory at once (four boards asked
 // for by four downloads). Reports the peak resident memory above the start.
+#include "BenchSmoke.h"
 #include "core/Miro/Assets/MiroAssetDownloader.h"
 #include "core/Miro/Transport/QtNetworkMiroTransport.h"
 
@@ -110,7 +111,7 @@ BENCHMARK(BM_FourEndlessBodies)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(2)
+    ->Iterations(zuvo::bench::iterations(2))
     ->UseRealTime();
 
 } // namespace

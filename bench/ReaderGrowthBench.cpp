@@ -2,6 +2,7 @@
 // and 10^6 bytes: a table export and a pasted table whose every row has a
 // status of its own, and a payload whose widget ids all fall in one bucket of
 // an identity-hashed set. Each should take about ten times longer per step.
+#include "BenchSmoke.h"
 #include "core/Import/Kanban/KanbanBoardFactory.h"
 #include "core/Import/Kanban/KanbanContent.h"
 #include "core/Import/Payload/MiroPayload.h"
@@ -77,6 +78,10 @@ void BM_UniqueIDsColliding(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_ImportCSVDistinctStatuses)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PasteTableDistinctStatuses)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_UniqueIDsColliding)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportCSVDistinctStatuses)
+    ->Apply(zuvo::bench::sizes<10000, 100000, 1000000>)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PasteTableDistinctStatuses)
+    ->Apply(zuvo::bench::sizes<10000, 100000, 1000000>)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UniqueIDsColliding)->Apply(zuvo::bench::sizes<10000, 100000, 1000000>)->Unit(benchmark::kMillisecond);

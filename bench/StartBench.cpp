@@ -14,6 +14,7 @@
 // iterations. Counters: the floors' times, the ratios to each, and the web
 // engine processes the program runs half a second after its first frame
 // (none while no web view was ever asked for).
+#include "BenchSmoke.h"
 #include "LibraryBenchEntries.h"
 
 #include "core/Library/Store/ModelContainer.h"
@@ -211,6 +212,10 @@ void BM_StartToLibraryWindow(benchmark::State& state)
     state.counters["ratio_to_text"] = median(zuvo) / median(text);
     state.counters["webengine_processes"] = webEngine;
 }
-BENCHMARK(BM_StartToLibraryWindow)->Arg(0)->Arg(10000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToLibraryWindow)
+    ->Apply(zuvo::bench::sizes<0, 10000>)
+    ->Iterations(zuvo::bench::iterations(5))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

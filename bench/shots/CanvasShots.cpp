@@ -5,6 +5,7 @@
 // from one view zoomed through them in turn ("stepped").
 //   zuvo-canvas-shots DIR                write the frames into DIR
 //   zuvo-canvas-shots --compare A B      compare the frames of two folders
+// With ZUVO_BENCH_SMOKE set (the tests' smoke run) it draws the smaller board only.
 #include "BoardGenerator.h"
 
 #include "core/Document/BoardDocument.h"
@@ -50,7 +51,10 @@ void save(BoardCanvasView& view, const QString& dir, const QString& name)
 int write(const QString& dir)
 {
     QDir().mkpath(dir);
-    for (const int items : {2000, 20000}) {
+    // The tests' smoke run (ZUVO_BENCH_SMOKE set) draws the smaller board only.
+    const std::vector<int> boards = qEnvironmentVariableIsSet("ZUVO_BENCH_SMOKE") ? std::vector<int>{2000}
+                                                                                   : std::vector<int>{2000, 20000};
+    for (const int items : boards) {
         BoardDocument document(generateBoard(items, 11), std::nullopt, BoardDocument::Writer{});
         const Rect content = document.layout().bounds();
         BoardCanvasView stepped;
