@@ -193,6 +193,11 @@ TEST_F(MiroWebDriverTest, ListingFailuresGiveTheirMessages)
         // however long a loaded machine takes.
         if (c.endless)
             timing.listingScript.timeout = std::chrono::seconds(4);
+        // The listing runs once the dashboard checks are over, on the page as
+        // it stands: the login page is to have loaded by then, not to be
+        // still on its way (which fails with another message).
+        if (!c.signedIn)
+            timing.attempts = 40; // 4 s of checks
         d.setTiming(timing);
         pages->loginShowsForm = !c.signedIn;
         pages->usersFail = c.usersFail;
