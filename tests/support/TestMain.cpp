@@ -9,6 +9,10 @@
 #endif
 #include <gtest/gtest.h>
 
+#ifdef ZUVO_PIN_LIBRARIES
+#include "support/sanitizers/PinnedLibraries.h"
+#endif
+
 namespace {
 
 // Tests compare English texts and system messages, so they run in the C.UTF-8
@@ -30,6 +34,9 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+#ifdef ZUVO_PIN_LIBRARIES
+    zuvo::test::pinLoadedLibraries(); // the GL driver the start loaded, for LeakSanitizer's report
+#endif
 #else
     QCoreApplication app(argc, argv);
 #endif

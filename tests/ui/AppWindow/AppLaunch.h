@@ -23,6 +23,9 @@ inline std::unique_ptr<QProcess> launchApplication(const TempDir& dir, const QPr
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.insert(extra);
+    // Under the sanitizers, the program's own options (tests/CMakeLists.txt says why).
+    if (qEnvironmentVariableIsSet("ZUVO_APP_ASAN_OPTIONS"))
+        env.insert("ASAN_OPTIONS", qEnvironmentVariable("ZUVO_APP_ASAN_OPTIONS"));
     env.insert("XDG_DATA_HOME", dir.file("data"));
     env.insert("XDG_CONFIG_HOME", dir.file("config"));
     process->setProcessEnvironment(env);
