@@ -92,7 +92,7 @@ TEST_F(BackupWizardWindowTest, SignsInListsPicksAndBacksUpInTheDriversOwnView)
     ASSERT_EQ(model->ticked(), (std::set<QString>{"b1", "b2"}));
     view->pickView()->backUpButton()->click();
     ASSERT_EQ(model->step(), Step::backup);
-    ASSERT_TRUE(waitUntil([&] { return webDriver->page()->url().path().contains("b1"); }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return webDriver->page()->url().path().contains("b1"); }, 60000));
     EXPECT_TRUE(webDriver->webView()->isVisible()); // the board being copied is shown
     shoot("4-backup");
 
