@@ -442,10 +442,12 @@ public:
     QCoro::Task<MiroResponse> fetch(MiroRequest request) override
     {
         ++sent;
+        paths.push_back(request.url.path());
         return inner_->fetch(std::move(request));
     }
     std::shared_ptr<void> beginRun() override { return inner_->beginRun(); }
     int sent = 0;
+    QStringList paths; // of every request sent, in order
 
 private:
     std::shared_ptr<MiroTransport> inner_;
@@ -488,10 +490,13 @@ TEST_F(DownloaderTest, ATimedOutRequestIsNotTriedAgain)
     FakeAnswer slow = FakeAnswer::ok(pngBytes());
     slow.delayMs = 1500;
     server.answer("/img/slow", {slow});
-    auto quick = std::make_shared<MiroAssetDownloader>(fakeTransport(server, 200ms), session,
-                                                       MiroAssetDownloader::Delays{30ms, 60ms}, fakeService(server));
+    // Counted as sent, not as received: under load the server may not see
+    // a request before the client has given up on it.
+    auto counting = std::make_shared<CountingTransport>(fakeTransport(server, 200ms));
+    auto quick = std::make_shared<MiroAssetDownloader>(counting, session, MiroAssetDownloader::Delays{30ms, 60ms},
+                                                       fakeService(server));
     const DownloadRun run = downloadNow(*quick, imagesOf({"slow"}), assets());
-    EXPECT_EQ(server.requestsTo("/img/slow").size(), 1u);
+    EXPECT_EQ(counting->paths.count(QStringLiteral("/img/slow")), 1);
     EXPECT_EQ(run.result.failures.at("slow").toStdString(), "The request timed out");
     EXPECT_TRUE(folderEntries().isEmpty());
 }
