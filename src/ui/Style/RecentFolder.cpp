@@ -2,33 +2,30 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSettings>
 
 namespace zuvo {
 
 namespace {
 
-QString& remembered()
-{
-    static QString folder;
-    return folder;
-}
+const QString lastFolderKey = QStringLiteral("dialogs.lastFolder");
 
 } // namespace
 
 QString RecentFolder::start()
 {
-    const QString& folder = remembered();
+    const QString folder = QSettings().value(lastFolderKey).toString();
     // A folder removed or unmounted since would open the dialog somewhere arbitrary.
-    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+    if (!folder.isEmpty() && QFileInfo(folder).isAbsolute() && QFileInfo(folder).isDir())
         return folder;
     return QDir::homePath();
 }
 
 void RecentFolder::remember(const QString& folder)
 {
-    remembered() = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    QSettings().setValue(lastFolderKey, QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
 }
 
-void RecentFolder::forget() { remembered().clear(); }
+void RecentFolder::forget() { QSettings().remove(lastFolderKey); }
 
 } // namespace zuvo

@@ -1,7 +1,8 @@
 #pragma once
 // Where a file dialog opens: the folder the user last picked something in, by
 // any dialog of the application (the import's folder picker, "Save a Copy…"),
-// for as long as the process runs and the folder exists; else the home folder.
+// kept in the settings across starts, while the folder exists; else the home
+// folder.
 #include <QString>
 
 namespace zuvo {

@@ -2,6 +2,7 @@
 // alert with Retry and Dismiss, and sharing a saved copy of the bundle.
 #include "ui/BoardWindow/TitleBar/BoardShareBar.h"
 #include "ui/Style/RecentFolder.h"
+#include "support/SettingsSandbox.h"
 #include "ui/BoardWindow/TitleBar/BundleCopy.h"
 #include "ui/BoardWindow/TitleBar/SaveStatusView.h"
 
@@ -127,6 +128,7 @@ TEST(SaveStatusViewTest, AnErrorThatLooksLikeMarkupIsShownAsWritten)
 
 TEST(ShareBarTest, SharingSavesFirstAndRefusesWhenTheSaveFails)
 {
+    test::SettingsSandbox settings; // the folder of a copy is remembered there
     test::TempDir temp;
     const QString bundle = temp.path() + "/B0A7.zuvo";
     writeFile(bundle + "/board.json", "{}");
@@ -209,6 +211,7 @@ TEST(ShareBarTest, TheBarKeepsRoomForItsWidestStatusAndCanShowTheDotAlone)
 
 TEST(ShareBarTest, ACopyIsProposedInTheLastFolderUsedElseHome)
 {
+    test::SettingsSandbox settings; // the folder of a copy is remembered there
     test::TempDir temp;
     const QString bundle = temp.path() + "/B0A7.zuvo";
     writeFile(bundle + "/board.json", "{}");
@@ -246,6 +249,7 @@ TEST(ShareBarTest, ACopyIsProposedInTheLastFolderUsedElseHome)
 
 TEST(ShareBarTest, ASecondCopyAsksBeforeReplacingTheFirst)
 {
+    test::SettingsSandbox settings; // the folder of a copy is remembered there
     test::TempDir temp;
     const QString bundle = temp.path() + "/B0A7.zuvo";
     writeFile(bundle + "/board.json", "{\"v\":2}");

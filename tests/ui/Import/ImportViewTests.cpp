@@ -2,6 +2,7 @@
 
 #include "ui/Import/ImportView.h"
 #include "ui/Style/RecentFolder.h"
+#include "support/SettingsSandbox.h"
 
 #include "core/Model/Files/BoardBundle.h"
 #include "support/BoardBuilders.h"
@@ -306,6 +307,7 @@ TEST_F(ImportViewTest, FailuresAreShownAsPlainText)
 
 TEST_F(ImportViewTest, FileDialogPickerChoosesOneFolder)
 {
+    SettingsSandbox settings; // the chosen folder is remembered there
     RecentFolder::forget();
     ImportView sheet(std::make_unique<ImportViewModel>(std::make_shared<CaptureImporter>(), library),
                      [](const QUuid&) {});
