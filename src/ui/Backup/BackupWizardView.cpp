@@ -239,7 +239,7 @@ QWidget* BackupWizardView::buildWelcome()
     const bool has = parts_.isMiroInstalled;
     installed->addWidget(
         backup::symbolLabel(has ? QStringLiteral("checkmark.circle") : QStringLiteral("info.circle"), 14, page));
-    QLabel* note = plainLabel(has ? QStringLiteral("Miro is installed on this Mac")
+    QLabel* note = plainLabel(has ? QStringLiteral("Miro is installed on this computer")
                                   : QStringLiteral("Miro is not installed. You can still continue."),
                               Typography::caption().font, page);
     note->setObjectName(QStringLiteral("miroInstalled"));
@@ -251,6 +251,10 @@ QWidget* BackupWizardView::buildWelcome()
     QPushButton* skipButton = button(QStringLiteral("Skip"), false, page);
     QPushButton* continueButton = button(QStringLiteral("Continue"), true, page);
     continueButton->setDefault(true);
+    // The keyboard starts on the button Return presses, so the focus ring and
+    // the default button agree.
+    page->setFocusProxy(continueButton);
+    continueButton->setFocus(Qt::OtherFocusReason);
     connect(skipButton, &QPushButton::clicked, this, &BackupWizardView::skip);
     connect(continueButton, &QPushButton::clicked, this, &BackupWizardView::continueToSignIn);
     row->addWidget(skipButton);

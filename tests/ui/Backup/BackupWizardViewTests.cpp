@@ -62,7 +62,14 @@ protected:
             board("b4", "Launch plan", "Beta", QStringLiteral("Ops"), "2026-01-01T09:00:00Z", true)};
         for (const MiroBoardSummary& b : listing->boards)
             capturer->html[b.id] = imageBoardHTML({b.id + "img"});
+        makeView(false);
+    }
+
+    void makeView(bool miroInstalled)
+    {
+        view.reset();
         BackupWizardServices parts;
+        parts.isMiroInstalled = miroInstalled;
         parts.listing = listing;
         parts.capturer = capturer;
         parts.downloader = downloader;
@@ -152,6 +159,24 @@ TEST_F(BackupWizardViewTest, WelcomeContinuesToSignInAndOnlySkipOrContinueMarkTh
     // The login page gets the window below the sign-in header.
     EXPECT_GT(view->webViewSlot()->height(), view->height() * 3 / 4);
     shoot("2-sign-in");
+}
+
+TEST_F(BackupWizardViewTest, TheWelcomeStepStartsOnTheButtonThatReturnPresses)
+{
+    for (const bool installed : {false, true}) {
+        SCOPED_TRACE(installed);
+        makeView(installed);
+        view->activateWindow();
+        QPushButton* continueButton = buttonNamed(view.get(), "Continue");
+        ASSERT_NE(continueButton, nullptr);
+        EXPECT_TRUE(continueButton->isDefault());
+        EXPECT_EQ(view->focusWidget(), continueButton) << "the focus ring is elsewhere than the default button";
+        EXPECT_TRUE(visibleTexts(view.get())
+                        .contains(installed ? "Miro is installed on this computer"
+                                            : "Miro is not installed. You can still continue."));
+        QTest::keyClick(view->focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(model->step(), Step::signIn);
+    }
 }
 
 TEST_F(BackupWizardViewTest, SkipMarksTheWizardSeenAndClosesTheWindow)
