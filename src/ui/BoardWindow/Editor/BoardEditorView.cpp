@@ -20,6 +20,7 @@
 #include "ui/Canvas/TextEditing/TextFormatState.h"
 #include "ui/Style/Typography.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -122,6 +123,8 @@ BoardEditorView::BoardEditorView(LibraryViewModel& library, QWidget* parent)
     connect(&controller_->overview(), &BoardOverviewViewModel::modeChanged, this, [this] {
         controller_->overviewModeChanged();
         showMode();
+        // Once the overview has shown the page of the new mode.
+        QMetaObject::invokeMethod(this, &BoardEditorView::focusShownContent, Qt::QueuedConnection);
     });
     connect(&controller_->find(), &BoardFindViewModel::isPresentedChanged, this, &BoardEditorView::showFind);
     connect(formatState_.get(), &TextFormatState::isEditingChanged, this, &BoardEditorView::showFormatBar);
@@ -333,6 +336,23 @@ void BoardEditorView::showMode()
     zoomBar_->setEnabled(onCanvas);
     updateCanvasInputs();
     layoutOverlays();
+}
+
+void BoardEditorView::focusShownContent()
+{
+    const bool onCanvas = controller_->overview().mode() == BoardViewMode::canvas;
+    QWidget* target = onCanvas ? static_cast<QWidget*>(canvas_) : overview_ ? overview_->keyboardTarget() : nullptr;
+    if (!target || !target->isVisible())
+        return;
+    const QWidget* focused = QApplication::focusWidget();
+    if (focused && focused->window() != window())
+        return;
+    // The canvas keeps the focus while the overview covers it, and a page
+    // that goes takes it along: either way it is no longer where the user sees it.
+    const bool lost = !focused || !focused->isVisible() || focused == canvas_
+                      || (overview_ && overview_->isAncestorOf(focused));
+    if (lost)
+        target->setFocus(Qt::OtherFocusReason);
 }
 
 void BoardEditorView::showFind()

@@ -113,6 +113,9 @@ private:
     void tearDownLoaded();
     void showOpenBoard();
     void showMode();
+    // After a switch of the view, the keyboard goes to what now shows in the
+    // content's place, unless the user had put it on another control.
+    void focusShownContent();
     void showFind();
     void showFormatBar();
     void updateCanvasInputs();

@@ -4,6 +4,7 @@
 #include "core/BoardWindow/Overview/BoardOverviewViewModel.h"
 #include "ui/BoardWindow/Overview/BoardOverviewAccessible.h"
 #include "ui/BoardWindow/Overview/BoardKanbanView.h"
+#include "ui/BoardWindow/Overview/KanbanBoardCanvas.h"
 #include "ui/BoardWindow/Overview/BoardTableView.h"
 #include "ui/Style/OutlinedButtonStyle.h"
 #include "ui/Style/PaletteQColor.h"
@@ -69,6 +70,16 @@ QWidget* BoardOverviewView::currentPage() const
 {
     QWidget* page = pages_->currentWidget();
     return page == none_ ? nullptr : page;
+}
+
+QWidget* BoardOverviewView::keyboardTarget() const
+{
+    QWidget* page = currentPage();
+    if (page == kanban_)
+        return kanban_->board();
+    if (page == empty_)
+        return showCanvas_;
+    return page;
 }
 
 void BoardOverviewView::showContent()

@@ -28,6 +28,9 @@ public:
 
     // The page shown now: the table, the kanban view, the empty state or null.
     QWidget* currentPage() const;
+    // What takes the keyboard on the page shown: the table, the kanban
+    // board's cards, the empty state's "Show Canvas"; null in canvas mode.
+    QWidget* keyboardTarget() const;
     BoardTableView* table() const { return table_; }
     BoardKanbanView* kanban() const { return kanban_; }
     QWidget* emptyState() const { return empty_; }
