@@ -5,6 +5,7 @@
 #include "core/BoardWindow/Canvas/CanvasController.h"
 #include "core/BoardWindow/Canvas/CanvasViewLink.h"
 #include "core/LibraryWindow/ViewModel/LibraryViewModel.h"
+#include "ui/App/RootView.h"
 #include "core/Model/Background/BackgroundJob.h"
 #include "core/Model/Error.h"
 #include "ui/App/AppUpdater.h"
@@ -158,6 +159,13 @@ void AppCommands::buildActions()
     commands.insert(
         commands.end(),
         {
+            {&toggleSidebar,
+             QStringLiteral("Hide Sidebar"),
+             [this] {
+                 if (RootView* root = hooks_.focused ? hooks_.focused().root.data() : nullptr)
+                     root->toggleSidebar();
+             },
+             {}},
             {&zoomToFit, QStringLiteral("Zoom to Fit"), send(MenuCommand::zoomToFit), own({K(Qt::CTRL | Qt::Key_0)})},
             {&zoomIn,
              QStringLiteral("Zoom In"),
@@ -193,6 +201,8 @@ void AppCommands::populate(QMenuBar& bar)
     for (QAction* mode : showModes)
         view->addAction(mode);
     view->addSeparator();
+    view->addAction(toggleSidebar);
+    view->addSeparator();
     view->addActions({zoomToFit, zoomIn, zoomOut});
 
     QMenu* help = bar.addMenu(QStringLiteral("&Help"));
@@ -218,6 +228,9 @@ void AppCommands::refresh()
     findPrevious->setEnabled(hasMatches);
     for (QAction* mode : showModes)
         mode->setEnabled(hasCanvas);
+    toggleSidebar->setEnabled(values.root);
+    toggleSidebar->setText(values.root && values.root->isSidebarHidden() ? QStringLiteral("Show Sidebar")
+                                                                         : QStringLiteral("Hide Sidebar"));
     checkForUpdates->setEnabled(updater_.canCheckForUpdates());
 
     const std::pair<QAction*, MenuCommand> standard[] = {

@@ -23,11 +23,14 @@ class QMenuBar;
 namespace zuvo {
 
 class AppUpdater;
+class RootView;
 
 // What the focused window publishes to the menus.
 struct FocusedValues {
     QPointer<LibraryViewModel> library;
     QPointer<CanvasController> canvas;
+    // The focused main window's content, whose sidebar the View menu hides and shows.
+    QPointer<RootView> root;
 };
 
 class AppCommands final : public QObject {
@@ -70,6 +73,7 @@ public:
     QAction* duplicate = nullptr;
     // View
     std::array<QAction*, 3> showModes{};
+    QAction* toggleSidebar = nullptr;
     QAction* zoomToFit = nullptr;
     QAction* zoomIn = nullptr;
     QAction* zoomOut = nullptr;

@@ -28,8 +28,8 @@ bool takesKeyboard(const QWidget* widget)
 
 } // namespace
 
-BoardRegionCycle::BoardRegionCycle(QWidget& scope, Regions regions)
-    : QObject(&scope), scope_(&scope), regions_(std::move(regions))
+BoardRegionCycle::BoardRegionCycle(QWidget& scope, Regions regions, PanelRegions panels)
+    : QObject(&scope), scope_(&scope), regions_(std::move(regions)), panels_(std::move(panels))
 {
     auto* next = new QShortcut(QKeySequence(Qt::Key_F6), &scope);
     auto* previous = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6), &scope);
@@ -112,7 +112,8 @@ bool BoardRegionCycle::move(bool forward)
     for (int tried = 0; tried < count; ++tried) {
         index = ((forward ? index + 1 : index - 1) % count + count) % count;
         QWidget* region = regions[std::size_t(index)];
-        makeReachable(region);
+        if (panels_())
+            makeReachable(region);
         const std::vector<QWidget*> entries = stops(region);
         if (!entries.empty()) {
             entries.front()->setFocus(Qt::TabFocusReason);

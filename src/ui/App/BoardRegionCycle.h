@@ -6,7 +6,9 @@
 // Inside a region Tab goes on as usual and the arrows step between its
 // buttons; the buttons of the floating panels, which a click leaves the focus
 // beside, are reached this way and pressed with Return or Space, and the
-// focused one shows the accent ring.
+// focused one shows the accent ring. While the library shows, F6 moves
+// between its regions (the sections, the search, the controls, the boards),
+// whose controls take the keyboard on their own and are left as they are.
 #include <QObject>
 #include <QPointer>
 
@@ -24,8 +26,12 @@ class BoardRegionCycle final : public QObject {
 public:
     // The regions in their order; null or hidden ones are skipped.
     using Regions = std::function<std::vector<QWidget*>()>;
+    // Whether the regions shown now are floating panels, whose buttons the
+    // cycle makes reachable by the keyboard.
+    using PanelRegions = std::function<bool()>;
     // F6 and Shift+F6 work anywhere inside `scope`.
-    BoardRegionCycle(QWidget& scope, Regions regions);
+    BoardRegionCycle(
+        QWidget& scope, Regions regions, PanelRegions panels = [] { return true; });
 
     // Moves the focus to the next (or the previous) region shown after the
     // one holding it; false when no region can take it.
@@ -47,6 +53,7 @@ private:
 
     QPointer<QWidget> scope_;
     Regions regions_;
+    PanelRegions panels_;
     FocusRingOverlay* ring_ = nullptr;
 };
 

@@ -5,6 +5,7 @@
 #include "ui/App/RootView.h"
 #include "ui/App/WindowPlacement.h"
 #include "ui/Style/PaletteQColor.h"
+#include "ui/Style/PanelButtonStyle.h"
 #include "ui/Style/Typography.h"
 
 #include <QCloseEvent>
@@ -65,6 +66,10 @@ MainWindow::MainWindow(LibraryViewModel& library, QSettings& settings, QWidget* 
     wordmarkBar_->setMovable(false);
     wordmarkBar_->setFloatable(false);
     wordmarkBar_->toggleViewAction()->setEnabled(false);
+    // The library's sidebar is always one click away, whatever hid it.
+    sidebarToggle_ = PanelButtonStyle::makeButton(QStringLiteral("sidebar.left"), QStringLiteral("Hide sidebar"),
+                                                  QStringLiteral("Hide sidebar"), wordmarkBar_);
+    wordmarkBar_->addWidget(sidebarToggle_);
     auto* wordmark = new QLabel(QStringLiteral("zuvo"), wordmarkBar_);
     wordmark->setTextFormat(Qt::PlainText);
     wordmark->setFont(Typography::displayLarge().font);
@@ -80,11 +85,18 @@ MainWindow::MainWindow(LibraryViewModel& library, QSettings& settings, QWidget* 
 
     root_ = new RootView(library, settings, this);
     setCentralWidget(root_);
-    // The window opens with no control focused: the root view, which takes no
-    // focus of its own, holds it, so activation does not hand it to the first
-    // control (the search field) and Tab starts from the top.
-    root_->setFocus(Qt::OtherFocusReason);
+    connect(sidebarToggle_, &QToolButton::clicked, root_, &RootView::toggleSidebar);
+    connect(root_, &RootView::sidebarShownChanged, this, &MainWindow::refreshSidebarToggle);
+    refreshSidebarToggle();
     showWordmarkWithLibrary();
+}
+
+void MainWindow::refreshSidebarToggle()
+{
+    const QString title = root_->isSidebarHidden() ? QStringLiteral("Show sidebar") : QStringLiteral("Hide sidebar");
+    sidebarToggle_->setText(title);
+    sidebarToggle_->setAccessibleName(title);
+    sidebarToggle_->setToolTip(title);
 }
 
 void MainWindow::showWordmarkWithLibrary()

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QSettings>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace zuvo {
 
@@ -23,6 +24,8 @@ public:
     RootView& rootView() const { return *root_; }
     // The toolbar with the wordmark, shown while the library is.
     QToolBar& wordmarkBar() const { return *wordmarkBar_; }
+    // The wordmark bar's button that hides and shows the library's sidebar.
+    QToolButton& sidebarToggle() const { return *sidebarToggle_; }
     LibraryViewModel& library() const;
     // Puts the application's commands into this window's menu bar.
     void installMenus(AppCommands& commands);
@@ -43,12 +46,14 @@ protected:
 
 private:
     void showWordmarkWithLibrary();
+    void refreshSidebarToggle();
     // The remembered place, else the default size centred on the primary screen.
     void placeOnStart();
 
     QSettings& settings_;
     RootView* root_ = nullptr;
     QToolBar* wordmarkBar_ = nullptr;
+    QToolButton* sidebarToggle_ = nullptr;
     bool released_ = false;
     bool framed_ = false; // fitted to its screen after its first show
 };

@@ -16,16 +16,20 @@
 #include <QSplitter>
 #include <QStackedWidget>
 
+#include <utility>
+
 namespace zuvo {
 
 void RootView::showFaces()
 {
-    const bool boardOpen = library_.openBoardID().has_value();
-    if (boardOpen) {
+    const std::optional<QUuid> open = library_.openBoardID();
+    if (open) {
         if (!boardEditor_)
             makeBoardFaces();
+        shownBoard_ = open;
         sidebarStack_->setCurrentWidget(boardSidebar_);
         detailStack_->setCurrentWidget(boardEditor_);
+        applySidebarState();
         return;
     }
     if (!libraryBoards_)
@@ -34,7 +38,22 @@ void RootView::showFaces()
     detailStack_->setCurrentWidget(libraryBoards_);
     window()->setWindowTitle(libraryBoards_->windowTitle());
     editorController_ = nullptr;
+    applySidebarState();
+    // Whichever way the board closed, the keyboard goes to its row: the
+    // board's views that held it are on their way out.
+    const std::optional<QUuid> closed = std::exchange(shownBoard_, std::nullopt);
+    if (closed)
+        focusLibrary(closed);
     retireBoardFaces();
+}
+
+void RootView::focusLibrary(const std::optional<QUuid>& closedBoard)
+{
+    auto* boards = qobject_cast<LibraryBoardsView*>(libraryBoards_.data());
+    if (boards && (closedBoard ? boards->focusBoard(*closedBoard) : boards->focusBoards()))
+        return;
+    if (auto* sidebar = qobject_cast<LibrarySidebarView*>(librarySidebar_.data()))
+        sidebar->searchField().setFocus(Qt::OtherFocusReason);
 }
 
 void RootView::retireBoardFaces()
@@ -91,25 +110,27 @@ void RootView::makeBoardFaces()
     editorController_ = [editor] { return editor->canvasController(); };
     editor->setSidebarHidden(isSidebarHidden());
     connect(editor, &BoardEditorView::canvasControllerChanged, this, &RootView::focusedValuesChanged);
-    connect(editor, &BoardEditorView::showSidebarRequested, this, &RootView::showAllColumns);
-    connect(sidebar, &BoardSidebarView::hideSidebarRequested, this, &RootView::hideSidebar);
+    connect(editor, &BoardEditorView::showSidebarRequested, this, [this] { setSidebarHidden(false); });
+    connect(sidebar, &BoardSidebarView::hideSidebarRequested, this, [this] { setSidebarHidden(true); });
     sidebarStack_->addWidget(boardSidebar_);
     detailStack_->addWidget(boardEditor_);
 }
 
 bool RootView::isSidebarHidden() const { return splitter_->sizes().value(0) == 0; }
 
-void RootView::hideSidebar()
+bool& RootView::shownFaceHidesSidebar() { return library_.openBoardID() ? boardHidesSidebar_ : libraryHidesSidebar_; }
+
+void RootView::setSidebarHidden(bool hidden)
 {
-    const int total = splitter_->sizes().value(0) + splitter_->sizes().value(1);
-    splitter_->setSizes({0, std::max(total, 1)});
-    sidebarHiddenChanged();
+    shownFaceHidesSidebar() = hidden;
+    applySidebarState();
 }
 
 void RootView::sidebarHiddenChanged()
 {
     if (auto* editor = qobject_cast<BoardEditorView*>(boardEditor_.data()))
         editor->setSidebarHidden(isSidebarHidden());
+    emit sidebarShownChanged();
 }
 
 } // namespace zuvo

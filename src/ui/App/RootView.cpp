@@ -3,6 +3,12 @@
 #include "ui/App/BoardRegionCycle.h"
 #include "ui/BoardWindow/Editor/BoardEditorView.h"
 #include "ui/BoardWindow/Tools/CanvasZoomBar.h"
+#include "ui/LibraryWindow/LibraryBoardsView.h"
+#include "ui/LibraryWindow/LibrarySidebarView.h"
+#include "ui/LibraryWindow/Items/LibraryItemsView.h"
+#include "ui/LibraryWindow/Pane/LibraryControls.h"
+#include "ui/LibraryWindow/Pane/LibraryEmptyState.h"
+#include "ui/LibraryWindow/Sidebar/LibrarySectionsList.h"
 
 #include "core/BoardWindow/BoardViewerViewModel.h"
 #include "core/Library/LibraryChangeEvents.h"
@@ -36,7 +42,23 @@ RootView::RootView(LibraryViewModel& library, QSettings& settings, QWidget* pare
     buildLayout();
     connectLibrary();
     showFaces();
-    regionCycle_ = new BoardRegionCycle(*this, [this] { return boardRegions(); });
+    // The window starts with the keyboard on the boards, where Down and
+    // Return act at once.
+    focusLibrary(std::nullopt);
+    regionCycle_ = new BoardRegionCycle(
+        *this, [this] { return library_.openBoardID() ? boardRegions() : libraryRegions(); },
+        [this] { return library_.openBoardID().has_value(); });
+}
+
+std::vector<QWidget*> RootView::libraryRegions() const
+{
+    auto* sidebar = qobject_cast<LibrarySidebarView*>(librarySidebar_.data());
+    auto* boards = qobject_cast<LibraryBoardsView*>(libraryBoards_.data());
+    if (!sidebar || !boards || detail() != boards)
+        return {};
+    QWidget* shown = boards->shownItemsView();
+    return {&sidebar->sectionsList(), &sidebar->searchField(), &boards->controls(),
+            shown ? shown : static_cast<QWidget*>(&boards->emptyState())};
 }
 
 std::vector<QWidget*> RootView::boardRegions() const
@@ -73,7 +95,11 @@ void RootView::buildLayout()
     splitter_->setStretchFactor(0, 0);
     splitter_->setStretchFactor(1, 1);
     splitter_->setSizes({sidebarIdeal, 1000});
-    connect(splitter_, &QSplitter::splitterMoved, this, &RootView::sidebarHiddenChanged);
+    // A drag that closes or opens the column is the shown face's choice.
+    connect(splitter_, &QSplitter::splitterMoved, this, [this] {
+        shownFaceHidesSidebar() = isSidebarHidden();
+        sidebarHiddenChanged();
+    });
     layout->addWidget(splitter_);
 }
 
@@ -85,7 +111,7 @@ void RootView::connectLibrary()
         emit focusedValuesChanged();
     });
     connect(&l.viewer(), &BoardViewerViewModel::stateChanged, this, &RootView::focusedValuesChanged);
-    connect(&l, &LibraryViewModel::searchFocusRequestsChanged, this, &RootView::showAllColumns);
+    connect(&l, &LibraryViewModel::searchFocusRequestsChanged, this, [this] { setSidebarHidden(false); });
     // Dialogs and sheets open from a clean stack, never inside the operation
     // that raised them.
     connect(&l, &LibraryViewModel::errorMessageChanged, this, &RootView::presentError, Qt::QueuedConnection);
@@ -127,11 +153,15 @@ void RootView::firstLaunchCheck()
         emit backupWindowRequested();
 }
 
-void RootView::showAllColumns()
+void RootView::applySidebarState()
 {
+    const bool hidden = shownFaceHidesSidebar();
     const QList<int> sizes = splitter_->sizes();
-    if (sizes.value(0) < sidebarMinimum)
-        splitter_->setSizes({sidebarIdeal, std::max(sizes.value(1) - sidebarIdeal, 1)});
+    const int total = sizes.value(0) + sizes.value(1);
+    if (hidden && !isSidebarHidden())
+        splitter_->setSizes({0, std::max(total, 1)});
+    else if (!hidden && sizes.value(0) < sidebarMinimum)
+        splitter_->setSizes({sidebarIdeal, std::max(total - sidebarIdeal, 1)});
     sidebarStack_->show();
     sidebarHiddenChanged();
 }

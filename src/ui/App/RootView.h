@@ -9,9 +9,11 @@
 // the library's errors and a board that cannot be saved. Main thread only.
 #include <QPointer>
 #include <QSettings>
+#include <QUuid>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <QDialog>
@@ -38,8 +40,13 @@ public:
     CanvasController* canvasController() const;
 
     QSplitter& splitter() const { return *splitter_; }
-    // F6 and Shift+F6 between the regions of an open board.
+    // F6 and Shift+F6 between the regions of the library or of an open board.
     BoardRegionCycle& regionCycle() const { return *regionCycle_; }
+    // The sidebar column: the library and an open board each keep whether
+    // it shows, so hiding the board's sidebar leaves the library's in place.
+    bool isSidebarHidden() const;
+    void setSidebarHidden(bool hidden);
+    void toggleSidebar() { setSidebarHidden(!isSidebarHidden()); }
     // The widgets the two columns show now.
     QWidget* sidebar() const;
     QWidget* detail() const;
@@ -59,6 +66,8 @@ signals:
     void backupWindowRequested();
     // The focused values this window publishes may have changed.
     void focusedValuesChanged();
+    // The sidebar column was shown or hidden.
+    void sidebarShownChanged();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -69,9 +78,12 @@ private:
     void connectLibrary();
     void reloadReporting();
     void firstLaunchCheck();
-    void showAllColumns();
     // The open board's regions in the order F6 visits them.
     std::vector<QWidget*> boardRegions() const;
+    std::vector<QWidget*> libraryRegions() const;
+    // The keyboard in the library: on the board that closed (when given and
+    // shown), else on the boards area, else in the search field.
+    void focusLibrary(const std::optional<QUuid>& closedBoard);
     // RootView+Faces.cpp
     void showFaces();
     void makeLibraryFaces();
@@ -79,9 +91,11 @@ private:
     // Hides the board's views and deletes them once the event loop is back.
     void retireBoardFaces();
     void retireFace(QPointer<QWidget>& face, QStackedWidget& stack);
-    bool isSidebarHidden() const;
-    void hideSidebar();
-    // Tells the editor whether the sidebar column shows.
+    // Whether the face shown now (the library or the board) hides the sidebar.
+    bool& shownFaceHidesSidebar();
+    // Collapses or opens the column as the face shown now keeps it.
+    void applySidebarState();
+    // Tells the editor and the window whether the sidebar column shows.
     void sidebarHiddenChanged();
     // RootView+Sheets.cpp
     void presentImportSheet();
@@ -105,6 +119,10 @@ private:
     bool choosingTable_ = false;
     QPointer<QDialog> importSheet_;
     BoardRegionCycle* regionCycle_ = nullptr;
+    // The board whose views show, and whether each face hides the sidebar.
+    std::optional<QUuid> shownBoard_;
+    bool libraryHidesSidebar_ = false;
+    bool boardHidesSidebar_ = false;
 };
 
 } // namespace zuvo

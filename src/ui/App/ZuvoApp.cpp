@@ -240,7 +240,7 @@ FocusedValues ZuvoApp::focusedValuesFor(QWidget* activeWindow, MainWindow* mainW
     // A dialog of the main window keeps it focused; the backup window does not.
     for (QWidget* w = activeWindow; w; w = w->parentWidget())
         if (w == mainWindow)
-            return {&mainWindow->library(), mainWindow->rootView().canvasController()};
+            return {&mainWindow->library(), mainWindow->rootView().canvasController(), &mainWindow->rootView()};
     return {};
 }
 

@@ -18,6 +18,8 @@
 #include <QKeyEvent>
 #include <QScrollArea>
 
+#include <algorithm>
+
 namespace zuvo {
 
 namespace {
@@ -101,6 +103,30 @@ bool LibraryBoardsView::focusFirstBoard()
     view->setFocus(Qt::OtherFocusReason);
     scrollToCursor();
     refreshFocusFlag();
+    return true;
+}
+
+bool LibraryBoardsView::focusBoards()
+{
+    LibraryItemsView* view = shownItemsView();
+    if (!view || model_->rowCount() == 0)
+        return false;
+    view->setFocus(Qt::OtherFocusReason);
+    refreshFocusFlag();
+    return true;
+}
+
+bool LibraryBoardsView::focusBoard(const QUuid& id)
+{
+    if (!focusBoards())
+        return false;
+    const std::vector<BoardEntry>& shown = model_->boards();
+    if (std::any_of(shown.begin(), shown.end(), [&](const BoardEntry& board) { return board.id == id; })) {
+        focusedByPointer_ = false;
+        viewModel_.click(id, LibrarySelection::Mode::replace);
+        scrollToCursor();
+        refreshFocusFlag();
+    }
     return true;
 }
 

@@ -79,6 +79,13 @@ public:
     // Selects the first board shown and gives the boards the keyboard, as a
     // search hands it on to its results; false when no board is shown.
     bool focusFirstBoard();
+    // Gives the boards area the keyboard, as the window starts; false when no
+    // board is shown.
+    bool focusBoards();
+    // Chooses the board and gives the boards the keyboard, as the library
+    // shows again after that board closed; without that board among those
+    // shown, the boards area alone. False when no board is shown.
+    bool focusBoard(const QUuid& id);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

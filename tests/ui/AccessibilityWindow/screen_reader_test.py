@@ -415,15 +415,60 @@ class ScreenReader(unittest.TestCase):
         if app.manager is None:
             self.skipTest("needs openbox for the keyboard focus")
         app.raise_window()
-        # The window opens with nothing focused, the search field included.
+        # The window opens with the keyboard on the boards, where Down and Return act.
         self.assertTrue(wait_for(lambda: pyatspi.STATE_ACTIVE in states(app.window)), "the window is not active")
-        search = app.find("text", "Search boards")
-        self.assertNotIn(pyatspi.STATE_FOCUSED, states(search))
-        # Only the window's content pane, which is no control, may hold it.
-        start = app.focused()
-        self.assertTrue(start is None or pyatspi.STATE_FOCUSABLE not in states(start),
-                        "%s %r has the focus at start" % (start and role(start), start and start.name))
+        self.assertTrue(wait_for(lambda: pyatspi.STATE_FOCUSED in states(app.find("list", "Boards"))),
+                        "the boards do not hold the keyboard at start: %r" % (app.focused() and app.focused().name))
+        self.assertNotIn(pyatspi.STATE_FOCUSED, states(app.find("text", "Search boards")))
         return app
+
+    def selected_board(self):
+        boards = self.app.find("list", "Boards")
+        return next((n for n in boards if n is not None and pyatspi.STATE_SELECTED in states(n)), None)
+
+    def test_LibraryFocusRoads(self):
+        app = self.start_keyboard_walk()
+        # Down chooses a board and Return opens it, with no Tab first.
+        app.key("Down")
+        self.assertIsNotNone(wait_for(self.selected_board), "Down at start chooses no board")
+        # The planner, the board with notes, ends the list.
+        app.key("End")
+        self.assertTrue(wait_for(lambda: pyatspi.STATE_SELECTED in states(self.board_item(PLANNER))))
+        app.key("Return")
+        self.assertIsNotNone(app.wait("page tab list", "Board view", timeout=20), "Return at start opens nothing")
+        # The table takes the keyboard as it shows, the canvas as it comes back.
+        app.key("ctrl+2")
+        table = app.wait("table", "Board items")
+        self.assertIsNotNone(table)
+        self.assertTrue(wait_for(lambda: pyatspi.STATE_FOCUSED in states(table)
+                                 or any(pyatspi.STATE_FOCUSED in states(c) for c in app.all("table cell", root=table))),
+                        "Ctrl+2 leaves the table without the keyboard")
+        app.key("ctrl+1")
+        self.assertTrue(wait_for(lambda: app.find("table", "Board items") is None))
+        self.assertTrue(wait_for(lambda: app.focused() is not None and app.focused().name == app.window.name),
+                        "Ctrl+1 leaves the canvas without the keyboard")
+        # Ctrl+[ hands the keyboard back to the board's row.
+        app.key("ctrl+bracketleft")
+        self.assertTrue(wait_for(lambda: app.window.name == "Boards"), "Ctrl+[ does not return to the library")
+        self.assertTrue(wait_for(lambda: pyatspi.STATE_FOCUSED in states(app.find("list", "Boards"))),
+                        "Ctrl+[ leaves the boards without the keyboard")
+        self.assertTrue(wait_for(lambda: pyatspi.STATE_SELECTED in states(self.board_item(PLANNER))),
+                        "the closed board's row is not the chosen one")
+        # F6 and Shift+F6 between the library's regions, and around again.
+        regions = [("list", "Sections"), ("text", "Search boards"), (None, "Filter by"), ("list", "Boards")]
+
+        def holds(region):
+            kind, title = region
+            nodes = [n for n in app.all(kind, title)] if kind else [
+                n for n in descendants(app.window, lambda n: n.name == title and showing(n))]
+            return any(pyatspi.STATE_FOCUSED in states(n) for n in nodes)
+
+        for region in regions + regions[:1]:
+            app.key("F6")
+            self.assertTrue(wait_for(lambda: holds(region), 3), "F6 does not reach %s %r" % region)
+        for region in reversed(regions):
+            app.key("shift+F6")
+            self.assertTrue(wait_for(lambda: holds(region), 3), "Shift+F6 does not reach %s %r" % region)
 
     def test_KeyboardWalkLibrary(self):
         app = self.start_keyboard_walk()

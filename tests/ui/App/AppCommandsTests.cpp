@@ -37,7 +37,7 @@ TEST_F(AppTest, WithOnlyTheBackupWindowActiveTheLibraryAndCanvasCommandsRest)
         enabledTitles(*commands, false),
         (std::vector<QString>{"New Board", "Import Board…", "Import Miro Table (CSV)…", "Paste Table as Board", "Cut",
                               "Copy", "Paste", "Delete", "Select All", "Find Boards", "Find Next", "Find Previous",
-                              "Show Canvas", "Show Table", "Show Kanban", "Check for Updates…"}));
+                              "Show Canvas", "Show Table", "Show Kanban", "Hide Sidebar", "Check for Updates…"}));
     EXPECT_EQ(enabledTitles(*commands, true),
               (std::vector<QString>{"Back Up from Miro…", "Quit", "Undo", "Redo", "Duplicate", "Zoom to Fit", "Zoom In",
                                     "Zoom Out", "About Zuvo"}));

@@ -33,21 +33,6 @@ TEST_F(AppTest, MainWindowHasTitleMinimumSizeAndTheFourMenus)
     EXPECT_EQ(menus, (QStringList{"&File", "&Edit", "&View", "&Help"}));
 }
 
-// The window opens with no control focused, so the search field shows no
-// ring and Tab starts from the top.
-TEST_F(AppTest, TheWindowOpensWithNoControlFocused)
-{
-    main->show();
-    main->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
-    QWidget* focused = QApplication::focusWidget();
-    EXPECT_TRUE(focused == nullptr || focused == &main->rootView())
-        << "the focus is on " << focused->metaObject()->className() << " " << focused->accessibleName().toStdString();
-    ASSERT_FALSE(main->findChildren<QLineEdit*>().isEmpty()); // the search field among them
-    for (QLineEdit* field : main->findChildren<QLineEdit*>())
-        EXPECT_FALSE(field->hasFocus()) << field->placeholderText().toStdString();
-}
-
 TEST_F(AppTest, TheWordmarkShowsWithTheLibraryOnly)
 {
     main->show();
