@@ -19,7 +19,10 @@
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <chrono>
 
 namespace zuvo {
 
@@ -133,6 +136,24 @@ void LibraryBoardsView::buildLayout(const std::function<void()>& importBoard,
     connect(trashAction_, &QAction::triggered, this, [this] { moveSelectedToTrash(); });
     addAction(trashAction_);
     focusChanges_ = connect(qApp, &QApplication::focusChanged, this, [this] { refreshTrashAction(); });
+
+    // The coarsest unit the dates name after seconds is the minute; the
+    // views repaint only the rows in view.
+    relativeDates_ = new QTimer(this);
+    relativeDates_->setInterval(std::chrono::minutes(1));
+    connect(relativeDates_, &QTimer::timeout, model_.get(), &LibraryBoardsModel::refreshRelativeDates);
+}
+
+void LibraryBoardsView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    relativeDates_->start();
+}
+
+void LibraryBoardsView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    relativeDates_->stop();
 }
 
 void LibraryBoardsView::connectViewModel()

@@ -25,6 +25,7 @@
 class QAction;
 class QKeyEvent;
 class QScrollArea;
+class QTimer;
 
 namespace zuvo {
 
@@ -62,6 +63,9 @@ public:
     // The grid or the list, whichever shows; null while the empty state shows.
     LibraryItemsView* shownItemsView() const;
     QAction& trashAction() const { return *trashAction_; }
+    // Ticks while the pane shows, so that "Modified 1 minute ago" and the like
+    // keep up with the time: each tick repaints the rows in view.
+    QTimer& relativeDateTimer() const { return *relativeDates_; }
     LibraryNameDialog* renameDialog() const { return renameDialog_.data(); }
     QMessageBox* deleteDialog() const { return deleteDialog_.data(); }
 
@@ -89,6 +93,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     // LibraryBoardsView.cpp
@@ -125,6 +131,7 @@ private:
     LibraryGridView* grid_ = nullptr;
     LibraryListView* list_ = nullptr;
     QAction* trashAction_ = nullptr;
+    QTimer* relativeDates_ = nullptr;
     // Cut in the destructor: the children's teardown moves the focus, and the
     // view must not answer that from within ~QWidget.
     QMetaObject::Connection focusChanges_;

@@ -4,9 +4,34 @@
 #include "LibraryBoardsViewFixture.h"
 
 #include <QScrollBar>
+#include <QSignalSpy>
+#include <QTimer>
+
+#include <chrono>
 
 using namespace zuvo;
 using namespace zuvo::test;
+
+namespace {
+
+// Counts the paint events a widget receives while it lives.
+class PaintCounter final : public QObject {
+public:
+    PaintCounter(QWidget& widget, int& count) : count_(count) { widget.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count_;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    int& count_;
+};
+
+} // namespace
 
 TEST_F(LibraryBoardsViewTest, ColumnsFollowTheContentWidth)
 {
@@ -421,4 +446,40 @@ TEST_F(LibraryBoardsViewTest, ANewSearchShowsItsResultsFromTheTop)
         }
         vm().setSearch(QString());
     }
+}
+
+// The dates relative to now keep up with the time while the pane sits idle:
+// a tick a minute, while the pane shows, repaints the rows in view with the
+// texts of the new moment.
+TEST_F(LibraryBoardsViewTest, RelativeDatesReadAnewAsTimePasses)
+{
+    const BoardEntry board = make(QStringLiteral("Idle"));
+    const QDateTime trashed = QDateTime::currentDateTimeUtc();
+    change(board, [&](BoardEntry& e) { e.trashedAt = trashed; });
+    vm().setSection(LibrarySection::trash());
+    ASSERT_NO_FATAL_FAILURE(show(ViewMode::list));
+    QDateTime now = trashed.addSecs(1);
+    pane->model().setClock([&] { return now; });
+    const QModelIndex row = pane->model().index(0);
+    EXPECT_EQ(row.data(LibraryBoardsModel::SubtitleRole).toString(), QStringLiteral("Trashed 1 second ago"));
+
+    QTimer& ticks = pane->relativeDateTimer();
+    EXPECT_TRUE(ticks.isActive());
+    EXPECT_EQ(ticks.intervalAsDuration(), std::chrono::minutes(1));
+    // The clock moves on; the next tick comes at once instead of in a minute.
+    now = trashed.addSecs(65);
+    int paints = 0;
+    PaintCounter counter(items(), paints);
+    QSignalSpy changed(&pane->model(), &QAbstractItemModel::dataChanged);
+    ticks.setInterval(0);
+    ASSERT_TRUE(changed.wait(5000)) << "no tick came";
+    EXPECT_TRUE(changed.front().at(2).value<QList<int>>().contains(LibraryBoardsModel::SubtitleRole));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return paints > 0; }, 5000)) << "the rows in view were not repainted";
+    EXPECT_EQ(row.data(LibraryBoardsModel::SubtitleRole).toString(), QStringLiteral("Trashed 1 minute ago"));
+
+    // Hidden, the pane does not tick.
+    pane->hide();
+    EXPECT_FALSE(ticks.isActive());
+    pane->show();
+    EXPECT_TRUE(ticks.isActive());
 }

@@ -89,6 +89,8 @@ void LibraryBoardsModel::setSpaceNames(const QHash<QUuid, QString>& names)
     allRowsChanged({SpaceNameRole});
 }
 
+void LibraryBoardsModel::refreshRelativeDates() { allRowsChanged({SubtitleRole, LastOpenedRole}); }
+
 void LibraryBoardsModel::allRowsChanged(const QList<int>& roles)
 {
     if (!boards_.empty())

@@ -52,6 +52,8 @@ public:
     // The moment dates are measured from; the current time unless a test sets it.
     void setClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
     QDateTime now() const { return clock_(); }
+    // Time has passed: the dates relative to now read anew.
+    void refreshRelativeDates();
 
 private:
     void allRowsChanged(const QList<int>& roles);
