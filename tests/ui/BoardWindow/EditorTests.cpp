@@ -450,6 +450,8 @@ std::vector<std::pair<const char*, QRect>> floatingParts(const BoardEditorView& 
         parts.push_back({"tool rail", view.toolRail()->geometry().adjusted(m, m, -m, -m)});
     }
     parts.push_back({"zoom bar", view.zoomBar()->panelGeometry()});
+    if (view.findBar())
+        parts.push_back({"find bar", view.findBar()->panelGeometry()});
     return parts;
 }
 
@@ -501,6 +503,9 @@ TEST_F(EditorTest, NothingFloatingOverlapsAtAnySizeAndTheSwitcherStaysPutWhenThe
     openFixture();
     BoardEditorView& view = makeEditor({1100, 720});
     BoardDocument& document = *view.canvas()->document();
+    // The find bar too, which must leave the tool rail free in a narrow window.
+    view.controller().presentFind(document);
+    ASSERT_NE(view.findBar(), nullptr);
     const QString titles[] = {QStringLiteral("B"), QStringLiteral("Quarterly planning for the team"),
                               QStringLiteral("A board whose title runs on and on well past anything the bar can show")};
     for (const QString& title : titles) {

@@ -70,10 +70,8 @@ void BoardEditorView::layoutOverlays()
         const int belowTopRow = topInset + BoardTitleBar::barHeight + edgeInset - FloatingPanel::shadowMargin;
         toolRail_->move(edgeInset - FloatingPanel::shadowMargin, std::max(belowTopRow, (height() - size.height()) / 2));
     }
-    if (findBar_) {
-        const QSize size = findBar_->panelSizeHint();
-        findBar_->setPanelGeometry(QRect(QPoint((width() - size.width()) / 2, overlayTop), size));
-    }
+    if (findBar_)
+        layoutFindBar(overlayTop);
     layoutBottomBar();
 
     // Stacking: canvas, status and overview below the floating bars.
@@ -87,6 +85,25 @@ void BoardEditorView::layoutOverlays()
             part->raise();
     if (toolRail_ && toolRail_->showsShapes())
         toolRail_->shapePicker()->raise();
+}
+
+void BoardEditorView::layoutFindBar(int top)
+{
+    // Centred, but clear of the tool rail where the two share a height: in a
+    // narrow window the bar starts beside the rail and gives up some of its
+    // field's width.
+    int left = edgeInset;
+    const int height = findBar_->panelSizeHint().height();
+    if (toolRail_ && !toolRail_->isHidden()) {
+        const QRect rail = toolRail_->geometry().marginsRemoved(
+            QMargins(FloatingPanel::shadowMargin, FloatingPanel::shadowMargin, FloatingPanel::shadowMargin,
+                     FloatingPanel::shadowMargin));
+        if (rail.top() < top + height)
+            left = rail.right() + 1 + edgeInset;
+    }
+    const int barWidth = findBar_->fitPanelWidth(width() - edgeInset - left);
+    const QSize size(barWidth, findBar_->panelSizeHint().height());
+    findBar_->setPanelGeometry(QRect(QPoint(std::max(left, (width() - size.width()) / 2), top), size));
 }
 
 void BoardEditorView::layoutTopRow(int topInset)

@@ -125,6 +125,7 @@ private:
     // BoardEditorView+Layout.cpp
     void layoutOverlays();
     void layoutTopRow(int topInset);
+    void layoutFindBar(int top);
     void layoutBottomBar();
     int shareBarRoom() const;
     int topRowInset() const; // the top row's distance from the view's top edge

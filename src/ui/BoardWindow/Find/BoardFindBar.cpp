@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace zuvo {
 
 BoardFindBar::BoardFindBar(BoardFindViewModel& model, std::function<void()> onClose, QWidget* parent)
@@ -33,7 +35,7 @@ BoardFindBar::BoardFindBar(BoardFindViewModel& model, std::function<void()> onCl
     field_->setFrame(false);
     field_->setPlaceholderText(QStringLiteral("Find on board"));
     field_->setFont(Typography::body().font);
-    field_->setFixedWidth(180);
+    field_->setFixedWidth(widestField);
     field_->setAccessibleName(QStringLiteral("Find on board"));
     QPalette fieldPalette = field_->palette();
     fieldPalette.setColor(QPalette::Base, Qt::transparent);
@@ -97,6 +99,15 @@ void BoardFindBar::focusField()
 {
     field_->setFocus(Qt::OtherFocusReason);
     field_->selectAll();
+}
+
+int BoardFindBar::fitPanelWidth(int available)
+{
+    field_->setFixedWidth(widestField);
+    const int wanted = panelSizeHint().width();
+    if (wanted > available)
+        field_->setFixedWidth(std::max(narrowestField, widestField - (wanted - available)));
+    return panelSizeHint().width();
 }
 
 void BoardFindBar::showQuery()

@@ -32,6 +32,11 @@ public:
 
     // Puts the keyboard into the find field.
     void focusField();
+    // The find field is 180 wide; a bar short of room gives up some of it,
+    // down to `narrowestField`, and reports the panel width it takes.
+    static constexpr int widestField = 180;
+    static constexpr int narrowestField = 64;
+    int fitPanelWidth(int available);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
