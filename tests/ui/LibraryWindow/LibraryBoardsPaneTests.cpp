@@ -324,10 +324,48 @@ TEST_F(LibraryBoardsViewTest, SpaceAndLastOpenedCells)
     EXPECT_NE(cell(outside, LibraryBoardsModel::LastOpenedRole), "Never");
 }
 
+// The frames narrow, never below their titles, so that the three tiles stay
+// whole in view down to the pane beside the sidebar in the smallest window.
+TEST(LibraryStartPanelTest, TheFramesNarrowUntilTheTilesFit)
+{
+    const std::vector<int> titles{80, 90, 124};
+    const struct {
+        int row, frame;
+    } cases[] = {
+        {10000, 160},             // room to spare
+        {48 + 32 + 3 * 160, 160}, // just room for the widest frames
+        {48 + 32 + 3 * 160 - 1, 159},
+        {48 + 32 + 100 + 100 + 124, 100}, // the third tile keeps its title's width
+        {48 + 32 + 96 + 96 + 124, 96},
+        {48 + 32 + 96 + 96 + 124 - 1, 96}, // narrower still: the row scrolls
+        {0, 96},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        EXPECT_EQ(LibraryStartPanel::frameWidthFor(c.row, titles), c.frame);
+    }
+}
+
+TEST_F(LibraryBoardsViewTest, TheStartTilesStayWholeBesideTheSidebarOfTheSmallestWindow)
+{
+    makeBoards(1);
+    // The pane in a 720 x 480 window whose sidebar has its usual width.
+    show(ViewMode::grid, 720 - 250 - 6);
+    QScrollArea& row = pane->startPanel().tileRow();
+    EXPECT_EQ(row.horizontalScrollBar()->maximum(), 0);
+    for (const LibraryStartTile* tile : pane->startPanel().tiles()) {
+        SCOPED_TRACE(tile->text().toStdString());
+        const QRect shown(tile->mapTo(row.viewport(), QPoint(0, 0)), tile->size());
+        EXPECT_TRUE(row.viewport()->rect().contains(shown)) << "the tile is cut off";
+        EXPECT_GE(tile->width(), tile->titleWidth());
+        EXPECT_LT(tile->frameWidth(), LibraryStartTile::widestFrame);
+    }
+}
+
 TEST_F(LibraryBoardsViewTest, StartPanelTilesRunTheirActions)
 {
     makeBoards(1);
-    show(ViewMode::grid, 500);
+    show(ViewMode::grid, 400);
     const auto tiles = pane->startPanel().findChildren<LibraryStartTile*>();
     ASSERT_EQ(tiles.size(), 3);
     QStringList titles;

@@ -14,11 +14,14 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 namespace zuvo {
 
 namespace {
-constexpr int frameWidth = 160;
 constexpr int frameHeight = 100;
+constexpr int tileGap = 16;
+constexpr int rowPadding = 24;
 } // namespace
 
 LibraryStartTile::LibraryStartTile(const QString& symbol, const QColor& color, const QString& title, QWidget* parent)
@@ -32,14 +35,25 @@ LibraryStartTile::LibraryStartTile(const QString& symbol, const QColor& color, c
 
 QSize LibraryStartTile::sizeHint() const
 {
-    return {frameWidth, frameHeight + 8 + QFontMetrics(Typography::body().font).height()};
+    return {std::max(frameWidth_, titleWidth()), frameHeight + 8 + QFontMetrics(Typography::body().font).height()};
+}
+
+int LibraryStartTile::titleWidth() const { return QFontMetrics(Typography::body().font).horizontalAdvance(text()) + 1; }
+
+void LibraryStartTile::setFrameWidth(int width)
+{
+    if (width == frameWidth_)
+        return;
+    frameWidth_ = width;
+    setFixedSize(sizeHint());
+    update();
 }
 
 void LibraryStartTile::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRect frame(0, 0, frameWidth, frameHeight);
+    const QRect frame(0, 0, frameWidth_, frameHeight);
     fillRoundedRect(painter, frame, 12, libraryColor(PaletteColor::surface));
     strokeRoundedRectInside(painter, frame, 12, libraryColor(PaletteColor::border), 1);
     SystemImage::paint(painter, frame, symbol_, color_, 24);
@@ -68,8 +82,8 @@ LibraryStartPanel::LibraryStartPanel(LibraryViewModel& viewModel, std::function<
 
     auto* tiles = new QWidget;
     auto* tileRow = new QHBoxLayout(tiles);
-    tileRow->setContentsMargins(24, 0, 24, 0);
-    tileRow->setSpacing(16);
+    tileRow->setContentsMargins(rowPadding, 0, rowPadding, 0);
+    tileRow->setSpacing(tileGap);
     struct Tile {
         const char* title;
         const char* symbol;
@@ -90,6 +104,7 @@ LibraryStartPanel::LibraryStartPanel(LibraryViewModel& viewModel, std::function<
                 action();
         });
         tileRow->addWidget(tile);
+        tiles_.push_back(tile);
     }
     tileRow->addStretch(1);
 
@@ -104,16 +119,48 @@ LibraryStartPanel::LibraryStartPanel(LibraryViewModel& viewModel, std::function<
     // setWidget turns the background on; the panel's own colour shows through.
     tiles->setAutoFillBackground(false);
     row_->viewport()->setAutoFillBackground(false);
-    tiles->setMinimumWidth(3 * frameWidth + 2 * 16 + 48);
+    tileHolder_ = tiles;
     row_->setFixedHeight(tiles->sizeHint().height());
     stack->addWidget(row_);
     row_->viewport()->installEventFilter(this);
+    fitTiles();
+}
+
+int LibraryStartPanel::frameWidthFor(int rowWidth, const std::vector<int>& titleWidths)
+{
+    const auto rowFor = [&](int frame) {
+        int total = 2 * rowPadding + tileGap * std::max(0, int(titleWidths.size()) - 1);
+        for (const int title : titleWidths)
+            total += std::max(frame, title);
+        return total;
+    };
+    for (int frame = LibraryStartTile::widestFrame; frame > LibraryStartTile::narrowestFrame; --frame)
+        if (rowFor(frame) <= rowWidth)
+            return frame;
+    return LibraryStartTile::narrowestFrame;
+}
+
+void LibraryStartPanel::fitTiles()
+{
+    std::vector<int> titles;
+    for (const LibraryStartTile* tile : tiles_)
+        titles.push_back(tile->titleWidth());
+    const int frame = frameWidthFor(row_->viewport()->width(), titles);
+    int needed = 2 * rowPadding + tileGap * std::max(0, int(tiles_.size()) - 1);
+    for (LibraryStartTile* tile : tiles_) {
+        tile->setFrameWidth(frame);
+        needed += tile->width();
+    }
+    // Where even the narrowest frames do not fit, the row scrolls.
+    tileHolder_->setMinimumWidth(needed);
 }
 
 bool LibraryStartPanel::eventFilter(QObject* watched, QEvent* event)
 {
     // Without a bar, a mouse with only a vertical wheel could never reach the
     // last tile: that wheel moves the row while it can move, then the pane.
+    if (watched == row_->viewport() && event->type() == QEvent::Resize)
+        fitTiles();
     if (watched != row_->viewport() || event->type() != QEvent::Wheel)
         return QWidget::eventFilter(watched, event);
     const auto* wheel = static_cast<QWheelEvent*>(event);
