@@ -7,17 +7,29 @@
 #include <QDBusConnection>
 #include <QDBusVariant>
 #include <QEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
+
+#include <algorithm>
+#include <vector>
 
 namespace zuvo {
 
 namespace {
 
+struct WindowAppearance {
+    QPointer<QWidget> window;
+    Appearance appearance;
+};
+
 struct State {
     Appearance desktop = Appearance::light;
-    int lightHolds = 0;
+    // What show() put up last: the appearance of every window without its own.
+    Appearance shown = Appearance::light;
     bool following = false;
+    std::vector<WindowAppearance> windows;
+    QObject* eventScope = nullptr;
 };
 
 State& state()
@@ -89,6 +101,54 @@ void translateOwnPalette(QWidget& widget, Appearance from, Appearance to)
         widget.setPalette(palette);
 }
 
+// The colours of the widgets of `window` (not of its dialogs, which are
+// windows of their own) set for themselves, from one appearance to another.
+void translateWindow(QWidget& window, Appearance from, Appearance to)
+{
+    if (from == to)
+        return;
+    const QList<QWidget*> widgets = window.findChildren<QWidget*>();
+    for (QWidget* widget : widgets)
+        if (widget->window() == &window && widget->testAttribute(Qt::WA_SetPalette))
+            translateOwnPalette(*widget, from, to);
+    if (window.testAttribute(Qt::WA_SetPalette))
+        translateOwnPalette(window, from, to);
+    window.update();
+    for (QWidget* widget : widgets)
+        widget->update();
+}
+
+// Before each event, the named colours are those of the receiver's window, so
+// that what a widget paints or builds while it handles the event matches its
+// window. A widget made while another window's event ran has its colours
+// turned to its own window's as it is first shown (polished); the named
+// colours differ in every value, so turning colours already right does nothing.
+class WindowAppearanceScope final : public QObject {
+public:
+    explicit WindowAppearanceScope(QObject* parent) : QObject(parent) { qApp->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const State& s = state();
+        if (s.windows.empty())
+            return false;
+        if (!watched->isWidgetType()) {
+            setPaletteAppearance(s.shown);
+            return false;
+        }
+        auto* widget = static_cast<QWidget*>(watched);
+        const Appearance appearance = ApplicationPalette::appearanceOf(*widget);
+        setPaletteAppearance(appearance);
+        if (event->type() == QEvent::Polish && widget->testAttribute(Qt::WA_SetPalette)) {
+            // Made while another window's event ran, its colours may be that
+            // window's: they turn to the colours of its own.
+            const Appearance other = appearance == Appearance::light ? Appearance::dark : Appearance::light;
+            translateOwnPalette(*widget, other, appearance);
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 QPalette ApplicationPalette::light() { return forAppearance(Appearance::light); }
@@ -141,49 +201,64 @@ void ApplicationPalette::apply()
         s.following = true;
         new DesktopWatcher(qApp);
     }
-    show(s.lightHolds > 0 ? Appearance::light : s.desktop);
+    show(s.desktop);
 }
 
 Appearance ApplicationPalette::desktopAppearance() { return state().desktop; }
-
-// Holds change the application's colours only once it follows the desktop
-// (apply); before that, the application's palette is left as it is.
-void ApplicationPalette::holdLight()
-{
-    State& s = state();
-    if (s.lightHolds++ == 0 && s.following)
-        show(Appearance::light);
-}
-
-void ApplicationPalette::releaseLight()
-{
-    State& s = state();
-    if (s.lightHolds == 0)
-        return;
-    if (--s.lightHolds == 0 && s.following)
-        show(s.desktop);
-}
 
 void ApplicationPalette::followDesktop()
 {
     State& s = state();
     s.desktop = DesktopColorScheme::read().appearance();
-    if (s.lightHolds == 0)
-        show(s.desktop);
+    show(s.desktop);
 }
 
 void ApplicationPalette::show(Appearance appearance)
 {
-    const Appearance before = paletteAppearance();
+    State& s = state();
+    const Appearance before = s.shown;
+    s.shown = appearance;
     setPaletteAppearance(appearance);
     QApplication::setPalette(forAppearance(appearance));
     if (before == appearance)
         return;
     for (QWidget* widget : QApplication::allWidgets()) {
-        if (widget->testAttribute(Qt::WA_SetPalette))
+        // A window that keeps its own appearance keeps its colours too.
+        if (widget->testAttribute(Qt::WA_SetPalette) && appearanceOf(*widget) == appearance)
             translateOwnPalette(*widget, before, appearance);
         widget->update();
     }
+}
+
+Appearance ApplicationPalette::shownAppearance() { return state().shown; }
+
+void ApplicationPalette::setWindowAppearance(QWidget& window, std::optional<Appearance> appearance)
+{
+    State& s = state();
+    auto& windows = s.windows;
+    windows.erase(std::remove_if(windows.begin(), windows.end(), [](const WindowAppearance& w) { return !w.window; }),
+                  windows.end());
+    const Appearance before = appearanceOf(window);
+    windows.erase(
+        std::remove_if(windows.begin(), windows.end(), [&](const WindowAppearance& w) { return w.window == &window; }),
+        windows.end());
+    if (appearance)
+        windows.push_back({&window, *appearance});
+    if (!s.eventScope && qApp)
+        s.eventScope = new WindowAppearanceScope(qApp);
+    translateWindow(window, before, appearanceOf(window));
+    if (windows.empty())
+        setPaletteAppearance(s.shown);
+}
+
+Appearance ApplicationPalette::appearanceOf(const QWidget& widget)
+{
+    const State& s = state();
+    const QWidget* window = widget.window();
+    for (const WindowAppearance& w : s.windows)
+        if (w.window == window)
+            return w.appearance;
+    return s.shown;
 }
 
 } // namespace zuvo

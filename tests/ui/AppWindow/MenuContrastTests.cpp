@@ -2,8 +2,11 @@
 // gives the application: under the desktop's own theme (run once more with a
 // dark GTK theme, see tests/CMakeLists.txt) and under a dark Fusion palette,
 // every icon and text of the menus stands out from the menu's background, and
-// the window's frame keeps one palette in the library and on a board.
+// the window's frame keeps one palette in the library and on a board, while
+// the other windows keep the desktop's.
 #include "ui/App/AppTestFixture.h"
+
+#include "ui/App/BackupWindow.h"
 
 #include "ui/BoardWindow/TitleBar/BoardTitleBar.h"
 #include "ui/LibraryWindow/Items/LibraryBoardMenu.h"
@@ -11,6 +14,8 @@
 #include "ui/Style/PaletteQColor.h"
 
 #include <QDir>
+#include <QFileDialog>
+#include <QLabel>
 #include <QMenu>
 #include <QStyle>
 #include <QStyleFactory>
@@ -164,6 +169,23 @@ TEST_F(MenuContrastTest, MenusAndFramesStayReadableUnderTheDesktopsThemeOrADarkF
         EXPECT_EQ(main->palette().color(QPalette::Window).rgb(),
                   paletteQColor(PaletteColor::surface, Appearance::light).rgb());
         main->grab().save(screenshotPath(c.name + QStringLiteral("-board")));
+        // That window alone: another window (the backup window) and its file
+        // dialog follow the desktop meanwhile.
+        {
+            BackupWindow other([](QWidget* parent) { return new QLabel(QStringLiteral("Back Up"), parent); });
+            QFileDialog dialog(&other);
+            dialog.setOption(QFileDialog::DontUseNativeDialog);
+            other.show();
+            dialog.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+            drainEvents();
+            EXPECT_EQ(QApplication::palette().color(QPalette::Window).rgb(), librarySurface);
+            EXPECT_EQ(other.palette().color(QPalette::Window).rgb(), librarySurface);
+            EXPECT_EQ(dialog.palette().color(QPalette::Window).rgb(), librarySurface);
+            EXPECT_EQ(main->palette().color(QPalette::Window).rgb(),
+                      paletteQColor(PaletteColor::surface, Appearance::light).rgb());
+            dialog.grab().save(screenshotPath(c.name + QStringLiteral("-dialog-beside-board")));
+        }
 
         auto* titleBar = main->rootView().detail()->findChild<BoardTitleBar*>();
         ASSERT_NE(titleBar, nullptr);

@@ -2,6 +2,7 @@
 // three button styles, the floating panel and the window's light appearance.
 #include "ui/BoardWindow/Editor/BoardWindowStyle.h"
 #include "ui/Style/FilledButtonStyle.h"
+#include "ui/Style/ApplicationPalette.h"
 #include "ui/Style/FloatingPanel.h"
 #include "ui/Style/OutlinedButtonStyle.h"
 #include "ui/Style/PaletteQColor.h"
@@ -10,7 +11,10 @@
 
 #include "core/BoardWindow/Canvas/CanvasTool.h"
 
+#include <QApplication>
+#include <QFileDialog>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
@@ -306,6 +310,90 @@ TEST(BoardWindowStyleTest, AWindowWithoutItsOwnPaletteFollowsTheApplicationAgain
     delete host;
     EXPECT_FALSE(window.testAttribute(Qt::WA_SetPalette));
     EXPECT_EQ(window.palette().color(QPalette::Window), system);
+}
+
+namespace {
+
+// Paints itself in the surface colour of the appearance it is painted in.
+class SurfaceProbe final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), paletteQColor(PaletteColor::surface)); }
+};
+
+QLabel* secondaryLabel(QWidget* parent)
+{
+    auto* label = new QLabel(QStringLiteral("Modified yesterday"), parent);
+    QPalette own = label->palette();
+    own.setColor(QPalette::WindowText, paletteQColor(PaletteColor::inkSecondary));
+    label->setPalette(own);
+    return label;
+}
+
+QColor painted(SurfaceProbe& probe) { return probe.grab().toImage().pixelColor(2, 2); }
+
+} // namespace
+
+// On a dark desktop the window showing a board is light, and that window
+// alone: another window (the backup window) and its file dialog stay dark,
+// and so do the colours of their widgets, painted and set.
+TEST(BoardWindowStyleTest, OnlyTheBoardsWindowTurnsLight)
+{
+    ApplicationPalette::apply();
+    ApplicationPalette::show(Appearance::dark); // as a dark desktop asks
+    const QColor darkSurface = paletteQColor(PaletteColor::surface, Appearance::dark);
+    const QColor lightSurface = paletteQColor(PaletteColor::surface, Appearance::light);
+    {
+        QWidget board;
+        auto* boardProbe = new SurfaceProbe(&board);
+        QLabel* boardNote = secondaryLabel(&board);
+        auto* host = new QWidget(&board);
+        new BoardWindowStyle(host);
+        QWidget backup;
+        auto* backupProbe = new SurfaceProbe(&backup);
+        QLabel* backupNote = secondaryLabel(&backup);
+        auto* dialog = new QFileDialog(&backup);
+        dialog->setOption(QFileDialog::DontUseNativeDialog);
+        for (QWidget* window : {&board, &backup}) {
+            window->resize(200, 100);
+            window->show();
+        }
+        // A part the board's window makes later, outside any of its events.
+        QLabel* later = secondaryLabel(&board);
+        later->show();
+
+        EXPECT_EQ(QApplication::palette().color(QPalette::Window), darkSurface);
+        EXPECT_EQ(board.palette().color(QPalette::Window), lightSurface);
+        EXPECT_EQ(painted(*boardProbe), lightSurface);
+        for (QLabel* note : {boardNote, later})
+            EXPECT_EQ(note->palette().color(QPalette::WindowText),
+                      paletteQColor(PaletteColor::inkSecondary, Appearance::light));
+        EXPECT_EQ(backup.palette().color(QPalette::Window), darkSurface);
+        EXPECT_EQ(painted(*backupProbe), darkSurface);
+        EXPECT_EQ(backupNote->palette().color(QPalette::WindowText),
+                  paletteQColor(PaletteColor::inkSecondary, Appearance::dark));
+        dialog->show();
+        EXPECT_EQ(dialog->palette().color(QPalette::Window), darkSurface) << "the backup window's file dialog";
+        // A part made on its own, in the desktop's colours, then given to
+        // the board's window, takes that window's as it shows.
+        QLabel* madeAlone = secondaryLabel(nullptr);
+        ASSERT_EQ(madeAlone->palette().color(QPalette::WindowText),
+                  paletteQColor(PaletteColor::inkSecondary, Appearance::dark));
+        madeAlone->setParent(&board);
+        madeAlone->show();
+        EXPECT_EQ(madeAlone->palette().color(QPalette::WindowText),
+                  paletteQColor(PaletteColor::inkSecondary, Appearance::light));
+
+        // The board closes: its window follows the desktop again.
+        host->hide();
+        EXPECT_EQ(board.palette().color(QPalette::Window), darkSurface);
+        EXPECT_EQ(painted(*boardProbe), darkSurface);
+        EXPECT_EQ(boardNote->palette().color(QPalette::WindowText),
+                  paletteQColor(PaletteColor::inkSecondary, Appearance::dark));
+    }
+    ApplicationPalette::show(Appearance::light);
 }
 
 // The glyphs come from a raw font cloned per size; they must land exactly where

@@ -108,7 +108,7 @@ TEST(PaletteAppearance, TheDesktopsStrongestSignalDecides)
         EXPECT_EQ(c.scheme.appearance(), c.expected) << c.what;
 }
 
-TEST(PaletteAppearance, SwitchingRepaintsOwnColoursAndIconsAndABoardHoldsLight)
+TEST(PaletteAppearance, SwitchingRepaintsOwnColoursAndIcons)
 {
     qunsetenv("GTK_THEME");
     ApplicationPalette::apply(); // follows the (light, headless) desktop from here on
@@ -129,19 +129,6 @@ TEST(PaletteAppearance, SwitchingRepaintsOwnColoursAndIconsAndABoardHoldsLight)
     EXPECT_GE(iconContrast(orange, QColor(0xFF, 0x95, 0x00)), 1.0); // other colours stay as they are
     EXPECT_LT(iconContrast(orange, QColor(0xFF, 0x95, 0x00)), 1.05);
 
-    // A board open in a window holds the light appearance; the last hold
-    // let go hands back to the desktop's.
-    const Appearance desktop = ApplicationPalette::desktopAppearance();
-    ApplicationPalette::holdLight();
-    ApplicationPalette::holdLight();
-    EXPECT_EQ(paletteAppearance(), Appearance::light);
-    EXPECT_EQ(label.palette().color(QPalette::WindowText),
-              paletteQColor(PaletteColor::inkSecondary, Appearance::light));
-    EXPECT_GE(iconContrast(icon, paletteQColor(PaletteColor::panel, Appearance::light)), 3.0);
-    ApplicationPalette::releaseLight();
-    EXPECT_EQ(paletteAppearance(), Appearance::light);
-    ApplicationPalette::releaseLight();
-    EXPECT_EQ(paletteAppearance(), desktop);
     ApplicationPalette::show(Appearance::light);
 }
 
@@ -185,14 +172,27 @@ TEST(PaletteAppearance, TheApplicationFollowsTheDesktopLiveWhenItsThemeChanges)
             [&] { return window.palette().color(QPalette::Window) == paletteQColor(PaletteColor::surface, expected); },
             2000));
     }
-    // While a board holds the light appearance, a dark desktop waits for it.
-    ApplicationPalette::holdLight();
+    // A window that keeps the light appearance (a board's) stays light while
+    // the desktop, and every other window, turns dark.
+    QWidget board;
+    auto* note = new QLabel(QStringLiteral("Modified yesterday"), &board);
+    QPalette own = note->palette();
+    own.setColor(QPalette::WindowText, paletteQColor(PaletteColor::inkSecondary, Appearance::light));
+    note->setPalette(own);
+    board.show();
+    ApplicationPalette::setWindowAppearance(board, Appearance::light);
     qputenv("GTK_THEME", "Adwaita:dark");
     QEvent change(QEvent::ThemeChange);
     QApplication::sendEvent(&window, &change);
     EXPECT_TRUE(QTest::qWaitFor([] { return ApplicationPalette::desktopAppearance() == Appearance::dark; }, 2000));
-    EXPECT_EQ(paletteAppearance(), Appearance::light);
-    ApplicationPalette::releaseLight();
+    EXPECT_EQ(ApplicationPalette::shownAppearance(), Appearance::dark);
+    EXPECT_EQ(ApplicationPalette::appearanceOf(window), Appearance::dark);
+    EXPECT_EQ(ApplicationPalette::appearanceOf(*note), Appearance::light);
+    EXPECT_EQ(note->palette().color(QPalette::WindowText),
+              paletteQColor(PaletteColor::inkSecondary, Appearance::light));
+    // Let go, it follows the desktop again.
+    ApplicationPalette::setWindowAppearance(board, std::nullopt);
+    EXPECT_EQ(note->palette().color(QPalette::WindowText), paletteQColor(PaletteColor::inkSecondary, Appearance::dark));
     EXPECT_EQ(paletteAppearance(), Appearance::dark);
     qunsetenv("GTK_THEME");
     ApplicationPalette::followDesktop();

@@ -1,5 +1,7 @@
 #include "core/Model/Style/PaletteColors.h"
 
+#include <atomic>
+
 namespace zuvo {
 
 namespace {
@@ -30,24 +32,26 @@ const PaletteEntry palette[] = {
 
 const PaletteEntry& entry(PaletteColor color) { return palette[static_cast<int>(color)]; }
 
-Appearance& currentAppearance()
+// Set on the main thread before each event (the appearance of the receiver's
+// window); read wherever colours are resolved.
+std::atomic<Appearance>& currentAppearance()
 {
-    static Appearance appearance = Appearance::light;
+    static std::atomic<Appearance> appearance = Appearance::light;
     return appearance;
 }
 
 } // namespace
 
-RGBA paletteColor(PaletteColor color) { return paletteColor(color, currentAppearance()); }
+RGBA paletteColor(PaletteColor color) { return paletteColor(color, currentAppearance().load()); }
 
 RGBA paletteColor(PaletteColor color, Appearance appearance)
 {
     return appearance == Appearance::dark ? entry(color).dark : entry(color).light;
 }
 
-Appearance paletteAppearance() { return currentAppearance(); }
+Appearance paletteAppearance() { return currentAppearance().load(); }
 
-void setPaletteAppearance(Appearance appearance) { currentAppearance() = appearance; }
+void setPaletteAppearance(Appearance appearance) { currentAppearance().store(appearance); }
 
 QString paletteColorName(PaletteColor color) { return QString::fromLatin1(entry(color).name); }
 

@@ -19,8 +19,9 @@ enum class Appearance { light, dark };
 RGBA paletteColor(PaletteColor color);
 // The colour's value in the given appearance.
 RGBA paletteColor(PaletteColor color, Appearance appearance);
-// The appearance the application shows now (light until told otherwise);
-// set on the main thread by the application's palette, before it repaints.
+// The appearance the colours are resolved in now (light until told
+// otherwise): set on the main thread by the application's palette, before
+// each event to the appearance of the receiver's window.
 Appearance paletteAppearance();
 void setPaletteAppearance(Appearance appearance);
 // The colour's catalogue name: "PaletteInk", "PaletteInkSecondary", ...

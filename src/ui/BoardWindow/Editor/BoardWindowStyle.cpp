@@ -51,12 +51,12 @@ void BoardWindowStyle::enter(QWidget* window)
     if (!window)
         return;
     window_ = window;
-    // The whole application shows the light colours while a board is open:
-    // its widgets paint with the named colours of the current appearance.
-    ApplicationPalette::holdLight();
+    // This window alone: the backup window, dialogs and menus go on
+    // following the desktop.
     hadOwnPalette_ = window->testAttribute(Qt::WA_SetPalette);
     previous_ = window->palette();
     window->setPalette(lightPalette());
+    ApplicationPalette::setWindowAppearance(*window, Appearance::light);
 }
 
 void BoardWindowStyle::leave()
@@ -65,13 +65,13 @@ void BoardWindowStyle::leave()
         return;
     QWidget* window = window_;
     window_ = nullptr;
+    ApplicationPalette::setWindowAppearance(*window, std::nullopt);
     if (hadOwnPalette_) {
         window->setPalette(previous_);
     } else {
         window->setPalette(QPalette());
         window->setAttribute(Qt::WA_SetPalette, false);
     }
-    ApplicationPalette::releaseLight();
 }
 
 } // namespace zuvo
