@@ -6,6 +6,7 @@
 #include "core/Document/BoardDocument.h"
 #include "ui/Canvas/Scene/CanvasColors.h"
 #include "ui/Canvas/Render/CanvasCachePainter.h"
+#include "ui/Canvas/Render/CanvasLayerTree.h"
 #include "ui/Canvas/Render/CanvasFitAhead.h"
 #include "ui/Canvas/Render/CanvasItemLooks.h"
 #include "ui/Canvas/Render/CanvasPictureArrivals.h"
@@ -25,45 +26,17 @@
 
 namespace zuvo {
 
-namespace {
-
-std::shared_ptr<ShapeLayer> decorationLayer(std::optional<QColor> fill, const QColor& stroke, double lineWidth)
-{
-    auto layer = std::make_shared<ShapeLayer>();
-    layer->anchorPoint = QPointF(0, 0);
-    layer->fillColor = std::move(fill); // none is explicit: nothing is filled
-    layer->strokeColor = stroke;
-    layer->lineWidth = lineWidth;
-    layer->zPosition = CanvasRenderer::decorationZPosition;
-    return layer;
-}
-
-} // namespace
-
 CanvasRenderer::CanvasRenderer(BoardCanvasViewPrivate& d)
-    : d_(d), looks_(std::make_unique<CanvasItemLooks>(d.document)), gridLayer_(std::make_shared<CanvasGridLayer>()),
-      root_(std::make_shared<CanvasLayer>()), board_(std::make_shared<CanvasLayer>()),
+    : d_(d), looks_(std::make_unique<CanvasItemLooks>(d.document)),
+      tree_(std::make_unique<CanvasLayerTree>([&view = d.view] { return view.isVisible(); }, d.view)),
       pictures_(std::make_unique<CanvasPictureArrivals>([this] { updateChangedPictures(); },
                                                         [this] { stepArrivalFades(); }, d.view)),
       cachePainter_(std::make_unique<CanvasCachePainter>(
-          *root_, *board_, *gridLayer_, imageCache_, [this] { d_.view.update(); }, d.view)),
+          tree_->root(), tree_->board(), tree_->grid(), imageCache_, [this] { d_.view.update(); }, d.view)),
       zoomSettle_(std::make_unique<CanvasZoomSettle>([this] { settleZoom(); }, d.view)),
       fitAhead_(std::make_unique<CanvasFitAhead>(d.document, *looks_, imageCache_,
                                                  [this] { return d_.view.mapping().visibleWorldRect(0).center(); }))
 {
-    root_->anchorPoint = QPointF(0, 0);
-    root_->masksToBounds = true;
-    board_->anchorPoint = QPointF(0, 0); // its position is the world's origin in the view
-    board_->zPosition = boardZPosition;
-    styleDecorationLayers();
-    root_->addSublayer(findLayer_);
-    root_->addSublayer(currentFindLayer_);
-    root_->addSublayer(gridLayer_);
-    root_->addSublayer(board_);
-    root_->addSublayer(guideLayer_);
-    root_->addSublayer(attachLayer_);
-    root_->addSublayer(selectionLayer_);
-    root_->addSublayer(marqueeLayer_);
     placeFixedLayers();
 
     imageCache_.decodesImmediately = false;
@@ -74,30 +47,43 @@ CanvasRenderer::CanvasRenderer(BoardCanvasViewPrivate& d)
     };
 }
 
+const std::unordered_map<std::int64_t, std::shared_ptr<ItemLayer>>& CanvasRenderer::itemLayers() const
+{
+    return tree_->items;
+}
+
+const std::unordered_map<std::int64_t, std::shared_ptr<ConnectorLayer>>& CanvasRenderer::connectorLayers() const
+{
+    return tree_->connectors;
+}
+
+const CanvasLayer& CanvasRenderer::rootLayer() const { return tree_->root(); }
+
+const CanvasLayer& CanvasRenderer::boardLayer() const { return tree_->board(); }
+
+const CanvasGridLayer& CanvasRenderer::gridLayer() const { return tree_->grid(); }
+
+ShapeLayer& CanvasRenderer::selectionLayer() const { return tree_->selection(); }
+
+ShapeLayer& CanvasRenderer::marqueeLayer() const { return tree_->marquee(); }
+
+ShapeLayer& CanvasRenderer::guideLayer() const { return tree_->guide(); }
+
+ShapeLayer& CanvasRenderer::attachLayer() const { return tree_->attach(); }
+
+const ShapeLayer& CanvasRenderer::findLayer() const { return tree_->find(); }
+
+const ShapeLayer& CanvasRenderer::currentFindLayer() const { return tree_->currentFind(); }
+
+std::size_t CanvasRenderer::retiredLayerCount() const { return tree_->retiredCount(); }
+
 CanvasRenderer::~CanvasRenderer()
 {
     imageCache_.onLoad = nullptr; // no decode may reach a view being destroyed
 }
 
-void CanvasRenderer::styleDecorationLayers()
-{
-    selectionLayer_ = decorationLayer(std::nullopt, CanvasColors::blue(), 2);
-    marqueeLayer_ = decorationLayer(CanvasColors::withAlpha(CanvasColors::blue(), 0.08), CanvasColors::blue(), 1);
-    guideLayer_ = decorationLayer(std::nullopt, CanvasColors::pink(), 1);
-    attachLayer_ = decorationLayer(std::nullopt, CanvasColors::green(), 3);
-    findLayer_ = decorationLayer(CanvasColors::withAlpha(CanvasColors::yellow(), 0.18), CanvasColors::yellow(), 2);
-    currentFindLayer_ = decorationLayer(CanvasColors::withAlpha(CanvasColors::orange(), 0.18), CanvasColors::orange(),
-                                        4);
-}
-
 // The root and the decoration layers cover the view.
-void CanvasRenderer::placeFixedLayers()
-{
-    const QRectF bounds(0, 0, d_.view.width(), d_.view.height());
-    root_->setFrame(bounds);
-    for (const auto& layer : {findLayer_, currentFindLayer_, guideLayer_, attachLayer_, selectionLayer_, marqueeLayer_})
-        layer->setFrame(bounds);
-}
+void CanvasRenderer::placeFixedLayers() { tree_->placeFixedLayers(QRectF(0, 0, d_.view.width(), d_.view.height())); }
 
 void CanvasRenderer::reset(const BoardDocument* document)
 {
@@ -119,19 +105,8 @@ void CanvasRenderer::reset(const BoardDocument* document)
 
 void CanvasRenderer::clearLayers()
 {
-    std::vector<std::int64_t> all;
-    all.reserve(itemLayers_.size() + connectorLayers_.size());
-    for (const auto& entry : itemLayers_)
-        all.push_back(entry.first);
-    for (const auto& entry : connectorLayers_)
-        all.push_back(entry.first);
-    removeLayers(all);
-    parkedLayers_.clear();
-    previousParkedLayers_.clear();
-    parkedConnectors_.clear();
+    tree_->clear();
     cullingWindow_.clear();
-    connectorPlacements_.clear();
-    captionKeys_.clear();
     lastVisible_.clear();
     shown_ = Stats{};
     pictures_->clearShown();
@@ -159,7 +134,7 @@ qint64 CanvasRenderer::heldPictureBytes() const
     };
     for (const QImage& picture : imageCache_.storedPictures())
         hold(picture);
-    for (const auto& [id, layer] : itemLayers_) {
+    for (const auto& [id, layer] : tree_->items) {
         hold(layer->content.image);
         hold(layer->contents);
     }
@@ -189,13 +164,13 @@ bool CanvasRenderer::updateCaptions(ConnectorLayer& layer, std::int64_t id, cons
     const double scale = d_.view.backingScale();
     const bool legible = ConnectorCaptions::isLegible(d_.viewport.zoom, scale);
     const double from = ConnectorCaptions::minimumLegiblePixels / (ConnectorCaptions::fontPoints * zoom * scale);
-    ConnectorPlacement& placed = connectorPlacements_[id];
+    CanvasLayerTree::ConnectorPlacement& placed = tree_->placements[id];
     placed.captionLegibleFrom = legible ? std::numeric_limits<double>::infinity() : from;
     placed.captionShownFrom = from;
     // While the caption is edited only the editor shows it.
     const bool hidden = text.isEmpty() || editedID() == id || !middle || !legible;
-    CaptionKey key{hidden ? QString() : text, hidden ? std::nullopt : middle, zoom * scale};
-    auto [known, isNew] = captionKeys_.try_emplace(id, key);
+    CanvasLayerTree::CaptionKey key{hidden ? QString() : text, hidden ? std::nullopt : middle, zoom * scale};
+    auto [known, isNew] = tree_->captionKeys.try_emplace(id, key);
     const bool changed = isNew || !(known->second == key);
     known->second = std::move(key);
     if (hidden) {
@@ -212,10 +187,10 @@ void CanvasRenderer::drawFindHighlights()
     if (d_.document)
         paths = FindHighlights::paths(d_.document->layout(), d_.find.matches, d_.find.current, d_.view.mapping());
     const QRectF bounds(0, 0, d_.view.width(), d_.view.height());
-    findLayer_->setFrame(bounds);
-    currentFindLayer_->setFrame(bounds);
-    findLayer_->path = std::move(paths.others);
-    currentFindLayer_->path = std::move(paths.current);
+    tree_->find().setFrame(bounds);
+    tree_->currentFind().setFrame(bounds);
+    tree_->find().path = std::move(paths.others);
+    tree_->currentFind().path = std::move(paths.current);
 }
 
 } // namespace zuvo

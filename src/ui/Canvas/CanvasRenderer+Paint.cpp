@@ -6,6 +6,7 @@
 #include "ui/Canvas/Layers/LayerPainter.h"
 #include "ui/Canvas/Layers/ShapeLayer.h"
 #include "ui/Canvas/Render/CanvasCachePainter.h"
+#include "ui/Canvas/Render/CanvasLayerTree.h"
 #include "ui/Canvas/Render/CanvasZoomSettle.h"
 #include "ui/Canvas/Scene/CanvasColors.h"
 
@@ -57,14 +58,14 @@ void CanvasRenderer::paint(QPainter& painter, const QRegion& region)
     }
     painter.setRenderHint(QPainter::Antialiasing);
     paintDecorations(painter);
-    queueRelease(); // the layers the frame's pass dropped
+    tree_->queueRelease(); // the layers the frame's pass dropped
     zoomSettle_->preview().settledShown();
 }
 
 void CanvasRenderer::zoomStep()
 {
     // Until the view has drawn a frame there is nothing to scale.
-    if (!d_.document || !ZoomPreview::previews(itemLayers_.size() + connectorLayers_.size())
+    if (!d_.document || !ZoomPreview::previews(tree_->items.size() + tree_->connectors.size())
         || cachePainter_->cache().zoom <= 0 || d_.text.editor()) {
         render();
         return;
@@ -98,12 +99,11 @@ void CanvasRenderer::paintZoomPreview(QPainter& painter, const QRegion& region) 
 void CanvasRenderer::paintDecorations(QPainter& painter) const
 {
     painter.save();
-    painter.setTransform(root_->transformToSuperlayer(), true);
-    if (root_->masksToBounds)
-        painter.setClipRect(root_->bounds, Qt::IntersectClip);
+    painter.setTransform(tree_->root().transformToSuperlayer(), true);
+    if (tree_->root().masksToBounds)
+        painter.setClipRect(tree_->root().bounds, Qt::IntersectClip);
     // Above every item, in the order they were added to the root (they share one z).
-    for (const auto* layer : {findLayer_.get(), currentFindLayer_.get(), guideLayer_.get(), attachLayer_.get(),
-                              selectionLayer_.get(), marqueeLayer_.get()})
+    for (const ShapeLayer* layer : tree_->decorations())
         paintLayer(painter, *layer);
     painter.restore();
 }
@@ -127,7 +127,7 @@ QImage CanvasRenderer::drawFrame(double devicePixelRatio, bool direct)
     QPainter painter(&frame);
     painter.scale(devicePixelRatio, devicePixelRatio);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintLayerTree(painter, *root_);
+    paintLayerTree(painter, tree_->root());
     return frame;
 }
 

@@ -8,6 +8,7 @@
 #include "ui/Canvas/BoardCanvasViewPrivate.h"
 
 #include "ui/Canvas/Render/CanvasCachePainter.h"
+#include "ui/Canvas/Render/CanvasLayerTree.h"
 #include "core/Document/BoardDocument.h"
 #include "ui/Canvas/Render/CanvasPictureArrivals.h"
 #include "ui/Canvas/Render/CanvasZoomSettle.h"
@@ -43,10 +44,10 @@ void CanvasRenderer::updateChangedPictures()
     for (const CanvasPictureArrivals::ShownPicture& picture : pictures_->shown()) {
         if (!changed.contains(picture.key))
             continue;
-        const auto layer = itemLayers_.find(picture.id);
+        const auto layer = tree_->items.find(picture.id);
         const BoardItem* item = d_.document->item(picture.id);
         const auto placed = layout.layouts.find(picture.id);
-        if (layer == itemLayers_.end() || !item || placed == layout.layouts.end())
+        if (layer == tree_->items.end() || !item || placed == layout.layouts.end())
             continue;
         ItemLayer& shown = *layer->second;
         shown_.placeholderItems -= shown.content.isPlaceholder ? 1 : 0;
@@ -73,7 +74,7 @@ void CanvasRenderer::startArrivalFade(std::int64_t id, const std::shared_ptr<Ite
 void CanvasRenderer::stepArrivalFades()
 {
     const QScopedValueRollback deferring(cachePainter_->deferDamage, true);
-    pictures_->stepFades(itemLayers_, [this](std::int64_t id, const ItemLayer* inView) {
+    pictures_->stepFades(tree_->items, [this](std::int64_t id, const ItemLayer* inView) {
         zoomSettle_->noteRedrawn(id);
         if (inView)
             cachePainter_->traceLayer(id, *inView, true); // its place in the cache is drawn again

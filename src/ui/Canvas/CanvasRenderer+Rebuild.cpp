@@ -10,6 +10,7 @@
 #include "ui/Canvas/BoardCanvasViewPrivate.h"
 
 #include "ui/Canvas/Render/CanvasCachePainter.h"
+#include "ui/Canvas/Render/CanvasLayerTree.h"
 #include "ui/Canvas/Render/CanvasWorkers.h"
 #include "ui/Canvas/Layers/LayerPainter.h"
 
@@ -44,7 +45,7 @@ void CanvasRenderer::rebuildItemLayers(const std::vector<ItemRebuild>& rebuilds,
         const int fades = layer.imageArrivedFades;
         layer.updateLoading(layer.content, rebuild.width, rebuild.height);
         if (layer.imageArrivedFades != fades)
-            startArrivalFade(rebuild.id, itemLayers_.at(rebuild.id));
+            startArrivalFade(rebuild.id, tree_->items.at(rebuild.id));
     }
     // What each layer covers now, measured from its own sublayers and paths
     // (none shared with another layer's), then traced here in order.
@@ -52,63 +53,6 @@ void CanvasRenderer::rebuildItemLayers(const std::vector<ItemRebuild>& rebuilds,
     CanvasWorkers::forEach(rebuilds.size(), [&](std::size_t i) { extents[i] = drawnExtent(*rebuilds[i].layer); });
     for (std::size_t i = 0; i < rebuilds.size(); ++i)
         cachePainter_->traceLayer(rebuilds[i].id, *rebuilds[i].layer, true, &extents[i]);
-}
-
-namespace {
-
-// Layers let go in one turn of the event loop: a few milliseconds.
-constexpr std::size_t releasedPerTurn = 512;
-// Layers kept waiting at most.
-constexpr std::size_t mostRetired = 32768;
-// Where no frame comes (a minimized window), they go after this long anyway.
-constexpr int unpaintedReleaseMilliseconds = 250;
-
-// Whether letting the layer go frees a picture (the image budget counts only
-// those in view, so they go at once).
-bool holdsPicture(const CanvasLayer& layer)
-{
-    if (!layer.contents.isNull())
-        return true;
-    const auto* item = dynamic_cast<const ItemLayer*>(&layer);
-    return item && !item->content.image.isNull();
-}
-
-} // namespace
-
-void CanvasRenderer::retire(std::vector<std::shared_ptr<CanvasLayer>> layers)
-{
-    // A view that shows no frames (hidden, or drawn into an image) lets them go at once.
-    if (!d_.view.isVisible())
-        return;
-    for (std::shared_ptr<CanvasLayer>& layer : layers)
-        if (layer.use_count() == 1 && !holdsPicture(*layer)) // the last owner: a park keeps its own
-            retired_.push_back(std::move(layer));
-    // Passes without frames between them keep no more than a board's worth.
-    if (retired_.size() > mostRetired)
-        retired_.erase(retired_.begin(), retired_.end() - std::ptrdiff_t(mostRetired));
-    if (retired_.empty() || unpaintedReleaseQueued_)
-        return;
-    unpaintedReleaseQueued_ = true;
-    QTimer::singleShot(unpaintedReleaseMilliseconds, &d_.view, [this] {
-        unpaintedReleaseQueued_ = false;
-        queueRelease();
-    });
-}
-
-void CanvasRenderer::queueRelease()
-{
-    if (retired_.empty() || releaseQueued_)
-        return;
-    releaseQueued_ = true;
-    QTimer::singleShot(0, &d_.view, [this] { releaseRetired(); });
-}
-
-void CanvasRenderer::releaseRetired()
-{
-    releaseQueued_ = false;
-    const std::size_t count = std::min(retired_.size(), releasedPerTurn);
-    retired_.erase(retired_.end() - std::ptrdiff_t(count), retired_.end());
-    queueRelease();
 }
 
 } // namespace zuvo

@@ -4,6 +4,7 @@
 #include "ui/Canvas/BoardCanvasViewPrivate.h"
 
 #include "ui/Canvas/Render/CanvasCachePainter.h"
+#include "ui/Canvas/Render/CanvasLayerTree.h"
 #include "core/Document/BoardDocument.h"
 #include "core/Document/Layout/DocumentGeometry.h"
 #include "core/Model/Items/ItemData.h"
@@ -88,7 +89,7 @@ void CanvasRenderer::render()
     placeFixedLayers();
     const CanvasViewMapping map = d_.view.mapping();
     const double zoom = d_.viewport.zoom;
-    gridLayer_->update(d_.viewport.origin, zoom, d_.view.width(), d_.view.height());
+    tree_->grid().update(d_.viewport.origin, zoom, d_.view.width(), d_.view.height());
 
     // Where nothing but the origin changed since the last pass, a layer that
     // stays in view only moves, and its trace (measured from the world's
@@ -110,8 +111,8 @@ void CanvasRenderer::render()
     // of two leaves every place and trace as it was.
     layoutZoom_ = layoutZoom(zoom);
     const double boardScale = zoom / layoutZoom_;
-    board_->position = QPointF(-d_.viewport.origin.x * zoom, -d_.viewport.origin.y * zoom);
-    board_->affineTransform = boardScale == 1 ? QTransform() : QTransform::fromScale(boardScale, boardScale);
+    tree_->board().position = QPointF(-d_.viewport.origin.x * zoom, -d_.viewport.origin.y * zoom);
+    tree_->board().affineTransform = boardScale == 1 ? QTransform() : QTransform::fromScale(boardScale, boardScale);
     if (layoutZoom_ != traceZoom_) {
         cachePainter_->invalidate();
         cachePainter_->clearTraces();
@@ -154,29 +155,29 @@ void CanvasRenderer::renderAll(const Rect& visible)
     // was the one before. Parked layers made at any other layout zoom are let
     // go after the frame, like those leaving a longer jump, and so are the
     // parked connectors.
-    if (parkedZoom_ == layoutZoom_) {
-        parkedLayers_.setCapacity(2 * itemLayers_.size());
-        removeLayers(gone, &parkedLayers_);
+    if (tree_->parkedZoom == layoutZoom_) {
+        tree_->parked.setCapacity(2 * tree_->items.size());
+        tree_->remove(gone, &tree_->parked, &cachePainter_->traces());
     } else {
         const auto letGo = [this](ParkedItemLayers& park) {
             std::vector<std::shared_ptr<ItemLayer>> parked = park.takeAll();
-            retire({std::make_move_iterator(parked.begin()), std::make_move_iterator(parked.end())});
+            tree_->retire({std::make_move_iterator(parked.begin()), std::make_move_iterator(parked.end())});
         };
-        if (layoutZoom_ == 2 * parkedZoom_ || 2 * layoutZoom_ == parkedZoom_) {
-            std::swap(parkedLayers_, previousParkedLayers_);
-            std::swap(parkedZoom_, previousParkedZoom_);
-            if (parkedZoom_ != layoutZoom_)
-                letGo(parkedLayers_);
-            previousParkedLayers_.setCapacity(2 * itemLayers_.size());
-            removeLayers(gone, &previousParkedLayers_);
+        if (layoutZoom_ == 2 * tree_->parkedZoom || 2 * layoutZoom_ == tree_->parkedZoom) {
+            std::swap(tree_->parked, tree_->previousParked);
+            std::swap(tree_->parkedZoom, tree_->previousParkedZoom);
+            if (tree_->parkedZoom != layoutZoom_)
+                letGo(tree_->parked);
+            tree_->previousParked.setCapacity(2 * tree_->items.size());
+            tree_->remove(gone, &tree_->previousParked, &cachePainter_->traces());
         } else {
-            letGo(parkedLayers_);
-            letGo(previousParkedLayers_);
-            previousParkedZoom_ = 0;
-            removeLayers(gone);
+            letGo(tree_->parked);
+            letGo(tree_->previousParked);
+            tree_->previousParkedZoom = 0;
+            tree_->remove(gone);
         }
-        parkedZoom_ = layoutZoom_;
-        clearParkedConnectors();
+        tree_->parkedZoom = layoutZoom_;
+        tree_->clearParkedConnectors();
     }
     shown_ = Stats{};
     pictures_->clearShown();
@@ -205,8 +206,8 @@ void CanvasRenderer::renderPan(const Rect& visible)
     uncount(change->leaving);
     // Room for twice the layers in view: a pan back and forth at fit, with
     // most of the board in view, builds no layer twice.
-    parkedLayers_.setCapacity(2 * itemLayers_.size());
-    removeLayers(change->leaving, &parkedLayers_);
+    tree_->parked.setCapacity(2 * tree_->items.size());
+    tree_->remove(change->leaving, &tree_->parked, &cachePainter_->traces());
     // The pictures that stay are still drawn: kept, and planned for.
     pictures_->forget(change->leaving);
     for (const CanvasPictureArrivals::ShownPicture& picture : pictures_->shown())
@@ -236,20 +237,20 @@ void CanvasRenderer::renderZoom(const Rect& visible)
     VisibleIDs ids = idsToDraw(visible);
     const PanChange change = idChange(lastVisible_, ids);
     uncount(change.leaving);
-    parkedLayers_.setCapacity(2 * itemLayers_.size());
-    removeLayers(change.leaving, &parkedLayers_);
+    tree_->parked.setCapacity(2 * tree_->items.size());
+    tree_->remove(change.leaving, &tree_->parked, &cachePainter_->traces());
 
     const double shown = d_.viewport.zoom / layoutZoom_;
     std::vector<std::int64_t> again;
-    for (const auto& [id, layer] : itemLayers_) {
+    for (const auto& [id, layer] : tree_->items) {
         const ItemKind kind = layer->content.item.kind;
         if (kind == ItemKind::image || builtAtViewZoom(kind, layer->content) || !layer->keepsItsLookAt(shown))
             again.push_back(id);
         else if (layer->setShown(shown))
             cachePainter_->traceLayer(id, *layer, true); // its label shows or hides
     }
-    for (const auto& [id, layer] : connectorLayers_) {
-        const ConnectorPlacement& placed = connectorPlacements_.at(id);
+    for (const auto& [id, layer] : tree_->connectors) {
+        const CanvasLayerTree::ConnectorPlacement& placed = tree_->placements.at(id);
         if (!(shown < placed.captionLegibleFrom)) {
             again.push_back(id);
             continue;
@@ -281,7 +282,7 @@ void CanvasRenderer::renderZoom(const Rect& visible)
 void CanvasRenderer::uncount(const std::vector<std::int64_t>& ids)
 {
     for (const std::int64_t id : ids) {
-        if (const auto layer = itemLayers_.find(id); layer != itemLayers_.end()) {
+        if (const auto layer = tree_->items.find(id); layer != tree_->items.end()) {
             shown_.placeholderItems -= layer->second->content.isPlaceholder ? 1 : 0;
             shown_.missingImages -= layer->second->rendered.countsAsMissing ? 1 : 0;
         }
@@ -309,7 +310,7 @@ void CanvasRenderer::renderID(std::int64_t id, const std::vector<std::int64_t>& 
             zoomSettle_->noteRedrawn(id);
         if (connectorRebuilds_.size() != rebuilt) // traced once built
             connectorRebuilds_.back().changed = changed;
-        else if (const auto layer = connectorLayers_.find(id); layer != connectorLayers_.end())
+        else if (const auto layer = tree_->connectors.find(id); layer != tree_->connectors.end())
             cachePainter_->traceLayer(id, *layer->second, changed);
         return;
     }
@@ -317,7 +318,7 @@ void CanvasRenderer::renderID(std::int64_t id, const std::vector<std::int64_t>& 
         const std::size_t rebuilt = rebuilds.size();
         const bool changed = renderItem(*item, placed->second, z, scale, shown_, rebuilds);
         if (rebuilds.size() == rebuilt) // else traced once rebuilt
-            cachePainter_->traceLayer(id, *itemLayers_.at(id), changed);
+            cachePainter_->traceLayer(id, *tree_->items.at(id), changed);
         if (item->image)
             pictures_->show(id, item->image->resourceID);
     }
@@ -413,10 +414,10 @@ CanvasRenderer::VisibleIDs CanvasRenderer::idsToDraw(const Rect& visible) const
 bool CanvasRenderer::renderItem(const BoardItem& item, const ItemLayout& layout, double z, double scale, Stats& counts,
                                 std::vector<ItemRebuild>& rebuilds)
 {
-    std::shared_ptr<ItemLayer>& layer = itemLayers_[item.id];
+    std::shared_ptr<ItemLayer>& layer = tree_->items[item.id];
     if (!layer) {
         std::optional<LayerTrace> trace;
-        layer = parkedLayers_.take(item.id, &trace);
+        layer = tree_->parked.take(item.id, &trace);
         if (!layer) {
             layer = std::make_shared<ItemLayer>();
             layer->stickyFits = &looks_->stickyFits();
@@ -426,7 +427,7 @@ bool CanvasRenderer::renderItem(const BoardItem& item, const ItemLayout& layout,
             cachePainter_->traces().put(*trace);
             cachePainter_->markDirty(trace->extent);
         }
-        board_->addSublayer(layer);
+        tree_->board().addSublayer(layer);
     }
     ItemLayer::Content& content = layer->content;
     ItemLayer::RenderedInputs& rendered = layer->rendered;
@@ -551,19 +552,19 @@ bool CanvasRenderer::updateConnectorLayer(const BoardItem* item, const std::vect
 {
     if (!item)
         return false;
-    std::shared_ptr<ConnectorLayer>& layer = connectorLayers_[item->id];
+    std::shared_ptr<ConnectorLayer>& layer = tree_->connectors[item->id];
     bool made = false;
     if (!layer) {
         // A connector back from a pan away takes its layer and placement back.
-        if (const auto parked = parkedConnectors_.find(item->id); parked != parkedConnectors_.end()) {
+        if (const auto parked = tree_->parkedConnectors.find(item->id); parked != tree_->parkedConnectors.end()) {
             layer = std::move(parked->second);
-            parkedConnectors_.erase(parked);
+            tree_->parkedConnectors.erase(parked);
         } else {
             layer = std::make_shared<ConnectorLayer>();
             layer->anchorPoint = QPointF(0, 0);
             made = true;
         }
-        board_->addSublayer(layer);
+        tree_->board().addSublayer(layer);
     }
     layer->bounds = QRectF(0, 0, d_.view.width(), d_.view.height());
     layer->zPosition = z;
@@ -575,7 +576,7 @@ bool CanvasRenderer::updateConnectorLayer(const BoardItem* item, const std::vect
     const double shown = d_.viewport.zoom / zoom;
     if (layer->line->onScreen)
         layer->line->onScreen->shown = shown;
-    ConnectorPlacement& placed = connectorPlacements_[item->id];
+    CanvasLayerTree::ConnectorPlacement& placed = tree_->placements[item->id];
     // True when the caption was shown or hidden, which changes what it covers.
     const auto moveLayer = [&] {
         layer->position = boardPoint(placed.anchor);
@@ -586,14 +587,15 @@ bool CanvasRenderer::updateConnectorLayer(const BoardItem* item, const std::vect
         const bool hidden = !(shown >= placed.captionShownFrom);
         return std::exchange(caption->hidden, hidden) != hidden;
     };
-    const ConnectorPlacement::Inputs inputs{d_.document->revision(), d_.view.backingScale(), editedID(), storedPath};
+    const CanvasLayerTree::ConnectorPlacement::Inputs inputs{d_.document->revision(), d_.view.backingScale(),
+                                                             editedID(), storedPath};
     // The caption's label sits in the layer's own coordinates, so it moves along.
     if (!made && storedPath && placed.zoom == zoom && placed.inputs == inputs && shown < placed.captionLegibleFrom)
         return moveLayer();
     const ResolvedStyle& style = resolvedStyle(*item);
     bool changed = false;
     if (made || placed.zoom != zoom || placed.path != path || !(placed.style == style)) {
-        placed = ConnectorPlacement{path, style, zoom, d_.viewport.origin, {}};
+        placed = CanvasLayerTree::ConnectorPlacement{path, style, zoom, d_.viewport.origin, {}};
         // Its line and heads are built with the pass's others, on the workers.
         connectorRebuilds_.push_back({item->id, layer.get(), &placed, shown});
         ++connectorPathBuilds_;
@@ -611,59 +613,13 @@ void CanvasRenderer::rebuildConnectorLines()
     // changes until the pass ends; the caption labels are laid out already.
     CanvasWorkers::forEach(connectorRebuilds_.size(), [&](std::size_t i) {
         const ConnectorRebuild& rebuild = connectorRebuilds_[i];
-        const ConnectorPlacement& placed = *rebuild.placed;
+        const CanvasLayerTree::ConnectorPlacement& placed = *rebuild.placed;
         rebuild.layer->update(viewPolyline(placed.path, placed.anchor, placed.zoom), placed.style, placed.zoom,
                               rebuild.shown);
     });
     for (const ConnectorRebuild& rebuild : connectorRebuilds_)
         cachePainter_->traceLayer(rebuild.id, *rebuild.layer, rebuild.changed);
     connectorRebuilds_.clear();
-}
-
-void CanvasRenderer::removeLayers(const std::vector<std::int64_t>& gone, ParkedItemLayers* park)
-{
-    // The maps hold the only owners besides the tree (and the park); collect
-    // the leaving layers first so that they leave the tree in one sweep.
-    std::vector<std::shared_ptr<CanvasLayer>> leaving;
-    for (const std::int64_t id : gone) {
-        if (const auto layer = itemLayers_.find(id); layer != itemLayers_.end()) {
-            leaving.push_back(layer->second);
-            if (park) {
-                const LayerTrace* trace = cachePainter_->traces().find(id);
-                park->park(id, std::move(layer->second), trace ? std::optional(*trace) : std::nullopt);
-            }
-            itemLayers_.erase(layer);
-        }
-        if (const auto layer = connectorLayers_.find(id); layer != connectorLayers_.end()) {
-            leaving.push_back(layer->second);
-            if (park) {
-                // Parked with its placement and caption, as item layers are.
-                parkedConnectors_.insert_or_assign(id, std::move(layer->second));
-                connectorLayers_.erase(layer);
-                continue;
-            }
-            connectorLayers_.erase(layer);
-        }
-        connectorPlacements_.erase(id);
-        captionKeys_.erase(id);
-    }
-    board_->removeSublayersUnordered(leaving); // drawn by their distinct z positions
-    retire(std::move(leaving));
-    if (park && parkedConnectors_.size() > park->capacity())
-        clearParkedConnectors(); // a long pan one way
-}
-
-void CanvasRenderer::clearParkedConnectors()
-{
-    std::vector<std::shared_ptr<CanvasLayer>> parked;
-    parked.reserve(parkedConnectors_.size());
-    for (auto& [id, layer] : parkedConnectors_) {
-        connectorPlacements_.erase(id);
-        captionKeys_.erase(id);
-        parked.push_back(std::move(layer));
-    }
-    parkedConnectors_.clear();
-    retire(std::move(parked)); // let go after the frame
 }
 
 void CanvasRenderer::applyShownStats()

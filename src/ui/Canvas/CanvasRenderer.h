@@ -22,6 +22,7 @@
 #include "ui/Canvas/Layers/LayerTraces.h"
 #include "ui/Canvas/Layers/ItemLayer.h"
 #include "ui/Canvas/Layers/ParkedItemLayers.h"
+#include "ui/Canvas/Render/CanvasLayerTree.h"
 #include "ui/Canvas/Render/CanvasPassKey.h"
 
 #include <QElapsedTimer>
@@ -64,9 +65,6 @@ public:
     // Ids to draw in one pass, ascending and unique.
     using VisibleIDs = std::vector<std::int64_t>;
 
-    static constexpr double decorationZPosition = 1'000'000'000;
-    // Above the grid, below the decorations; the items order themselves within it.
-    static constexpr double boardZPosition = 0;
     // The view pans while a frame moved the cache less than this long ago.
     static constexpr int panQuietMilliseconds = CanvasCachePaint::panQuietMilliseconds;
     // While the view pans, a frame spends at most this long on the places
@@ -109,38 +107,31 @@ public:
     ResolvedStyle styleForItem(std::int64_t id);
     // The centre moved by the drag offset when the id is being dragged.
     Point displayCenter(std::int64_t id, Point center) const;
-    // Drops the layers of the ids; with `park`, item layers go to it and
-    // connector layers to the renderer's own, to be taken back by an item
-    // that comes back into view.
-    void removeLayers(const std::vector<std::int64_t>& ids, ParkedItemLayers* park = nullptr);
     // Creates or updates the layer of one connector from its world path; nothing
     // without an item. True when its drawing changed (not only its place).
     bool updateConnectorLayer(const BoardItem* item, const std::vector<Point>& path, double z, bool storedPath);
 
-    const std::unordered_map<std::int64_t, std::shared_ptr<ItemLayer>>& itemLayers() const { return itemLayers_; }
-    const std::unordered_map<std::int64_t, std::shared_ptr<ConnectorLayer>>& connectorLayers() const
-    {
-        return connectorLayers_;
-    }
-    const CanvasLayer& rootLayer() const { return *root_; }
+    const std::unordered_map<std::int64_t, std::shared_ptr<ItemLayer>>& itemLayers() const;
+    const std::unordered_map<std::int64_t, std::shared_ptr<ConnectorLayer>>& connectorLayers() const;
+    const CanvasLayer& rootLayer() const;
     // The superlayer of the item and connector layers; its transform (a
     // scale by zoom / layout zoom, then the origin's offset) maps their
     // places (world × layout zoom) to view points.
-    const CanvasLayer& boardLayer() const { return *board_; }
-    const CanvasGridLayer& gridLayer() const { return *gridLayer_; }
-    ShapeLayer& selectionLayer() const { return *selectionLayer_; }
-    ShapeLayer& marqueeLayer() const { return *marqueeLayer_; }
-    ShapeLayer& guideLayer() const { return *guideLayer_; }
-    ShapeLayer& attachLayer() const { return *attachLayer_; }
-    const ShapeLayer& findLayer() const { return *findLayer_; }
-    const ShapeLayer& currentFindLayer() const { return *currentFindLayer_; }
+    const CanvasLayer& boardLayer() const;
+    const CanvasGridLayer& gridLayer() const;
+    ShapeLayer& selectionLayer() const;
+    ShapeLayer& marqueeLayer() const;
+    ShapeLayer& guideLayer() const;
+    ShapeLayer& attachLayer() const;
+    const ShapeLayer& findLayer() const;
+    const ShapeLayer& currentFindLayer() const;
     BoardImageCache& imageCache() { return imageCache_; }
     // The decoded pictures the canvas holds in its cache and its layers (each
     // bitmap once) plus the room reserved for decodes on their way, in bytes.
     qint64 heldPictureBytes() const;
 
     // Layers out of the tree still waiting to be let go after a frame.
-    std::size_t retiredLayerCount() const { return retired_.size(); }
+    std::size_t retiredLayerCount() const;
     // The zoom the board's item bodies, labels and connectors are built at
     // for a view's zoom: the power of two at or below it. Each layer's own scale
     // shows it at the view's zoom, so a zoom that keeps the power of two
@@ -200,36 +191,7 @@ private:
         std::optional<ItemLayer::Loading> loading;
     };
 
-    // Where a connector layer's path was built: its world path and style at a
-    // zoom, drawn relative to `anchor` (a world point) so that a pan only moves
-    // the layer.
-    struct ConnectorPlacement {
-        std::vector<Point> path;
-        ResolvedStyle style;
-        double zoom = 0; // the layout zoom it was built at
-        Point anchor;
-        // What else the path, its style and the caption were made from: while
-        // these and the zoom stay, a pan only moves the layer.
-        struct Inputs {
-            std::int64_t revision = -1;
-            double backingScale = 0;
-            std::optional<std::int64_t> editedID; // the in-place editor's item
-            bool storedPath = false;              // the document's path, not a drag preview
-            bool operator==(const Inputs&) const = default;
-        } inputs;
-        // The shown scale from which a caption too small to read becomes
-        // legible, and from which the caption laid out is shown.
-        double captionLegibleFrom = std::numeric_limits<double>::infinity();
-        double captionShownFrom = 0;
-    };
-
     using PassKey = CanvasPassKey;
-    struct CaptionKey {
-        QString text;
-        std::optional<Point> middle;
-        double zoom = 0;
-        bool operator==(const CaptionKey&) const = default;
-    };
 
     // `pixelsOnScreen` is the longer side of the item's box in device pixels:
     // a picture is decoded at the resolution that needs.
@@ -271,20 +233,13 @@ private:
     struct ConnectorRebuild {
         std::int64_t id = 0;
         ConnectorLayer* layer = nullptr;
-        const ConnectorPlacement* placed = nullptr; // stays while the pass runs
+        const CanvasLayerTree::ConnectorPlacement* placed = nullptr; // stays while the pass runs
         double shown = 0;
         bool changed = true; // its drawing changed, caption included
     };
     // Builds the lines the pass's connectors left for later, on the workers,
     // and traces them.
     void rebuildConnectorLines();
-    // Layers that left the tree: on a shown view, those holding no picture
-    // are let go after the next frame (or a moment later without one), a few
-    // at a time, so that a pass dropping thousands (a zoom in) shows its
-    // frame first and never stalls on their destruction.
-    void retire(std::vector<std::shared_ptr<CanvasLayer>> layers);
-    void queueRelease();
-    void releaseRetired();
     bool renderConnector(std::int64_t id, const std::vector<Point>& storedPath, double z,
                          const std::vector<std::int64_t>& following);
     // The connectors attached to dragged items, ascending: only they are routed
@@ -310,9 +265,7 @@ private:
     QPointF boardPoint(Point world) const;
 
     void clearLayers();
-    void clearParkedConnectors();
     void applyStats(const Stats& next);
-    void styleDecorationLayers();
 
     // The board cache brought up to date for the view (Render/CanvasCachePainter.h).
     void bringCacheUpToDate(double devicePixelRatio);
@@ -332,17 +285,12 @@ private:
     // The items' styles, texts and sticky fits; before the layers, which
     // read the fits.
     std::unique_ptr<CanvasItemLooks> looks_;
-    std::unordered_map<std::int64_t, std::shared_ptr<ItemLayer>> itemLayers_;
-    std::unordered_map<std::int64_t, std::shared_ptr<ConnectorLayer>> connectorLayers_;
-    std::unordered_map<std::int64_t, ConnectorPlacement> connectorPlacements_;
-    std::unordered_map<std::int64_t, CaptionKey> captionKeys_;
+    // The layers, those parked and those let go (before the cache painter,
+    // which draws them).
+    std::unique_ptr<CanvasLayerTree> tree_;
     VisibleIDs lastVisible_;              // the ids of the last render pass
     mutable CullingWindow cullingWindow_; // the culling index's answers for a pan (a cache)
-    ParkedItemLayers parkedLayers_;       // item layers that left the view in a pan
-    // Connector layers that left the view in a pan; their placements and
-    // caption keys stay.
-    std::unordered_map<std::int64_t, std::shared_ptr<ConnectorLayer>> parkedConnectors_;
-    Rect lastVisibleRect_; // the world rectangle the last pass drew
+    Rect lastVisibleRect_;                // the world rectangle the last pass drew
     // What the item layers in view count in the statistics (only the
     // placeholders and missing pictures) and the pictures they show, by id:
     // kept from pass to pass, so that a pan counts only what enters and leaves.
@@ -350,16 +298,6 @@ private:
     VisibleIDs spareVisible_;            // room for the next pass's ids in view
     std::optional<PassKey> lastPassKey_; // none after a pass during a drag
     BoardImageCache imageCache_;
-
-    std::shared_ptr<CanvasGridLayer> gridLayer_;
-    std::shared_ptr<CanvasLayer> root_;
-    std::shared_ptr<CanvasLayer> board_; // holds the item and connector layers
-    std::shared_ptr<ShapeLayer> findLayer_;
-    std::shared_ptr<ShapeLayer> currentFindLayer_;
-    std::shared_ptr<ShapeLayer> selectionLayer_;
-    std::shared_ptr<ShapeLayer> guideLayer_;
-    std::shared_ptr<ShapeLayer> attachLayer_;
-    std::shared_ptr<ShapeLayer> marqueeLayer_;
 
     bool renderBeforeNextFrame_ = false; // a pan moved the viewport since the last pass
     // The pictures shown and those arriving, with their fades.
@@ -375,18 +313,8 @@ private:
     Viewport renderedViewport_;                    // of the last render pass
     std::unique_ptr<CanvasZoomSettle> zoomSettle_; // the zoom preview and the picture a series returns to
     double traceZoom_ = 0;
-    double layoutZoom_ = 1; // of the latest pass
-    double parkedZoom_ = 0; // the layout zoom the parked layers were built at
-    // The item layers that left the view when a notch last crossed a power
-    // of two, built at the layout zoom before (`previousParkedZoom_`), kept
-    // with those parked at it for a pass back there: a zoom in across a power
-    // of two and back out takes them back as they were.
-    ParkedItemLayers previousParkedLayers_;
-    double previousParkedZoom_ = 0;
-    std::vector<std::shared_ptr<CanvasLayer>> retired_; // out of the tree, to be let go
-    std::vector<ConnectorRebuild> connectorRebuilds_;   // of the pass under way
-    bool releaseQueued_ = false;
-    bool unpaintedReleaseQueued_ = false; // for a view that shows no frame soon
+    double layoutZoom_ = 1;                           // of the latest pass
+    std::vector<ConnectorRebuild> connectorRebuilds_; // of the pass under way
 
     // Last: gone first, so that no fit comes back to a renderer being destroyed.
     std::unique_ptr<CanvasFitAhead> fitAhead_;
