@@ -226,7 +226,7 @@ private:
     bool renderItem(const BoardItem& item, const ItemLayout& layout, double z, double scale, Stats& counts,
                     std::vector<ItemRebuild>& rebuilds);
     // Makes the bodies and labels of the layers and traces them
-    // (CanvasRenderer+Rebuild.cpp).
+    // (CanvasRenderPass+Rebuild.cpp).
     void rebuildItemLayers(const std::vector<ItemRebuild>& rebuilds, double scale);
     // A connector layer whose line and heads a pass builds afresh, from its
     // placement, traced once built.

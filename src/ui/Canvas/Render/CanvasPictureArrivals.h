@@ -3,7 +3,7 @@
 // that comes back between passes is shown with the others of its turn of the
 // event loop, in one update, and a picture that arrives after its layer
 // showed it loading fades in over a few frames, each drawing its place in the
-// board cache again (CanvasRenderer+Pictures.cpp does the drawing).
+// board cache again (CanvasRenderPass+Pictures.cpp does the drawing).
 #include <QElapsedTimer>
 #include <QString>
 #include <QTimer>

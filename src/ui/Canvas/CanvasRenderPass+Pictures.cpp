@@ -4,7 +4,7 @@
 // so that a pan while hundreds of pictures arrive stays a pan. A picture that
 // arrives after its layer showed it loading fades in on a shown view. What
 // both change in the board cache may wait while the view pans
-// (CanvasRenderer+Cache.cpp).
+// (Render/CanvasCachePainter.cpp).
 #include "ui/Canvas/BoardCanvasViewPrivate.h"
 
 #include "ui/Canvas/Render/CanvasCachePainter.h"
