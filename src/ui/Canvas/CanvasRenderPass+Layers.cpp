@@ -1,6 +1,8 @@
 // The layers the renderer keeps besides those of the items: the root, the
 // grid and the decorations, their set-up for a document, the caption labels
 // of the connectors and the find outlines.
+#include "ui/Canvas/CanvasRenderPass.h"
+
 #include "ui/Canvas/BoardCanvasViewPrivate.h"
 
 #include "core/Document/BoardDocument.h"
@@ -26,7 +28,7 @@
 
 namespace zuvo {
 
-CanvasRenderer::CanvasRenderer(BoardCanvasViewPrivate& d)
+CanvasRenderPass::CanvasRenderPass(BoardCanvasViewPrivate& d)
     : d_(d), looks_(std::make_unique<CanvasItemLooks>(d.document)),
       tree_(std::make_unique<CanvasLayerTree>([&view = d.view] { return view.isVisible(); }, d.view)),
       pictures_(std::make_unique<CanvasPictureArrivals>([this] { updateChangedPictures(); },
@@ -47,45 +49,15 @@ CanvasRenderer::CanvasRenderer(BoardCanvasViewPrivate& d)
     };
 }
 
-const std::unordered_map<std::int64_t, std::shared_ptr<ItemLayer>>& CanvasRenderer::itemLayers() const
-{
-    return tree_->items;
-}
-
-const std::unordered_map<std::int64_t, std::shared_ptr<ConnectorLayer>>& CanvasRenderer::connectorLayers() const
-{
-    return tree_->connectors;
-}
-
-const CanvasLayer& CanvasRenderer::rootLayer() const { return tree_->root(); }
-
-const CanvasLayer& CanvasRenderer::boardLayer() const { return tree_->board(); }
-
-const CanvasGridLayer& CanvasRenderer::gridLayer() const { return tree_->grid(); }
-
-ShapeLayer& CanvasRenderer::selectionLayer() const { return tree_->selection(); }
-
-ShapeLayer& CanvasRenderer::marqueeLayer() const { return tree_->marquee(); }
-
-ShapeLayer& CanvasRenderer::guideLayer() const { return tree_->guide(); }
-
-ShapeLayer& CanvasRenderer::attachLayer() const { return tree_->attach(); }
-
-const ShapeLayer& CanvasRenderer::findLayer() const { return tree_->find(); }
-
-const ShapeLayer& CanvasRenderer::currentFindLayer() const { return tree_->currentFind(); }
-
-std::size_t CanvasRenderer::retiredLayerCount() const { return tree_->retiredCount(); }
-
-CanvasRenderer::~CanvasRenderer()
+CanvasRenderPass::~CanvasRenderPass()
 {
     imageCache_.onLoad = nullptr; // no decode may reach a view being destroyed
 }
 
 // The root and the decoration layers cover the view.
-void CanvasRenderer::placeFixedLayers() { tree_->placeFixedLayers(QRectF(0, 0, d_.view.width(), d_.view.height())); }
+void CanvasRenderPass::placeFixedLayers() { tree_->placeFixedLayers(QRectF(0, 0, d_.view.width(), d_.view.height())); }
 
-void CanvasRenderer::reset(const BoardDocument* document)
+void CanvasRenderPass::reset(const BoardDocument* document)
 {
     looks_->reset(document);
     fitAhead_->drop(); // the next pass fits the new document's notes ahead
@@ -103,7 +75,7 @@ void CanvasRenderer::reset(const BoardDocument* document)
         PictureMemory::giveBack();
 }
 
-void CanvasRenderer::clearLayers()
+void CanvasRenderPass::clearLayers()
 {
     tree_->clear();
     cullingWindow_.clear();
@@ -117,15 +89,15 @@ void CanvasRenderer::clearLayers()
     pictures_->endFades();
 }
 
-void CanvasRenderer::picturesChanged() { lastPassKey_.reset(); }
+void CanvasRenderPass::picturesChanged() { lastPassKey_.reset(); }
 
-void CanvasRenderer::renderBeforeNextFrame()
+void CanvasRenderPass::renderBeforeNextFrame()
 {
     renderBeforeNextFrame_ = true;
     d_.view.update();
 }
 
-qint64 CanvasRenderer::heldPictureBytes() const
+qint64 CanvasRenderPass::heldPictureBytes() const
 {
     std::unordered_map<qint64, qint64> bitmaps; // by cache key: a shared bitmap counts once
     const auto hold = [&](const QImage& image) {
@@ -144,13 +116,13 @@ qint64 CanvasRenderer::heldPictureBytes() const
     return bytes;
 }
 
-std::optional<std::int64_t> CanvasRenderer::editedID() const
+std::optional<std::int64_t> CanvasRenderPass::editedID() const
 {
     const ItemTextEditor* editor = d_.text.editor();
     return editor ? std::optional(editor->itemID()) : std::nullopt;
 }
 
-bool CanvasRenderer::updateCaptions(ConnectorLayer& layer, std::int64_t id, const std::vector<Point>& path)
+bool CanvasRenderPass::updateCaptions(ConnectorLayer& layer, std::int64_t id, const std::vector<Point>& path)
 {
     QString text;
     if (d_.document)
@@ -181,7 +153,7 @@ bool CanvasRenderer::updateCaptions(ConnectorLayer& layer, std::int64_t id, cons
     return changed;
 }
 
-void CanvasRenderer::drawFindHighlights()
+void CanvasRenderPass::drawFindHighlights()
 {
     FindHighlights::Paths paths;
     if (d_.document)

@@ -1,6 +1,8 @@
 // The renderer's frames: a paint draws the board cache, brought up to date
 // (Render/CanvasCachePainter.h), and the decorations over it; a frame of a
 // zoom in progress draws the cache scaled instead (Render/ZoomPreview.h).
+#include "ui/Canvas/CanvasRenderPass.h"
+
 #include "ui/Canvas/BoardCanvasViewPrivate.h"
 
 #include "ui/Canvas/Layers/LayerPainter.h"
@@ -18,7 +20,7 @@
 
 namespace zuvo {
 
-void CanvasRenderer::paint(QPainter& painter, const QRegion& region)
+void CanvasRenderPass::paint(QPainter& painter, const QRegion& region, RepairBudget budget)
 {
     if (std::exchange(renderBeforeNextFrame_, false)) {
         painting_ = true; // the pass's own repaint request is this frame
@@ -37,7 +39,7 @@ void CanvasRenderer::paint(QPainter& painter, const QRegion& region)
         render();
         painting_ = false;
     }
-    bringCacheUpToDate(ratio);
+    bringCacheUpToDate(ratio, budget);
     // Only what Qt asks for: the cache holds the rest already on screen. A
     // frame of the whole view (every pan's) needs no clip, which would take
     // the blit off its plain copy.
@@ -62,7 +64,7 @@ void CanvasRenderer::paint(QPainter& painter, const QRegion& region)
     zoomSettle_->preview().settledShown();
 }
 
-void CanvasRenderer::zoomStep()
+void CanvasRenderPass::zoomStep()
 {
     // Until the view has drawn a frame there is nothing to scale.
     if (!d_.document || !ZoomPreview::previews(tree_->items.size() + tree_->connectors.size())
@@ -77,7 +79,7 @@ void CanvasRenderer::zoomStep()
     d_.view.update();
 }
 
-void CanvasRenderer::paintZoomPreview(QPainter& painter, const QRegion& region) const
+void CanvasRenderPass::paintZoomPreview(QPainter& painter, const QRegion& region) const
 {
     painter.setClipRegion(region);
     painter.fillRect(d_.view.rect(), CanvasColors::background()); // where the scaled board does not reach
@@ -96,7 +98,7 @@ void CanvasRenderer::paintZoomPreview(QPainter& painter, const QRegion& region) 
     paintDecorations(painter);
 }
 
-void CanvasRenderer::paintDecorations(QPainter& painter) const
+void CanvasRenderPass::paintDecorations(QPainter& painter) const
 {
     painter.save();
     painter.setTransform(tree_->root().transformToSuperlayer(), true);
@@ -108,10 +110,10 @@ void CanvasRenderer::paintDecorations(QPainter& painter) const
     painter.restore();
 }
 
-QImage CanvasRenderer::drawFrame(double devicePixelRatio, bool direct)
+QImage CanvasRenderPass::drawFrame(double devicePixelRatio, bool direct, RepairBudget budget)
 {
     if (!direct) {
-        bringCacheUpToDate(devicePixelRatio);
+        bringCacheUpToDate(devicePixelRatio, budget);
         QImage frame =
             std::as_const(cachePainter_->cache()).view().convertToFormat(QImage::Format_ARGB32_Premultiplied);
         QPainter painter(&frame);
@@ -131,18 +133,10 @@ QImage CanvasRenderer::drawFrame(double devicePixelRatio, bool direct)
     return frame;
 }
 
-void CanvasRenderer::bringCacheUpToDate(double devicePixelRatio)
+void CanvasRenderPass::bringCacheUpToDate(double devicePixelRatio, RepairBudget budget)
 {
-    cachePainter_->bringUpToDate(d_.viewport, d_.view.size(), devicePixelRatio, panRepairMicroseconds,
-                                 idleRepairMicroseconds);
+    cachePainter_->bringUpToDate(d_.viewport, d_.view.size(), devicePixelRatio, budget.panMicroseconds,
+                                 budget.idleMicroseconds);
 }
-
-qint64 CanvasRenderer::cacheBytes() const { return cachePainter_->bytes(); }
-
-const CanvasRenderer::CachePaint& CanvasRenderer::lastCachePaint() const { return cachePainter_->lastPaint(); }
-
-std::size_t CanvasRenderer::deferredRepairCount() const { return cachePainter_->cache().deferred.size(); }
-
-std::uint64_t CanvasRenderer::extentMeasureCount() const { return cachePainter_->extentMeasureCount(); }
 
 } // namespace zuvo

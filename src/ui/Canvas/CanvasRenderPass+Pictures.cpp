@@ -5,6 +5,8 @@
 // arrives after its layer showed it loading fades in on a shown view. What
 // both change in the board cache may wait while the view pans
 // (Render/CanvasCachePainter.cpp).
+#include "ui/Canvas/CanvasRenderPass.h"
+
 #include "ui/Canvas/BoardCanvasViewPrivate.h"
 
 #include "ui/Canvas/Render/CanvasCachePainter.h"
@@ -19,7 +21,7 @@
 
 namespace zuvo {
 
-void CanvasRenderer::updateChangedPictures()
+void CanvasRenderPass::updateChangedPictures()
 {
     const std::vector<QString> keys = imageCache_.takeChangedKeys();
     if (!d_.document || zoomSettle_->preview().isActive())
@@ -64,14 +66,14 @@ void CanvasRenderer::updateChangedPictures()
     d_.view.update();
 }
 
-void CanvasRenderer::startArrivalFade(std::int64_t id, const std::shared_ptr<ItemLayer>& layer)
+void CanvasRenderPass::startArrivalFade(std::int64_t id, const std::shared_ptr<ItemLayer>& layer)
 {
     // A view that shows no frames has nothing to animate.
     if (d_.view.isVisible())
         pictures_->startFade(id, layer);
 }
 
-void CanvasRenderer::stepArrivalFades()
+void CanvasRenderPass::stepArrivalFades()
 {
     const QScopedValueRollback deferring(cachePainter_->deferDamage, true);
     pictures_->stepFades(tree_->items, [this](std::int64_t id, const ItemLayer* inView) {
@@ -81,7 +83,5 @@ void CanvasRenderer::stepArrivalFades()
     });
     d_.view.update();
 }
-
-std::size_t CanvasRenderer::arrivalFadeCount() const { return pictures_->fadeCount(); }
 
 } // namespace zuvo

@@ -7,6 +7,8 @@
 // they read are stored before), and the measures of what each layer covers.
 // The rest (the loading bar, the traces) stays on this thread. Layers that
 // leave the tree are let go after the frame.
+#include "ui/Canvas/CanvasRenderPass.h"
+
 #include "ui/Canvas/BoardCanvasViewPrivate.h"
 
 #include "ui/Canvas/Render/CanvasCachePainter.h"
@@ -20,7 +22,7 @@
 
 namespace zuvo {
 
-void CanvasRenderer::rebuildItemLayers(const std::vector<ItemRebuild>& rebuilds, double scale)
+void CanvasRenderPass::rebuildItemLayers(const std::vector<ItemRebuild>& rebuilds, double scale)
 {
     // The notes whose label would measure its fit afresh, measured together.
     std::vector<const ItemRebuild*> fitting;

@@ -1,6 +1,8 @@
 // The render pass: brings the layer tree in line with the document, the
 // viewport and the drag preview, with one layer per visible item or connector,
 // then asks for one repaint.
+#include "ui/Canvas/CanvasRenderPass.h"
+
 #include "ui/Canvas/BoardCanvasViewPrivate.h"
 
 #include "ui/Canvas/Render/CanvasCachePainter.h"
@@ -77,7 +79,7 @@ double picturePixels(const ItemLayout& layout, double cropShare, double devicePe
 
 } // namespace
 
-void CanvasRenderer::render()
+void CanvasRenderPass::render()
 {
     if (!d_.document)
         return;
@@ -140,7 +142,7 @@ void CanvasRenderer::render()
     fitAhead_->passEnded();
 }
 
-void CanvasRenderer::renderAll(const Rect& visible)
+void CanvasRenderPass::renderAll(const Rect& visible)
 {
     VisibleIDs ids = idsToDraw(visible);
     // Layers and traces exist only for ids of the last pass: those it had and
@@ -193,7 +195,7 @@ void CanvasRenderer::renderAll(const Rect& visible)
     lastVisible_ = std::move(ids);
 }
 
-void CanvasRenderer::renderPan(const Rect& visible)
+void CanvasRenderPass::renderPan(const Rect& visible)
 {
     ImageDecodePool::viewMoved(); // the pan's frames keep half the cores
     // Only the ids in the strips between the last view and this one can enter
@@ -225,7 +227,7 @@ void CanvasRenderer::renderPan(const Rect& visible)
     std::swap(lastVisible_, spareVisible_);
 }
 
-void CanvasRenderer::renderZoom(const Rect& visible)
+void CanvasRenderPass::renderZoom(const Rect& visible)
 {
     // The layers that stay in view stand where they stood in the board
     // layer, and so do their traces: only what is sized on screen follows
@@ -279,7 +281,7 @@ void CanvasRenderer::renderZoom(const Rect& visible)
     lastVisible_ = std::move(ids);
 }
 
-void CanvasRenderer::uncount(const std::vector<std::int64_t>& ids)
+void CanvasRenderPass::uncount(const std::vector<std::int64_t>& ids)
 {
     for (const std::int64_t id : ids) {
         if (const auto layer = tree_->items.find(id); layer != tree_->items.end()) {
@@ -289,8 +291,8 @@ void CanvasRenderer::uncount(const std::vector<std::int64_t>& ids)
     }
 }
 
-void CanvasRenderer::renderID(std::int64_t id, const std::vector<std::int64_t>& following, double scale,
-                              std::vector<ItemRebuild>& rebuilds)
+void CanvasRenderPass::renderID(std::int64_t id, const std::vector<std::int64_t>& following, double scale,
+                                std::vector<ItemRebuild>& rebuilds)
 {
     const std::vector<BoardItem>& items = d_.document->board().items;
     const ItemIndex& index = d_.document->indexByID();
@@ -324,22 +326,25 @@ void CanvasRenderer::renderID(std::int64_t id, const std::vector<std::int64_t>& 
     }
 }
 
-CanvasRenderer::PassKey CanvasRenderer::passKey() const
+CanvasRenderPass::PassKey CanvasRenderPass::passKey() const
 {
     return PassKey{d_.document.data(), d_.document->revision(), d_.viewport.zoom, d_.view.backingScale(),
                    editedID(),         d_.view.width(),         d_.view.height()};
 }
 
-QPointF CanvasRenderer::boardPoint(Point world) const { return QPointF(world.x * layoutZoom_, world.y * layoutZoom_); }
+QPointF CanvasRenderPass::boardPoint(Point world) const
+{
+    return QPointF(world.x * layoutZoom_, world.y * layoutZoom_);
+}
 
-double CanvasRenderer::layoutZoom(double zoom)
+double CanvasRenderPass::layoutZoom(double zoom)
 {
     if (!(zoom > 0) || !std::isfinite(zoom))
         return zoom;
     return std::exp2(std::floor(std::log2(zoom)));
 }
 
-void CanvasRenderer::settleZoom()
+void CanvasRenderPass::settleZoom()
 {
     // A lone step settles at once, and its pass repaints the cache: the
     // picture from before it is kept for a series that may follow. The end
@@ -366,23 +371,12 @@ void CanvasRenderer::settleZoom()
         cachePainter_->markDirty(rect);
 }
 
-bool CanvasRenderer::returnPictureFits() const
+bool CanvasRenderPass::returnPictureFits() const
 {
     return d_.document && zoomSettle_->fits(d_.viewport, passKey(), d_.view.devicePixelRatioF());
 }
 
-bool CanvasRenderer::isPreviewingZoom() const { return zoomSettle_->preview().isActive(); }
-
-const ZoomPreview& CanvasRenderer::zoomPreview() const { return zoomSettle_->preview(); }
-
-void CanvasRenderer::setZoomClock(std::function<std::int64_t()> clock)
-{
-    zoomSettle_->preview().setClock(std::move(clock));
-}
-
-bool CanvasRenderer::holdsReturnPicture() const { return zoomSettle_->picture() != nullptr; }
-
-CanvasRenderer::VisibleIDs CanvasRenderer::idsToDraw(const Rect& visible) const
+CanvasRenderPass::VisibleIDs CanvasRenderPass::idsToDraw(const Rect& visible) const
 {
     VisibleIDs crossing;
     VisibleIDs ids = cullingWindow_.query(d_.document->cullingIndex(), d_.document->revision(), visible, &crossing);
@@ -411,8 +405,8 @@ CanvasRenderer::VisibleIDs CanvasRenderer::idsToDraw(const Rect& visible) const
     return ids;
 }
 
-bool CanvasRenderer::renderItem(const BoardItem& item, const ItemLayout& layout, double z, double scale, Stats& counts,
-                                std::vector<ItemRebuild>& rebuilds)
+bool CanvasRenderPass::renderItem(const BoardItem& item, const ItemLayout& layout, double z, double scale,
+                                  Stats& counts, std::vector<ItemRebuild>& rebuilds)
 {
     std::shared_ptr<ItemLayer>& layer = tree_->items[item.id];
     if (!layer) {
@@ -516,8 +510,8 @@ bool CanvasRenderer::renderItem(const BoardItem& item, const ItemLayout& layout,
     return true;
 }
 
-bool CanvasRenderer::renderConnector(std::int64_t id, const std::vector<Point>& storedPath, double z,
-                                     const std::vector<std::int64_t>& following)
+bool CanvasRenderPass::renderConnector(std::int64_t id, const std::vector<Point>& storedPath, double z,
+                                       const std::vector<std::int64_t>& following)
 {
     const std::vector<Point>* path = &storedPath;
     std::optional<std::vector<Point>> routed;
@@ -535,7 +529,7 @@ bool CanvasRenderer::renderConnector(std::int64_t id, const std::vector<Point>& 
     return updateConnectorLayer(d_.document->item(id), *path, z, path == &storedPath);
 }
 
-std::vector<std::int64_t> CanvasRenderer::connectorsFollowingDrag() const
+std::vector<std::int64_t> CanvasRenderPass::connectorsFollowingDrag() const
 {
     std::vector<std::int64_t> ids;
     const auto& byItem = d_.document->layout().connectorsByItem;
@@ -547,8 +541,8 @@ std::vector<std::int64_t> CanvasRenderer::connectorsFollowingDrag() const
     return ids;
 }
 
-bool CanvasRenderer::updateConnectorLayer(const BoardItem* item, const std::vector<Point>& path, double z,
-                                          bool storedPath)
+bool CanvasRenderPass::updateConnectorLayer(const BoardItem* item, const std::vector<Point>& path, double z,
+                                            bool storedPath)
 {
     if (!item)
         return false;
@@ -607,7 +601,7 @@ bool CanvasRenderer::updateConnectorLayer(const BoardItem* item, const std::vect
     return changed || captionChanged;
 }
 
-void CanvasRenderer::rebuildConnectorLines()
+void CanvasRenderPass::rebuildConnectorLines()
 {
     // Each line is its layer's own, built from its placement, which no one
     // changes until the pass ends; the caption labels are laid out already.
@@ -622,14 +616,14 @@ void CanvasRenderer::rebuildConnectorLines()
     connectorRebuilds_.clear();
 }
 
-void CanvasRenderer::applyShownStats()
+void CanvasRenderPass::applyShownStats()
 {
     const auto count = static_cast<std::int64_t>(d_.document->board().items.size());
     applyStats(Stats{d_.viewport.zoom, static_cast<std::int64_t>(lastVisible_.size()), count, shown_.placeholderItems,
                      shown_.missingImages});
 }
 
-void CanvasRenderer::applyStats(const Stats& next)
+void CanvasRenderPass::applyStats(const Stats& next)
 {
     if (next == d_.stats)
         return;
@@ -640,7 +634,7 @@ void CanvasRenderer::applyStats(const Stats& next)
 
 // MARK: Per-item state
 
-CanvasRenderer::RenderState CanvasRenderer::renderState(const BoardItem& item, double pixelsOnScreen)
+CanvasRenderPass::RenderState CanvasRenderPass::renderState(const BoardItem& item, double pixelsOnScreen)
 {
     // The layer of an item under the in-place editor shows no text.
     const bool edited = editedID() == item.id;
@@ -658,7 +652,7 @@ CanvasRenderer::RenderState CanvasRenderer::renderState(const BoardItem& item, d
     return state;
 }
 
-CanvasRenderer::RenderState CanvasRenderer::imageRenderState(const BoardItem& item, double pixelsOnScreen)
+CanvasRenderPass::RenderState CanvasRenderPass::imageRenderState(const BoardItem& item, double pixelsOnScreen)
 {
     RenderState state;
     state.isPlaceholder = true;
@@ -695,19 +689,11 @@ CanvasRenderer::RenderState CanvasRenderer::imageRenderState(const BoardItem& it
     return state;
 }
 
-const SharedTextRuns& CanvasRenderer::textRuns(const BoardItem& item) { return looks_->textRuns(item); }
+const SharedTextRuns& CanvasRenderPass::textRuns(const BoardItem& item) { return looks_->textRuns(item); }
 
-const ResolvedStyle& CanvasRenderer::resolvedStyle(const BoardItem& item) { return looks_->resolvedStyle(item); }
+const ResolvedStyle& CanvasRenderPass::resolvedStyle(const BoardItem& item) { return looks_->resolvedStyle(item); }
 
-const StickyFitCache& CanvasRenderer::stickyFits() const { return looks_->stickyFits(); }
-
-std::uint64_t CanvasRenderer::textParseCount() const { return looks_->textParseCount(); }
-
-bool CanvasRenderer::isFittingAhead() const { return fitAhead_->isFitting(); }
-
-std::size_t CanvasRenderer::fitAheadPiecesWaiting() const { return fitAhead_->piecesWaiting(); }
-
-ResolvedStyle CanvasRenderer::styleForItem(std::int64_t id)
+ResolvedStyle CanvasRenderPass::styleForItem(std::int64_t id)
 {
     if (d_.document)
         if (const BoardItem* item = d_.document->item(id))
@@ -715,7 +701,7 @@ ResolvedStyle CanvasRenderer::styleForItem(std::int64_t id)
     return ResolvedStyle::base();
 }
 
-Point CanvasRenderer::displayCenter(std::int64_t id, Point center) const
+Point CanvasRenderPass::displayCenter(std::int64_t id, Point center) const
 {
     return d_.dragIDs.contains(id) ? center + d_.dragDelta : center;
 }
