@@ -1,11 +1,16 @@
 #include "ui/Canvas/Render/CanvasCacheBands.h"
 
+#include "ui/Canvas/Scene/QtInternals.h"
+
 #include <algorithm>
 
 namespace zuvo {
 
 std::vector<QRect> CanvasCacheBands::split(const QRect& bounds, qint64 pixels, int count)
 {
+    // Bands share layers, safely only with the help of Qt's internals.
+    if (!QtInternals::usable())
+        count = 1;
     count = int(std::min<qint64>({count, bounds.height() / leastRows, pixels / leastPixels}));
     if (count <= 1)
         return {bounds};

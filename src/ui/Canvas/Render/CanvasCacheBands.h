@@ -22,7 +22,9 @@ struct CanvasCacheBands {
 
     // The rows of `bounds` cut into at most `count` bands of whole rows, top
     // to bottom, of equal height within a row, for a repaint of `pixels` in
-    // them: one band where it is too small to share.
+    // them: one band where it is too small to share, or where Qt's
+    // internals, which painting layers on several threads at once needs
+    // (SharedPaintPriming, drawTextLine), may not be used (QtInternals).
     static std::vector<QRect> split(const QRect& bounds, qint64 pixels, int count);
 };
 

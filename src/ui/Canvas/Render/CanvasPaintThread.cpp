@@ -1,7 +1,5 @@
 #include "ui/Canvas/Render/CanvasPaintThread.h"
 
-#include "ui/Canvas/Text/TextLineDrawing.h"
-
 #include <QCoreApplication>
 #include <QRunnable>
 #include <QThread>
@@ -126,7 +124,6 @@ private:
     void serve(std::condition_variable& wake, bool first)
     {
         onPaintingThread = true;
-        drawTextLinesWithOwnFontEngines(true);
         pthread_setname_np(pthread_self(), "zuvo.paint");
         std::unique_lock lock(mutex_);
         for (;;) {
@@ -146,7 +143,6 @@ private:
         }
         --running_;
         onPaintingThread = false;
-        drawTextLinesWithOwnFontEngines(false);
         pthread_setname_np(pthread_self(), "Thread (pooled)");
         finished_.notify_all();
     }

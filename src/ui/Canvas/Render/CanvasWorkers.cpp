@@ -1,6 +1,7 @@
 #include "ui/Canvas/Render/CanvasWorkers.h"
 
 #include "core/Model/Background/BackgroundJob.h"
+#include "ui/Canvas/Scene/QtInternals.h"
 
 #include <QMetaObject>
 #include <QObject>
@@ -226,7 +227,10 @@ int CanvasWorkers::threadCount()
 
 void CanvasWorkers::forEach(std::size_t count, const std::function<void(std::size_t)>& work)
 {
-    if (count < fewPieces) {
+    // Text laid out here is drawn on other threads, with engines of their
+    // own only while Qt's internals may be used (drawTextLine): otherwise it
+    // is laid out on the thread that draws it.
+    if (count < fewPieces || !QtInternals::usable()) {
         for (std::size_t i = 0; i < count; ++i)
             work(i);
         return;

@@ -26,7 +26,9 @@ struct CanvasWorkers {
     static int threadCount();
     // `work(i)` for every i in [0, count), spread over the pool and the
     // calling thread in runs of neighbouring indexes; returns once all are
-    // done. Few pieces run on the calling thread alone.
+    // done. Few pieces run on the calling thread alone, and all of them
+    // where Qt's internals may not be used (QtInternals): the text they lay
+    // out is then drawn with the engines of the thread that laid it out.
     static void forEach(std::size_t count, const std::function<void(std::size_t)>& work);
 
     class Lane;

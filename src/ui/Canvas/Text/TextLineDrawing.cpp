@@ -1,5 +1,7 @@
 #include "ui/Canvas/Text/TextLineDrawing.h"
 
+#include "ui/Canvas/Scene/QtInternals.h"
+
 #include <QPainter>
 #include <QTextLayout>
 #include <QtGui/private/qtextengine_p.h>
@@ -20,19 +22,12 @@ std::mutex& lockFor(const QTextLayout& layout)
     return locks[(reinterpret_cast<std::uintptr_t>(&layout) / alignof(QTextLayout)) % locks.size()];
 }
 
-thread_local bool ownEngines = false;
-
 } // namespace
-
-void drawTextLinesWithOwnFontEngines(bool own) { ownEngines = own; }
 
 void drawTextLine(QPainter& painter, const QTextLayout& layout, int line, const QPointF& origin)
 {
     const std::lock_guard lock(lockFor(layout));
-    // The engines the last drawing thread left, looked up again in this
-    // thread's font cache: the glyphs' indices stay valid, as the same fonts
-    // are chosen on every thread.
-    if (ownEngines)
+    if (QtInternals::usable())
         layout.engine()->resetFontEngineCache();
     layout.lineAt(line).draw(&painter, origin);
 }

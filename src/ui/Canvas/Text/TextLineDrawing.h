@@ -1,10 +1,21 @@
 #pragma once
-// Draws a line of a text layout that several painting threads may draw at
-// once (a layer across two bands of the board cache, or layers sharing one
-// layout). Drawing a layout is not a read: it caches the font engines it
-// used in the layout, and Qt keeps font engines, and the glyph caches inside
-// them, per thread. So a layout is drawn by one thread at a time, and on the
-// threads that draw alongside others with the drawing thread's own engines.
+// Draws a line of a text layout, on any thread. Qt keeps font engines, and
+// the glyph caches inside them, per thread: a thread looks engines up in its
+// own font cache, and nothing guards an engine that two threads use at once
+// (its glyph caches grow as it draws). Yet a layout keeps the engines it was
+// last shaped or drawn with, and layouts are laid out on one thread (a
+// canvas worker) and drawn on others (the main thread, the painting threads,
+// several bands of one repaint), while the thread that laid one out goes on
+// shaping other text with those engines. So:
+// - a layout is used by one drawing thread at a time: drawing takes the
+//   layout's lock, which hands it from one thread to the next;
+// - each thread draws with engines of its own: the engines the layout kept
+//   are dropped first, and the drawing looks its own up (the glyphs' indices
+//   stay valid, as every thread chooses the same fonts).
+// That takes one of Qt's private functions; where it may not be used
+// (QtInternals), text is laid out on the thread that draws it and the board
+// cache painted by one thread while its caller waits, so that a layout's
+// engines are used by one thread at a time.
 class QPainter;
 class QPointF;
 class QTextLayout;
@@ -12,12 +23,5 @@ class QTextLayout;
 namespace zuvo {
 
 void drawTextLine(QPainter& painter, const QTextLayout& layout, int line, const QPointF& origin);
-
-// Whether the lines the calling thread draws use its own font engines, as
-// the threads that draw alongside others must (the painting threads). The
-// others draw with the engines a layout last used: only while the painting
-// threads are idle, and looking engines up costs a lock that text laid out
-// on other threads contends for.
-void drawTextLinesWithOwnFontEngines(bool own);
 
 } // namespace zuvo
