@@ -1,6 +1,7 @@
 #include "ui/Canvas/Kanban/KanbanContentLayer.h"
 
 #include "core/Model/Geometry/IntegerGeometry.h"
+#include "ui/Canvas/Scene/SharedPaintPriming.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -58,6 +59,12 @@ void KanbanContentLayer::prepare() const
 {
     if (layout_ && needsDisplay_)
         display();
+}
+
+void KanbanContentLayer::primeSharedParts(SharedPaintPriming& priming) const
+{
+    CanvasLayer::primeSharedParts(priming);
+    priming.prepare([this] { prepare(); });
 }
 
 void KanbanContentLayer::drawContent(QPainter& painter) const

@@ -48,6 +48,7 @@ public:
     void prepare() const;
     // Paints the cached bitmap, drawing it first when a redraw is pending.
     void drawContent(QPainter& painter) const override;
+    void primeSharedParts(SharedPaintPriming& priming) const override;
     bool drawsContent() const override { return true; }
     // Paints the widget in layout points (y down, origin top-left).
     void draw(QPainter& painter) const;

@@ -1,6 +1,7 @@
 #include "ui/Canvas/Layers/ShapeLayer.h"
 
 #include "core/Model/Geometry/IntegerGeometry.h"
+#include "ui/Canvas/Scene/SharedPaintPriming.h"
 
 #include <QPaintDevice>
 #include <QPainter>
@@ -133,6 +134,14 @@ void fillBox(QPainter& painter, const QRectF& box, const QColor& color)
 ShapeLayer::CutArea::CutArea(const QRectF& deviceArea) : previous_(std::exchange(cutArea, deviceArea)) {}
 
 ShapeLayer::CutArea::~CutArea() { cutArea = previous_; }
+
+void ShapeLayer::primeSharedParts(SharedPaintPriming& priming) const
+{
+    CanvasLayer::primeSharedParts(priming);
+    priming.path(path);
+    if (strokePath)
+        priming.path(*strokePath);
+}
 
 void ShapeLayer::drawContent(QPainter& painter) const
 {

@@ -36,6 +36,7 @@ public:
     std::optional<OnScreen> onScreen;
 
     void drawContent(QPainter& painter) const override;
+    void primeSharedParts(SharedPaintPriming& priming) const override;
 
     // While one lives on a thread, the lines that shape layers paint there
     // are cut to `deviceArea` (device pixels) instead of the painter's clip:

@@ -20,7 +20,7 @@
 #include "ui/Canvas/Scene/CanvasColors.h"
 #include "ui/Canvas/Layers/ConnectorLayer.h"
 #include "ui/Canvas/Layers/LayerPainter.h"
-#include "ui/Canvas/Layers/SharedPaintPriming.h"
+#include "ui/Canvas/Scene/SharedPaintPriming.h"
 #include "ui/Canvas/Layers/ShapeLayer.h"
 
 #include "core/Model/Geometry/IntegerGeometry.h"

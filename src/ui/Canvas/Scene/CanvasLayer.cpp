@@ -1,5 +1,7 @@
 #include "ui/Canvas/Scene/CanvasLayer.h"
 
+#include "ui/Canvas/Scene/SharedPaintPriming.h"
+
 #include <algorithm>
 #include <cstddef>
 
@@ -102,5 +104,11 @@ void CanvasLayer::renumberSublayers(std::size_t from)
 }
 
 void CanvasLayer::drawContent(QPainter&) const {}
+
+void CanvasLayer::primeSharedParts(SharedPaintPriming& priming) const
+{
+    if (shadowPath)
+        priming.path(*shadowPath);
+}
 
 } // namespace zuvo

@@ -28,6 +28,9 @@
 //   QImage::devicePixelRatio().
 // - shadow*: a soft shadow drawn below the layer, like QGraphicsDropShadowEffect.
 // - drawContent(): the layer's own painting, as QGraphicsItem::paint().
+// - primeSharedParts(): what that painting would build on first use in
+//   objects it shares, named so that it is built before several threads
+//   paint the layer at once (SharedPaintPriming).
 #include <QColor>
 #include <QImage>
 #include <QPainterPath>
@@ -42,6 +45,8 @@
 class QPainter;
 
 namespace zuvo {
+
+class SharedPaintPriming;
 
 class CanvasLayer : public std::enable_shared_from_this<CanvasLayer> {
 public:
@@ -114,6 +119,11 @@ public:
     virtual bool drawsContent() const { return false; }
     // Whether `drawContent` draws the sublayers too, so the painter leaves them.
     virtual bool drawsOwnSublayers() const { return false; }
+    // Names to `priming` every path this layer's painting fills, strokes or
+    // clips to, and prepares what `drawContent` would make on first use
+    // (sublayers are primed on their own). Here the shadow's path: a layer
+    // whose `drawContent` reads more overrides it, and calls this one.
+    virtual void primeSharedParts(SharedPaintPriming& priming) const;
 
 private:
     // Numbers the sublayers from their list's index on.

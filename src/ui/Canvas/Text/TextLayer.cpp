@@ -1,5 +1,6 @@
 #include "ui/Canvas/Text/TextLayer.h"
 
+#include "ui/Canvas/Scene/SharedPaintPriming.h"
 #include "ui/Canvas/Text/AttributedText.h"
 #include "ui/Canvas/Text/TextLineDrawing.h"
 #include "ui/Canvas/Text/TextMeasurement.h"
@@ -186,6 +187,12 @@ void TextLayer::drawContent(QPainter& painter) const
     for (const LaidOutLine& line : text.lines)
         drawTextLine(painter, *line.layout, line.index, bounds.topLeft());
     painter.restore();
+}
+
+void TextLayer::primeSharedParts(SharedPaintPriming& priming) const
+{
+    CanvasLayer::primeSharedParts(priming);
+    priming.prepare([this] { layOut(); });
 }
 
 QStringList TextLayer::visibleLines() const

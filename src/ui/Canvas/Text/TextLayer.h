@@ -49,6 +49,7 @@ public:
     void layOut() const { prepared(); }
 
     void drawContent(QPainter& painter) const override;
+    void primeSharedParts(SharedPaintPriming& priming) const override;
     bool drawsContent() const override { return true; }
 
     // The lines that drawing shows (laying the text out when needed), from

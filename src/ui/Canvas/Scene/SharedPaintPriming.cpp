@@ -1,8 +1,6 @@
-#include "ui/Canvas/Layers/SharedPaintPriming.h"
+#include "ui/Canvas/Scene/SharedPaintPriming.h"
 
-#include "ui/Canvas/Kanban/KanbanContentLayer.h"
-#include "ui/Canvas/Layers/ShapeLayer.h"
-#include "ui/Canvas/Text/TextLayer.h"
+#include "ui/Canvas/Scene/CanvasLayer.h"
 
 #include <QPainterPath>
 #include <QtGui/private/qvectorpath_p.h>
@@ -34,9 +32,20 @@ std::mutex& pathLock(const QPainterPath& path)
     return locks[(sharedData(path) / 64) % locks.size()];
 }
 
-std::mutex preparing; // text and kanban layers
+std::mutex preparing; // what layers prepare of their own
 
-void primePath(const QPainterPath& path)
+} // namespace
+
+void SharedPaintPriming::prime(const CanvasLayer& layer)
+{
+    if (layer.hidden || layer.opacity <= 0)
+        return; // not painted, nor its sublayers
+    layer.primeSharedParts(*this);
+    for (const auto& sub : layer.sublayers())
+        prime(*sub);
+}
+
+void SharedPaintPriming::path(const QPainterPath& path)
 {
     if (path.isEmpty())
         return; // never filled nor stroked
@@ -46,27 +55,21 @@ void primePath(const QPainterPath& path)
     (void)qtVectorPathForPath(path).controlPointRect();
 }
 
-} // namespace
+void SharedPaintPriming::prepare(const std::function<void()>& preparing)
+{
+    const std::lock_guard lock(zuvo::preparing);
+    preparing();
+}
+
+bool SharedPaintPriming::shareData(const QPainterPath& a, const QPainterPath& b)
+{
+    return sharedData(a) == sharedData(b);
+}
 
 void primeForSharedPainting(const CanvasLayer& layer)
 {
-    if (layer.hidden || layer.opacity <= 0)
-        return; // not painted, nor its sublayers
-    if (layer.shadowPath)
-        primePath(*layer.shadowPath);
-    if (const auto* shape = dynamic_cast<const ShapeLayer*>(&layer)) {
-        primePath(shape->path);
-        if (shape->strokePath)
-            primePath(*shape->strokePath);
-    } else if (const auto* text = dynamic_cast<const TextLayer*>(&layer)) {
-        const std::lock_guard lock(preparing);
-        text->layOut();
-    } else if (const auto* kanban = dynamic_cast<const KanbanContentLayer*>(&layer)) {
-        const std::lock_guard lock(preparing);
-        kanban->prepare();
-    }
-    for (const auto& sub : layer.sublayers())
-        primeForSharedPainting(*sub);
+    SharedPaintPriming priming;
+    priming.prime(layer);
 }
 
 } // namespace zuvo
