@@ -72,11 +72,12 @@ void KanbanContentLayer::drawContent(QPainter& painter) const
     if (!layout_)
         return;
     prepare();
-    if (bitmap_.isNull())
+    const QImage bitmap = bitmap_; // a copy of its own, for a painting on each of several threads
+    if (bitmap.isNull())
         return;
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(0, 0, layout_->size.width, layout_->size.height), bitmap_);
+    painter.drawImage(QRectF(0, 0, layout_->size.width, layout_->size.height), bitmap);
     painter.restore();
 }
 

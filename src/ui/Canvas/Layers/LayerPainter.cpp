@@ -25,7 +25,7 @@ QRectF aspectRect(const QSizeF& source, const QRectF& box, bool fill)
 
 void drawContents(QPainter& painter, const CanvasLayer& layer)
 {
-    const QImage& image = layer.contents;
+    const QImage image = layer.contents; // a copy of its own, for a painting on each of several threads
     const QRectF unit = layer.contentsRect;
     const QRectF source(unit.x() * image.width(), unit.y() * image.height(), unit.width() * image.width(),
                         unit.height() * image.height());

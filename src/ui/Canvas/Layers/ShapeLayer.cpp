@@ -145,6 +145,10 @@ void ShapeLayer::primeSharedParts(SharedPaintPriming& priming) const
 
 void ShapeLayer::drawContent(QPainter& painter) const
 {
+    // Bands of a repaint paint a layer on several threads at once: each
+    // reads paths of its own, copies (as Qt allows for implicitly shared
+    // values) of data that priming has made complete.
+    const QPainterPath path = this->path;
     if (path.isEmpty())
         return;
     const double scale = deviceScale(painter);
@@ -180,7 +184,7 @@ void ShapeLayer::drawContent(QPainter& painter) const
     }
     if (strokeColor && lineWidth > 0 && strokeColor->alpha() > 0) {
         // The fill rule does not change a stroke.
-        const QPainterPath& p = strokePath ? *strokePath : path;
+        const QPainterPath p = strokePath ? *strokePath : path;
         if (lineWidth * scale < 1 && dashPattern.isEmpty()) {
             if (deviceSide < smallShapePixels && fillColor)
                 return; // a sub-pixel outline of a tiny shape adds nothing
