@@ -6,12 +6,19 @@
 // twice the time of the ordinary board. The board is built as values (its
 // decoding from board.json is measured elsewhere): the time is the document,
 // the view's load, the fit of every note's text and the first frame.
+// BM_HostileTextNotch then zooms the opened board in by eight wheel notches
+// about the view's centre, each the pass and the frame that settle it, as
+// the window's thread runs them; the time is the longest notch, where the
+// notes' text first becomes legible and is laid out and drawn
+// ("longest_notch" says which).
 #include "HostileBoards.h"
 
 #include "core/Document/BoardDocument.h"
 #include "ui/Canvas/BoardCanvasView.h"
+#include "ui/Canvas/Editing/CanvasNavigation.h"
 #include "ui/Canvas/Text/TextLayoutStats.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 
 #include <benchmark/benchmark.h>
@@ -49,9 +56,66 @@ void BM_OpenHostileText_LongWord(benchmark::State& state) { openHostileText(stat
 void BM_OpenHostileText_LongProse(benchmark::State& state) { openHostileText(state, longProse()); }
 void BM_OpenHostileText_StyleRuns(benchmark::State& state) { openHostileText(state, styleRuns()); }
 
+// The view's viewport zoomed by `factor` about its centre.
+Viewport zoomedAboutCentre(const Viewport& viewport, double factor)
+{
+    const Point centre = viewport.worldPoint(Point{viewWidth / 2.0, viewHeight / 2.0});
+    Viewport next;
+    next.zoom = viewport.zoom * factor;
+    next.origin = centre - Point{viewWidth / 2.0 / next.zoom, viewHeight / 2.0 / next.zoom};
+    return next;
+}
+
+void hostileTextNotch(benchmark::State& state, const QString& html)
+{
+    constexpr int notches = 8;
+    const Board board = hostileNoteBoard(html);
+    QImage image(viewWidth, viewHeight, QImage::Format_ARGB32_Premultiplied);
+    QElapsedTimer clock;
+    for (auto _ : state) {
+        BoardDocument document(board, std::nullopt, BoardDocument::Writer{});
+        BoardCanvasView view;
+        view.resize(viewWidth, viewHeight);
+        view.load(&document, {});
+        view.render(&image);
+        double longest = 0;
+        for (int notch = 1; notch <= notches; ++notch) {
+            view.setViewport(zoomedAboutCentre(view.viewport(), wheelZoomPerNotch));
+            clock.start();
+            view.render();
+            view.render(&image);
+            const double seconds = double(clock.nsecsElapsed()) / 1e9;
+            benchmark::DoNotOptimize(image.constBits());
+            if (seconds > longest) {
+                longest = seconds;
+                state.counters["longest_notch"] = notch;
+            }
+        }
+        state.SetIterationTime(longest);
+    }
+}
+
+void BM_HostileTextNotch_Plain(benchmark::State& state) { hostileTextNotch(state, {}); }
+void BM_HostileTextNotch_LongWord(benchmark::State& state) { hostileTextNotch(state, longWord()); }
+void BM_HostileTextNotch_LongProse(benchmark::State& state) { hostileTextNotch(state, longProse()); }
+void BM_HostileTextNotch_StyleRuns(benchmark::State& state) { hostileTextNotch(state, styleRuns()); }
+
 BENCHMARK(BM_OpenHostileText_Plain)->Name("BM_OpenHostileText/Plain")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenHostileText_LongWord)->Name("BM_OpenHostileText/LongWord")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenHostileText_LongProse)->Name("BM_OpenHostileText/LongProse")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenHostileText_StyleRuns)->Name("BM_OpenHostileText/StyleRuns")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostileTextNotch_Plain)->Name("BM_HostileTextNotch/Plain")->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_HostileTextNotch_LongWord)
+    ->Name("BM_HostileTextNotch/LongWord")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK(BM_HostileTextNotch_LongProse)
+    ->Name("BM_HostileTextNotch/LongProse")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK(BM_HostileTextNotch_StyleRuns)
+    ->Name("BM_HostileTextNotch/StyleRuns")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 } // namespace
