@@ -1,5 +1,7 @@
 #include "ui/Canvas/Text/TextLayer.h"
 
+#include "CanvasTestSupport.h"
+
 #include "ui/Canvas/Layers/LayerPainter.h"
 #include "ui/Canvas/Text/AttributedText.h"
 #include "ui/Canvas/Text/TextLayoutStats.h"
@@ -69,6 +71,37 @@ TEST(TextLayer, DrawsInkInsideItsBoundsAndNoneOutside)
         const QRect ink = inkBox(image);
         ASSERT_FALSE(ink.isNull()) << wrapped;
         EXPECT_TRUE(frame.contains(QRectF(ink))) << wrapped;
+    }
+}
+
+// Painted in two bands, each clipped to its half as the board cache's bands
+// are, the layer draws what it draws in one piece, also where a line's ink
+// reaches far out of its box into the other band.
+TEST(TextLayer, DrawsTheSamePixelsInBandsAsWhole)
+{
+    const QString stack = QStringLiteral("a") + QString(60, QChar(0x0301)); // acute accents stacked upwards
+    const struct {
+        const char* name;
+        QString text;
+    } cases[] = {
+        {"prose", longText + " " + longText + " " + longText},
+        {"marks stacked over the cut", longText + " " + longText + "\n\n" + stack},
+    };
+    for (const auto& c : cases) {
+        CanvasLayer root;
+        root.setFrame(QRectF(0, 0, 300, 400));
+        auto layer = layerIn(root, textOf(c.text), QRectF(20, 10, 200, 380));
+        layer->setWrapped(true);
+        const QImage whole = render(root, QSize(300, 400));
+        QImage banded(300, 400, QImage::Format_ARGB32_Premultiplied);
+        banded.fill(Qt::white);
+        for (const QRect band : {QRect(0, 0, 300, 60), QRect(0, 60, 300, 340)}) {
+            QPainter painter(&banded);
+            painter.setClipRect(band);
+            paintLayerTree(painter, root);
+        }
+        EXPECT_FALSE(inkBox(whole).isNull()) << c.name;
+        EXPECT_EQ(canvastest::differingPixels(whole, banded, 0), 0) << c.name;
     }
 }
 

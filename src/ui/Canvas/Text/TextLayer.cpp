@@ -25,6 +25,22 @@ bool isParagraphBreak(QChar c)
     return u == u'\n' || u == u'\r' || u == 0x2028 || u == 0x2029;
 }
 
+bool hasCombiningMarks(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        const QChar::Category category = QChar::category(c);
+        if (category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
+            || category == QChar::Mark_Enclosing)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void TextLayer::setString(const StyledText& string)
@@ -117,6 +133,7 @@ TextLayer::Prepared TextLayer::prepare() const
     }
     laidOut.lines.resize(std::size_t(visible));
     result.lines = std::move(laidOut.lines);
+    result.inkNearLines = !hasCombiningMarks(string_.text);
     return result;
 }
 
@@ -184,8 +201,16 @@ void TextLayer::drawContent(QPainter& painter) const
     painter.save();
     painter.setClipRect(bounds, Qt::IntersectClip);
     painter.setPen(Qt::black);
-    for (const LaidOutLine& line : text.lines)
+    // A band of the board cache clips a tall label to a part of its lines:
+    // the others, each costing its runs' fonts and glyphs, are skipped where
+    // their ink cannot reach the clip.
+    const QRectF clip = text.inkNearLines ? painter.clipBoundingRect() : QRectF();
+    for (const LaidOutLine& line : text.lines) {
+        const double top = bounds.top() + line.y;
+        if (!clip.isEmpty() && (top + 2 * line.height < clip.top() || top - line.height > clip.bottom()))
+            continue;
         drawTextLine(painter, *line.layout, line.index, bounds.topLeft());
+    }
     painter.restore();
 }
 

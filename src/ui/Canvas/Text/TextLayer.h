@@ -60,6 +60,10 @@ private:
     struct Prepared {
         QSizeF size;
         std::vector<LaidOutLine> lines; // those drawn
+        // Whether every line's ink stays within a line's height of its box,
+        // so that a line that far outside the clip draws nothing (false for
+        // text with combining marks, whose stacks may reach any height).
+        bool inkNearLines = false;
     };
 
     const Prepared& prepared() const;
