@@ -3,7 +3,8 @@
 // BM_OpenFirstFrame, the same board without picture files); one Ctrl+wheel
 // notch at fit with the frame it shows, and the real pass once the zoom has
 // settled; a gesture of 40 notches in 1.25 s, timed from its last notch to its
-// last frame, back to its first zoom and away from it, and a notch on its own
+// last frame, back to its first zoom and away from it, a burst of 10 notches
+// 30 ms apart, and a notch on its own
 // timed the same way, also where it crosses a power of two (also a second
 // after the board was opened); and a frame of 300 large photographs in view at the
 // memory budget.
@@ -18,6 +19,7 @@
 #include "ui/Canvas/Images/ImageDecodePool.h"
 #include "ui/Canvas/CanvasRenderer.h"
 #include "ui/Canvas/Editing/CanvasNavigation.h"
+#include "ui/Canvas/Render/ZoomPreview.h"
 #include "ui/Canvas/Text/StickyFitCache.h"
 
 #include <QApplication>
@@ -165,18 +167,32 @@ private:
     bool inside_ = false;
 };
 
-// `notches` notches in 1.25 s (each 31 ms after the one before) on a shown
+// Until a zoom previewed on `view` has settled and a step after it would
+// begin a series of its own.
+void settleAlone(BoardCanvasView& view)
+{
+    QElapsedTimer still;
+    still.start();
+    while (view.renderer().isPreviewingZoom() || still.elapsed() < 2 * ZoomPreview::seriesMilliseconds) {
+        if (view.renderer().isPreviewingZoom())
+            still.start();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+}
+
+// `notches` notches, each `notchMilliseconds` after the one before, on a shown
 // view, `inward` of them zooming in and the rest out; the time is from the
-// last notch to the end of the last frame (the real pass included). "first_frame_ms" is the time from the last notch to the
-// first frame showing its zoom, drawn from the cached picture where the pass
-// is still to come; "cold_ms" the time of the first gesture on the new view,
+// last notch to the end of the last frame (the real pass included).
+// "first_frame_ms" is the time from the last notch to the first frame
+// showing its zoom, drawn from the cached picture where the pass is still to
+// come; "cold_ms" the time of the first gesture on the new view,
 // the only one that fits the notes' text at the zoom it ends at, and
 // "warm_median_ms" the median of the others.
 // With `crossOctave`, each gesture starts just below the power of two above
 // fit instead, so that its first notch in crosses it. The first gesture
 // starts `openMilliseconds` of event processing after the board was opened.
 void zoomGesture(benchmark::State& state, int inward, int notches = 40, bool crossOctave = false,
-                 int openMilliseconds = 0)
+                 int openMilliseconds = 0, int notchMilliseconds = 1250 / 40)
 {
     auto document = generatedDocument(static_cast<int>(state.range(0)));
     BoardCanvasView view;
@@ -200,6 +216,7 @@ void zoomGesture(benchmark::State& state, int inward, int notches = 40, bool cro
     std::vector<double> warm; // the times of the gestures after it, in ms
     for (auto _ : state) {
         view.zoomToFit(); // each gesture starts from fit (not timed: the time is set by hand)
+        settleAlone(view);
         if (crossOctave) {
             Viewport start = view.viewport();
             const double below = 2 * CanvasRenderer::layoutZoom(start.zoom) / wheelZoomPerNotch * 1.001;
@@ -218,7 +235,7 @@ void zoomGesture(benchmark::State& state, int inward, int notches = 40, bool cro
         int sent = 0;
         QTimer pacer;
         pacer.setTimerType(Qt::PreciseTimer);
-        pacer.setInterval(1250 / 40);
+        pacer.setInterval(notchMilliseconds);
         QObject::connect(&pacer, &QTimer::timeout, [&] {
             sendNotch(view, sent < inward ? 1 : -1);
             lastNotch = frames.clock.nsecsElapsed();
@@ -270,6 +287,18 @@ BENCHMARK(BM_ZoomGestureAway)
     ->UseManualTime()
     ->Iterations(zuvo::bench::iterations(3))
     ->Unit(benchmark::kMillisecond);
+
+// A burst of notches in from fit, 30 ms apart, as a wheel spun once: from
+// the last notch to its sharp frame, at a zoom no pass has drawn. The
+// settle's cost here is in how much of each notch's work the next one
+// throws away; run it pinned too (taskset -c 0-3) to see it without the
+// spare cores.
+void BM_ZoomBurst(benchmark::State& state)
+{
+    const int notches = static_cast<int>(state.range(1));
+    zoomGesture(state, notches, notches, false, 0, 30);
+}
+BENCHMARK(BM_ZoomBurst)->Args({20000, 10})->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // One notch in from fit on its own, as a user turns the wheel once: from
 // the notch to its sharp frame, the wait before the real pass included.
