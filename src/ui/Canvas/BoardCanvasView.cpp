@@ -132,18 +132,22 @@ void BoardCanvasView::fitIfNeeded()
 {
     if (!d->needsFit || !(width() > 0) || !(height() > 0))
         return;
+    d->needsFit = false;
+    d->moveViewport(fittedViewport());
+}
+
+Viewport BoardCanvasView::fittedViewport() const
+{
     const Rect content = d->document ? d->document->layout().bounds() : Rect::null();
+    if (content.isNull())
+        return {};
     // Insets that leave no room are dropped rather than squeezing the board to nothing.
     QRect free = rect().marginsRemoved(d->fitInsets);
     if (free.width() < 1 || free.height() < 1)
         free = rect();
-    Viewport fitted;
-    if (!content.isNull()) {
-        fitted = Viewport::fit(content, Size{double(free.width()), double(free.height())}, fitPadding);
-        fitted.origin = fitted.origin - Point{free.left() / fitted.zoom, free.top() / fitted.zoom};
-    }
-    d->needsFit = false;
-    d->moveViewport(fitted);
+    Viewport fitted = Viewport::fit(content, Size{double(free.width()), double(free.height())}, fitPadding);
+    fitted.origin = fitted.origin - Point{free.left() / fitted.zoom, free.top() / fitted.zoom};
+    return fitted;
 }
 
 QMargins BoardCanvasView::fitInsets() const { return d->fitInsets; }
@@ -159,9 +163,22 @@ void BoardCanvasView::zoom(double factor)
 
 void BoardCanvasView::zoomToFit()
 {
-    d->needsFit = true;
-    fitIfNeeded();
-    render();
+    // A view with no size yet fits once it has one.
+    if (!(width() > 0) || !(height() > 0)) {
+        d->needsFit = true;
+        render();
+        return;
+    }
+    d->needsFit = false;
+    const Viewport fitted = fittedViewport();
+    if (fitted == d->viewport) {
+        render();
+        return;
+    }
+    // Previewed like the keys' and the zoom bar's steps: the frame shows the
+    // cache scaled to the fit at once, and the real pass follows.
+    d->moveViewport(fitted);
+    d->renderer.zoomStep();
 }
 
 // ---- Host updates

@@ -136,7 +136,8 @@ public:
 
     // Zooms about the view's centre by a factor (1.25 in, 0.8 out) and renders.
     void zoom(double factor);
-    // Fits the whole board into the view and renders.
+    // Fits the whole board into the view and renders; on a large board the
+    // fit is previewed first, like a zoom step.
     void zoomToFit();
     // The application's menu commands and whether each is enabled now; cut,
     // which is not the canvas's own, is left enabled; everything is disabled
@@ -186,6 +187,8 @@ private:
     // Saving at once when the window closes or the application quits.
     void registerSaveObservers();
     void saveDocument();
+    // The viewport that fits the board into the part `fitInsets` leave free.
+    Viewport fittedViewport() const;
     void pasteMiro(MiroPasting& miro, const QString& html);
 
     std::unique_ptr<BoardCanvasViewPrivate> d;

@@ -90,8 +90,9 @@ TEST(CanvasZoomSettle, SettledFramesEqualAViewOpenedAtTheirViewport)
 }
 
 // Ctrl+= and Ctrl+- and the zoom bar's steps and presets (which zoom the
-// view by a factor) show the scaled picture first, like a wheel notch, and
-// settle on what a view opened at their viewport draws.
+// view by a factor), and the fit of Ctrl+0 and the zoom bar's fit button,
+// show the scaled picture first, like a wheel notch, and settle on what a
+// view opened at their viewport draws.
 TEST(CanvasZoomSettle, KeyAndZoomBarZoomsArePreviewedThenSettle)
 {
     struct Case {
@@ -102,6 +103,8 @@ TEST(CanvasZoomSettle, KeyAndZoomBarZoomsArePreviewedThenSettle)
         {"Ctrl+=", [](BoardCanvasView& view) { keyPress(view, Qt::Key_Equal, Qt::ControlModifier); }},
         {"Ctrl+-", [](BoardCanvasView& view) { keyPress(view, Qt::Key_Minus, Qt::ControlModifier); }},
         {"a preset", [](BoardCanvasView& view) { view.zoom(0.5 / view.viewport().zoom); }},
+        {"Ctrl+0", [](BoardCanvasView& view) { keyPress(view, Qt::Key_0, Qt::ControlModifier); }},
+        {"the fit button", [](BoardCanvasView& view) { view.zoomToFit(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
