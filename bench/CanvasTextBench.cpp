@@ -139,11 +139,11 @@ void BM_PanFrameOfLabels(benchmark::State& state)
     for (int i = 0; i < 200; ++i) {
         auto label = std::make_shared<TextLayer>();
         label->setFrame(QRectF((i % 20) * 80, (i / 20) * 100, 179, 208));
-        label->affineTransform = QTransform::fromScale(0.4, 0.4);
+        label->localTransform = QTransform::fromScale(0.4, 0.4);
         label->setWrapped(true);
         label->setTruncationMode(TextLayer::Truncation::end);
         label->setString(text);
-        root.addSublayer(label);
+        root.addChild(label);
         labels.push_back(label);
     }
     QImage image(1600, 1000, QImage::Format_ARGB32_Premultiplied);

@@ -101,8 +101,8 @@ void CanvasRenderPass::paintZoomPreview(QPainter& painter, const QRegion& region
 void CanvasRenderPass::paintDecorations(QPainter& painter) const
 {
     painter.save();
-    painter.setTransform(tree_->root().transformToSuperlayer(), true);
-    if (tree_->root().masksToBounds)
+    painter.setTransform(tree_->root().transformToParent(), true);
+    if (tree_->root().clipToBounds)
         painter.setClipRect(tree_->root().bounds, Qt::IntersectClip);
     // Above every item, in the order they were added to the root (they share one z).
     for (const ShapeLayer* layer : tree_->decorations())

@@ -55,7 +55,7 @@ void CanvasRenderPass::updateChangedPictures()
         shown_.placeholderItems -= shown.content.isPlaceholder ? 1 : 0;
         shown_.missingImages -= shown.rendered.countsAsMissing ? 1 : 0;
         const std::size_t rebuilt = rebuilds.size();
-        const bool drawingChanged = renderItem(*item, placed->second, shown.zPosition, scale, shown_, rebuilds);
+        const bool drawingChanged = renderItem(*item, placed->second, shown.zValue, scale, shown_, rebuilds);
         if (rebuilds.size() == rebuilt) // else traced once rebuilt
             cachePainter_->traceLayer(picture.id, shown, drawingChanged);
     }

@@ -49,7 +49,7 @@ void CanvasRenderPass::rebuildItemLayers(const std::vector<ItemRebuild>& rebuild
         if (layer.imageArrivedFades != fades)
             startArrivalFade(rebuild.id, tree_->items.at(rebuild.id));
     }
-    // What each layer covers now, measured from its own sublayers and paths
+    // What each layer covers now, measured from its own children and paths
     // (none shared with another layer's), then traced here in order.
     std::vector<QRectF> extents(rebuilds.size());
     CanvasWorkers::forEach(rebuilds.size(), [&](std::size_t i) { extents[i] = drawnExtent(*rebuilds[i].layer); });

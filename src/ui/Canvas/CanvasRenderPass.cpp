@@ -114,7 +114,7 @@ void CanvasRenderPass::render()
     layoutZoom_ = layoutZoom(zoom);
     const double boardScale = zoom / layoutZoom_;
     tree_->board().position = QPointF(-d_.viewport.origin.x * zoom, -d_.viewport.origin.y * zoom);
-    tree_->board().affineTransform = boardScale == 1 ? QTransform() : QTransform::fromScale(boardScale, boardScale);
+    tree_->board().localTransform = boardScale == 1 ? QTransform() : QTransform::fromScale(boardScale, boardScale);
     if (layoutZoom_ != traceZoom_) {
         cachePainter_->invalidate();
         cachePainter_->clearTraces();
@@ -421,7 +421,7 @@ bool CanvasRenderPass::renderItem(const BoardItem& item, const ItemLayout& layou
             cachePainter_->traces().put(*trace);
             cachePainter_->markDirty(trace->extent);
         }
-        tree_->board().addSublayer(layer);
+        tree_->board().addChild(layer);
     }
     ItemLayer::Content& content = layer->content;
     ItemLayer::RenderedInputs& rendered = layer->rendered;
@@ -482,8 +482,8 @@ bool CanvasRenderPass::renderItem(const BoardItem& item, const ItemLayout& layou
     const double height = layout.size.height * zoom;
     layer->bounds = QRectF(0, 0, width, height);
     layer->position = boardPoint(displayCenter(item.id, layout.center)); // the anchor is the centre
-    layer->zPosition = z;
-    layer->contentsScale = scale;
+    layer->zValue = z;
+    layer->pixelRatio = scale;
     // The board layer shows its points at the view's zoom: one built there
     // is scaled back to the layout zoom.
     const bool labelToggled = layer->setShownScale(shown, layoutZoom_ / zoom,
@@ -555,13 +555,13 @@ bool CanvasRenderPass::updateConnectorLayer(const BoardItem* item, const std::ve
             tree_->parkedConnectors.erase(parked);
         } else {
             layer = std::make_shared<ConnectorLayer>();
-            layer->anchorPoint = QPointF(0, 0);
+            layer->transformOrigin = QPointF(0, 0);
             made = true;
         }
-        tree_->board().addSublayer(layer);
+        tree_->board().addChild(layer);
     }
     layer->bounds = QRectF(0, 0, d_.view.width(), d_.view.height());
-    layer->zPosition = z;
+    layer->zValue = z;
 
     // The path is drawn relative to an anchor world point fixed when it was
     // built, at the layout zoom, and the layer stands at that anchor in the

@@ -91,7 +91,7 @@ public:
     const std::unordered_map<std::int64_t, std::shared_ptr<ItemLayer>>& itemLayers() const;
     const std::unordered_map<std::int64_t, std::shared_ptr<ConnectorLayer>>& connectorLayers() const;
     const CanvasLayer& rootLayer() const;
-    // The superlayer of the item and connector layers; its transform (a
+    // The parent of the item and connector layers; its transform (a
     // scale by zoom / layout zoom, then the origin's offset) maps their
     // places (world × layout zoom) to view points.
     const CanvasLayer& boardLayer() const;

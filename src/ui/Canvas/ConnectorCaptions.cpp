@@ -93,8 +93,8 @@ double ConnectorCaptions::editorHeight(double usedHeight, double zoom)
 
 CaptionLayer* ConnectorCaptions::label(const ConnectorLayer& layer)
 {
-    for (const auto& sublayer : layer.sublayers())
-        if (auto* caption = dynamic_cast<CaptionLayer*>(sublayer.get()))
+    for (const auto& child : layer.children())
+        if (auto* caption = dynamic_cast<CaptionLayer*>(child.get()))
             return caption;
     return nullptr;
 }
@@ -106,7 +106,7 @@ CaptionLayer& ConnectorCaptions::showLabel(ConnectorLayer& layer, const QString&
     if (!caption) {
         auto made = std::make_shared<CaptionLayer>();
         caption = made.get();
-        layer.addSublayer(std::move(made));
+        layer.addChild(std::move(made));
     }
     const double p = marginPoints * zoom;
     const StyledText shown = string(text, zoom);
@@ -114,21 +114,21 @@ CaptionLayer& ConnectorCaptions::showLabel(ConnectorLayer& layer, const QString&
         caption->setString(shown);
         caption->textSize = measure(shown); // laying text out is kept to changes of the caption or zoom
     }
-    caption->contentsScale = backingScale;
+    caption->pixelRatio = backingScale;
     caption->bounds = QRectF(QPointF(0, 0), labelSize(*caption->textSize, zoom));
     caption->cornerRadius = p;
     caption->textTop = p / 2;
-    caption->anchorPoint = QPointF(0.5, 0.5);
+    caption->transformOrigin = QPointF(0.5, 0.5);
     // The connector layer may sit anywhere: place the label's centre at the
     // point in the layer's own coordinates.
-    caption->position = layer.transformToSuperlayer().inverted().map(point);
+    caption->position = layer.transformToParent().inverted().map(point);
     return *caption;
 }
 
 void ConnectorCaptions::removeLabel(ConnectorLayer& layer)
 {
     if (CaptionLayer* caption = label(layer))
-        caption->removeFromSuperlayer();
+        caption->removeFromParent();
 }
 
 } // namespace zuvo

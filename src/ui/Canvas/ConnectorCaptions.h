@@ -78,7 +78,7 @@ struct ConnectorCaptions {
     // The connector layer's caption label, or null.
     static CaptionLayer* label(const ConnectorLayer& layer);
     // Shows `text` in the layer's label (made when missing) centred on
-    // `point`, in the coordinates of the layer's superlayer.
+    // `point`, in the coordinates of the layer's parent.
     static CaptionLayer& showLabel(ConnectorLayer& layer, const QString& text, QPointF point, double zoom,
                                    double backingScale);
     // Removes the layer's label, when it has one.

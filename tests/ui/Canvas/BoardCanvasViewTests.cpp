@@ -94,7 +94,7 @@ TEST(BoardCanvasView, FramesLieBelowEveryOtherItemInTheirOwnOrder)
     BoardCanvasView view;
     view.resize(800, 600);
     view.load(document.get(), {});
-    const auto z = [&](std::int64_t id) { return view.renderer().itemLayers().at(id)->zPosition; };
+    const auto z = [&](std::int64_t id) { return view.renderer().itemLayers().at(id)->zValue; };
     EXPECT_LT(z(2), z(3));
     EXPECT_LT(z(3), z(1));
     EXPECT_LT(z(1), z(4));
@@ -201,9 +201,9 @@ TEST(BoardCanvasView, LayersArePlacedFromTheLayoutAndTheViewport)
     const ItemLayer& layer = *view.renderer().itemLayers().at(1);
     EXPECT_EQ(layer.bounds, QRectF(0, 0, 200, 100));
     EXPECT_EQ(viewPosition(view, layer), QPointF(400, 300));
-    EXPECT_EQ(layer.affineTransform, CanvasViewMapping::itemRotation(30));
+    EXPECT_EQ(layer.localTransform, CanvasViewMapping::itemRotation(30));
     // Out of any window the backing scale is 2.
-    EXPECT_DOUBLE_EQ(layer.contentsScale, 2);
+    EXPECT_DOUBLE_EQ(layer.pixelRatio, 2);
     EXPECT_DOUBLE_EQ(view.backingScale(), 2);
 }
 
@@ -260,13 +260,13 @@ TEST(BoardCanvasView, LiveLayersFollowTheCullingQueryAcrossAPan)
     EXPECT_EQ(layerIDs(view), first);
     EXPECT_EQ(view.stats().visibleItems, static_cast<std::int64_t>(first.size()));
     EXPECT_EQ(view.stats().totalItems, 20000);
-    EXPECT_EQ(view.renderer().boardLayer().sublayers().size(), first.size());
+    EXPECT_EQ(view.renderer().boardLayer().children().size(), first.size());
 
     view.setViewport({{4000, 2600}, 1});
     view.render();
     const std::set<std::int64_t> second = query();
     EXPECT_EQ(layerIDs(view), second);
-    EXPECT_EQ(view.renderer().boardLayer().sublayers().size(), second.size());
+    EXPECT_EQ(view.renderer().boardLayer().children().size(), second.size());
     for (const std::int64_t gone : first) {
         if (!second.contains(gone)) {
             EXPECT_FALSE(view.renderer().itemLayers().contains(gone)) << gone;

@@ -75,8 +75,7 @@ TEST_F(CanvasFixtureRender, DrawsTheNoteAboveTheFrameListedAfterIt)
     const QColor yellow = QColor::fromRgbF(1, 0.95f, 0.55f);
     EXPECT_TRUE(near(at(inBox(ids::note, 0.5, 0.85)), yellow)) << at(inBox(ids::note, 0.5, 0.85)).name().toStdString();
     EXPECT_TRUE(near(at(inBox(ids::frame, 0.9, 0.9)), QColor(255, 255, 255), 4));
-    EXPECT_LT(view.renderer().itemLayers().at(ids::frame)->zPosition,
-              view.renderer().itemLayers().at(ids::note)->zPosition);
+    EXPECT_LT(view.renderer().itemLayers().at(ids::frame)->zValue, view.renderer().itemLayers().at(ids::note)->zValue);
 }
 
 TEST_F(CanvasFixtureRender, FillsTheCloudWhereItsLobesOverlap)

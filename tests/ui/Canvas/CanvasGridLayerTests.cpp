@@ -107,9 +107,9 @@ std::vector<double> steps(double first, double last, double step)
 TEST(CanvasGridLayerTests, UpdateDrawsTheVisibleLinesOfBothLevels)
 {
     CanvasGridLayer grid;
-    EXPECT_EQ(grid.zPosition, -100'000'000);
-    ASSERT_EQ(grid.sublayers().size(), 2u);
-    EXPECT_EQ(grid.sublayers()[0], grid.levels[0]);
+    EXPECT_EQ(grid.zValue, -100'000'000);
+    ASSERT_EQ(grid.children().size(), 2u);
+    EXPECT_EQ(grid.children()[0], grid.levels[0]);
 
     grid.update(Point{0, 0}, 1, 800, 600);
     EXPECT_EQ(grid.frame(), QRectF(0, 0, 800, 600));

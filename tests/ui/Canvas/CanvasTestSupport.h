@@ -39,13 +39,13 @@ inline QImage paintView(BoardCanvasView& view)
 // coordinates to in the view, through the board layer.
 inline QTransform layerToView(const BoardCanvasView& view, const CanvasLayer& layer)
 {
-    return layer.transformToSuperlayer() * view.renderer().boardLayer().transformToSuperlayer();
+    return layer.transformToParent() * view.renderer().boardLayer().transformToParent();
 }
 
 // Where a layer of the board stands in the view.
 inline QPointF viewPosition(const BoardCanvasView& view, const CanvasLayer& layer)
 {
-    return view.renderer().boardLayer().transformToSuperlayer().map(layer.position);
+    return view.renderer().boardLayer().transformToParent().map(layer.position);
 }
 
 inline QColor colorAtWorld(const BoardCanvasView& view, const QImage& image, Point world)

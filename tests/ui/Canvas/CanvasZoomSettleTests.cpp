@@ -166,9 +166,7 @@ TEST(CanvasZoomSettle, ASeriesBackToTheZoomBeforeALoneNotchTakesBackItsPicture)
         return [=](CanvasHarness& h) { wheel(h.view, at, {0, 120 * direction}, {}, Qt::ControlModifier); };
     };
     const Step pan = [](CanvasHarness& h) { wheel(h.view, {500, 400}, {0, 120}); };
-    const Step edit = [](CanvasHarness& h) {
-        ASSERT_TRUE(h.doc().moveItems({1830}, false, {200, 130}));
-    };
+    const Step edit = [](CanvasHarness& h) { ASSERT_TRUE(h.doc().moveItems({1830}, false, {200, 130})); };
     struct Case {
         const char* name;
         std::vector<Step> series; // after the lone notch in at (500, 400)
@@ -177,7 +175,10 @@ TEST(CanvasZoomSettle, ASeriesBackToTheZoomBeforeALoneNotchTakesBackItsPicture)
         bool edited = false;
     };
     const std::vector<Case> cases{
-        {"back out about another point", {notch({511, 402}, 1), notch({490, 420}, -1), notch({503, 397}, -1)}, false, true},
+        {"back out about another point",
+         {notch({511, 402}, 1), notch({490, 420}, -1), notch({503, 397}, -1)},
+         false,
+         true},
         {"back to the lone notch's zoom", {notch({520, 380}, 1), notch({520, 380}, -1)}, false, false},
         {"further in", {notch({500, 400}, 1), notch({500, 400}, 1)}, true, false},
         {"a pan, then back out", {pan, notch({480, 410}, -1)}, false, true},
@@ -319,7 +320,7 @@ TEST(CanvasZoomSettle, LayersAZoomDropsAreLetGoAfterItsFrame)
     ASSERT_GT(dropped, 1000u);
     // Out of the tree at once, and drawn by nothing: the frame is the board as it stands.
     EXPECT_EQ(h.view.renderer().retiredLayerCount(), dropped);
-    EXPECT_EQ(h.view.renderer().boardLayer().sublayers().size(), h.view.renderer().itemLayers().size());
+    EXPECT_EQ(h.view.renderer().boardLayer().children().size(), h.view.renderer().itemLayers().size());
     EXPECT_EQ(mismatch(h.view.renderer().drawFrame(1, false), h.view.renderer().drawFrame(1, true)), 0);
     paintView(h.view);
     EXPECT_TRUE(QTest::qWaitFor([&] { return h.view.renderer().retiredLayerCount() == 0; }, 5000));

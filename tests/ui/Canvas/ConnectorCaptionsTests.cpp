@@ -126,7 +126,7 @@ TEST(ConnectorCaptions, ALabelOutsideAnyWindowRendersAtScaleTwo)
 {
     Canvas c(captioned(QStringLiteral("<p>Yes</p>")), false);
     ASSERT_NE(c.label(), nullptr);
-    EXPECT_EQ(c.label()->contentsScale, 2);
+    EXPECT_EQ(c.label()->pixelRatio, 2);
 }
 
 TEST(ConnectorCaptions, ALabelKeepsUpWithEditsBetweenPans)

@@ -28,9 +28,9 @@ void expectRect(const QRectF& actual, const QRectF& expected)
 TEST(ConnectorLayerTests, LayersAndLook)
 {
     ConnectorLayer layer;
-    ASSERT_EQ(layer.sublayers().size(), 2u);
-    EXPECT_EQ(layer.sublayers()[0], layer.line);
-    EXPECT_EQ(layer.sublayers()[1], layer.heads);
+    ASSERT_EQ(layer.children().size(), 2u);
+    EXPECT_EQ(layer.children()[0], layer.line);
+    EXPECT_EQ(layer.children()[1], layer.heads);
     EXPECT_EQ(layer.line->lineCap, Qt::RoundCap);
     EXPECT_EQ(layer.line->lineJoin, Qt::RoundJoin);
 

@@ -45,9 +45,9 @@ TEST(DownloadProgressLayerTests, BarIsSizedCentredAndFilled)
 TEST(DownloadProgressLayerTests, TrackIsTranslucentAndFillUsesTheAccent)
 {
     DownloadProgressLayer bar;
-    ASSERT_EQ(bar.sublayers().size(), 1u);
-    EXPECT_EQ(bar.sublayers()[0], bar.fill);
-    EXPECT_TRUE(bar.masksToBounds);
+    ASSERT_EQ(bar.children().size(), 1u);
+    EXPECT_EQ(bar.children()[0], bar.fill);
+    EXPECT_TRUE(bar.clipToBounds);
     ASSERT_TRUE(bar.backgroundColor);
     EXPECT_EQ(bar.backgroundColor->rgb() & 0xFFFFFF, 0u);
     EXPECT_NEAR(bar.backgroundColor->alphaF(), 0.12, 0.005);

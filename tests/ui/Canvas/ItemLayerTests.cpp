@@ -34,7 +34,7 @@ void renderAt(ItemLayer& layer, const ItemLayer::Content& content, double zoom, 
 }
 
 // The label's box in the item layer's coordinates.
-QRectF labelFrame(const ItemLayer& layer) { return layer.label->transformToSuperlayer().mapRect(layer.label->bounds); }
+QRectF labelFrame(const ItemLayer& layer) { return layer.label->transformToParent().mapRect(layer.label->bounds); }
 
 QImage picture(int width = 40, int height = 30)
 {
@@ -80,7 +80,7 @@ TEST(ItemLayerLabel, FrameTitlesAreFourteenPointsScaledDownBelow120Wide)
         const auto frame = contentOf(QStringLiteral("frame"), c.width, 100,
                                      QStringLiteral("<p>Roadmap and more words</p>"));
         renderAt(layer, frame, 1);
-        const double s = layer.label->affineTransform.m11();
+        const double s = layer.label->localTransform.m11();
         EXPECT_DOUBLE_EQ(s * frame.style.fontSize, c.screenPoints) << c.width;
         EXPECT_FALSE(layer.label->wrapped());
         EXPECT_EQ(layer.label->alignmentMode(), HorizontalAlignment::left);
@@ -129,14 +129,14 @@ TEST(ItemLayerLabel, ContentsScaleRoundsSmallTextUpAndCapsTheBackingStore)
     ItemLayer layer;
     const auto shape = contentOf(QStringLiteral("shape"), 100, 50, QStringLiteral("<p>Hi</p>"));
     renderAt(layer, shape, 0.3, 2); // 14 × 0.3 = 4.2 points: 0.6 becomes 1
-    EXPECT_DOUBLE_EQ(layer.label->contentsScale, 1);
+    EXPECT_DOUBLE_EQ(layer.label->pixelRatio, 1);
     renderAt(layer, shape, 1, 2);
-    EXPECT_DOUBLE_EQ(layer.label->contentsScale, 2);
+    EXPECT_DOUBLE_EQ(layer.label->pixelRatio, 2);
 
     ItemLayer wide;
     const auto big = contentOf(QStringLiteral("text"), 8000, 50, QStringLiteral("<p>Hi</p>"));
     renderAt(wide, big, 10, 2);
-    EXPECT_DOUBLE_EQ(wide.label->contentsScale, 8192.0 / 8000);
+    EXPECT_DOUBLE_EQ(wide.label->pixelRatio, 8192.0 / 8000);
 }
 
 TEST(ItemLayerLabel, StickerTextTakesTheFittedSize)
@@ -279,13 +279,13 @@ TEST(ItemLayerBody, TheCloudIsStrokedRoundItsEdgeOnly)
     CanvasLayer root;
     root.setFrame(QRectF(0, 0, 200, 200));
     item->setFrame(QRectF(50, 50, 100, 100));
-    root.addSublayer(item);
+    root.addChild(item);
     QImage image(200, 200, QImage::Format_ARGB32_Premultiplied);
     image.fill(QColor(Qt::gray));
     QPainter painter(&image);
     paintLayerTree(painter, root);
     painter.end();
-    root.removeAllSublayers();
+    root.removeAllChildren();
 
     // Inside the cloud where a lobe crosses the centre ellipse's edge (15, 50)
     // and where two lobes cross (about (80, 22)): fill, no circle drawn there.
@@ -322,9 +322,9 @@ TEST(ItemLayerBody, PicturesFillTheBoxOrShowTheirCrop)
     auto content = contentOf(QStringLiteral("image"), 200, 100, {});
     content.image = picture(400, 300);
     renderAt(layer, content, 1);
-    EXPECT_EQ(layer.contentsGravity, CanvasLayer::ContentsGravity::resizeAspectFill);
+    EXPECT_EQ(layer.contentsFit, CanvasLayer::ContentsFit::cover);
     EXPECT_EQ(layer.contentsRect, QRectF(0, 0, 1, 1));
-    EXPECT_TRUE(layer.masksToBounds);
+    EXPECT_TRUE(layer.clipToBounds);
     EXPECT_TRUE(layer.shape->path.isEmpty());
     EXPECT_DOUBLE_EQ(layer.cornerRadius, 0);
 
@@ -333,7 +333,7 @@ TEST(ItemLayerBody, PicturesFillTheBoxOrShowTheirCrop)
         {"crop", JSONObject{{"x", 100}, {"y", 30}, {"width", 200}, {"height", 150}, {"shape", "circle"}}}};
     ASSERT_TRUE(content.item.normalizedCropRect().has_value()) << "crop keys as the model reads them";
     renderAt(layer, content, 1);
-    EXPECT_EQ(layer.contentsGravity, CanvasLayer::ContentsGravity::resize);
+    EXPECT_EQ(layer.contentsFit, CanvasLayer::ContentsFit::stretch);
     EXPECT_EQ(layer.contentsRect, QRectF(0.25, 0.1, 0.5, 0.5)); // measured from the top, as drawn
     EXPECT_DOUBLE_EQ(layer.cornerRadius, 50);
 
@@ -379,7 +379,7 @@ TEST(ItemLayerLoading, TheProgressBarShowsOnlyWhileDownloadingAtTwentyFourPoints
     content.loading = ItemLayer::Loading::downloading(0.5);
     renderAt(layer, content, 1);
     ASSERT_NE(layer.progressBar, nullptr);
-    EXPECT_EQ(layer.progressBar->superlayer(), &layer);
+    EXPECT_EQ(layer.progressBar->parentLayer(), &layer);
     EXPECT_DOUBLE_EQ(layer.progressBar->fill->bounds.width(), 0.5 * layer.progressBar->bounds.width());
 
     renderAt(layer, content, 0.25); // 25 × 20 points: too small
@@ -451,7 +451,7 @@ TEST(ItemLayerKanban, AKanbanContentReplacesBodyAndLabel)
     EXPECT_TRUE(layer.label->hidden);
     EXPECT_TRUE(layer.shape->path.isEmpty());
     ASSERT_NE(layer.kanbanLayer, nullptr);
-    EXPECT_EQ(layer.kanbanLayer->superlayer(), &layer);
+    EXPECT_EQ(layer.kanbanLayer->parentLayer(), &layer);
     const auto kept = layer.kanbanLayer;
     layer.showKanban(widget, 300, 200, 2);
     EXPECT_EQ(layer.kanbanLayer, kept);

@@ -35,15 +35,15 @@ KanbanContent twoColumns()
 QImage paint(const std::shared_ptr<KanbanContentLayer>& layer, QSize size)
 {
     CanvasLayer root;
-    root.anchorPoint = QPointF(0, 0);
+    root.transformOrigin = QPointF(0, 0);
     root.bounds = QRectF(0, 0, size.width(), size.height());
-    root.addSublayer(layer);
+    root.addChild(layer);
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(kCanvasColor);
     QPainter painter(&image);
     paintLayerTree(painter, root);
     painter.end();
-    layer->removeFromSuperlayer();
+    layer->removeFromParent();
     return image;
 }
 
@@ -72,7 +72,7 @@ bool allColor(const QImage& image, const QRect& box, QRgb color)
 TEST(KanbanContentLayer, StartsUndrawnAtTheOrigin)
 {
     KanbanContentLayer layer;
-    EXPECT_EQ(layer.anchorPoint, QPointF(0, 0));
+    EXPECT_EQ(layer.transformOrigin, QPointF(0, 0));
     EXPECT_EQ(layer.position, QPointF(0, 0));
     EXPECT_FALSE(layer.layout());
     EXPECT_EQ(layer.drawnScale(), 0);
@@ -87,8 +87,8 @@ TEST(KanbanContentLayer, UpdateStretchesTheNaturalLayoutToTheBox)
     layer.update(widget, natural.width * 2, natural.height * 0.5, 2);
     EXPECT_EQ(layer.bounds, QRectF(0, 0, natural.width, natural.height));
     EXPECT_EQ(layer.position, QPointF(0, 0));
-    EXPECT_EQ(layer.affineTransform, QTransform::fromScale(2, 0.5));
-    EXPECT_DOUBLE_EQ(layer.contentsScale, 2 * 0.5); // backing scale × the smaller stretch
+    EXPECT_EQ(layer.localTransform, QTransform::fromScale(2, 0.5));
+    EXPECT_DOUBLE_EQ(layer.pixelRatio, 2 * 0.5); // backing scale × the smaller stretch
     EXPECT_DOUBLE_EQ(layer.drawnScale(), 1);
     ASSERT_TRUE(layer.layout());
     EXPECT_EQ(*layer.layout(), KanbanLayout::make(widget));
@@ -103,7 +103,7 @@ TEST(KanbanContentLayer, BitmapIsCappedAt8192OnItsLongerSide)
     KanbanContentLayer layer;
     const Size natural = KanbanLayout::make(wide).size;
     layer.update(wide, natural.width * 3, natural.height * 3, 2);
-    EXPECT_DOUBLE_EQ(layer.contentsScale, 8192 / natural.width);
+    EXPECT_DOUBLE_EQ(layer.pixelRatio, 8192 / natural.width);
 }
 
 TEST(KanbanContentLayer, ScaleBandDecidesRedraws)
@@ -120,9 +120,9 @@ TEST(KanbanContentLayer, ScaleBandDecidesRedraws)
         ASSERT_DOUBLE_EQ(layer.drawnScale(), 1);
         layer.update(widget, natural.width * c.zoom, natural.height * c.zoom, 1);
         EXPECT_DOUBLE_EQ(layer.drawnScale(), c.redraws ? c.zoom : 1) << c.zoom;
-        EXPECT_DOUBLE_EQ(layer.contentsScale, layer.drawnScale()) << c.zoom;
+        EXPECT_DOUBLE_EQ(layer.pixelRatio, layer.drawnScale()) << c.zoom;
         // The stretch always follows the box, redraw or not.
-        EXPECT_EQ(layer.affineTransform, QTransform::fromScale(c.zoom, c.zoom)) << c.zoom;
+        EXPECT_EQ(layer.localTransform, QTransform::fromScale(c.zoom, c.zoom)) << c.zoom;
     }
 }
 
@@ -233,9 +233,9 @@ TEST(KanbanContentLayer, DegenerateBoxesDrawNothingAndNeverFail)
     for (const auto& c : cases) {
         auto layer = std::make_shared<KanbanContentLayer>();
         layer->update(widget, c.w, c.h, c.backing);
-        EXPECT_TRUE(std::isfinite(layer->contentsScale));
-        EXPECT_TRUE(layer->affineTransform.isAffine());
-        EXPECT_TRUE(std::isfinite(layer->affineTransform.m11()) && std::isfinite(layer->affineTransform.m22()));
+        EXPECT_TRUE(std::isfinite(layer->pixelRatio));
+        EXPECT_TRUE(layer->localTransform.isAffine());
+        EXPECT_TRUE(std::isfinite(layer->localTransform.m11()) && std::isfinite(layer->localTransform.m22()));
         const QImage image = paint(layer, QSize(40, 40));
         EXPECT_EQ(layer->displayCount(), 0) << c.w << " " << c.h << " " << c.backing;
     }
@@ -307,6 +307,6 @@ TEST(KanbanContentLayer, HugeTextsPaintAtTheCappedScale)
     layer->update(widget, layout.size.width, layout.size.height, 1); // capped at 8192 pixels tall
     const QImage image = paint(layer, QSize(static_cast<int>(layout.size.width), 200));
     EXPECT_EQ(layer->displayCount(), 1);
-    EXPECT_LE(layout.size.height * layer->contentsScale, 8192 + 1e-6);
+    EXPECT_LE(layout.size.height * layer->pixelRatio, 8192 + 1e-6);
     EXPECT_NE(image.pixel(174, 100) & 0xffffff, kCanvasColor.rgb() & 0xffffff); // the shrunken drawing is there
 }

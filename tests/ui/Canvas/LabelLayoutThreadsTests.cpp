@@ -45,7 +45,7 @@ QImage drawn(const TextLayer& label)
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.translate(label.position);
-    painter.setTransform(label.affineTransform, true);
+    painter.setTransform(label.localTransform, true);
     label.drawContent(painter);
     return image;
 }
@@ -91,8 +91,8 @@ TEST(LabelLayoutThreads, LabelsLaidOutInAPassAreThoseOfTheMainThreadAlone)
         ++shown;
         EXPECT_EQ(pass.bounds, main.bounds);
         EXPECT_EQ(pass.position, main.position);
-        EXPECT_EQ(pass.affineTransform, main.affineTransform);
-        EXPECT_EQ(pass.contentsScale, main.contentsScale);
+        EXPECT_EQ(pass.localTransform, main.localTransform);
+        EXPECT_EQ(pass.pixelRatio, main.pixelRatio);
         EXPECT_EQ(pass.string(), main.string());
         EXPECT_EQ(pass.visibleLines(), main.visibleLines());
         EXPECT_TRUE(drawn(pass) == drawn(main));

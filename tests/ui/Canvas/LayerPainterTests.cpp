@@ -26,7 +26,7 @@ std::shared_ptr<ShapeLayer> square(QColor color, QRectF frame, double z)
     layer->setFrame(frame);
     layer->path.addRect(layer->bounds);
     layer->fillColor = color;
-    layer->zPosition = z;
+    layer->zValue = z;
     return layer;
 }
 
@@ -36,10 +36,10 @@ TEST(LayerPainter, ZPositionOrdersSiblingsAndTiesKeepInsertionOrder)
 {
     CanvasLayer root;
     root.setFrame(QRectF(0, 0, 40, 40));
-    root.addSublayer(square(Qt::red, QRectF(0, 0, 20, 20), 5));
-    root.addSublayer(square(Qt::blue, QRectF(0, 0, 20, 20), 1)); // below red despite later insertion
-    root.addSublayer(square(Qt::green, QRectF(20, 20, 20, 20), 0));
-    root.addSublayer(square(Qt::black, QRectF(20, 20, 20, 20), 0)); // same z: later wins
+    root.addChild(square(Qt::red, QRectF(0, 0, 20, 20), 5));
+    root.addChild(square(Qt::blue, QRectF(0, 0, 20, 20), 1)); // below red despite later insertion
+    root.addChild(square(Qt::green, QRectF(20, 20, 20, 20), 0));
+    root.addChild(square(Qt::black, QRectF(20, 20, 20, 20), 0)); // same z: later wins
     const QImage image = paint(root, QSize(40, 40));
     EXPECT_EQ(image.pixelColor(10, 10), QColor(Qt::red));
     EXPECT_EQ(image.pixelColor(30, 30), QColor(Qt::black));
@@ -50,22 +50,22 @@ TEST(LayerPainter, AffineTransformTurnsAboutTheAnchor)
     CanvasLayer root;
     root.setFrame(QRectF(0, 0, 100, 100));
     auto bar = square(Qt::red, QRectF(10, 45, 80, 10), 0); // a horizontal bar centred at (50, 50)
-    bar->affineTransform = QTransform().rotate(90);
-    root.addSublayer(bar);
+    bar->localTransform = QTransform().rotate(90);
+    root.addChild(bar);
     const QImage image = paint(root, QSize(100, 100));
     EXPECT_EQ(image.pixelColor(50, 15), QColor(Qt::red)); // now vertical
     EXPECT_EQ(image.pixelColor(15, 50), QColor(Qt::white));
 }
 
-TEST(LayerPainter, RemovingFromSuperlayerDetaches)
+TEST(LayerPainter, RemovingFromParentDetaches)
 {
     CanvasLayer root;
     auto child = square(Qt::red, QRectF(0, 0, 10, 10), 0);
-    root.addSublayer(child);
-    ASSERT_EQ(child->superlayer(), &root);
-    child->removeFromSuperlayer();
-    EXPECT_EQ(child->superlayer(), nullptr);
-    EXPECT_TRUE(root.sublayers().empty());
+    root.addChild(child);
+    ASSERT_EQ(child->parentLayer(), &root);
+    child->removeFromParent();
+    EXPECT_EQ(child->parentLayer(), nullptr);
+    EXPECT_TRUE(root.children().empty());
 }
 
 TEST(LayerPainter, StrokesOfLinesReachingFarOutsideAreDrawnWhereTheyCross)
@@ -83,7 +83,7 @@ TEST(LayerPainter, StrokesOfLinesReachingFarOutsideAreDrawnWhereTheyCross)
     line->path.lineTo(1e6, 1e6); // away, outside
     line->path.lineTo(50, 1e6);
     line->path.lineTo(50, 80); // back up into the bottom half
-    root.addSublayer(line);
+    root.addChild(line);
     const QImage image = paint(root, QSize(100, 100));
     EXPECT_EQ(image.pixelColor(10, 50), QColor(Qt::red));
     EXPECT_EQ(image.pixelColor(90, 50), QColor(Qt::red));
@@ -107,11 +107,11 @@ TEST(LayerPainter, ShadowFallsDownwardOnScreenWhateverTheRotation)
         auto note = std::make_shared<CanvasLayer>();
         note->setFrame(QRectF(30, 30, 40, 40));
         note->backgroundColor = QColor(Qt::red);
-        note->affineTransform = QTransform().rotate(c.degrees);
+        note->localTransform = QTransform().rotate(c.degrees);
         note->shadowOpacity = 1;
         note->shadowRadius = 0;
         note->shadowOffset = QPointF(0, 10);
-        root.addSublayer(note);
+        root.addChild(note);
         const QImage image = paint(root, QSize(100, 100));
         EXPECT_EQ(image.pixelColor(50, int(50 + c.extent + 5)), QColor(Qt::black));
         EXPECT_EQ(image.pixelColor(50, int(50 - c.extent - 4)), QColor(Qt::white));
@@ -131,7 +131,7 @@ TEST(LayerPainter, LinesUnderAPixelAreOnePixelWideWithTheirAlphaScaledByTheirWid
     line->lineWidth = 0.25;
     line->path.moveTo(2, 10.3);
     line->path.lineTo(38, 10.3);
-    root.addSublayer(line);
+    root.addChild(line);
     QImage image = paint(root, QSize(40, 20));
     // One row of ink, a quarter dark, and nothing above or below it.
     const QColor ink = image.pixelColor(20, 10);
@@ -152,11 +152,11 @@ TEST(LayerPainter, ATinyShapeCoversThePixelsOfItsBoxFilledWithoutAntialiasing)
         CanvasLayer root;
         root.setFrame(QRectF(0, 0, 80, 80));
         auto dot = std::make_shared<ShapeLayer>();
-        dot->anchorPoint = QPointF(0, 0);
+        dot->transformOrigin = QPointF(0, 0);
         dot->setFrame(QRectF(0, 0, 80, 80));
         dot->path.addEllipse(box);
         dot->fillColor = QColor(200, 30, 40);
-        root.addSublayer(dot);
+        root.addChild(dot);
         QImage drawn(80, 80, QImage::Format_ARGB32_Premultiplied);
         drawn.fill(Qt::white);
         QImage expected = drawn;
@@ -190,7 +190,7 @@ TEST(LayerPainter, TinyShapesAreTheirBoxAndCastNoShadow)
     dot->shadowOpacity = 1;
     dot->shadowRadius = 0;
     dot->shadowOffset = QPointF(0, 4);
-    root.addSublayer(dot);
+    root.addChild(dot);
     const QImage image = paint(root, QSize(20, 20));
     for (const QPoint corner : {QPoint(5, 5), QPoint(7, 5), QPoint(5, 7), QPoint(7, 7)})
         EXPECT_EQ(image.pixelColor(corner), QColor(Qt::red)) << corner.x() << "," << corner.y();

@@ -170,7 +170,7 @@ TEST(SharedPaintPriming, EveryPathAShapeLayerPaintsIsPrimed)
             shape->dashPattern = {6, 3};
         shape->shadowOpacity = 0.3;
         shape->shadowPath = shape->path;
-        root.addSublayer(shape);
+        root.addChild(shape);
         const Reached reached = primedAndPainted(root);
         EXPECT_EQ(reached.paths, c.paths);
         EXPECT_EQ(reached.unprimed, 0);
@@ -189,7 +189,7 @@ TEST(SharedPaintPriming, EveryPathABoardsLayersPaintIsPrimed)
         view.setViewport(Viewport{{content.midX() - 700 / zoom, content.midY() - 450 / zoom}, zoom});
         view.render();
         const CanvasRenderer& renderer = view.renderer();
-        const Reached reached = primedAndPainted(renderer.boardLayer()); // in its superlayer's place
+        const Reached reached = primedAndPainted(renderer.boardLayer()); // in its parent's place
         EXPECT_GT(reached.paths, 10);
         EXPECT_EQ(reached.unprimed, 0);
     }

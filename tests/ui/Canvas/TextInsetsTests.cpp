@@ -71,7 +71,7 @@ ItemLayer::Content shapeContent(const ResolvedStyle& style, double width, double
     return content;
 }
 
-QRectF labelBox(const ItemLayer& layer) { return layer.label->transformToSuperlayer().mapRect(layer.label->bounds); }
+QRectF labelBox(const ItemLayer& layer) { return layer.label->transformToParent().mapRect(layer.label->bounds); }
 
 TEST(TextInsets, TheLabelStaysClearOfABorderAndInsideADiamond)
 {

@@ -53,7 +53,7 @@ std::shared_ptr<TextLayer> layerIn(CanvasLayer& root, const StyledText& text, QR
     auto layer = std::make_shared<TextLayer>();
     layer->setFrame(frame);
     layer->setString(text);
-    root.addSublayer(layer);
+    root.addChild(layer);
     return layer;
 }
 
@@ -202,8 +202,8 @@ TEST(TextLayer, MovingOrScalingTheLayerLaysOutNoText)
     const auto laidOut = TextLayoutStats::layoutCount();
     for (int step = 0; step < 5; ++step) {
         layer->position += QPointF(7, 3);
-        layer->affineTransform = QTransform::fromScale(1 + step * 0.3, 1 + step * 0.3);
-        layer->contentsScale = 2 + step;
+        layer->localTransform = QTransform::fromScale(1 + step * 0.3, 1 + step * 0.3);
+        layer->pixelRatio = 2 + step;
         layer->setString(textOf(longText)); // an equal string keeps the layout
         render(root, QSize(400, 400));
     }

@@ -25,7 +25,7 @@ double finiteOrZero(double value) { return std::isfinite(value) ? value : 0; }
 
 KanbanContentLayer::KanbanContentLayer()
 {
-    anchorPoint = QPointF(0, 0);
+    transformOrigin = QPointF(0, 0);
     position = QPointF(0, 0);
 }
 
@@ -40,7 +40,7 @@ void KanbanContentLayer::update(const KanbanContent& widget, double width, doubl
     const double sy = finiteOrZero(height / d);
     bounds = QRectF(0, 0, c, d);
     position = QPointF(0, 0);
-    affineTransform = QTransform::fromScale(sx, sy);
+    localTransform = QTransform::fromScale(sx, sy);
 
     double wanted = finiteOrZero(backingScale * std::min(sx, sy));
     wanted = std::max(wanted, 0.0);
@@ -50,7 +50,7 @@ void KanbanContentLayer::update(const KanbanContent& widget, double width, doubl
         && kKeepAbove * drawnScale_ <= scale)
         return;
     layout_ = std::move(next);
-    contentsScale = scale;
+    pixelRatio = scale;
     drawnScale_ = scale;
     needsDisplay_ = true;
 }

@@ -37,12 +37,12 @@ int deviceLineWidth(double points, double scale)
 
 CanvasGridLayer::CanvasGridLayer()
 {
-    zPosition = gridZPosition;
+    zValue = gridZPosition;
     for (auto& level : levels) {
         level = std::make_shared<ShapeLayer>();
         level->strokeColor = gridLineColor();
         level->lineWidth = 1;
-        addSublayer(level);
+        addChild(level);
     }
 }
 

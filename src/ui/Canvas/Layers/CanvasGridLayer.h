@@ -34,7 +34,7 @@ public:
     // colour its opacity gives over the canvas background (no blending while
     // drawing), and only those that meet the area being painted.
     void drawContent(QPainter& painter) const override;
-    bool drawsOwnSublayers() const override { return true; }
+    bool drawsOwnChildren() const override { return true; }
     bool drawsContent() const override { return true; }
 
 private:

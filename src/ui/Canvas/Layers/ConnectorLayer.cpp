@@ -45,8 +45,8 @@ ConnectorLayer::ConnectorLayer() : line(std::make_shared<ShapeLayer>()), heads(s
     line->fillColor = std::nullopt;
     line->lineCap = Qt::RoundCap;
     line->lineJoin = Qt::RoundJoin;
-    addSublayer(line);
-    addSublayer(heads);
+    addChild(line);
+    addChild(heads);
 }
 
 void ConnectorLayer::update(std::vector<Point> points, const ResolvedStyle& style, double zoom,

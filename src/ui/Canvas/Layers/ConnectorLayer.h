@@ -18,8 +18,8 @@ class ConnectorLayer : public CanvasLayer {
 public:
     ConnectorLayer();
 
-    std::shared_ptr<ShapeLayer> line;  // first sublayer
-    std::shared_ptr<ShapeLayer> heads; // second sublayer
+    std::shared_ptr<ShapeLayer> line;  // first child
+    std::shared_ptr<ShapeLayer> heads; // second child
 
     // The head length in view points for a line width at a zoom.
     static double headLength(double lineWidth, double zoom) { return (2.5 * lineWidth + 8) * zoom; }

@@ -10,12 +10,12 @@ namespace zuvo {
 DownloadProgressLayer::DownloadProgressLayer() : fill(std::make_shared<CanvasLayer>())
 {
     backgroundColor = QColor::fromRgbF(0.0f, 0.0f, 0.0f, 0.12f);
-    masksToBounds = true;
+    clipToBounds = true;
     const RGBA accent = paletteColor(PaletteColor::accent);
     fill->backgroundColor = QColor::fromRgbF(float(accent.red), float(accent.green), float(accent.blue),
                                              float(accent.alpha));
-    fill->anchorPoint = QPointF(0, 0);
-    addSublayer(fill);
+    fill->transformOrigin = QPointF(0, 0);
+    addChild(fill);
 }
 
 void DownloadProgressLayer::update(double progress, double width, double height)

@@ -142,12 +142,12 @@ void ItemLayer::layoutLabel(const Content& content, double width, double height,
 
     label->bounds = QRectF(0, 0, textWidth, t);
     label->position = QPointF(inset.left * s, top * s);
-    label->affineTransform = QTransform::fromScale(s, s);
+    label->localTransform = QTransform::fromScale(s, s);
 
     double m = backingScale * s;
     if (s * textPoints < 8) // text under 8 points on screen: the next power of two
         m = std::exp2(std::ceil(std::log2(m)));
-    label->contentsScale = std::min(maxBackingSide / std::max(textWidth, t), m);
+    label->pixelRatio = std::min(maxBackingSide / std::max(textWidth, t), m);
     label->layOut();
 }
 

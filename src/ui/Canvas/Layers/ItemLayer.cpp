@@ -54,10 +54,10 @@ double finite(double value) { return std::isfinite(value) ? value : 0; }
 
 ItemLayer::ItemLayer() : shape(std::make_shared<ShapeLayer>()), label(std::make_shared<TextLayer>())
 {
-    addSublayer(shape);
-    addSublayer(label);
-    shape->anchorPoint = QPointF(0, 0);
-    label->anchorPoint = QPointF(0, 0);
+    addChild(shape);
+    addChild(label);
+    shape->transformOrigin = QPointF(0, 0);
+    label->transformOrigin = QPointF(0, 0);
     label->setTruncationMode(TextLayer::Truncation::end);
     label->hidden = true;
 }
@@ -118,18 +118,18 @@ void ItemLayer::updateBody(const Content& content, double width, double height, 
         clearBodyPath();
         contents = content.image;
         const std::optional<Rect> crop = content.item.normalizedCropRect();
-        contentsGravity = crop ? ContentsGravity::resize : ContentsGravity::resizeAspectFill;
+        contentsFit = crop ? ContentsFit::stretch : ContentsFit::cover;
         // Crop fractions are measured from the picture's top-left, like contentsRect.
         contentsRect = crop ? QRectF(crop->minX(), crop->minY(), crop->width(), crop->height()) : QRectF(0, 0, 1, 1);
         cornerRadius = hasRoundCrop(content.item) ? 0.5 * std::min(width, height) : 0;
-        masksToBounds = true;
+        clipToBounds = true;
         shadowOpacity = 0;
         shadowPath.reset();
         return;
     }
     contents = QImage();
     cornerRadius = 0;
-    masksToBounds = false;
+    clipToBounds = false;
 
     const ResolvedStyle& style = content.style;
     const double scale = content.layout.scale;
@@ -225,7 +225,7 @@ bool ItemLayer::keepsItsLookAt(double shown) const
 
 bool ItemLayer::setShownScale(double shown, double scale, const QTransform& rotation)
 {
-    affineTransform = scale == 1 ? rotation : QTransform::fromScale(scale, scale) * rotation;
+    localTransform = scale == 1 ? rotation : QTransform::fromScale(scale, scale) * rotation;
     ownScale_ = scale;
     shadowOffset = builtShadowOffset_ * scale;
     return setShown(shown);
@@ -251,13 +251,13 @@ void ItemLayer::updateLoading(const Content& content, double width, double heigh
     if (content.loading && content.loading->kind == Loading::Kind::downloading && std::min(width, height) >= 24) {
         if (!progressBar) {
             progressBar = std::make_shared<DownloadProgressLayer>();
-            addSublayer(progressBar);
+            addChild(progressBar);
         }
         progressBar->update(content.loading->fraction, width, height);
         return;
     }
     if (progressBar) {
-        progressBar->removeFromSuperlayer();
+        progressBar->removeFromParent();
         progressBar.reset();
     }
 }
@@ -272,7 +272,7 @@ void ItemLayer::showKanban(const KanbanContent& widget, double width, double hei
     shadowPath.reset();
     if (!kanbanLayer) {
         kanbanLayer = std::make_shared<KanbanContentLayer>();
-        addSublayer(kanbanLayer);
+        addChild(kanbanLayer);
     }
     kanbanLayer->hidden = false;
     kanbanLayer->update(widget, width, height, backingScale);

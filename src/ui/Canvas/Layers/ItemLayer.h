@@ -90,8 +90,8 @@ public:
     ItemLayer();
     ~ItemLayer() override;
 
-    std::shared_ptr<ShapeLayer> shape;                  // first sublayer: outline or freehand stroke
-    std::shared_ptr<TextLayer> label;                   // second sublayer: anchored at its top-left
+    std::shared_ptr<ShapeLayer> shape;                  // first child: outline or freehand stroke
+    std::shared_ptr<TextLayer> label;                   // second child: anchored at its top-left
     std::shared_ptr<DownloadProgressLayer> progressBar; // only while a download is shown
     std::shared_ptr<KanbanContentLayer> kanbanLayer;    // made on the first kanban update, then kept
     bool wasLoading = false;
@@ -132,7 +132,7 @@ public:
     };
 
     // Shows the layer `shown` times the size it was built at, about its
-    // centre, turned by `rotation`, in a superlayer that itself scales by
+    // centre, turned by `rotation`, in a parent that itself scales by
     // shown / `scale` (the layer scales by `scale`); its shadow falls as far
     // on screen. True when its label was shown or hidden by it.
     bool setShownScale(double shown, double scale, const QTransform& rotation);
@@ -210,12 +210,12 @@ private:
     // The shown scale from which a label laid out is large enough to read
     // (0: its layout says).
     double labelShownFrom_ = 0;
-    double frameWidth_ = 0; // of a frame's layer at its last label layout; 0 for other items
-    double titleShown_ = 1; // the shown scale of that layout
+    double frameWidth_ = 0;     // of a frame's layer at its last label layout; 0 for other items
+    double titleShown_ = 1;     // the shown scale of that layout
     bool builtAsBox_ = false;   // the body is its box: a small filled shape
     double boxUntil_ = 0;       // the shown scale from which it is not
     QPointF builtShadowOffset_; // the shadow's offset at the size built
-    double ownScale_ = 1;       // the scale within the superlayer (setShownScale)
+    double ownScale_ = 1;       // the scale within the parent (setShownScale)
 };
 
 } // namespace zuvo

@@ -30,13 +30,13 @@ void drawContents(QPainter& painter, const CanvasLayer& layer)
     const QRectF source(unit.x() * image.width(), unit.y() * image.height(), unit.width() * image.width(),
                         unit.height() * image.height());
     QRectF target = layer.bounds;
-    switch (layer.contentsGravity) {
-    case CanvasLayer::ContentsGravity::resize:
+    switch (layer.contentsFit) {
+    case CanvasLayer::ContentsFit::stretch:
         break;
-    case CanvasLayer::ContentsGravity::resizeAspectFill:
+    case CanvasLayer::ContentsFit::cover:
         target = aspectRect(source.size(), layer.bounds, true);
         break;
-    case CanvasLayer::ContentsGravity::resizeAspect:
+    case CanvasLayer::ContentsFit::contain:
         target = aspectRect(source.size(), layer.bounds, false);
         break;
     }
@@ -50,14 +50,14 @@ void drawContents(QPainter& painter, const CanvasLayer& layer)
 // Items fewer device pixels across than this cast no shadow.
 constexpr double minimumShadowPixels = 8;
 
-// The shadow offset, given in the superlayer's coordinates, turned back through
+// The shadow offset, given in the parent's coordinates, turned back through
 // the layer's own transform into its local coordinates.
 QPointF shadowOffsetInLayer(const CanvasLayer& layer)
 {
-    if (layer.affineTransform.isIdentity())
+    if (layer.localTransform.isIdentity())
         return layer.shadowOffset;
     bool invertible = false;
-    const QTransform inverse = layer.affineTransform.inverted(&invertible);
+    const QTransform inverse = layer.localTransform.inverted(&invertible);
     if (!invertible)
         return layer.shadowOffset;
     return inverse.map(layer.shadowOffset) - inverse.map(QPointF(0, 0));
@@ -101,12 +101,12 @@ void paintLayer(QPainter& painter, const CanvasLayer& layer)
     // Only a clip needs the painter's whole state saved (every drawContent
     // leaves the painter as it found it): the transform and opacity are put
     // back by hand, far cheaper over the thousands of small layers of a board.
-    const bool clips = layer.masksToBounds;
+    const bool clips = layer.clipToBounds;
     const QTransform outer = painter.worldTransform();
     const double outerOpacity = painter.opacity();
     if (clips)
         painter.save();
-    painter.setTransform(layer.transformToSuperlayer(), true);
+    painter.setTransform(layer.transformToParent(), true);
     if (layer.opacity != 1)
         painter.setOpacity(outerOpacity * layer.opacity);
 
@@ -133,14 +133,14 @@ void paintLayer(QPainter& painter, const CanvasLayer& layer)
     if (!layer.contents.isNull())
         drawContents(painter, layer);
     layer.drawContent(painter);
-    if (!layer.drawsOwnSublayers()) {
-        const auto& subs = layer.sublayers();
-        const auto byZ = [](const auto& a, const auto& b) { return a->zPosition < b->zPosition; };
+    if (!layer.drawsOwnChildren()) {
+        const auto& subs = layer.children();
+        const auto byZ = [](const auto& a, const auto& b) { return a->zValue < b->zValue; };
         if (std::is_sorted(subs.begin(), subs.end(), byZ)) {
             for (const auto& sub : subs)
                 paintLayer(painter, *sub);
         } else {
-            for (const CanvasLayer* sub : sublayersInDrawingOrder(layer))
+            for (const CanvasLayer* sub : childrenInDrawingOrder(layer))
                 paintLayer(painter, *sub);
         }
     }
@@ -153,13 +153,13 @@ void paintLayer(QPainter& painter, const CanvasLayer& layer)
         painter.setOpacity(outerOpacity);
 }
 
-std::vector<const CanvasLayer*> sublayersInDrawingOrder(const CanvasLayer& layer)
+std::vector<const CanvasLayer*> childrenInDrawingOrder(const CanvasLayer& layer)
 {
     std::vector<const CanvasLayer*> order;
-    order.reserve(layer.sublayers().size());
-    for (const auto& sub : layer.sublayers())
+    order.reserve(layer.children().size());
+    for (const auto& sub : layer.children())
         order.push_back(sub.get());
-    const auto byZ = [](const CanvasLayer* a, const CanvasLayer* b) { return a->zPosition < b->zPosition; };
+    const auto byZ = [](const CanvasLayer* a, const CanvasLayer* b) { return a->zValue < b->zValue; };
     if (!std::is_sorted(order.begin(), order.end(), byZ))
         std::stable_sort(order.begin(), order.end(), byZ);
     return order;
@@ -192,14 +192,14 @@ QRectF drawnExtent(const CanvasLayer& layer)
         const double offset = std::hypot(layer.shadowOffset.x(), layer.shadowOffset.y());
         local |= shadow.adjusted(-blur - offset, -blur - offset, blur + offset, blur + offset);
     }
-    for (const auto& sub : layer.sublayers())
+    for (const auto& sub : layer.children())
         if (const QRectF extent = drawnExtent(*sub); !extent.isEmpty())
             local |= extent;
-    if (layer.masksToBounds)
+    if (layer.clipToBounds)
         local &= layer.bounds.adjusted(-1, -1, 1, 1);
     if (local.isEmpty())
         return {};
-    return layer.transformToSuperlayer().mapRect(local);
+    return layer.transformToParent().mapRect(local);
 }
 
 } // namespace zuvo

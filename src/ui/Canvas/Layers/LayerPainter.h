@@ -1,6 +1,6 @@
 #pragma once
 // Paints a layer tree with QPainter: each layer's shadow, background, contents
-// image and own content, then its sublayers in z order (ties in insertion
+// image and own content, then its children in z order (ties in insertion
 // order), each under its transform, opacity and optional clip.
 #include "ui/Canvas/Scene/CanvasLayer.h"
 
@@ -8,20 +8,20 @@ class QPainter;
 
 namespace zuvo {
 
-// Paints `root` and its sublayers. The painter's transform maps the root's
-// superlayer space (for the canvas: view coordinates) to the device.
+// Paints `root` and its children. The painter's transform maps the root's
+// parent space (for the canvas: view coordinates) to the device.
 void paintLayerTree(QPainter& painter, const CanvasLayer& root);
 
-// Paints one layer and its sublayers under its transform; the painter's
-// transform maps the layer's superlayer space to the device.
+// Paints one layer and its children under its transform; the painter's
+// transform maps the layer's parent space to the device.
 void paintLayer(QPainter& painter, const CanvasLayer& layer);
 
-// The sublayers of a layer in drawing order.
-std::vector<const CanvasLayer*> sublayersInDrawingOrder(const CanvasLayer& layer);
+// The children of a layer in drawing order.
+std::vector<const CanvasLayer*> childrenInDrawingOrder(const CanvasLayer& layer);
 
-// A rectangle, in the layer's superlayer coordinates, that holds everything
+// A rectangle, in the layer's parent coordinates, that holds everything
 // painting the layer can touch: its bounds with their shadow, the ink of a
-// shape layer's path with its stroke, and the same of its sublayers. Empty for
+// shape layer's path with its stroke, and the same of its children. Empty for
 // a hidden layer.
 QRectF drawnExtent(const CanvasLayer& layer);
 

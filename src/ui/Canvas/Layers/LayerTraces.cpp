@@ -36,7 +36,7 @@ bool LayerPlace::sameAs(const LayerPlace& other) const
     constexpr double rounding = 1e-6;
     return std::abs(position.x() - other.position.x()) < rounding
            && std::abs(position.y() - other.position.y()) < rounding && bounds == other.bounds && z == other.z
-           && transform == other.transform && contentsScale == other.contentsScale;
+           && transform == other.transform && pixelRatio == other.pixelRatio;
 }
 
 LayerTraces::CellRange LayerTraces::cellsOf(const QRectF& rect)

@@ -23,7 +23,7 @@ struct LayerPlace {
     QRectF bounds;
     double z = 0;
     QTransform transform;
-    double contentsScale = 0;
+    double pixelRatio = 0;
     // Equal up to the rounding of a pan (a millionth of a point).
     bool sameAs(const LayerPlace& other) const;
 };

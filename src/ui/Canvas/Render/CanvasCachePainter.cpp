@@ -116,17 +116,17 @@ std::vector<QRectF> connectorPieces(const CanvasLayer& layer, const QRectF& exte
     if (!connector || extent.width() * extent.height() < 16 * linePiece * linePiece)
         return {};
     const ShapeLayer& line = *connector->line;
-    if (connector->masksToBounds || connector->drawsContent() || connector->backgroundColor
+    if (connector->clipToBounds || connector->drawsContent() || connector->backgroundColor
         || !connector->contents.isNull() || connector->shadowOpacity > 0 || line.strokePath || line.drawsContent()
-        || line.backgroundColor || !line.contents.isNull() || !line.sublayers().empty() || line.shadowOpacity > 0
-        || line.masksToBounds)
+        || line.backgroundColor || !line.contents.isNull() || !line.children().empty() || line.shadowOpacity > 0
+        || line.clipToBounds)
         return {};
-    const QTransform toBoard = connector->transformToSuperlayer();
+    const QTransform toBoard = connector->transformToParent();
     std::vector<QRectF> pieces;
-    for (const auto& sub : connector->sublayers()) {
+    for (const auto& sub : connector->children()) {
         if (sub.get() == &line) {
             if (!line.hidden && line.opacity > 0)
-                addLinePieces(line, line.transformToSuperlayer() * toBoard, pieces);
+                addLinePieces(line, line.transformToParent() * toBoard, pieces);
         } else if (const QRectF part = drawnExtent(*sub); !part.isEmpty()) {
             pieces.push_back(toBoard.mapRect(part));
         }
@@ -186,7 +186,7 @@ void CanvasCachePainter::traceLayer(std::int64_t id, const CanvasLayer& layer, b
                                     const QRectF* measured)
 {
     // The board layer's own coordinates are those of the traces.
-    const LayerPlace place{layer.position, layer.bounds, layer.zPosition, layer.affineTransform, layer.contentsScale};
+    const LayerPlace place{layer.position, layer.bounds, layer.zValue, layer.localTransform, layer.pixelRatio};
     const LayerTrace* found = traces_.find(id);
     if (found && !drawingChanged && found->layer == &layer && found->place.sameAs(place))
         return;
@@ -323,7 +323,7 @@ QRegion CanvasCachePainter::dirtyTiles(QSize pixels, double devicePixelRatio) co
     const int columns = (pixels.width() + dirtyTile - 1) / dirtyTile;
     const int rows = (pixels.height() + dirtyTile - 1) / dirtyTile;
     std::vector<bool> tiles(std::size_t(columns) * std::size_t(rows), false);
-    const QTransform toView = board_.transformToSuperlayer();
+    const QTransform toView = board_.transformToParent();
     const QRect all(QPoint(0, 0), pixels);
     for (const QRectF& dirty : cache_.dirty) {
         const QRect device = tilesMeeting(dirty, toView, pixels, devicePixelRatio);
@@ -355,7 +355,7 @@ void CanvasCachePainter::repairDeferred(QSize pixels, double devicePixelRatio, i
     QElapsedTimer spent;
     spent.start();
     const qint64 budget = qint64(budgetMicroseconds) * 1000;
-    const QTransform toView = board_.transformToSuperlayer();
+    const QTransform toView = board_.transformToParent();
     std::size_t next = 0;
     for (; next < cache_.deferred.size(); ++next) {
         if (lastPaint_.deferred > 0 && spent.nsecsElapsed() >= budget)
@@ -393,7 +393,7 @@ void CanvasCachePainter::paintIntoCache(const QRegion& deviceRegion, double devi
     // Large fills on the painting threads, where the raster engine fills them
     // inline; the layers and the cache are left alone meanwhile (this thread
     // waits for them).
-    const QTransform toView = board_.transformToSuperlayer();
+    const QTransform toView = board_.transformToParent();
     if (!paintsOnPaintingThread(layers, area, std::hypot(toView.m12(), toView.m22()) * devicePixelRatio)) {
         paint();
         return;
@@ -430,7 +430,7 @@ void CanvasCachePainter::paintIntoCache(const QRegion& deviceRegion, double devi
 std::vector<QRectF> CanvasCachePainter::boardArea(const std::vector<QRect>& deviceRects, double devicePixelRatio) const
 {
     // In the board layer's points, like the traces.
-    const QTransform toBoard = board_.transformToSuperlayer().inverted();
+    const QTransform toBoard = board_.transformToParent().inverted();
     std::vector<QRectF> area;
     area.reserve(deviceRects.size());
     for (const QRect& rect : deviceRects)
@@ -481,15 +481,15 @@ void CanvasCachePainter::paintCacheLayers(QPainter& painter, const CacheLayers& 
 {
     painter.save();
     painter.scale(devicePixelRatio, devicePixelRatio);
-    painter.setTransform(root_.transformToSuperlayer(), true);
+    painter.setTransform(root_.transformToParent(), true);
     // The root masks to the view, which holds a strip whole: a clip the
     // painter would replay at every switch of antialiasing (the small
     // shapes' level of detail) for nothing.
-    const QRectF inView = only ? board_.transformToSuperlayer().mapRect(*only) : QRectF();
-    if (root_.masksToBounds && !(only && root_.bounds.contains(inView)))
+    const QRectF inView = only ? board_.transformToParent().mapRect(*only) : QRectF();
+    if (root_.clipToBounds && !(only && root_.bounds.contains(inView)))
         painter.setClipRect(root_.bounds, Qt::IntersectClip);
     paintLayer(painter, grid_); // below every board layer, wherever the view is
-    painter.setTransform(board_.transformToSuperlayer(), true);
+    painter.setTransform(board_.transformToParent(), true);
     for (const auto& [layer, extent] : layers)
         if ((!only || extent.intersects(*only)) && (!share || extent.intersects(*share)))
             paintLayer(painter, *layer);

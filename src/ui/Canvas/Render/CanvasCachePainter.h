@@ -82,7 +82,7 @@ private:
     // Draws the deferred places, oldest first, for at most `budget` (at least one).
     void repairDeferred(QSize pixels, double devicePixelRatio, int budgetMicroseconds);
     void paintIntoCache(const QRegion& deviceRegion, double devicePixelRatio);
-    // The board layer's sublayers that may draw into `area` (the board
+    // The board layer's children that may draw into `area` (the board
     // layer's points), in drawing order, each with what it covers.
     using CacheLayers = std::vector<std::pair<const CanvasLayer*, QRectF>>;
     CacheLayers cacheLayersMeeting(const std::vector<QRectF>& area) const;

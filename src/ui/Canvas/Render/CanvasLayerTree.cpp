@@ -19,11 +19,11 @@ namespace {
 std::shared_ptr<ShapeLayer> decorationLayer(std::optional<QColor> fill, const QColor& stroke, double lineWidth)
 {
     auto layer = std::make_shared<ShapeLayer>();
-    layer->anchorPoint = QPointF(0, 0);
+    layer->transformOrigin = QPointF(0, 0);
     layer->fillColor = std::move(fill); // none is explicit: nothing is filled
     layer->strokeColor = stroke;
     layer->lineWidth = lineWidth;
-    layer->zPosition = CanvasLayerTree::decorationZPosition;
+    layer->zValue = CanvasLayerTree::decorationZPosition;
     return layer;
 }
 
@@ -54,19 +54,19 @@ CanvasLayerTree::CanvasLayerTree(std::function<bool()> shown, QObject& context)
     : shown_(std::move(shown)), context_(context), grid_(std::make_shared<CanvasGridLayer>()),
       root_(std::make_shared<CanvasLayer>()), board_(std::make_shared<CanvasLayer>())
 {
-    root_->anchorPoint = QPointF(0, 0);
-    root_->masksToBounds = true;
-    board_->anchorPoint = QPointF(0, 0); // its position is the world's origin in the view
-    board_->zPosition = boardZPosition;
+    root_->transformOrigin = QPointF(0, 0);
+    root_->clipToBounds = true;
+    board_->transformOrigin = QPointF(0, 0); // its position is the world's origin in the view
+    board_->zValue = boardZPosition;
     styleDecorationLayers();
-    root_->addSublayer(find_);
-    root_->addSublayer(currentFind_);
-    root_->addSublayer(grid_);
-    root_->addSublayer(board_);
-    root_->addSublayer(guide_);
-    root_->addSublayer(attach_);
-    root_->addSublayer(selection_);
-    root_->addSublayer(marquee_);
+    root_->addChild(find_);
+    root_->addChild(currentFind_);
+    root_->addChild(grid_);
+    root_->addChild(board_);
+    root_->addChild(guide_);
+    root_->addChild(attach_);
+    root_->addChild(selection_);
+    root_->addChild(marquee_);
 }
 
 CanvasLayerTree::~CanvasLayerTree() = default;
@@ -120,7 +120,7 @@ void CanvasLayerTree::remove(const std::vector<std::int64_t>& gone, ParkedItemLa
         placements.erase(id);
         captionKeys.erase(id);
     }
-    board_->removeSublayersUnordered(leaving); // drawn by their distinct z positions
+    board_->removeChildrenUnordered(leaving); // drawn by their distinct z positions
     retire(std::move(leaving));
     if (park && parkedConnectors.size() > park->capacity())
         clearParkedConnectors(); // a long pan one way

@@ -74,7 +74,7 @@ public:
     CanvasLayerTree& operator=(const CanvasLayerTree&) = delete;
 
     CanvasLayer& root() const { return *root_; }
-    // The superlayer of the item and connector layers.
+    // The parent of the item and connector layers.
     CanvasLayer& board() const { return *board_; }
     CanvasGridLayer& grid() const { return *grid_; }
     ShapeLayer& find() const { return *find_; }

@@ -9,98 +9,100 @@ namespace zuvo {
 
 CanvasLayer::~CanvasLayer()
 {
-    for (auto& sub : sublayers_)
-        sub->superlayer_ = nullptr;
+    for (auto& sub : children_)
+        sub->parent_ = nullptr;
 }
 
 QRectF CanvasLayer::frame() const
 {
     const double w = bounds.width();
     const double h = bounds.height();
-    return QRectF(position.x() - anchorPoint.x() * w, position.y() - anchorPoint.y() * h, w, h);
+    return QRectF(position.x() - transformOrigin.x() * w, position.y() - transformOrigin.y() * h, w, h);
 }
 
 void CanvasLayer::setFrame(const QRectF& frame)
 {
     bounds = QRectF(0, 0, frame.width(), frame.height());
-    position = QPointF(frame.x() + anchorPoint.x() * frame.width(), frame.y() + anchorPoint.y() * frame.height());
+    position = QPointF(frame.x() + transformOrigin.x() * frame.width(),
+                       frame.y() + transformOrigin.y() * frame.height());
 }
 
-QTransform CanvasLayer::transformToSuperlayer() const
+QTransform CanvasLayer::transformToParent() const
 {
     // local -> (shift so the anchor is at 0) -> affine -> (move anchor to position)
-    const QPointF anchor(bounds.x() + anchorPoint.x() * bounds.width(), bounds.y() + anchorPoint.y() * bounds.height());
-    return QTransform::fromTranslate(-anchor.x(), -anchor.y()) * affineTransform
+    const QPointF anchor(bounds.x() + transformOrigin.x() * bounds.width(),
+                         bounds.y() + transformOrigin.y() * bounds.height());
+    return QTransform::fromTranslate(-anchor.x(), -anchor.y()) * localTransform
            * QTransform::fromTranslate(position.x(), position.y());
 }
 
-void CanvasLayer::addSublayer(std::shared_ptr<CanvasLayer> layer)
+void CanvasLayer::addChild(std::shared_ptr<CanvasLayer> layer)
 {
     if (!layer || layer.get() == this)
         return;
-    layer->removeFromSuperlayer();
-    layer->superlayer_ = this;
-    layer->slot_ = sublayers_.size();
-    sublayers_.push_back(std::move(layer));
+    layer->removeFromParent();
+    layer->parent_ = this;
+    layer->slot_ = children_.size();
+    children_.push_back(std::move(layer));
 }
 
-void CanvasLayer::removeFromSuperlayer()
+void CanvasLayer::removeFromParent()
 {
-    CanvasLayer* parent = superlayer_;
+    CanvasLayer* parent = parent_;
     if (!parent)
         return;
-    superlayer_ = nullptr;
-    auto& subs = parent->sublayers_;
+    parent_ = nullptr;
+    auto& subs = parent->children_;
     const std::size_t slot = slot_;
     if (slot < subs.size() && subs[slot].get() == this) {
         subs.erase(subs.begin() + std::ptrdiff_t(slot)); // may release this layer: touch no member afterwards
-        parent->renumberSublayers(slot);
+        parent->renumberChildren(slot);
     }
 }
 
-void CanvasLayer::removeAllSublayers()
+void CanvasLayer::removeAllChildren()
 {
-    auto subs = std::move(sublayers_);
-    sublayers_.clear();
+    auto subs = std::move(children_);
+    children_.clear();
     for (auto& sub : subs)
-        sub->superlayer_ = nullptr;
+        sub->parent_ = nullptr;
 }
 
-void CanvasLayer::removeSublayers(const std::vector<std::shared_ptr<CanvasLayer>>& leaving)
+void CanvasLayer::removeChildren(const std::vector<std::shared_ptr<CanvasLayer>>& leaving)
 {
-    // Leaving layers are marked by their cleared superlayer, then dropped in
+    // Leaving layers are marked by their cleared parent, then dropped in
     // one sweep: a removal per layer would scan the list once each.
     bool any = false;
     for (const auto& layer : leaving)
-        if (layer && layer->superlayer_ == this) {
-            layer->superlayer_ = nullptr;
+        if (layer && layer->parent_ == this) {
+            layer->parent_ = nullptr;
             any = true;
         }
     if (!any)
         return;
-    std::erase_if(sublayers_, [this](const auto& sub) { return sub->superlayer_ != this; });
-    renumberSublayers(0);
+    std::erase_if(children_, [this](const auto& sub) { return sub->parent_ != this; });
+    renumberChildren(0);
 }
 
-void CanvasLayer::removeSublayersUnordered(const std::vector<std::shared_ptr<CanvasLayer>>& leaving)
+void CanvasLayer::removeChildrenUnordered(const std::vector<std::shared_ptr<CanvasLayer>>& leaving)
 {
     for (const auto& layer : leaving) {
-        if (!layer || layer->superlayer_ != this)
+        if (!layer || layer->parent_ != this)
             continue;
-        layer->superlayer_ = nullptr;
+        layer->parent_ = nullptr;
         const std::size_t slot = layer->slot_;
-        if (slot + 1 != sublayers_.size()) {
-            sublayers_[slot] = std::move(sublayers_.back());
-            sublayers_[slot]->slot_ = slot;
+        if (slot + 1 != children_.size()) {
+            children_[slot] = std::move(children_.back());
+            children_[slot]->slot_ = slot;
         }
-        sublayers_.pop_back(); // `leaving` still owns the layer
+        children_.pop_back(); // `leaving` still owns the layer
     }
 }
 
-void CanvasLayer::renumberSublayers(std::size_t from)
+void CanvasLayer::renumberChildren(std::size_t from)
 {
-    for (std::size_t i = from; i < sublayers_.size(); ++i)
-        sublayers_[i]->slot_ = i;
+    for (std::size_t i = from; i < children_.size(); ++i)
+        children_[i]->slot_ = i;
 }
 
 void CanvasLayer::drawContent(QPainter&) const {}

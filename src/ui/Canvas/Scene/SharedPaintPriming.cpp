@@ -39,9 +39,9 @@ std::mutex preparing; // what layers prepare of their own
 void SharedPaintPriming::prime(const CanvasLayer& layer)
 {
     if (layer.hidden || layer.opacity <= 0)
-        return; // not painted, nor its sublayers
+        return; // not painted, nor its children
     layer.primeSharedParts(*this);
-    for (const auto& sub : layer.sublayers())
+    for (const auto& sub : layer.children())
         prime(*sub);
 }
 

@@ -37,7 +37,7 @@ public:
     SharedPaintPriming(const SharedPaintPriming&) = delete;
     SharedPaintPriming& operator=(const SharedPaintPriming&) = delete;
 
-    // Primes `layer` and its sublayers, as far as painting them reaches (not
+    // Primes `layer` and its children, as far as painting them reaches (not
     // below a hidden layer).
     void prime(const CanvasLayer& layer);
 
@@ -52,7 +52,7 @@ public:
     static bool shareData(const QPainterPath& a, const QPainterPath& b);
 };
 
-// Primes `layer` and its sublayers for painting on several threads at once.
+// Primes `layer` and its children for painting on several threads at once.
 void primeForSharedPainting(const CanvasLayer& layer);
 
 } // namespace zuvo

@@ -8,7 +8,7 @@
 // the bounds' bottom), and reused otherwise, so
 // moving or scaling the layer lays out no text. Glyphs are drawn as outlines
 // at the painter's resolution, so the text is sharp at any scale;
-// `contentsScale` is only the caller's hint and changes nothing here.
+// `pixelRatio` is only the caller's hint and changes nothing here.
 #include "ui/Canvas/Scene/CanvasLayer.h"
 #include "ui/Canvas/Text/StyledText.h"
 #include "ui/Canvas/Text/TextMeasurement.h"
