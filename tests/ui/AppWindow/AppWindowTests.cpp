@@ -85,11 +85,23 @@ protected:
     }
 
     // Clicks into a window's blank bottom-right area, so that its keys reach
-    // it once the application has taken the keyboard focus for it.
+    // it once the application has taken the keyboard focus for it. A window
+    // just shown may still be taking its final size and place, and a click
+    // beside it is lost, so the click is repeated at the window's current
+    // frame until the focus arrives.
     void focus(const XTestDriver::TopLevel& window)
     {
-        x.click(window.frame.topLeft() + QPoint(window.frame.width() - 40, window.frame.height() - 30));
-        EXPECT_TRUE(waitUntil([&] { return x.hasInputFocus(window); })) << window.title.toStdString();
+        const auto clickInto = [&](const QRect& frame) {
+            x.click(frame.topLeft() + QPoint(frame.width() - 40, frame.height() - 30));
+        };
+        clickInto(window.frame);
+        bool focused = waitUntil([&] { return x.hasInputFocus(window); }, 2000);
+        for (int retry = 0; !focused && retry < 9; ++retry) {
+            if (const auto now = x.window(window.title))
+                clickInto(now->frame);
+            focused = waitUntil([&] { return x.hasInputFocus(window); }, 2000);
+        }
+        EXPECT_TRUE(focused) << window.title.toStdString();
     }
 
     // Gives the other process time to act on the last input where it shows
