@@ -1,9 +1,9 @@
 #include "ui/Canvas/Images/ImageDecodePool.h"
 #include "core/Model/Background/BackgroundJob.h"
+#include "core/Model/Background/ThreadBudget.h"
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -35,14 +35,9 @@ void lowerThisThread()
 
 } // namespace
 
-int ImageDecodePool::threadCount()
-{
-    // Every core: the memory that decodes in flight hold is reserved against
-    // the picture budget before they start.
-    return std::max(1, QThread::idealThreadCount());
-}
+int ImageDecodePool::threadCount() { return ThreadBudget::machine().threads(ThreadSet::PictureDecodes); }
 
-int ImageDecodePool::movingThreadCount() { return std::max(1, (QThread::idealThreadCount() + 1) / 2); }
+int ImageDecodePool::movingThreadCount() { return ThreadBudget::machine().threads(ThreadSet::MovingPictureDecodes); }
 
 void ImageDecodePool::viewMoved()
 {
@@ -54,13 +49,14 @@ void ImageDecodePool::viewMoved()
     // main thread's own time: it waited for the workers and painting threads
     // it had woken, which shared the cores with the decoders, and for the
     // process's mappings, which the decoders' large images kept changing.
-    pool().setMaxThreadCount(movingThreadCount());
+    ThreadBudget::machine().size(pool(), ThreadSet::MovingPictureDecodes);
     static QPointer<QTimer> still;
     if (!still) {
         still = new QTimer(app); // goes with the application
         still->setSingleShot(true);
         still->setInterval(stillMilliseconds);
-        QObject::connect(still.data(), &QTimer::timeout, app, [] { pool().setMaxThreadCount(threadCount()); });
+        QObject::connect(still.data(), &QTimer::timeout, app,
+                         [] { ThreadBudget::machine().size(pool(), ThreadSet::PictureDecodes); });
     }
     still->start();
 }
@@ -70,7 +66,7 @@ QThreadPool& ImageDecodePool::pool()
     static QThreadPool* const decodes = [] {
         auto* made = new QThreadPool; // lives as long as the process: jobs may outlast any cache
         made->setObjectName(QStringLiteral("zuvo.image-decode"));
-        made->setMaxThreadCount(threadCount());
+        ThreadBudget::machine().size(*made, ThreadSet::PictureDecodes);
         // Like Qt's shared pool, finished before the application object goes:
         // queued decodes are dropped, running ones end first.
         qAddPostRoutine([] {

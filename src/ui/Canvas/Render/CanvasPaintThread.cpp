@@ -1,11 +1,11 @@
 #include "ui/Canvas/Render/CanvasPaintThread.h"
 
+#include "core/Model/Background/ThreadBudget.h"
+
 #include <QCoreApplication>
 #include <QRunnable>
-#include <QThread>
 #include <QThreadPool>
 
-#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
@@ -33,7 +33,7 @@ public:
         return *threads;
     }
 
-    static int count() { return std::clamp(QThread::idealThreadCount() / 2, 1, 8); }
+    static int count() { return ThreadBudget::machine().threads(ThreadSet::CanvasPainting); }
 
     void runEach(int parts, const std::function<void(int)>& work)
     {
@@ -70,9 +70,7 @@ public:
         wakeFirst_.notify_one();
         wake_.notify_all();
         finished_.wait(lock, [&] { return running_ == 0; });
-        QThreadPool* pool = QThreadPool::globalInstance();
-        pool->setMaxThreadCount(std::max(1, pool->maxThreadCount() - started_));
-        started_ = 0;
+        ThreadBudget::machine().sizeSharedPool(0);
     }
 
 private:
@@ -105,13 +103,11 @@ private:
         // A reserved thread alone queues the task where the pool's other
         // tasks take every thread: the limit makes room for each as it starts.
         QThreadPool* pool = QThreadPool::globalInstance();
-        const int limit = pool->maxThreadCount();
         for (int i = 0; i < threads; ++i) {
             pool->reserveThread();
-            pool->setMaxThreadCount(limit + i + 1);
+            ThreadBudget::machine().sizeSharedPool(i + 1);
             pool->startOnReservedThread(QRunnable::create([this, i] { serve(i == 0 ? wakeFirst_ : wake_, i == 0); }));
         }
-        started_ = threads;
         // Before the application's destructor waits for the pool; where the
         // process ends without destroying it, before the pool's own
         // destructor does (registered after the pool was made, so run before).
@@ -177,7 +173,6 @@ private:
     Job* job_ = nullptr;                // under `mutex_`
     int running_ = 0;                   // under `mutex_`
     bool stopping_ = false;             // under `mutex_`
-    int started_ = 0;                   // under `turn_`: what the pool's limit was raised by
 };
 
 } // namespace

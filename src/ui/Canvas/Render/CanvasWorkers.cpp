@@ -1,6 +1,7 @@
 #include "ui/Canvas/Render/CanvasWorkers.h"
 
 #include "core/Model/Background/BackgroundJob.h"
+#include "core/Model/Background/ThreadBudget.h"
 #include "ui/Canvas/Scene/QtInternals.h"
 
 #include <QMetaObject>
@@ -207,6 +208,7 @@ private:
     // (the first 500 notes of a 20,000-item board were fitted cold in
     // ~190 ms by one thread, ~520 ms by two, ~670 ms by seven; the whole
     // board took ~1 s by either). The other threads stay free for jobs.
+    static_assert(ThreadBudget::fitAheadThreads == 1, "a lane's pieces run one at a time, in the order posted");
     bool runningPiece_ = false; // under `mutex_`
 };
 
@@ -218,12 +220,7 @@ Pool& pool()
 
 } // namespace
 
-int CanvasWorkers::threadCount()
-{
-    // Leave a core to the caller and the rest of the machine; eight threads
-    // already make a pass's share of the work small.
-    return std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, 7);
-}
+int CanvasWorkers::threadCount() { return ThreadBudget::machine().threads(ThreadSet::CanvasWorkers); }
 
 void CanvasWorkers::forEach(std::size_t count, const std::function<void(std::size_t)>& work)
 {
