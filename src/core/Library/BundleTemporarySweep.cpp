@@ -1,5 +1,6 @@
 #include "core/Library/BundleTemporarySweep.h"
 #include "core/Model/Background/BackgroundJob.h"
+#include "core/Model/Background/ThreadBudget.h"
 
 #include <utility>
 
@@ -12,7 +13,7 @@ BundleTemporarySweep::BundleTemporarySweep(std::shared_ptr<LibraryService> servi
       ,
       before_(QDateTime::currentDateTimeUtc().addSecs(-1))
 {
-    pool_.setMaxThreadCount(1);
+    ThreadBudget::machine().size(pool_, ThreadSet::TemporarySweeps);
     pool_.setObjectName(QStringLiteral("BundleTemporarySweep"));
 }
 

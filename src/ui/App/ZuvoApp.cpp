@@ -10,6 +10,7 @@
 #include "core/Library/Store/ModelContainer.h"
 #include "core/BoardWindow/Canvas/CanvasController.h"
 #include "core/Model/Error.h"
+#include "core/Model/Background/ThreadBudget.h"
 #include "ui/App/AboutBox.h"
 #include "ui/App/Log/AppLog.h"
 #include "ui/App/AppInstance.h"
@@ -97,6 +98,9 @@ void ZuvoApp::prepareProcess()
     QCoreApplication::setApplicationName(QStringLiteral("Zuvo"));
     QCoreApplication::setOrganizationName(QStringLiteral("Zuvo"));
     FontDatabaseWarmUp::startWithApplication();
+    // Before anything runs on Qt's shared pool (an import, the raster
+    // engine's fills); the painting threads add themselves as they start.
+    ThreadBudget::machine().sizeSharedPool(0);
     // Before the accessibility bridge first asks for the application's node.
     ApplicationAccessible::install();
 }

@@ -8,11 +8,11 @@
 #include "core/Model/Files/BoardBundle.h"
 #include "core/Model/Files/FolderCopy.h"
 #include "core/Model/Background/BackgroundJob.h"
+#include "core/Model/Background/ThreadBudget.h"
 #include "core/Model/Error.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QThread>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -94,9 +94,6 @@ void writeBundleInPlace(const Board& board, const BundleFiles& raw, const Bundle
         throw;
     }
 }
-
-// At most this many captures are held in memory and written at once.
-constexpr int kMaxParallelCaptures = 8;
 
 // The capture folders directly inside the parent, in the plain code-point
 // order of their canonically composed names.
@@ -205,7 +202,7 @@ std::vector<CaptureImportResult> CaptureImporter::importCaptures(const QString& 
 
     std::vector<CaptureImportResult> results(captures.size());
     QThreadPool pool;
-    pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 1, kMaxParallelCaptures));
+    ThreadBudget::machine().size(pool, ThreadSet::CaptureImports); // each holds a capture in memory
     for (const std::vector<std::size_t>& group : groups) {
         startInPool(pool, "an import of captures", [this, &captures, &results, &outputFolder, group] {
             for (std::size_t i : group) {

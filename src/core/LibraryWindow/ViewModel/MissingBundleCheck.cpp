@@ -1,5 +1,6 @@
 #include "core/LibraryWindow/ViewModel/MissingBundleCheck.h"
 #include "core/Model/Background/BackgroundJob.h"
+#include "core/Model/Background/ThreadBudget.h"
 
 #include <utility>
 
@@ -8,7 +9,7 @@ namespace zuvo {
 MissingBundleCheck::MissingBundleCheck(BoardStore::MissingBoardsTest test, QObject* parent)
     : QObject(parent), test_(std::move(test))
 {
-    pool_.setMaxThreadCount(1);
+    ThreadBudget::machine().size(pool_, ThreadSet::MissingBundleChecks);
     pool_.setObjectName(QStringLiteral("MissingBundleCheck"));
 }
 

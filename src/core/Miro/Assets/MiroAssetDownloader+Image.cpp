@@ -1,6 +1,7 @@
 #include "core/Miro/Assets/MiroAssetDownloader+Run.h"
 #include "core/Miro/Assets/MiroImageBytes.h"
 #include "core/Model/Background/BackgroundJob.h"
+#include "core/Model/Background/ThreadBudget.h"
 #include "core/Model/Error.h"
 #include "core/Model/Result.h"
 
@@ -28,11 +29,11 @@ Result<> moveIntoPlace(const QString& part, const QString& final)
     return {};
 }
 
-// Decoding a picture whole takes its size in memory: two at a time at most.
+// Decoding a picture whole takes its size in memory: a few at a time.
 QThreadPool& checkPool()
 {
     static QThreadPool pool;
-    static const bool sized = (pool.setMaxThreadCount(2), true);
+    static const bool sized = (ThreadBudget::machine().size(pool, ThreadSet::ImageFileChecks), true);
     (void)sized;
     return pool;
 }

@@ -9,13 +9,12 @@
 #include "core/Model/Files/UUIDText.h"
 #include "core/Model/Files/WriteTemporaries.h"
 #include "core/Model/Background/BackgroundJob.h"
+#include "core/Model/Background/ThreadBudget.h"
 
 #include <QFileInfo>
 
 #include <algorithm>
 #include <cstring>
-
-#include <thread>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -81,8 +80,8 @@ void readBundleFolders(int rootFD, const std::vector<QUuid>& ids, std::vector<Fi
 {
     folders.resize(ids.size());
     constexpr std::size_t kFoldersPerThread = 512;
-    const std::size_t threads = std::clamp<std::size_t>(
-        ids.size() / kFoldersPerThread, 1, std::max(1u, std::min(4u, std::thread::hardware_concurrency())));
+    const auto most = static_cast<std::size_t>(ThreadBudget::machine().threads(ThreadSet::BundleFolderReads));
+    const std::size_t threads = std::clamp<std::size_t>(ids.size() / kFoldersPerThread, 1, most);
     const auto readRange = [&](std::size_t first, std::size_t last) {
         for (std::size_t i = first; i < last; ++i)
             folders[i] = readBundleFolder(rootFD, ids[i]);
