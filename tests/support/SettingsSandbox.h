@@ -1,5 +1,5 @@
 #pragma once
-// Points the application's settings (QSettings() anywhere in the code) at a
+// Points the application's settings (AppSettings() anywhere in the code) at a
 // fresh folder for as long as it lives, so a test neither reads nor writes the
 // user's own settings.
 #include "support/TempDir.h"
@@ -17,6 +17,8 @@ public:
     }
 
     QString path() const { return dir_.path(); }
+    // The file the application's settings are kept in.
+    static QString file() { return QSettings().fileName(); }
 
 private:
     TempDir dir_;
