@@ -1,6 +1,8 @@
 #include "core/Miro/Transport/MiroService.h"
 
-#include <QSettings>
+#include "core/Model/Settings/AppSettings.h"
+#include "support/SettingsSandbox.h"
+
 #include <gtest/gtest.h>
 
 using namespace zuvo;
@@ -30,13 +32,18 @@ TEST(MiroService, OnlyHttpsToTheConfiguredHostAndPortIsTheService)
     EXPECT_EQ(service.url("/a b").toEncoded(), "https://miro.example:8443/a%20b");
 }
 
-TEST(MiroService, TheEnvironmentOverridesTheRealService)
+TEST(MiroService, TheSettingsAndThenTheEnvironmentOverrideTheRealService)
 {
+    const test::SettingsSandbox sandbox;
     const QByteArray host = qgetenv("ZUVO_MIRO_HOST");
     const QByteArray port = qgetenv("ZUVO_MIRO_PORT");
     qunsetenv("ZUVO_MIRO_HOST");
     qunsetenv("ZUVO_MIRO_PORT");
     const MiroService standard = MiroService::fromSettings();
+    AppSettings stored;
+    stored.setMiroServiceHost(QStringLiteral(" Miro.Example "));
+    stored.setMiroServicePort(8443);
+    const MiroService configured = MiroService::fromSettings();
     qputenv("ZUVO_MIRO_HOST", "LocalHost");
     qputenv("ZUVO_MIRO_PORT", "4443");
     const MiroService overridden = MiroService::fromSettings();
@@ -48,9 +55,8 @@ TEST(MiroService, TheEnvironmentOverridesTheRealService)
         else
             qputenv(name, value);
     }
-    if (QSettings().value("miroServiceHost").isNull()) {
-        EXPECT_EQ(standard, MiroService{});
-    }
+    EXPECT_EQ(standard, MiroService{});
+    EXPECT_EQ(configured, (MiroService{QStringLiteral("miro.example"), 8443}));
     EXPECT_EQ(overridden, (MiroService{QStringLiteral("localhost"), 4443}));
     EXPECT_EQ(badPort.port, 443);
 }

@@ -1,26 +1,16 @@
 #include "core/Miro/Listing/MiroListingHosts.h"
 
-#include <QSettings>
+#include "core/Model/Settings/AppSettings.h"
 
 namespace zuvo {
-
-namespace {
-
-QString setting(const char* environment, const char* key)
-{
-    if (qEnvironmentVariableIsSet(environment))
-        return qEnvironmentVariable(environment).trimmed();
-    return QSettings().value(QLatin1String(key)).toString().trimmed();
-}
-
-} // namespace
 
 MiroListingHosts MiroListingHosts::fromSettings()
 {
     MiroListingHosts hosts;
-    if (const QString pattern = setting("ZUVO_MIRO_REGIONAL_PATTERN", "miroRegionalHostPattern"); !pattern.isEmpty())
+    const AppSettings settings;
+    if (const QString pattern = settings.miroRegionalHostPattern(); !pattern.isEmpty())
         hosts.pattern = pattern;
-    if (const QString host = setting("ZUVO_MIRO_REGIONAL_HOST", "miroRegionalHost"); !host.isEmpty())
+    if (const QString host = settings.miroRegionalHost(); !host.isEmpty())
         hosts.defaultHost = host.toLower();
     return hosts;
 }

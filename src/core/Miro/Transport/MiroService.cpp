@@ -1,30 +1,17 @@
 #include "core/Miro/Transport/MiroService.h"
 
-#include <QSettings>
+#include "core/Model/Settings/AppSettings.h"
 
 namespace zuvo {
-
-namespace {
-
-const char* const hostKey = "miroServiceHost";
-const char* const portKey = "miroServicePort";
-
-} // namespace
 
 MiroService MiroService::fromSettings()
 {
     MiroService service;
-    const QSettings settings;
-    const QString host = qEnvironmentVariableIsSet("ZUVO_MIRO_HOST")
-                             ? qEnvironmentVariable("ZUVO_MIRO_HOST")
-                             : settings.value(QLatin1String(hostKey)).toString();
-    if (!host.trimmed().isEmpty())
-        service.host = host.trimmed().toLower();
-    bool ok = false;
-    const int port = qEnvironmentVariableIsSet("ZUVO_MIRO_PORT") ? qEnvironmentVariable("ZUVO_MIRO_PORT").toInt(&ok)
-                                                                 : settings.value(QLatin1String(portKey)).toInt(&ok);
-    if (ok && port > 0 && port < 65536)
-        service.port = port;
+    const AppSettings settings;
+    if (const QString host = settings.miroServiceHost(); !host.isEmpty())
+        service.host = host.toLower();
+    if (const std::optional<int> port = settings.miroServicePort(); port && *port > 0 && *port < 65536)
+        service.port = *port;
     return service;
 }
 

@@ -12,7 +12,8 @@ struct MiroService {
     QString host = QStringLiteral("miro.com");
     int port = 443;
 
-    // The environment first, then QSettings, then the real service.
+    // The environment first, then the stored settings (AppSettings), then the
+    // real service.
     static MiroService fromSettings();
 
     // True when the URL is https to exactly this host and port: the only place
