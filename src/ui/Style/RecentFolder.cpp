@@ -1,20 +1,15 @@
 #include "ui/Style/RecentFolder.h"
 
+#include "core/Model/Settings/AppSettings.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 
 namespace zuvo {
 
-namespace {
-
-const QString lastFolderKey = QStringLiteral("dialogs.lastFolder");
-
-} // namespace
-
 QString RecentFolder::start()
 {
-    const QString folder = QSettings().value(lastFolderKey).toString();
+    const QString folder = AppSettings().lastDialogFolder();
     // A folder removed or unmounted since would open the dialog somewhere arbitrary.
     if (!folder.isEmpty() && QFileInfo(folder).isAbsolute() && QFileInfo(folder).isDir())
         return folder;
@@ -23,9 +18,9 @@ QString RecentFolder::start()
 
 void RecentFolder::remember(const QString& folder)
 {
-    QSettings().setValue(lastFolderKey, QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
+    AppSettings().setLastDialogFolder(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
 }
 
-void RecentFolder::forget() { QSettings().remove(lastFolderKey); }
+void RecentFolder::forget() { AppSettings().forgetLastDialogFolder(); }
 
 } // namespace zuvo

@@ -2,11 +2,12 @@
 // a new start of the application opens them there too.
 #include "ui/Style/RecentFolder.h"
 
+#include "core/Model/Settings/AppSettings.h"
+#include "support/RawSettings.h"
 #include "support/SettingsSandbox.h"
 #include "support/TempDir.h"
 
 #include <QDir>
-#include <QSettings>
 
 #include <gtest/gtest.h>
 
@@ -20,9 +21,8 @@ TEST(RecentFolderTest, ThePickedFolderIsKeptInTheSettingsAcrossStarts)
     EXPECT_EQ(RecentFolder::start(), QDir::homePath());
     RecentFolder::remember(picked.file("sub/.."));
     // Another process reads the settings file afresh, as the next start does.
-    QSettings().sync();
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
-    EXPECT_EQ(QSettings().value("dialogs.lastFolder").toString(), QDir::cleanPath(picked.path()));
+    AppSettings().sync();
+    EXPECT_EQ(RawSettings().value("dialogs.lastFolder").toString(), QDir::cleanPath(picked.path()));
     EXPECT_EQ(RecentFolder::start(), QDir::cleanPath(picked.path()));
     RecentFolder::forget();
     EXPECT_EQ(RecentFolder::start(), QDir::homePath());
@@ -35,7 +35,7 @@ TEST(RecentFolderTest, AFolderThatIsGoneOrNoFolderOpensTheHomeFolder)
     const QString file = temp.write("a.txt", "x");
     for (const QString& stored : {temp.file("gone"), file, QStringLiteral("relative/folder"), QString()}) {
         SCOPED_TRACE(stored.toStdString());
-        QSettings().setValue("dialogs.lastFolder", stored);
+        AppSettings().setLastDialogFolder(stored);
         EXPECT_EQ(RecentFolder::start(), QDir::homePath());
     }
 }
