@@ -1,5 +1,6 @@
 // The window's actions, the sign-in hook and the refresh of the step shown.
 #include "core/Miro/Transport/MiroCancellation.h"
+#include "core/Model/Settings/AppSettings.h"
 #include "ui/Backup/BackupLabels.h"
 #include "ui/Backup/BackupWizardPickView.h"
 #include "ui/Backup/BackupWizardView.h"
@@ -12,7 +13,6 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSettings>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -20,7 +20,7 @@ namespace zuvo {
 
 namespace {
 
-void markOnboardingSeen() { QSettings().setValue(QStringLiteral("onboardingSeen"), true); }
+void markOnboardingSeen() { AppSettings().setOnboardingSeen(true); }
 
 } // namespace
 

@@ -25,7 +25,6 @@
 #include <QProgressBar>
 #include <QResizeEvent>
 #include <QPushButton>
-#include <QSettings>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>

@@ -1,6 +1,7 @@
 // The backup window's keys and its close while a backup runs.
 #include "core/Backup/BackupTestSupport.h"
 #include "support/ScriptedMiroDownloader.h"
+#include "support/SettingsSandbox.h"
 #include "support/TempDir.h"
 #include "ui/App/BackupWindow.h"
 #include "ui/Backup/BackupWizardPickView.h"
@@ -10,7 +11,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QSettings>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -23,8 +23,6 @@ class BackupWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QSettings::setDefaultFormat(QSettings::IniFormat);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
         listing->boards = {board("b1", "Roadmap", "Acme", std::nullopt, "2026-04-01T09:00:00Z", true)};
         capturer->html["b1"] = imageBoardHTML({"img"});
         capturer->delay = std::chrono::seconds(30); // the run stays in its first board
@@ -61,7 +59,7 @@ protected:
         ASSERT_EQ(wizard->viewModel()->step(), BackupWizardStep::pick);
     }
 
-    TempDir settingsDir;
+    SettingsSandbox settings; // the wizard marks itself seen there
     TempDir backupDir;
     AppEnvironment environment{true};
     std::shared_ptr<ScriptedListing> listing = std::make_shared<ScriptedListing>();

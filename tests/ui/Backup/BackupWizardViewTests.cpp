@@ -6,7 +6,9 @@
 #include "ui/Style/FilledButtonStyle.h"
 #include "ui/Style/OutlinedButtonStyle.h"
 #include "ui/Style/SystemImage.h"
+#include "core/Model/Settings/AppSettings.h"
 #include "support/ScriptedMiroDownloader.h"
+#include "support/SettingsSandbox.h"
 #include "support/TempDir.h"
 
 #include <QDir>
@@ -17,7 +19,6 @@
 #include <QProgressBar>
 #include <QRawFont>
 #include <QPushButton>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
@@ -52,9 +53,6 @@ class BackupWizardViewTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QSettings::setDefaultFormat(QSettings::IniFormat);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
-        QSettings().clear();
         listing->boards = {
             board("b1", "Roadmap 2026", "Acme", QStringLiteral("Product"), "2026-04-01T09:00:00Z", true),
             board("b2", "Sprint retro", "Acme", QStringLiteral("Product"), "2026-03-01T09:00:00Z", false),
@@ -129,7 +127,7 @@ protected:
         EXPECT_TRUE(view->grab().save(folder + "/" + name + ".png"));
     }
 
-    TempDir settingsDir;
+    SettingsSandbox settings; // the wizard marks itself seen there
     TempDir backupDir;
     std::optional<QString> chosenFolder = backupDir.path();
     QStringList revealed;
@@ -149,10 +147,10 @@ TEST_F(BackupWizardViewTest, WelcomeContinuesToSignInAndOnlySkipOrContinueMarkTh
     EXPECT_TRUE(visibleTexts(view.get()).contains("Miro is not installed. You can still continue."));
     EXPECT_FALSE(view->showsWebView());
     shoot("1-welcome");
-    EXPECT_FALSE(QSettings().value("onboardingSeen", false).toBool());
+    EXPECT_FALSE(AppSettings().onboardingSeen());
     QTest::keyClick(view.get(), Qt::Key_Return);
     EXPECT_EQ(model->step(), Step::signIn);
-    EXPECT_TRUE(QSettings().value("onboardingSeen").toBool());
+    EXPECT_TRUE(AppSettings().onboardingSeen());
     EXPECT_TRUE(view->showsWebView());
     EXPECT_TRUE(view->webViewSlot()->isVisible());
     QApplication::processEvents();
@@ -182,7 +180,7 @@ TEST_F(BackupWizardViewTest, TheWelcomeStepStartsOnTheButtonThatReturnPresses)
 TEST_F(BackupWizardViewTest, SkipMarksTheWizardSeenAndClosesTheWindow)
 {
     view->skip();
-    EXPECT_TRUE(QSettings().value("onboardingSeen").toBool());
+    EXPECT_TRUE(AppSettings().onboardingSeen());
     EXPECT_FALSE(view->isVisible());
 }
 

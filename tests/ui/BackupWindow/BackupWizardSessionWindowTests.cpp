@@ -14,11 +14,11 @@
 #include "ui/Miro/MiroWebProfile.h"
 #include "ui/Miro/WebEngineMiroSession.h"
 #include "ui/MiroWindow/MiroWebTestSupport.h"
+#include "support/SettingsSandbox.h"
 #include "support/TempDir.h"
 
 #include <QFileInfo>
 #include <QPushButton>
-#include <QSettings>
 #include <QWebEngineProfile>
 #include <gtest/gtest.h>
 
@@ -52,8 +52,6 @@ class BackupWizardSessionTest : public MiroWebTest {
 protected:
     void SetUp() override
     {
-        QSettings::setDefaultFormat(QSettings::IniFormat);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
         pages->counts = {{"b1", {2, 2}}, {"b2", {1, 1}}};
         pages->images = {{"b1", {"i1", "i2"}}, {"b2", {"i3"}}};
         web = testProfile(storage.path());
@@ -151,7 +149,7 @@ protected:
         server.clearLog();
     }
 
-    TempDir settingsDir;
+    SettingsSandbox settings; // the wizard marks itself seen there
     TempDir storage;
     TempDir firstFolder;
     TempDir secondFolder;

@@ -7,11 +7,11 @@
 #include "WizardTestServices.h"
 #include "ui/MiroWindow/MiroWebTestSupport.h"
 #include "support/EventWait.h"
+#include "support/SettingsSandbox.h"
 #include "support/TempDir.h"
 
 #include <QDir>
 #include <QPushButton>
-#include <QSettings>
 #include <gtest/gtest.h>
 
 using namespace zuvo;
@@ -24,8 +24,6 @@ class BackupWizardWindowTest : public MiroWebTest {
 protected:
     void SetUp() override
     {
-        QSettings::setDefaultFormat(QSettings::IniFormat);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
         webDriver = std::shared_ptr<MiroWebDriver>(new MiroWebDriver(service, hosts, profile.get()),
                                                    [](MiroWebDriver* d) { d->deleteLater(); });
         webDriver->setTiming(wizardDriverTiming());
@@ -57,7 +55,7 @@ protected:
         EXPECT_TRUE(view->grab().save(folder + "/" + name + ".png"));
     }
 
-    TempDir settingsDir;
+    SettingsSandbox settings; // the wizard marks itself seen there
     TempDir backupDir;
     AppEnvironment environment{true};
     std::shared_ptr<MiroWebDriver> webDriver;
