@@ -11,9 +11,9 @@
 #include "ui/Miro/MiroPageScripts.h"
 #include "ui/Miro/MiroWebPage.h"
 #include "ui/Miro/WebEngineMiroSession.h"
-#include "support/TempDir.h"
+#include "support/RawSettings.h"
+#include "support/SettingsSandbox.h"
 
-#include <QSettings>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -574,20 +574,17 @@ TEST_F(MiroWebDriverTest, ALoadThatDoesNotFinishIsStoppedAfterTheTimeout)
 // setting or variable of the user's adds a certificate.
 TEST_F(MiroWebDriverTest, OnlyTheInstalledTrustAcceptsTheFakeCertificate)
 {
-    TempDir settingsDir;
     struct UserTrust {
-        explicit UserTrust(const QString& folder)
+        SettingsSandbox settings; // the user's settings, with the fingerprint in them
+        UserTrust()
         {
-            QSettings::setDefaultFormat(QSettings::IniFormat);
-            QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
-            QSettings().setValue("miroTestCertificateSHA256", FakeMiroPages::certificateFingerprint());
+            RawSettings().setValue("miroTestCertificateSHA256", FakeMiroPages::certificateFingerprint());
             qputenv("ZUVO_MIRO_TEST_CERT_SHA256", FakeMiroPages::certificateFingerprint().toLatin1());
             MiroWebPage::setCertificateTrust(nullptr);
         }
         ~UserTrust()
         {
-            QSettings().remove("miroTestCertificateSHA256");
-            QSettings::setDefaultFormat(QSettings::NativeFormat);
+            RawSettings().remove("miroTestCertificateSHA256");
             qunsetenv("ZUVO_MIRO_TEST_CERT_SHA256");
             trustTheFakeCertificate();
         }
@@ -596,7 +593,7 @@ TEST_F(MiroWebDriverTest, OnlyTheInstalledTrustAcceptsTheFakeCertificate)
     int finished = 0;
     QObject::connect(d.page(), &QWebEnginePage::loadFinished, d.page(), [&] { ++finished; });
     {
-        const UserTrust trust(settingsDir.path());
+        const UserTrust trust;
         d.page()->load(d.loginURL());
         ASSERT_TRUE(waitUntil([&] { return finished == 1; }));
         // The handshake was refused: no request reached the fake.
