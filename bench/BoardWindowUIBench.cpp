@@ -14,6 +14,7 @@
 #include "core/Library/Store/ModelStoreLibraryRepository.h"
 #include "core/Model/Files/BoardBundle.h"
 #include "core/Model/Files/FileBoardStore.h"
+#include "core/Model/Settings/AppSettings.h"
 #include "ui/BoardWindow/Editor/BoardEditorView.h"
 #include "ui/Canvas/CanvasRenderer.h"
 #include "ui/Style/FloatingPanel.h"
@@ -22,7 +23,6 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
-#include <QSettings>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -40,7 +40,7 @@ struct GeneratedLibrary {
           service(std::make_shared<LibraryService>(
               std::make_shared<ModelStoreLibraryRepository>(makeModelContainer(false, dir.filePath("Library.sqlite"))),
               store)),
-          settings(dir.filePath("settings.ini"), QSettings::IniFormat),
+          settings(AppSettings::inFile(dir.filePath("settings.ini"))),
           library(service, settings, offlinePasteModelFactory()),
           entry(service->createBoard(QStringLiteral("Generated"))), board(generateBoard(itemCount, 11))
     {
@@ -51,7 +51,7 @@ struct GeneratedLibrary {
     QTemporaryDir dir;
     std::shared_ptr<FileBoardStore> store;
     std::shared_ptr<LibraryService> service;
-    QSettings settings;
+    AppSettings settings;
     LibraryViewModel library;
     BoardEntry entry;
     Board board;

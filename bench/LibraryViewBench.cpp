@@ -9,6 +9,7 @@
 #include "core/Library/Store/ModelContainer.h"
 #include "core/Library/Store/ModelStoreLibraryRepository.h"
 #include "core/Model/Files/FileBoardStore.h"
+#include "core/Model/Settings/AppSettings.h"
 #include "LibraryBenchEntries.h"
 
 #include <benchmark/benchmark.h>
@@ -16,7 +17,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -38,7 +38,7 @@ struct ViewLibrary {
     std::shared_ptr<ModelStoreLibraryRepository> repository;
     std::shared_ptr<FileBoardStore> store;
     std::shared_ptr<LibraryService> service;
-    std::unique_ptr<QSettings> settings;
+    std::unique_ptr<AppSettings> settings;
     std::unique_ptr<LibraryViewModel> model;
     std::vector<QUuid> ids;
 
@@ -48,7 +48,7 @@ struct ViewLibrary {
             makeModelContainer(false, dir.filePath(QStringLiteral("Library.sqlite"))));
         store = std::make_shared<FileBoardStore>(dir.filePath(QStringLiteral("Boards")));
         service = std::make_shared<LibraryService>(repository, store);
-        settings = std::make_unique<QSettings>(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+        settings = std::make_unique<AppSettings>(AppSettings::inFile(dir.filePath(QStringLiteral("settings.ini"))));
         repository->performTransaction([&] {
             for (int i = 0; i < kLibrarySize; ++i) {
                 const BoardEntry e = benchBoardEntry(i);

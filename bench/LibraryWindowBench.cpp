@@ -8,6 +8,7 @@
 #include "core/Library/Store/ModelContainer.h"
 #include "core/Library/Store/ModelStoreLibraryRepository.h"
 #include "core/Model/Files/FileBoardStore.h"
+#include "core/Model/Settings/AppSettings.h"
 #include "ui/Style/BundledFonts.h"
 #include "ui/LibraryWindow/Items/LibraryBoardInteraction.h"
 #include "ui/LibraryWindow/Items/LibraryBoardsModel.h"
@@ -19,7 +20,6 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSettings>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -37,7 +37,7 @@ struct LibraryWindowBenchSetup {
     std::shared_ptr<LibraryService> service = std::make_shared<LibraryService>(
         std::make_shared<ModelStoreLibraryRepository>(makeModelContainer(true)),
         std::make_shared<FileBoardStore>(dir.filePath("Boards")));
-    QSettings settings{dir.filePath("settings.ini"), QSettings::IniFormat};
+    AppSettings settings = AppSettings::inFile(dir.filePath("settings.ini"));
     LibraryViewModel viewModel{service, settings, offlinePasteModelFactory()};
     LibraryBoardsModel model;
     LibraryBoardInteraction interaction{viewModel, [] {}};

@@ -1,6 +1,7 @@
 #include "ui/App/MainWindow.h"
 
 #include "core/LibraryWindow/ViewModel/LibraryViewModel.h"
+#include "core/Model/Settings/AppSettings.h"
 #include "ui/App/AppCommands.h"
 #include "ui/App/RootView.h"
 #include "ui/App/WindowPlacement.h"
@@ -23,10 +24,6 @@ namespace zuvo {
 
 namespace {
 
-const QString frameKey = QStringLiteral("window.main.frame");
-const QString clientKey = QStringLiteral("window.main.client");
-const QString screenKey = QStringLiteral("window.main.screen");
-const QString maximizedKey = QStringLiteral("window.main.maximized");
 const QSize defaultSize(1100, 720);
 
 // The screen's available area in points. At a fractional scale Qt rounds
@@ -55,7 +52,7 @@ std::vector<WindowPlacement::Screen> availableScreens()
 
 } // namespace
 
-MainWindow::MainWindow(LibraryViewModel& library, QSettings& settings, QWidget* parent)
+MainWindow::MainWindow(LibraryViewModel& library, AppSettings& settings, QWidget* parent)
     : QMainWindow(parent), settings_(settings)
 {
     setWindowTitle(QStringLiteral("Zuvo"));
@@ -123,8 +120,8 @@ void MainWindow::installMenus(AppCommands& commands) { commands.populate(*menuBa
 void MainWindow::placeOnStart()
 {
     const std::vector<WindowPlacement::Screen> screens = availableScreens();
-    const QRect savedFrame = settings_.value(frameKey).toRect();
-    const QRect savedClient = settings_.value(clientKey).toRect();
+    const QRect savedFrame = settings_.mainWindowFrame();
+    const QRect savedClient = settings_.mainWindowClient();
     // The title bar and borders the window manager put around the window last time.
     QMargins margins;
     QRect frame;
@@ -132,7 +129,7 @@ void MainWindow::placeOnStart()
     if (savedFrame.isValid() && savedClient.isValid() && savedFrame.contains(savedClient)) {
         margins = QMargins(savedClient.left() - savedFrame.left(), savedClient.top() - savedFrame.top(),
                            savedFrame.right() - savedClient.right(), savedFrame.bottom() - savedClient.bottom());
-        area = WindowPlacement::areaFor(savedFrame, settings_.value(screenKey).toString(), screens);
+        area = WindowPlacement::areaFor(savedFrame, settings_.mainWindowScreen(), screens);
         frame = WindowPlacement::clampedToArea(savedFrame, area);
     } else {
         frame = WindowPlacement::centredOver(defaultSize, area, area);
@@ -142,7 +139,7 @@ void MainWindow::placeOnStart()
     frame = WindowPlacement::clampedToArea(QRect(frame.topLeft(), client.grownBy(margins)), area);
     resize(client);
     move(frame.topLeft()); // a top-level window's position is that of its frame
-    if (settings_.value(maximizedKey, false).toBool())
+    if (settings_.mainWindowMaximized())
         setWindowState(windowState() | Qt::WindowMaximized);
 }
 
@@ -183,10 +180,10 @@ void MainWindow::rememberGeometry()
     const QRect frame = frameGeometry();
     const QMargins margins(geometry().left() - frame.left(), geometry().top() - frame.top(),
                            frame.right() - geometry().right(), frame.bottom() - geometry().bottom());
-    settings_.setValue(frameKey, client.marginsAdded(margins));
-    settings_.setValue(clientKey, client);
-    settings_.setValue(screenKey, screen() ? screen()->name() : QString());
-    settings_.setValue(maximizedKey, maximized);
+    settings_.setMainWindowFrame(client.marginsAdded(margins));
+    settings_.setMainWindowClient(client);
+    settings_.setMainWindowScreen(screen() ? screen()->name() : QString());
+    settings_.setMainWindowMaximized(maximized);
     settings_.sync();
 }
 

@@ -4,13 +4,13 @@
 // board cannot be saved the window stays until the user retries or discards. It remembers where it was and how large in
 // the settings and comes back there, on the same screen and inside its available area.
 #include <QMainWindow>
-#include <QSettings>
 #include <QToolBar>
 #include <QToolButton>
 
 namespace zuvo {
 
 class AppCommands;
+class AppSettings;
 class LibraryViewModel;
 class RootView;
 
@@ -18,7 +18,7 @@ class MainWindow final : public QMainWindow {
     Q_OBJECT
 
 public:
-    MainWindow(LibraryViewModel& library, QSettings& settings, QWidget* parent = nullptr);
+    MainWindow(LibraryViewModel& library, AppSettings& settings, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     RootView& rootView() const { return *root_; }
@@ -50,7 +50,7 @@ private:
     // The remembered place, else the default size centred on the primary screen.
     void placeOnStart();
 
-    QSettings& settings_;
+    AppSettings& settings_;
     RootView* root_ = nullptr;
     QToolBar* wordmarkBar_ = nullptr;
     QToolButton* sidebarToggle_ = nullptr;

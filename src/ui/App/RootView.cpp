@@ -15,6 +15,7 @@
 #include "core/Library/LibraryService.h"
 #include "core/LibraryWindow/ViewModel/LibraryViewModel.h"
 #include "core/Model/Error.h"
+#include "core/Model/Settings/AppSettings.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -29,14 +30,13 @@ namespace zuvo {
 
 namespace {
 
-const QString onboardingSeenKey = QStringLiteral("onboardingSeen");
 constexpr int sidebarMinimum = 200;
 constexpr int sidebarIdeal = 250;
 constexpr int sidebarMaximum = 340;
 
 } // namespace
 
-RootView::RootView(LibraryViewModel& library, QSettings& settings, QWidget* parent)
+RootView::RootView(LibraryViewModel& library, AppSettings& settings, QWidget* parent)
     : QWidget(parent), library_(library), settings_(settings)
 {
     buildLayout();
@@ -146,7 +146,7 @@ void RootView::showEvent(QShowEvent* event)
 void RootView::firstLaunchCheck()
 {
     settings_.sync();
-    if (settings_.value(onboardingSeenKey, false).toBool())
+    if (settings_.onboardingSeen())
         return;
     reloadReporting();
     if (library_.boards().empty())

@@ -8,7 +8,6 @@
 // empty library, presents the import sheet and the CSV file chooser, and shows
 // the library's errors and a board that cannot be saved. Main thread only.
 #include <QPointer>
-#include <QSettings>
 #include <QUuid>
 #include <QWidget>
 
@@ -23,6 +22,7 @@ class QStackedWidget;
 
 namespace zuvo {
 
+class AppSettings;
 class BoardRegionCycle;
 class CanvasController;
 class LibraryViewModel;
@@ -32,7 +32,7 @@ class RootView final : public QWidget {
 
 public:
     // The settings hold "onboardingSeen" and the library's choices.
-    RootView(LibraryViewModel& library, QSettings& settings, QWidget* parent = nullptr);
+    RootView(LibraryViewModel& library, AppSettings& settings, QWidget* parent = nullptr);
     ~RootView() override;
 
     LibraryViewModel& library() const { return library_; }
@@ -104,7 +104,7 @@ private:
     void presentSaveFailure();
 
     LibraryViewModel& library_;
-    QSettings& settings_;
+    AppSettings& settings_;
     QSplitter* splitter_ = nullptr;
     QStackedWidget* sidebarStack_ = nullptr;
     QStackedWidget* detailStack_ = nullptr;

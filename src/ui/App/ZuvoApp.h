@@ -8,10 +8,10 @@
 #include "ui/App/AppCommands.h"
 #include "core/Library/RepairProblem.h"
 #include "core/Model/Result.h"
+#include "core/Model/Settings/AppSettings.h"
 #include "ui/App/MainWindow.h"
 
 #include <QObject>
-#include <QSettings>
 
 #include <memory>
 #include <optional>
@@ -77,7 +77,7 @@ private:
     // Members go in reverse order: the commands stop following the focus
     // before the windows go, the main window before the view model it shows,
     // and the Miro web pages before the web profile the environment keeps.
-    QSettings settings_;
+    AppSettings settings_;
     std::unique_ptr<AppInstance> instance_;
     std::unique_ptr<AppEnvironment> environment_;
     std::unique_ptr<BundleTemporarySweep> sweep_;

@@ -3,6 +3,7 @@
 #include "core/LibraryWindow/ViewModel/LibraryViewModel.h"
 #include "core/LibraryWindow/BoardIDPayload.h"
 #include "core/LibraryWindow/LibrarySidebarRows.h"
+#include "core/Model/Settings/AppSettings.h"
 #include "ui/Style/SystemImage.h"
 #include "ui/Style/Typography.h"
 #include "ui/LibraryWindow/Painting/LibraryItemPainting.h"
@@ -18,7 +19,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollArea>
-#include <QSettings>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -88,14 +88,14 @@ private:
 } // namespace
 
 LibrarySidebarView::LibrarySidebarView(LibraryViewModel& viewModel, QWidget* parent, const QString& sceneID,
-                                       QSettings* settings)
+                                       AppSettings* settings)
     : QWidget(parent), viewModel_(viewModel), sceneID_(sceneID), settings_(settings)
 {
     if (!settings_) {
-        ownSettings_ = std::make_unique<QSettings>();
+        ownSettings_ = std::make_unique<AppSettings>();
         settings_ = ownSettings_.get();
     }
-    spacesExpanded_ = settings_->value(spacesExpandedKey(), true).toBool();
+    spacesExpanded_ = settings_->spacesExpanded(sceneID_);
 
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, libraryColor(PaletteColor::surface));
@@ -140,12 +140,6 @@ LibrarySidebarView::LibrarySidebarView(LibraryViewModel& viewModel, QWidget* par
 }
 
 LibrarySidebarView::~LibrarySidebarView() = default;
-
-QString LibrarySidebarView::spacesExpandedKey() const
-{
-    const QString key = QStringLiteral("library.spacesExpanded");
-    return sceneID_.isEmpty() ? key : QStringLiteral("scenes/") + sceneID_ + u'/' + key;
-}
 
 QWidget* LibrarySidebarView::makeHeader() { return new SidebarHeader(this); }
 
@@ -248,7 +242,7 @@ void LibrarySidebarView::step(int delta)
 void LibrarySidebarView::toggleSpaces()
 {
     spacesExpanded_ = !spacesExpanded_;
-    settings_->setValue(spacesExpandedKey(), spacesExpanded_);
+    settings_->setSpacesExpanded(sceneID_, spacesExpanded_);
     refreshRows();
 }
 

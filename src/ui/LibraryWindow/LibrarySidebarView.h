@@ -18,11 +18,11 @@
 
 class QLineEdit;
 class QScrollArea;
-class QSettings;
 class QToolButton;
 
 namespace zuvo {
 
+class AppSettings;
 class LibrarySectionsList;
 class LibraryViewModel;
 class LibrarySection;
@@ -34,17 +34,15 @@ public:
     enum class Focus { search, sections };
 
     // `sceneID` names the window whose state this is; the expanded flag is
-    // kept under "library.spacesExpanded" in that window's group of
-    // `settings` (the application's settings when none is given).
+    // kept for that window in `settings` (the application's settings when
+    // none is given).
     LibrarySidebarView(LibraryViewModel& viewModel, QWidget* parent = nullptr, const QString& sceneID = {},
-                       QSettings* settings = nullptr);
+                       AppSettings* settings = nullptr);
     ~LibrarySidebarView() override;
 
     bool spacesExpanded() const { return spacesExpanded_; }
     bool hidesFocusRing() const { return hidesFocusRing_; }
     std::optional<Focus> focus() const { return focus_; }
-    // The settings key the expanded flag is kept under.
-    QString spacesExpandedKey() const;
 
     QLineEdit& searchField() const { return *search_; }
     QToolButton& clearButton() const { return *clear_; }
@@ -89,8 +87,8 @@ private:
 
     LibraryViewModel& viewModel_;
     QString sceneID_;
-    QSettings* settings_;
-    std::unique_ptr<QSettings> ownSettings_;
+    AppSettings* settings_;
+    std::unique_ptr<AppSettings> ownSettings_;
     bool spacesExpanded_ = true;
     bool hidesFocusRing_ = true;
     std::optional<Focus> focus_;

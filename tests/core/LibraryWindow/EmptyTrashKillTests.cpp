@@ -13,6 +13,7 @@
 #include "core/Model/Files/BoardBundle.h"
 #include "core/Model/Files/UUIDText.h"
 #include "core/Model/JSON/BoardCodec.h"
+#include "core/Model/Settings/AppSettings.h"
 
 #include "core/Library/ChildProcess.h"
 #include "support/FileTree.h"
@@ -21,7 +22,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 
 #include <gtest/gtest.h>
 
@@ -153,7 +153,7 @@ TEST(EmptyTrashChild, EmptiesTheTrashUntilKilled)
     RenameSeam seam;
     if (task.value(2) == "overlay")
         seam.lowerLayer(library.store->root());
-    QSettings settings(QDir(task[1]).filePath("settings.ini"), QSettings::IniFormat);
+    AppSettings settings = AppSettings::inFile(QDir(task[1]).filePath("settings.ini"));
     LibraryViewModel model(library.service, settings, offlinePasteModelFactory());
     std::cout << "ready" << std::endl;
     model.requestEmptyTrash();

@@ -12,15 +12,16 @@
 #include "core/Model/JSON/BoardCodec.h"
 #include "core/Model/Files/FileBoardStore.h"
 #include "core/Model/Files/FileError.h"
+#include "core/Model/Settings/AppSettings.h"
 
 #include "core/Library/LibraryStoreFiles.h"
 #include "core/Library/LibraryTestSupport.h"
 #include "support/BoardBuilders.h"
+#include "support/RawSettings.h"
 #include "support/TempDir.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -39,7 +40,7 @@ protected:
     std::shared_ptr<FailingRepository> repository = std::make_shared<FailingRepository>(rows);
     std::shared_ptr<FileBoardStore> store = std::make_shared<FileBoardStore>(dir.file("Boards"));
     std::shared_ptr<LibraryService> service = std::make_shared<LibraryService>(repository, store, clock);
-    QSettings settings{dir.file("settings.ini"), QSettings::IniFormat};
+    AppSettings settings = AppSettings::inFile(dir.file("settings.ini"));
     bool failSaves = false;
     std::unique_ptr<LibraryViewModel> model;
 

@@ -28,18 +28,19 @@ TEST_F(LibraryViewModelTest, StoredSortAndViewModeAreReadButNotWrittenBack)
         {"Modified", "Grid", LibrarySort::lastOpened, ViewMode::list},
         {3, 1, LibrarySort::lastOpened, ViewMode::list},
     };
+    RawSettings stored(dir.file("settings.ini"));
     for (const auto& c : cases) {
-        settings.clear();
+        stored.clear();
         if (c.sort.isValid())
-            settings.setValue("library.sort", c.sort);
+            stored.setValue("library.sort", c.sort);
         if (c.viewMode.isValid())
-            settings.setValue("library.viewMode", c.viewMode);
-        settings.sync();
+            stored.setValue("library.viewMode", c.viewMode);
+        stored.sync();
         start();
         EXPECT_EQ(vm().sort(), c.expectedSort) << c.sort.toString().toStdString();
         EXPECT_EQ(vm().viewMode(), c.expectedViewMode) << c.viewMode.toString().toStdString();
-        EXPECT_EQ(settings.value("library.sort"), c.sort);
-        EXPECT_EQ(settings.value("library.viewMode"), c.viewMode);
+        EXPECT_EQ(stored.value("library.sort"), c.sort);
+        EXPECT_EQ(stored.value("library.viewMode"), c.viewMode);
     }
 }
 
@@ -47,17 +48,17 @@ TEST_F(LibraryViewModelTest, SortAndViewModeAreRememberedEvenWhenUnchanged)
 {
     QSignalSpy sortSpy(&vm(), &LibraryViewModel::sortChanged);
     vm().setSort(LibrarySort::lastOpened);
-    EXPECT_EQ(settings.value("library.sort").toString(), "lastOpened");
+    EXPECT_EQ(settings.librarySort(), "lastOpened");
     EXPECT_EQ(sortSpy.count(), 0);
     vm().setSort(LibrarySort::created);
     vm().setViewMode(ViewMode::list);
-    EXPECT_EQ(settings.value("library.viewMode").toString(), "list");
+    EXPECT_EQ(settings.libraryViewMode(), "list");
     vm().setViewMode(ViewMode::grid);
     EXPECT_EQ(sortSpy.count(), 1);
 
-    QSettings reread(dir.file("settings.ini"), QSettings::IniFormat);
-    EXPECT_EQ(reread.value("library.sort").toString(), "created");
-    EXPECT_EQ(reread.value("library.viewMode").toString(), "grid");
+    const AppSettings reread = AppSettings::inFile(dir.file("settings.ini"));
+    EXPECT_EQ(reread.librarySort(), "created");
+    EXPECT_EQ(reread.libraryViewMode(), "grid");
     start();
     EXPECT_EQ(vm().sort(), LibrarySort::created);
     EXPECT_EQ(vm().viewMode(), ViewMode::grid);

@@ -8,6 +8,7 @@
 #include "core/Library/Store/ModelContainer.h"
 #include "core/Library/Store/ModelStoreLibraryRepository.h"
 #include "core/Model/Files/FileBoardStore.h"
+#include "core/Model/Settings/AppSettings.h"
 #include "support/BoardBuilders.h"
 #include "support/EventWait.h"
 #include "support/TempDir.h"
@@ -22,7 +23,6 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -39,7 +39,7 @@ protected:
         makeModelContainer(false, dir.file("Library.sqlite")));
     std::shared_ptr<FileBoardStore> store = std::make_shared<FileBoardStore>(dir.file("Boards"));
     std::shared_ptr<LibraryService> service = std::make_shared<LibraryService>(rows, store);
-    QSettings settings{dir.file("settings.ini"), QSettings::IniFormat};
+    AppSettings settings = AppSettings::inFile(dir.file("settings.ini"));
     AppUpdater updater;
     BackupWindowScene backup;
     std::unique_ptr<LibraryViewModel> libraryModel;
@@ -49,7 +49,7 @@ protected:
 
     void SetUp() override
     {
-        settings.setValue("onboardingSeen", true);
+        settings.setOnboardingSeen(true);
         libraryModel = std::make_unique<LibraryViewModel>(service, settings, offlinePasteModelFactory());
         main = std::make_unique<MainWindow>(*libraryModel, settings);
         commands = std::make_unique<AppCommands>(

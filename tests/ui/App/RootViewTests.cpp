@@ -70,7 +70,7 @@ TEST_F(AppTest, TheFirstLaunchCheckAsksForABackupOnlyWhileUnseenAndEmpty)
         int requests;
     };
     for (const Case& c : {Case{false, false, 1}, Case{false, true, 0}, Case{true, false, 0}}) {
-        settings.setValue("onboardingSeen", c.seen);
+        settings.setOnboardingSeen(c.seen);
         if (c.hasBoard && rows->boards().empty())
             service->createBoard("Plan");
         if (!c.hasBoard)

@@ -1,5 +1,6 @@
 // Without its web-side plugin (there is none beside a test program) the
 // application still starts, and what needs the web side says why it cannot be.
+#include "core/Model/Settings/AppSettings.h"
 #include "support/EventWait.h"
 #include "support/TempDir.h"
 #include "ui/App/BackupWindow.h"
@@ -9,7 +10,6 @@
 
 #include <QFileInfo>
 #include <QLabel>
-#include <QSettings>
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ TEST(WebSideTest, TheLibraryStartsWithoutThePluginAndTheBackupWindowSaysWhy)
     TempDir dir;
     qputenv("XDG_DATA_HOME", dir.file("data").toUtf8());
     qputenv("XDG_CONFIG_HOME", dir.file("config").toUtf8());
-    QSettings(dir.file("config/Zuvo/Zuvo.conf"), QSettings::IniFormat).setValue("onboardingSeen", true);
+    AppSettings::inFile(dir.file("config/Zuvo/Zuvo.conf")).setOnboardingSeen(true);
 
     ZuvoApp app;
     ASSERT_FALSE(app.start().has_value());

@@ -77,9 +77,9 @@ TEST_F(AppTest, TheMainWindowComesBackWhereItWasAndInsideTheScreen)
     const QRect inner = main->geometry(), outer = main->frameGeometry();
     const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
                          outer.bottom() - inner.bottom());
-    settings.setValue("window.main.frame", client.marginsAdded(frame));
-    settings.setValue("window.main.client", client);
-    settings.setValue("window.main.screen", "a screen that is gone");
+    settings.setMainWindowFrame(client.marginsAdded(frame));
+    settings.setMainWindowClient(client);
+    settings.setMainWindowScreen("a screen that is gone");
     LibraryViewModel model(service, settings, offlinePasteModelFactory());
     MainWindow moved(model, settings);
     moved.show();

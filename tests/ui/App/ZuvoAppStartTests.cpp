@@ -6,13 +6,13 @@
 #include "core/Library/Store/ModelContainer.h"
 #include "core/Library/Store/ModelStoreLibraryRepository.h"
 #include "core/Model/Files/FileBoardStore.h"
+#include "core/Model/Settings/AppSettings.h"
 #include "support/EventWait.h"
 #include "support/TempDir.h"
 #include "ui/App/ZuvoApp.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ TEST(ZuvoAppStartTest, TheBundleFoldersAreSweptOnceTheLibraryShows)
         const timespec times[2] = {old, old};
         ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(left).constData(), times, 0), 0);
     }
-    QSettings(dir.file("config/Zuvo/Zuvo.conf"), QSettings::IniFormat).setValue("onboardingSeen", true);
+    AppSettings::inFile(dir.file("config/Zuvo/Zuvo.conf")).setOnboardingSeen(true);
 
     ZuvoApp app;
     ASSERT_FALSE(app.start().has_value());

@@ -10,10 +10,9 @@
 #include "core/Library/Store/ModelStoreLibraryRepository.h"
 #include "core/Model/Files/BoardBundle.h"
 #include "core/Model/Files/FileBoardStore.h"
+#include "core/Model/Settings/AppSettings.h"
 #include "support/BoardBuilders.h"
 #include "support/TempDir.h"
-
-#include <QSettings>
 
 #include <memory>
 
@@ -68,7 +67,7 @@ struct LibraryFixture {
     std::shared_ptr<FileBoardStore> store = std::make_shared<FileBoardStore>(dir.file("Boards"));
     std::shared_ptr<LibraryService> service = std::make_shared<LibraryService>(
         std::make_shared<ModelStoreLibraryRepository>(makeModelContainer(false, dir.file("Library.sqlite"))), store);
-    QSettings settings{dir.file("settings.ini"), QSettings::IniFormat};
+    AppSettings settings = AppSettings::inFile(dir.file("settings.ini"));
     std::unique_ptr<LibraryViewModel> library;
 
     // A board entry whose bundle holds the board; returns its id.

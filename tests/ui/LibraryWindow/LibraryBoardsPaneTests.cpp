@@ -93,11 +93,11 @@ TEST_F(LibraryBoardsViewTest, ControlsWriteFilterSortAndViewMode)
     EXPECT_EQ(actions[3]->text(), "Last modified");
     actions[3]->trigger();
     EXPECT_EQ(vm().sort(), LibrarySort::modified);
-    EXPECT_EQ(settings.value("library.sort").toString(), "modified");
+    EXPECT_EQ(settings.librarySort(), "modified");
 
-    settings.remove("library.viewMode");
+    settings.setLibraryViewMode(QString());
     controls.gridButton().click();
-    EXPECT_EQ(settings.value("library.viewMode").toString(), "grid"); // written again
+    EXPECT_EQ(settings.libraryViewMode(), "grid"); // written again
     EXPECT_TRUE(controls.gridButton().isChecked());
     controls.listButton().click();
     EXPECT_EQ(vm().viewMode(), ViewMode::list);

@@ -165,8 +165,7 @@ TEST_F(LibrarySidebarViewTest, SpacesExpandedIsKeptPerWindow)
     show();
     EXPECT_TRUE(sidebar->spacesExpanded());
     sidebar->toggleSpaces();
-    EXPECT_EQ(settings.value(sidebar->spacesExpandedKey()).toBool(), false);
-    EXPECT_TRUE(sidebar->spacesExpandedKey().endsWith("library.spacesExpanded"));
+    EXPECT_FALSE(settings.spacesExpanded(QStringLiteral("main")));
     LibrarySidebarView same(vm(), nullptr, QStringLiteral("main"), &settings);
     EXPECT_FALSE(same.spacesExpanded());
     LibrarySidebarView other(vm(), nullptr, QStringLiteral("second"), &settings);

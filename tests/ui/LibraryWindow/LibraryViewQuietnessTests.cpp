@@ -6,6 +6,7 @@
 #include "core/Library/Store/ModelContainer.h"
 #include "core/Library/Store/ModelStoreLibraryRepository.h"
 #include "core/Model/Files/FileBoardStore.h"
+#include "core/Model/Settings/AppSettings.h"
 #include "support/TempDir.h"
 #include "ui/LibraryWindow/LibraryBoardsView.h"
 #include "ui/LibraryWindow/Items/LibraryGridView.h"
@@ -14,7 +15,6 @@
 #include <QApplication>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSettings>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -84,7 +84,7 @@ TEST(LibraryViewQuietness, ScrollingPaintingAndSelectingTouchNoStoreOrFolder)
     auto service = std::make_shared<LibraryService>(repository, store);
     for (int i = 0; i < 60; ++i)
         service->createBoard(QStringLiteral("Board %1").arg(i));
-    QSettings settings(dir.file("settings.ini"), QSettings::IniFormat);
+    AppSettings settings = AppSettings::inFile(dir.file("settings.ini"));
     LibraryViewModel vm(service, settings, offlinePasteModelFactory());
     LibraryBoardsView pane(
         vm, [] {}, [] {});

@@ -8,11 +8,11 @@
 #include "core/Library/Store/ModelContainer.h"
 #include "core/Library/Store/ModelStoreLibraryRepository.h"
 #include "core/Model/Files/FileBoardStore.h"
+#include "core/Model/Settings/AppSettings.h"
 #include "support/TempDir.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 
 #include <memory>
 
@@ -24,7 +24,7 @@ struct LibraryWindowFixture {
         makeModelContainer(true));
     std::shared_ptr<FileBoardStore> store = std::make_shared<FileBoardStore>(dir.file("Boards"));
     std::shared_ptr<LibraryService> service = std::make_shared<LibraryService>(repository, store);
-    QSettings settings{dir.file("settings.ini"), QSettings::IniFormat};
+    AppSettings settings = AppSettings::inFile(dir.file("settings.ini"));
     std::unique_ptr<LibraryViewModel> model;
 
     LibraryViewModel& vm()

@@ -16,7 +16,7 @@ const QString unknownSaveFailure = QStringLiteral("The board could not be saved.
 
 } // namespace
 
-LibraryViewModel::LibraryViewModel(std::shared_ptr<LibraryService> service, QSettings& settings,
+LibraryViewModel::LibraryViewModel(std::shared_ptr<LibraryService> service, AppSettings& settings,
                                    BoardPasteModelFactory pasteModels, std::shared_ptr<AccessScope> access,
                                    BoardViewerViewModel::Writer writer, QObject* parent)
     : QObject(parent), service_(std::move(service)), settings_(settings),

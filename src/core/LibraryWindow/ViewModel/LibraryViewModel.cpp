@@ -4,6 +4,7 @@
 #include "core/Library/Browsing/LibraryText.h"
 #include "core/Model/Files/BoardStore.h"
 #include "core/Model/Error.h"
+#include "core/Model/Settings/AppSettings.h"
 
 #include <algorithm>
 
@@ -12,9 +13,6 @@
 namespace zuvo {
 
 namespace {
-
-const QString sortKey = QStringLiteral("library.sort");
-const QString viewModeKey = QStringLiteral("library.viewMode");
 
 // Stores the value and signals only when it differs.
 template <typename T, typename Signal> void assign(LibraryViewModel* model, T& field, const T& value, Signal signal)
@@ -25,20 +23,15 @@ template <typename T, typename Signal> void assign(LibraryViewModel* model, T& f
     emit(model->*signal)();
 }
 
-LibrarySort storedSort(const QSettings& settings)
+LibrarySort storedSort(const AppSettings& settings)
 {
-    const QVariant value = settings.value(sortKey);
-    if (value.typeId() != QMetaType::QString)
-        return LibrarySort::lastOpened;
-    return librarySortFromRawValue(value.toString()).value_or(LibrarySort::lastOpened);
+    return librarySortFromRawValue(settings.librarySort()).value_or(LibrarySort::lastOpened);
 }
 
-LibraryViewModel::ViewMode storedViewMode(const QSettings& settings)
+LibraryViewModel::ViewMode storedViewMode(const AppSettings& settings)
 {
-    const QVariant value = settings.value(viewModeKey);
-    if (value.typeId() == QMetaType::QString && value.toString() == QLatin1String("grid"))
-        return LibraryViewModel::ViewMode::grid;
-    return LibraryViewModel::ViewMode::list;
+    return settings.libraryViewMode() == QLatin1String("grid") ? LibraryViewModel::ViewMode::grid
+                                                               : LibraryViewModel::ViewMode::list;
 }
 
 } // namespace
@@ -87,14 +80,14 @@ void LibraryViewModel::setSort(LibrarySort sort)
 
 void LibraryViewModel::persistSort()
 {
-    settings_.setValue(sortKey, zuvo::rawValue(sort_));
+    settings_.setLibrarySort(zuvo::rawValue(sort_));
     settings_.sync();
 }
 
 void LibraryViewModel::setViewMode(ViewMode mode)
 {
     assign(this, viewMode_, mode, &LibraryViewModel::viewModeChanged);
-    settings_.setValue(viewModeKey, rawValue(viewMode_));
+    settings_.setLibraryViewMode(rawValue(viewMode_));
     settings_.sync();
 }
 

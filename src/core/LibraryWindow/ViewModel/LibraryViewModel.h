@@ -18,7 +18,6 @@
 
 #include <QObject>
 #include <QSet>
-#include <QSettings>
 #include <QString>
 #include <QUuid>
 
@@ -30,6 +29,7 @@
 
 namespace zuvo {
 
+class AppSettings;
 class BoardDocument;
 class LibraryService;
 class MissingBundleCheck;
@@ -47,7 +47,7 @@ public:
     // failing load leaves it empty with the message in errorMessage.
     // pasteModels makes the paste model of every board the viewer opens;
     // access and writer go to the viewer (none: its defaults).
-    LibraryViewModel(std::shared_ptr<LibraryService> service, QSettings& settings, BoardPasteModelFactory pasteModels,
+    LibraryViewModel(std::shared_ptr<LibraryService> service, AppSettings& settings, BoardPasteModelFactory pasteModels,
                      std::shared_ptr<AccessScope> access = nullptr, BoardViewerViewModel::Writer writer = {},
                      QObject* parent = nullptr);
     ~LibraryViewModel() override;
@@ -256,7 +256,7 @@ private:
     void addTableBoard(const Board& board);
 
     std::shared_ptr<LibraryService> service_;
-    QSettings& settings_;
+    AppSettings& settings_;
     std::unique_ptr<BoardViewerViewModel> viewer_;
 
     std::vector<BoardEntry> boards_;
