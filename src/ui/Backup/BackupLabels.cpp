@@ -1,7 +1,7 @@
 #include "ui/Backup/BackupLabels.h"
 
+#include "ui/Style/AppIcon.h"
 #include "ui/Style/PaletteQColor.h"
-#include "ui/Style/SystemImage.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -26,7 +26,7 @@ void makeSecondary(QLabel& label)
 QLabel* symbolLabel(const QString& symbolName, int size, QWidget* parent)
 {
     auto* label = new QLabel(parent);
-    SystemImage::showOn(*label, symbolName, paletteQColor(PaletteColor::ink), size);
+    AppIcon::showOn(*label, symbolName, paletteQColor(PaletteColor::ink), size);
     label->setObjectName(QStringLiteral("symbol:") + symbolName);
     label->setAccessibleName(symbolName);
     return label;

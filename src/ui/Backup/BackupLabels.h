@@ -1,7 +1,7 @@
 #pragma once
 // The labels the backup window's steps are built from: plain texts in a given
 // font, secondary ink for captions and notes, and symbols from the shared
-// system image table.
+// icon table.
 #include <QString>
 
 class QFont;
@@ -14,7 +14,7 @@ namespace zuvo::backup {
 QLabel* plainLabel(const QString& text, const QFont& font, QWidget* parent);
 // Secondary ink for captions and notes.
 void makeSecondary(QLabel& label);
-// A label showing the named system image in ink at the size in pixels; its
+// A label showing the named icon in ink at the size in pixels; its
 // object name is "symbol:" and the name, its accessible name the name.
 QLabel* symbolLabel(const QString& symbolName, int size, QWidget* parent);
 

@@ -1,10 +1,10 @@
 #include "ui/Import/ImportSheetWidgets.h"
 
+#include "ui/Style/AppIcon.h"
 #include "ui/Style/FilledButtonStyle.h"
 #include "ui/Style/OutlinedButtonStyle.h"
 #include "ui/Style/PaletteQColor.h"
 #include "ui/Style/PlainTextToolTip.h"
-#include "ui/Style/SystemImage.h"
 #include "ui/Style/Typography.h"
 
 #include <QHBoxLayout>
@@ -69,7 +69,7 @@ QLabel* elidingLabel(const QString& text, const QFont& font, const QColor& color
 QLabel* symbolLabel(const QString& symbol, ImportTone tone, int size, QWidget* parent)
 {
     auto* label = new QLabel(parent);
-    label->setPixmap(SystemImage::pixmap(symbol, importToneColor(tone), size, parent->devicePixelRatioF()));
+    label->setPixmap(AppIcon::pixmap(symbol, importToneColor(tone), size, parent->devicePixelRatioF()));
     label->setAccessibleName(QString()); // decoration only
     label->setObjectName(QStringLiteral("symbol:") + symbol);
     return label;

@@ -1,7 +1,7 @@
 #include "ui/Style/PanelButtonStyle.h"
 
+#include "ui/Style/AppIcon.h"
 #include "ui/Style/PaletteQColor.h"
-#include "ui/Style/SystemImage.h"
 #include "ui/Style/TextButtonStyle.h"
 
 #include <QApplication>
@@ -28,7 +28,7 @@ QToolButton* PanelButtonStyle::makeButton(const QString& symbolName, const QStri
     button->setText(title);
     button->setAccessibleName(title);
     button->setToolTip(helpText);
-    button->setIcon(SystemImage::icon(symbolName, paletteQColor(PaletteColor::ink), iconSize));
+    button->setIcon(AppIcon::icon(symbolName, paletteQColor(PaletteColor::ink), iconSize));
     apply(*button);
     return button;
 }

@@ -1,7 +1,7 @@
 #include "ui/Style/TextButtonStyle.h"
 
+#include "ui/Style/AppIcon.h"
 #include "ui/Style/KeyboardFocus.h"
-#include "ui/Style/SystemImage.h"
 #include "ui/Style/Typography.h"
 
 #include <QAbstractButton>
@@ -81,7 +81,7 @@ void TextButtonStyle::applyTo(QAbstractButton& button, const QString& symbolName
     button.setFocusPolicy(Qt::TabFocus);
     button.installEventFilter(this);
     if (!symbolName.isEmpty())
-        button.setIcon(SystemImage::icon(symbolName, foreground, textButtonIconSize));
+        button.setIcon(AppIcon::icon(symbolName, foreground, textButtonIconSize));
 }
 
 } // namespace zuvo

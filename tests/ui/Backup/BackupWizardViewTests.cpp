@@ -3,9 +3,9 @@
 #include "ui/Backup/BoardPickModel.h"
 #include "ui/Backup/BackupWizardPickView.h"
 #include "ui/Backup/BackupWizardView.h"
+#include "ui/Style/AppIcon.h"
 #include "ui/Style/FilledButtonStyle.h"
 #include "ui/Style/OutlinedButtonStyle.h"
-#include "ui/Style/SystemImage.h"
 #include "core/Model/Settings/AppSettings.h"
 #include "support/ScriptedMiroDownloader.h"
 #include "support/SettingsSandbox.h"
@@ -435,10 +435,10 @@ TEST_F(BackupWizardViewTest, EverySymbolIsAGlyphOfTheSharedTableInTheIconFont)
         names << BoardPickModel::symbolName(state);
     EXPECT_TRUE(names.contains("exclamationmark.triangle"));
     EXPECT_TRUE(names.contains("square.dashed"));
-    ASSERT_TRUE(SystemImage::isFontAvailable());
-    const QRawFont font = QRawFont::fromFont(SystemImage::font(24));
+    ASSERT_TRUE(AppIcon::isFontAvailable());
+    const QRawFont font = QRawFont::fromFont(AppIcon::font(24));
     for (const QString& name : names) {
-        const auto glyph = SystemImage::glyph(name);
+        const auto glyph = AppIcon::glyph(name);
         ASSERT_TRUE(glyph) << name.toStdString();
         EXPECT_TRUE(font.supportsCharacter(glyph->codepoint)) << name.toStdString();
     }

@@ -1,13 +1,13 @@
-// The board window's shared looks: the system image table and its font, the
+// The board window's shared looks: the icon table and its font, the
 // three button styles, the floating panel and the window's light appearance.
 #include "ui/BoardWindow/Editor/BoardWindowStyle.h"
+#include "ui/Style/AppIcon.h"
 #include "ui/Style/FilledButtonStyle.h"
 #include "ui/Style/ApplicationPalette.h"
 #include "ui/Style/FloatingPanel.h"
 #include "ui/Style/OutlinedButtonStyle.h"
 #include "ui/Style/PaletteQColor.h"
 #include "ui/Style/PanelButtonStyle.h"
-#include "ui/Style/SystemImage.h"
 
 #include "core/BoardWindow/Canvas/CanvasTool.h"
 
@@ -40,20 +40,20 @@ int countPixels(const QImage& image, const std::function<bool(QColor)>& test)
 
 } // namespace
 
-TEST(SystemImageTest, EveryTableEntryIsAGlyphOfTheIconFont)
+TEST(AppIconTest, EveryTableEntryIsAGlyphOfTheIconFont)
 {
-    ASSERT_TRUE(SystemImage::isFontAvailable());
-    const QRawFont raw = QRawFont::fromFont(SystemImage::font(24));
+    ASSERT_TRUE(AppIcon::isFontAvailable());
+    const QRawFont raw = QRawFont::fromFont(AppIcon::font(24));
     ASSERT_TRUE(raw.isValid());
     EXPECT_EQ(raw.familyName(), QStringLiteral("Material Icons"));
-    for (const QString& name : SystemImage::symbolNames()) {
-        const auto glyph = SystemImage::glyph(name);
+    for (const QString& name : AppIcon::symbolNames()) {
+        const auto glyph = AppIcon::glyph(name);
         ASSERT_TRUE(glyph) << name.toStdString();
         EXPECT_TRUE(raw.supportsCharacter(glyph->codepoint)) << name.toStdString();
     }
 }
 
-TEST(SystemImageTest, NamesTheWindowsUseAreInTheTable)
+TEST(AppIconTest, NamesTheWindowsUseAreInTheTable)
 {
     QStringList names = {"magnifyingglass",
                          "chevron.up",
@@ -104,28 +104,28 @@ TEST(SystemImageTest, NamesTheWindowsUseAreInTheTable)
     for (CanvasTool tool : allCanvasTools())
         names << canvasToolSymbol(tool);
     for (const QString& name : names)
-        EXPECT_TRUE(SystemImage::glyph(name) || SystemImage::isPainted(name)) << name.toStdString();
-    EXPECT_FALSE(SystemImage::glyph(QStringLiteral("no.such.symbol")));
+        EXPECT_TRUE(AppIcon::glyph(name) || AppIcon::isPainted(name)) << name.toStdString();
+    EXPECT_FALSE(AppIcon::glyph(QStringLiteral("no.such.symbol")));
 }
 
-TEST(SystemImageTest, DrawsInTheGivenColourAndPaintsAPlaceholderForAnUnknownName)
+TEST(AppIconTest, DrawsInTheGivenColourAndPaintsAPlaceholderForAnUnknownName)
 {
     const auto isRed = [](QColor c) { return c.alpha() > 128 && c.red() > 200 && c.green() < 60 && c.blue() < 60; };
-    const QImage star = SystemImage::pixmap("star.fill", Qt::red, 24).toImage();
-    const QImage cloud = SystemImage::pixmap("cloud.fill", Qt::red, 24).toImage();
-    const QImage unknown = SystemImage::pixmap("no.such.symbol", Qt::red, 24).toImage();
+    const QImage star = AppIcon::pixmap("star.fill", Qt::red, 24).toImage();
+    const QImage cloud = AppIcon::pixmap("cloud.fill", Qt::red, 24).toImage();
+    const QImage unknown = AppIcon::pixmap("no.such.symbol", Qt::red, 24).toImage();
     EXPECT_EQ(star.size(), QSize(24, 24));
     EXPECT_GT(countPixels(star, isRed), 40);
     EXPECT_GT(countPixels(unknown, isRed), 20);
     EXPECT_NE(star, cloud);
     EXPECT_NE(star, unknown);
     // A painted shape is neither a glyph nor the placeholder.
-    const QImage diamond = SystemImage::pixmap("diamond", Qt::red, 24).toImage();
+    const QImage diamond = AppIcon::pixmap("diamond", Qt::red, 24).toImage();
     EXPECT_GT(countPixels(diamond, isRed), 20);
     EXPECT_NE(diamond, unknown);
     EXPECT_EQ(diamond.pixelColor(12, 12).alpha(), 0); // an outline
     // A pixmap for a high-density screen keeps its logical size.
-    const QPixmap dense = SystemImage::pixmap("star.fill", Qt::red, 24, 2.0);
+    const QPixmap dense = AppIcon::pixmap("star.fill", Qt::red, 24, 2.0);
     EXPECT_EQ(dense.size(), QSize(48, 48));
     EXPECT_EQ(dense.deviceIndependentSize(), QSizeF(24, 24));
 }
@@ -399,13 +399,13 @@ TEST(BoardWindowStyleTest, OnlyTheBoardsWindowTurnsLight)
 // The glyphs come from a raw font cloned per size; they must land exactly where
 // and as the icon font's own text drawing puts them, at every size the windows
 // use and on dense screens.
-TEST(SystemImageTest, GlyphsAreDrawnAsTheIconFontDrawsThem)
+TEST(AppIconTest, GlyphsAreDrawnAsTheIconFontDrawsThem)
 {
     const QStringList names = {"magnifyingglass", "star.fill", "xmark.circle.fill", "plus", "square.grid.2x2"};
     for (double ratio : {1.0, 2.0}) {
         for (int px : {12, 14, 16, 17, 18, 24, 32}) {
             for (const QString& name : names) {
-                const auto glyph = SystemImage::glyph(name);
+                const auto glyph = AppIcon::glyph(name);
                 ASSERT_TRUE(glyph) << name.toStdString();
                 QImage expected(QSize(px + 8, px + 8) * ratio, QImage::Format_ARGB32_Premultiplied);
                 expected.setDevicePixelRatio(ratio);
@@ -414,14 +414,14 @@ TEST(SystemImageTest, GlyphsAreDrawnAsTheIconFontDrawsThem)
                 {
                     QPainter painter(&expected);
                     painter.setRenderHint(QPainter::Antialiasing);
-                    painter.setFont(SystemImage::font(px));
+                    painter.setFont(AppIcon::font(px));
                     painter.setPen(Qt::blue);
                     const char32_t codepoint = glyph->codepoint;
                     painter.drawText(QRectF(4, 4, px, px), Qt::AlignCenter, QString::fromUcs4(&codepoint, 1));
                 }
                 {
                     QPainter painter(&drawn);
-                    SystemImage::paint(painter, QRectF(4, 4, px, px), name, Qt::blue, px);
+                    AppIcon::paint(painter, QRectF(4, 4, px, px), name, Qt::blue, px);
                 }
                 EXPECT_EQ(drawn, expected) << name.toStdString() << " at " << px << " px, ratio " << ratio;
             }

@@ -1,10 +1,10 @@
 // The named colours in both appearances: every text, icon and focus ring
 // they draw stays readable, the desktop's scheme decides which one shows, and
 // switching repaints widgets' own colours and icons in the other variant.
+#include "ui/Style/AppIcon.h"
 #include "ui/Style/ApplicationPalette.h"
 #include "ui/Style/DesktopColorScheme.h"
 #include "ui/Style/PaletteQColor.h"
-#include "ui/Style/SystemImage.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -117,8 +117,8 @@ TEST(PaletteAppearance, SwitchingRepaintsOwnColoursAndIcons)
     QPalette own = label.palette();
     own.setColor(QPalette::WindowText, paletteQColor(PaletteColor::inkSecondary));
     label.setPalette(own);
-    const QIcon icon = SystemImage::icon(QStringLiteral("magnifyingglass"), paletteQColor(PaletteColor::ink));
-    const QIcon orange = SystemImage::icon(QStringLiteral("magnifyingglass"), QColor(0xFF, 0x95, 0x00));
+    const QIcon icon = AppIcon::icon(QStringLiteral("magnifyingglass"), paletteQColor(PaletteColor::ink));
+    const QIcon orange = AppIcon::icon(QStringLiteral("magnifyingglass"), QColor(0xFF, 0x95, 0x00));
 
     ApplicationPalette::show(Appearance::dark);
     EXPECT_EQ(paletteAppearance(), Appearance::dark);
@@ -139,7 +139,7 @@ TEST(PaletteAppearance, ASymbolOnALabelIsDrawnAgainInTheOtherVariant)
     ApplicationPalette::show(Appearance::light);
     QWidget window;
     auto* label = new QLabel(&window);
-    SystemImage::showOn(*label, QStringLiteral("magnifyingglass"), paletteQColor(PaletteColor::ink), 16);
+    AppIcon::showOn(*label, QStringLiteral("magnifyingglass"), paletteQColor(PaletteColor::ink), 16);
     window.show();
     const auto drawnIn = [&](Appearance appearance) {
         const QIcon drawn(label->pixmap());

@@ -7,9 +7,9 @@
 #include "ui/BoardWindow/Overview/BoardOverviewView.h"
 #include "ui/BoardWindow/Overview/BoardViewSwitcher.h"
 #include "ui/BoardWindow/Editor/BoardWindowStyle.h"
+#include "ui/Style/AppIcon.h"
 #include "ui/Style/FloatingPanel.h"
 #include "ui/Style/PaletteQColor.h"
-#include "ui/Style/SystemImage.h"
 #include "ui/BoardWindow/TitleBar/BoardShareBar.h"
 #include "ui/BoardWindow/TitleBar/SaveStatusView.h"
 #include "ui/BoardWindow/TitleBar/BoardTitleBar.h"
@@ -182,8 +182,8 @@ void BoardEditorView::showViewerState()
     status_->findChild<QProgressBar*>(QStringLiteral("openingProgress"))->setVisible(state.isIdle());
     statusIcon_->setVisible(state.isFailed());
     if (state.isFailed())
-        statusIcon_->setPixmap(SystemImage::pixmap(QStringLiteral("exclamationmark.triangle"),
-                                                   paletteQColor(PaletteColor::inkSecondary), 40, devicePixelRatioF()));
+        statusIcon_->setPixmap(AppIcon::pixmap(QStringLiteral("exclamationmark.triangle"),
+                                               paletteQColor(PaletteColor::inkSecondary), 40, devicePixelRatioF()));
     statusTitle_->setText(state.isIdle() ? QStringLiteral("Opening…") : QStringLiteral("Could Not Open Board"));
     statusMessage_->setText(state.isFailed() ? state.message : QString());
     statusMessage_->setVisible(state.isFailed());

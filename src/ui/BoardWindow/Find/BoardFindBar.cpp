@@ -1,9 +1,9 @@
 #include "ui/BoardWindow/Find/BoardFindBar.h"
 
 #include "core/BoardWindow/Find/BoardFindViewModel.h"
+#include "ui/Style/AppIcon.h"
 #include "ui/Style/PaletteQColor.h"
 #include "ui/Style/PanelButtonStyle.h"
-#include "ui/Style/SystemImage.h"
 #include "ui/BoardWindow/Text/BoardWindowText.h"
 #include "ui/Style/Typography.h"
 
@@ -27,8 +27,8 @@ BoardFindBar::BoardFindBar(BoardFindViewModel& model, std::function<void()> onCl
     setContentsMargins(0, 0, 0, 0);
 
     auto* glass = new QLabel(this);
-    glass->setPixmap(SystemImage::pixmap(QStringLiteral("magnifyingglass"), paletteQColor(PaletteColor::inkSecondary),
-                                         17, devicePixelRatioF()));
+    glass->setPixmap(AppIcon::pixmap(QStringLiteral("magnifyingglass"), paletteQColor(PaletteColor::inkSecondary), 17,
+                                     devicePixelRatioF()));
     glass->setFixedSize(17, 17);
 
     field_ = new QLineEdit(this);

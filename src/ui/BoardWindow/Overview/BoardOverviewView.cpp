@@ -6,9 +6,9 @@
 #include "ui/BoardWindow/Overview/BoardKanbanView.h"
 #include "ui/BoardWindow/Overview/KanbanBoardCanvas.h"
 #include "ui/BoardWindow/Overview/BoardTableView.h"
+#include "ui/Style/AppIcon.h"
 #include "ui/Style/OutlinedButtonStyle.h"
 #include "ui/Style/PaletteQColor.h"
-#include "ui/Style/SystemImage.h"
 #include "ui/Style/Typography.h"
 
 #include <QAccessible>
@@ -38,8 +38,8 @@ BoardOverviewView::BoardOverviewView(BoardOverviewViewModel& model, Reveal onRev
     auto* emptyColumn = new QVBoxLayout(empty_);
     emptyColumn->addStretch(1);
     auto* icon = new QLabel(empty_);
-    icon->setPixmap(SystemImage::pixmap(BoardOverviewContents::emptySymbol(), paletteQColor(PaletteColor::inkSecondary),
-                                        40, devicePixelRatioF()));
+    icon->setPixmap(AppIcon::pixmap(BoardOverviewContents::emptySymbol(), paletteQColor(PaletteColor::inkSecondary), 40,
+                                    devicePixelRatioF()));
     icon->setAlignment(Qt::AlignCenter);
     emptyTitle_ = new QLabel(empty_);
     emptyTitle_->setTextFormat(Qt::PlainText);

@@ -1,10 +1,10 @@
 #include "ui/BoardWindow/Overview/BoardViewSwitcher.h"
 
 #include "core/BoardWindow/Overview/BoardOverviewViewModel.h"
+#include "ui/Style/AppIcon.h"
 #include "ui/Style/PaletteQColor.h"
 #include "ui/Style/PanelButtonStyle.h"
 #include "ui/Style/SegmentedControl.h"
-#include "ui/Style/SystemImage.h"
 
 #include <QActionGroup>
 #include <QHBoxLayout>
@@ -45,8 +45,7 @@ BoardViewSwitcher::BoardViewSwitcher(BoardOverviewViewModel& model, QWidget* par
     auto* group = new QActionGroup(menu_);
     for (BoardViewMode mode : allBoardViewModes()) {
         QAction* action = menu_->addAction(
-            SystemImage::icon(boardViewModeSymbol(mode), paletteQColor(PaletteColor::ink), 16),
-            boardViewModeTitle(mode));
+            AppIcon::icon(boardViewModeSymbol(mode), paletteQColor(PaletteColor::ink), 16), boardViewModeTitle(mode));
         action->setCheckable(true);
         group->addAction(action);
         connect(action, &QAction::triggered, this, [this, mode] {
@@ -87,7 +86,7 @@ void BoardViewSwitcher::showMode()
     const BoardViewMode mode = model_->mode();
     segments_->setCurrentIndex(int(mode));
     compact_->setIcon(
-        SystemImage::icon(boardViewModeSymbol(mode), paletteQColor(PaletteColor::ink), PanelButtonStyle::iconSize));
+        AppIcon::icon(boardViewModeSymbol(mode), paletteQColor(PaletteColor::ink), PanelButtonStyle::iconSize));
     compact_->setAccessibleName(boardViewSwitcherLabel(mode));
     compact_->setToolTip(boardViewModeTitle(mode));
     const auto actions = menu_->actions();

@@ -2,10 +2,10 @@
 
 #include "core/LibraryWindow/ViewModel/LibraryViewModel.h"
 #include "ui/BoardWindow/Sidebar/SidebarRowButton.h"
+#include "ui/Style/AppIcon.h"
 #include "ui/Style/PaletteQColor.h"
 #include "ui/Style/PanelButtonStyle.h"
 #include "ui/Style/PlainTextToolTip.h"
-#include "ui/Style/SystemImage.h"
 #include "ui/BoardWindow/Text/BoardWindowText.h"
 #include "ui/BoardWindow/TitleBar/BoardIconPainter.h"
 #include "ui/Style/Typography.h"
@@ -44,7 +44,7 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(paletteQColor(PaletteColor::ink));
         painter.drawRoundedRect(QRectF(rect()), 8, 8);
-        SystemImage::paint(painter, QRectF(rect()), QStringLiteral("plus"), paletteQColor(PaletteColor::surface), 18);
+        AppIcon::paint(painter, QRectF(rect()), QStringLiteral("plus"), paletteQColor(PaletteColor::surface), 18);
     }
 };
 
@@ -96,9 +96,9 @@ BoardSidebarView::BoardSidebarView(LibraryViewModel& library, QWidget* parent) :
     auto* navigation = new QVBoxLayout;
     navigation->setSpacing(2);
     const QColor ink = paletteQColor(PaletteColor::ink);
-    overviewRow_ = new SidebarRowButton(SystemImage::icon(QStringLiteral("rectangle.3.group"), ink), QSize(17, 17),
+    overviewRow_ = new SidebarRowButton(AppIcon::icon(QStringLiteral("rectangle.3.group"), ink), QSize(17, 17),
                                         QStringLiteral("Overview"), Typography::body().font, false, this);
-    recentRow_ = new SidebarRowButton(SystemImage::icon(QStringLiteral("clock"), ink), QSize(17, 17),
+    recentRow_ = new SidebarRowButton(AppIcon::icon(QStringLiteral("clock"), ink), QSize(17, 17),
                                       QStringLiteral("Recent"), Typography::body().font, false, this);
     navigation->addWidget(overviewRow_);
     navigation->addWidget(recentRow_);

@@ -1,6 +1,6 @@
 #include "ui/BoardWindow/TitleBar/BoardIconPainter.h"
 
-#include "ui/Style/SystemImage.h"
+#include "ui/Style/AppIcon.h"
 
 namespace zuvo {
 
@@ -28,7 +28,7 @@ QColor BoardIconPainter::color(BoardIconColor color)
 QPixmap BoardIconPainter::pixmap(const QUuid& id, bool isMissing, int size, double devicePixelRatio)
 {
     const BoardIconContent content = boardIconContent(id, isMissing);
-    return SystemImage::pixmap(content.symbol, color(content.color), size, devicePixelRatio);
+    return AppIcon::pixmap(content.symbol, color(content.color), size, devicePixelRatio);
 }
 
 } // namespace zuvo

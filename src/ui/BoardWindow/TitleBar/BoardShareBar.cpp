@@ -1,10 +1,10 @@
 #include "ui/BoardWindow/TitleBar/BoardShareBar.h"
 
 #include "core/Document/BoardDocument.h"
+#include "ui/Style/AppIcon.h"
 #include "ui/Style/PaletteQColor.h"
 #include "ui/Style/PlainTextAlert.h"
 #include "ui/Style/RecentFolder.h"
-#include "ui/Style/SystemImage.h"
 #include "ui/Style/TextButtonPainting.h"
 #include "core/Model/Files/FolderCopy.h"
 #include "ui/BoardWindow/TitleBar/BundleCopy.h"
@@ -34,7 +34,7 @@ public:
     explicit ShareButton(QWidget* parent) : QPushButton(QStringLiteral("Share"), parent)
     {
         setFont(Typography::bodySemibold().font);
-        setIcon(SystemImage::icon(QStringLiteral("square.and.arrow.up"), Qt::white, textButtonIconSize));
+        setIcon(AppIcon::icon(QStringLiteral("square.and.arrow.up"), Qt::white, textButtonIconSize));
         setToolTip(QStringLiteral("Share a copy of this board"));
         setFocusPolicy(Qt::NoFocus);
         setCursor(Qt::PointingHandCursor);

@@ -3,12 +3,12 @@
 #include "core/LibraryWindow/ViewModel/LibraryViewModel.h"
 #include "ui/BoardWindow/Text/BoardWindowText.h"
 #include "ui/BoardWindow/TitleBar/BoardIconPainter.h"
+#include "ui/Style/AppIcon.h"
 #include "ui/Style/DialogSizing.h"
 #include "ui/Style/PaletteQColor.h"
 #include "ui/Style/PanelButtonStyle.h"
 #include "ui/Style/PlainTextToolTip.h"
 #include "ui/Style/ShownTextPrefix.h"
-#include "ui/Style/SystemImage.h"
 #include "ui/Style/Typography.h"
 
 #include <QDialog>
@@ -74,8 +74,8 @@ protected:
         QPainter painter(this);
         painter.translate(width() / 2.0, height() / 2.0);
         painter.rotate(90);
-        SystemImage::paint(painter, QRectF(-10, -10, 20, 20), QStringLiteral("ellipsis"),
-                           paletteQColor(PaletteColor::ink), 20);
+        AppIcon::paint(painter, QRectF(-10, -10, 20, 20), QStringLiteral("ellipsis"), paletteQColor(PaletteColor::ink),
+                       20);
     }
 };
 
@@ -115,24 +115,23 @@ BoardTitleBar::BoardTitleBar(LibraryViewModel& library, QUuid boardID, QWidget* 
     menuButton_ = new BoardMenuButton(this);
     menu_ = new QMenu(menuButton_);
     const QColor ink = paletteQColor(PaletteColor::ink);
-    menu_->addAction(SystemImage::icon(QStringLiteral("pencil"), ink, 16), QStringLiteral("Rename…"), this,
+    menu_->addAction(AppIcon::icon(QStringLiteral("pencil"), ink, 16), QStringLiteral("Rename…"), this,
                      &BoardTitleBar::beginRename);
-    menu_->addAction(SystemImage::icon(QStringLiteral("plus.square.on.square"), ink, 16), QStringLiteral("Duplicate"),
-                     this, [this] {
+    menu_->addAction(AppIcon::icon(QStringLiteral("plus.square.on.square"), ink, 16), QStringLiteral("Duplicate"), this,
+                     [this] {
                          if (library_)
                              library_->duplicate({boardID_});
                      });
-    starAction_ = menu_->addAction(SystemImage::icon(QStringLiteral("star"), ink, 16), QStringLiteral("Add Star"), this,
+    starAction_ = menu_->addAction(AppIcon::icon(QStringLiteral("star"), ink, 16), QStringLiteral("Add Star"), this,
                                    [this] {
                                        if (library_)
                                            library_->toggleStar({boardID_});
                                    });
     menu_->addSeparator();
-    menu_->addAction(SystemImage::icon(QStringLiteral("house"), ink, 16), QStringLiteral("Back to Library"), this,
-                     [this] {
-                         if (library_)
-                             library_->closeBoard();
-                     });
+    menu_->addAction(AppIcon::icon(QStringLiteral("house"), ink, 16), QStringLiteral("Back to Library"), this, [this] {
+        if (library_)
+            library_->closeBoard();
+    });
     connect(menu_, &QMenu::aboutToShow, this, &BoardTitleBar::updateMenu);
     menuButton_->setMenu(menu_);
 

@@ -2,9 +2,9 @@
 
 #include "core/BoardWindow/SaveStatus.h"
 #include "core/Document/BoardDocument.h"
+#include "ui/Style/AppIcon.h"
 #include "ui/Style/PaletteQColor.h"
 #include "ui/Style/PlainTextAlert.h"
-#include "ui/Style/SystemImage.h"
 #include "ui/Canvas/Scene/CanvasColors.h"
 #include "ui/Style/Typography.h"
 
@@ -21,7 +21,7 @@ SaveStatusView::SaveStatusView(BoardDocument& document, QWidget* parent) : QWidg
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
     dot_ = new QLabel(this);
-    dot_->setPixmap(SystemImage::pixmap(QStringLiteral("circle.fill"), CanvasColors::orange(), 6, devicePixelRatioF()));
+    dot_->setPixmap(AppIcon::pixmap(QStringLiteral("circle.fill"), CanvasColors::orange(), 6, devicePixelRatioF()));
     dot_->setFixedSize(6, 6);
     label_ = new QLabel(this);
     label_->setTextFormat(Qt::PlainText);

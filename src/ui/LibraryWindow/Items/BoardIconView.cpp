@@ -1,7 +1,7 @@
 #include "ui/LibraryWindow/Items/BoardIconView.h"
 
 #include "core/LibraryWindow/BoardIconStyle.h"
-#include "ui/Style/SystemImage.h"
+#include "ui/Style/AppIcon.h"
 #include "ui/LibraryWindow/Painting/LibraryWindowPalette.h"
 
 #include <QPainter>
@@ -29,7 +29,7 @@ void BoardIconView::setBoard(const QUuid& id, bool isMissing)
 void BoardIconView::paint(QPainter& painter, const QRectF& rect, const QUuid& id, bool isMissing, double size)
 {
     const BoardIconContent content = boardIconContent(id, isMissing);
-    SystemImage::paint(painter, rect, content.symbol, boardIconQColor(content.color), size);
+    AppIcon::paint(painter, rect, content.symbol, boardIconQColor(content.color), size);
 }
 
 QSize BoardIconView::sizeHint() const

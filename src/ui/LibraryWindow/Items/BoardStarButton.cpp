@@ -2,7 +2,7 @@
 
 #include "core/LibraryWindow/ViewModel/LibraryViewModel.h"
 #include "core/LibraryWindow/LibraryWindowText.h"
-#include "ui/Style/SystemImage.h"
+#include "ui/Style/AppIcon.h"
 #include "ui/LibraryWindow/Painting/LibraryWindowPalette.h"
 
 namespace zuvo {
@@ -10,9 +10,9 @@ namespace zuvo {
 void BoardStarButton::paint(QPainter& painter, const QRect& rect, bool isStarred)
 {
     if (isStarred)
-        SystemImage::paint(painter, rect, QStringLiteral("star.fill"), systemYellow(), 17);
+        AppIcon::paint(painter, rect, QStringLiteral("star.fill"), systemYellow(), 17);
     else
-        SystemImage::paint(painter, rect, QStringLiteral("star"), libraryColor(PaletteColor::ink), 17);
+        AppIcon::paint(painter, rect, QStringLiteral("star"), libraryColor(PaletteColor::ink), 17);
 }
 
 QString BoardStarButton::toolTip(bool isStarred) { return starButtonToolTip(isStarred); }

@@ -1,7 +1,7 @@
 #include "ui/LibraryWindow/Items/LibraryBoardMenu.h"
 
 #include "core/LibraryWindow/ViewModel/LibraryViewModel.h"
-#include "ui/Style/SystemImage.h"
+#include "ui/Style/AppIcon.h"
 #include "ui/LibraryWindow/Painting/LibraryWindowPalette.h"
 
 namespace zuvo {
@@ -30,7 +30,7 @@ void LibraryBoardMenu::addItems(QMenu& menu, const std::vector<LibraryBoardMenuI
         // Menu texts treat "&" as a mnemonic marker; a space name is shown as it is stored.
         QString title = item.title;
         title.replace(u'&', QStringLiteral("&&"));
-        const QIcon icon = item.symbol.isEmpty() ? QIcon() : SystemImage::icon(item.symbol, ink, 16);
+        const QIcon icon = item.symbol.isEmpty() ? QIcon() : AppIcon::icon(item.symbol, ink, 16);
         if (item.kind == Kind::submenu) {
             QMenu* submenu = menu.addMenu(icon, title);
             addItems(*submenu, item.submenu);

@@ -1,6 +1,6 @@
 #include "ui/LibraryWindow/Items/LibraryRowDelegate.h"
 
-#include "ui/Style/SystemImage.h"
+#include "ui/Style/AppIcon.h"
 #include "ui/Style/Typography.h"
 #include "ui/LibraryWindow/Items/BoardIconView.h"
 #include "ui/LibraryWindow/Items/BoardStarButton.h"
@@ -103,7 +103,7 @@ void LibraryRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->translate(more.center());
     painter->rotate(90);
     painter->translate(-more.center());
-    SystemImage::paint(*painter, more, QStringLiteral("ellipsis"), libraryColor(PaletteColor::ink), 17);
+    AppIcon::paint(*painter, more, QStringLiteral("ellipsis"), libraryColor(PaletteColor::ink), 17);
     painter->restore();
 }
 

@@ -2,7 +2,7 @@
 
 #include "core/LibraryWindow/ViewModel/LibraryViewModel.h"
 #include "core/LibraryWindow/LibraryWindowText.h"
-#include "ui/Style/SystemImage.h"
+#include "ui/Style/AppIcon.h"
 #include "ui/Style/Typography.h"
 #include "ui/LibraryWindow/Painting/LibraryItemPainting.h"
 #include "ui/LibraryWindow/Painting/LibraryWindowPalette.h"
@@ -75,7 +75,7 @@ void LibraryViewModeButton::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     if (isChecked())
         fillRoundedRect(painter, rect(), 8, libraryColor(PaletteColor::selected));
-    SystemImage::paint(painter, rect(), symbol_, libraryColor(PaletteColor::ink), 18);
+    AppIcon::paint(painter, rect(), symbol_, libraryColor(PaletteColor::ink), 18);
     if (hasFocus())
         strokeRoundedRectInside(painter, rect(), 8, libraryAccentColor(), 2);
 }

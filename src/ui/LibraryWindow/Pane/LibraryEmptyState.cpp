@@ -2,9 +2,9 @@
 
 #include "core/LibraryWindow/ViewModel/LibraryViewModel.h"
 #include "core/LibraryWindow/LibraryEmptyStateContent.h"
+#include "ui/Style/AppIcon.h"
 #include "ui/Style/FilledButtonStyle.h"
 #include "ui/Style/OutlinedButtonStyle.h"
-#include "ui/Style/SystemImage.h"
 #include "ui/Style/Typography.h"
 #include "ui/LibraryWindow/Pane/LibraryAddButtons.h"
 #include "ui/LibraryWindow/Painting/LibraryWindowPalette.h"
@@ -81,7 +81,7 @@ void LibraryEmptyState::sync()
     const LibraryEmptyStateContent content = libraryEmptyStateContent(viewModel_.search(), viewModel_.section(),
                                                                       viewModel_.boards().empty());
     icon_ = content.icon;
-    SystemImage::showOn(*iconLabel_, content.icon, libraryColor(PaletteColor::inkSecondary), 32);
+    AppIcon::showOn(*iconLabel_, content.icon, libraryColor(PaletteColor::inkSecondary), 32);
     title_->setText(content.title);
     message_->setText(content.message.value_or(QString()));
     message_->setVisible(content.message.has_value());

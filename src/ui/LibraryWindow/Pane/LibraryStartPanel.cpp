@@ -1,7 +1,7 @@
 #include "ui/LibraryWindow/Pane/LibraryStartPanel.h"
 
 #include "core/LibraryWindow/ViewModel/LibraryViewModel.h"
-#include "ui/Style/SystemImage.h"
+#include "ui/Style/AppIcon.h"
 #include "ui/Style/Typography.h"
 #include "ui/LibraryWindow/Painting/LibraryItemPainting.h"
 #include "ui/LibraryWindow/Painting/LibraryWindowPalette.h"
@@ -56,7 +56,7 @@ void LibraryStartTile::paintEvent(QPaintEvent*)
     const QRect frame(0, 0, frameWidth_, frameHeight);
     fillRoundedRect(painter, frame, 12, libraryColor(PaletteColor::surface));
     strokeRoundedRectInside(painter, frame, 12, libraryColor(PaletteColor::border), 1);
-    SystemImage::paint(painter, frame, symbol_, color_, 24);
+    AppIcon::paint(painter, frame, symbol_, color_, 24);
     if (hasFocus())
         strokeRoundedRectInside(painter, frame, 12, libraryAccentColor(), 2);
     paintElidedText(painter, QRect(0, frameHeight + 8, width(), height() - frameHeight - 8), text(),

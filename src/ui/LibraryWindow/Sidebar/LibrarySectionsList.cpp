@@ -2,7 +2,7 @@
 
 #include "core/LibraryWindow/BoardIDPayload.h"
 #include "core/LibraryWindow/LocaleText.h"
-#include "ui/Style/SystemImage.h"
+#include "ui/Style/AppIcon.h"
 #include "ui/Style/Typography.h"
 #include "ui/LibraryWindow/Painting/LibraryItemPainting.h"
 #include "core/LibraryWindow/LibraryWindowText.h"
@@ -199,7 +199,7 @@ void LibrarySectionsList::paintSectionRow(QPainter& painter, const LibrarySideba
     const QRect inner = rect.adjusted(8, 0, -8, 0);
     const QRect icon(inner.left(), inner.top(), 20, inner.height());
     if (!row.symbol.isEmpty())
-        SystemImage::paint(painter, icon, row.symbol, ink, 17);
+        AppIcon::paint(painter, icon, row.symbol, ink, 17);
     QRect title(icon.right() + 1 + 8, inner.top(), inner.right() - icon.right() - 8, inner.height());
     if (row.count >= 1) {
         const QString count = groupedNumberText(row.count);
@@ -223,14 +223,14 @@ void LibrarySectionsList::paintSpacesHeader(QPainter& painter, const QRect& rect
     if (spacesExpanded_)
         painter.rotate(90);
     painter.translate(-chevron.center());
-    SystemImage::paint(painter, chevron, QStringLiteral("chevron.right"), ink, 14);
+    AppIcon::paint(painter, chevron, QStringLiteral("chevron.right"), ink, 14);
     painter.restore();
     const QRect title(chevron.right() + 1 + 8, rect.top(), disclosureRect().right() - chevron.right() - 8,
                       rect.height());
     paintElidedText(painter, title, QStringLiteral("Spaces"), Typography::bodySemibold().font, ink);
     const QRect plus = newSpaceRect();
     fillRoundedRect(painter, plus, 8, libraryColor(PaletteColor::panel));
-    SystemImage::paint(painter, plus, QStringLiteral("plus"), ink, 16);
+    AppIcon::paint(painter, plus, QStringLiteral("plus"), ink, 16);
 }
 
 void LibrarySectionsList::paintEvent(QPaintEvent*)

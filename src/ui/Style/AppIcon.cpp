@@ -1,4 +1,4 @@
-#include "ui/Style/SystemImage.h"
+#include "ui/Style/AppIcon.h"
 
 #include "ui/Style/PaletteQColor.h"
 
@@ -83,7 +83,7 @@ private:
                 return;
         }
         if (!iconFamily().isEmpty())
-            base_ = QRawFont::fromFont(SystemImage::font(24));
+            base_ = QRawFont::fromFont(AppIcon::font(24));
     }
 
     QRawFont base_;
@@ -145,11 +145,11 @@ void paintDiamond(QPainter& painter, const QRectF& rect, const QColor& color, do
 
 } // namespace
 
-bool SystemImage::isPainted(const QString& symbolName) { return symbolName == QLatin1String("diamond"); }
+bool AppIcon::isPainted(const QString& symbolName) { return symbolName == QLatin1String("diamond"); }
 
-bool SystemImage::isFontAvailable() { return !iconFamily().isEmpty(); }
+bool AppIcon::isFontAvailable() { return !iconFamily().isEmpty(); }
 
-QFont SystemImage::font(double pixelSize)
+QFont AppIcon::font(double pixelSize)
 {
     QFont font;
     if (isFontAvailable()) {
@@ -160,8 +160,8 @@ QFont SystemImage::font(double pixelSize)
     return font;
 }
 
-void SystemImage::paint(QPainter& painter, const QRectF& rect, const QString& symbolName, const QColor& color,
-                        double pixelSize)
+void AppIcon::paint(QPainter& painter, const QRectF& rect, const QString& symbolName, const QColor& color,
+                    double pixelSize)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -175,7 +175,7 @@ void SystemImage::paint(QPainter& painter, const QRectF& rect, const QString& sy
     painter.restore();
 }
 
-QPixmap SystemImage::pixmap(const QString& symbolName, const QColor& color, int pixelSize, double devicePixelRatio)
+QPixmap AppIcon::pixmap(const QString& symbolName, const QColor& color, int pixelSize, double devicePixelRatio)
 {
     const int side = std::max(1, int(std::ceil(pixelSize * devicePixelRatio)));
     QPixmap image(side, side);
@@ -216,7 +216,7 @@ public:
         const int side = std::min({rect.width(), rect.height(), pixelSize_});
         const QRectF square(rect.x() + (rect.width() - side) / 2.0, rect.y() + (rect.height() - side) / 2.0, side,
                             side);
-        SystemImage::paint(*painter, square, symbol_, colorFor(mode), side);
+        AppIcon::paint(*painter, square, symbol_, colorFor(mode), side);
     }
 
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
@@ -236,7 +236,7 @@ public:
                 return d.pixmap;
         if (drawn_.size() == maximumDrawn)
             drawn_.erase(drawn_.begin());
-        drawn_.push_back({side, scale, color.rgba(), SystemImage::pixmap(symbol_, color, side, scale)});
+        drawn_.push_back({side, scale, color.rgba(), AppIcon::pixmap(symbol_, color, side, scale)});
         return drawn_.back().pixmap;
     }
 
@@ -267,7 +267,7 @@ private:
 
 } // namespace
 
-QIcon SystemImage::icon(const QString& symbolName, const QColor& color, int pixelSize)
+QIcon AppIcon::icon(const QString& symbolName, const QColor& color, int pixelSize)
 {
     return QIcon(new SymbolIconEngine(symbolName, color, pixelSize));
 }
@@ -303,7 +303,7 @@ private:
 
 } // namespace
 
-void SystemImage::showOn(QLabel& label, const QString& symbolName, const QColor& color, int pixelSize)
+void AppIcon::showOn(QLabel& label, const QString& symbolName, const QColor& color, int pixelSize)
 {
     delete label.findChild<QObject*>(QStringLiteral("zuvo.labelSymbol"), Qt::FindDirectChildrenOnly);
     new LabelSymbol(label, icon(symbolName, color, pixelSize), pixelSize);

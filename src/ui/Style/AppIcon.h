@@ -1,5 +1,5 @@
 #pragma once
-// The application's system images: one table maps each symbol name the windows
+// The application's icons: one table maps each icon name the windows
 // use ("magnifyingglass", "star.fill", ...) to a glyph of the Material Icons
 // font, drawn in any colour and size. A name the table lacks is drawn as a
 // small painted placeholder, so a missing entry shows instead of vanishing.
@@ -18,8 +18,8 @@ class QRectF;
 
 namespace zuvo {
 
-struct SystemImage {
-    SystemImage() = delete;
+struct AppIcon {
+    AppIcon() = delete;
 
     struct Glyph {
         QString ligature;     // the icon font's name for the glyph ("search")

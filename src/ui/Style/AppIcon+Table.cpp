@@ -1,6 +1,6 @@
 // The name table: each symbol name of the windows and the Material Icons glyph
 // that stands for it. Add lines here for new names; keep existing lines.
-#include "ui/Style/SystemImage.h"
+#include "ui/Style/AppIcon.h"
 
 #include <QHash>
 
@@ -83,10 +83,10 @@ constexpr Entry table[] = {
     {"checkmark.square.fill", "check_box", 0xe834},
 };
 
-const QHash<QString, SystemImage::Glyph>& glyphsByName()
+const QHash<QString, AppIcon::Glyph>& glyphsByName()
 {
-    static const QHash<QString, SystemImage::Glyph> glyphs = [] {
-        QHash<QString, SystemImage::Glyph> map;
+    static const QHash<QString, AppIcon::Glyph> glyphs = [] {
+        QHash<QString, AppIcon::Glyph> map;
         for (const Entry& entry : table)
             map.insert(QString::fromLatin1(entry.symbol), {QString::fromLatin1(entry.ligature), entry.codepoint});
         return map;
@@ -96,7 +96,7 @@ const QHash<QString, SystemImage::Glyph>& glyphsByName()
 
 } // namespace
 
-std::optional<SystemImage::Glyph> SystemImage::glyph(const QString& symbolName)
+std::optional<AppIcon::Glyph> AppIcon::glyph(const QString& symbolName)
 {
     const auto& glyphs = glyphsByName();
     const auto found = glyphs.constFind(symbolName);
@@ -105,7 +105,7 @@ std::optional<SystemImage::Glyph> SystemImage::glyph(const QString& symbolName)
     return *found;
 }
 
-QStringList SystemImage::symbolNames()
+QStringList AppIcon::symbolNames()
 {
     QStringList names;
     for (const Entry& entry : table)

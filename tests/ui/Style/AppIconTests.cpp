@@ -1,8 +1,8 @@
 // A symbol icon as buttons ask for it on every paint: drawn once for each
 // size, scale and mode, and drawn again when the appearance changes its colour.
+#include "ui/Style/AppIcon.h"
 #include "ui/Style/ApplicationPalette.h"
 #include "ui/Style/PaletteQColor.h"
-#include "ui/Style/SystemImage.h"
 
 #include <QImage>
 
@@ -26,10 +26,10 @@ QColor strongestPixel(const QPixmap& pixmap)
 
 } // namespace
 
-TEST(SystemImageIcon, EachSizeScaleAndModeIsDrawnOnce)
+TEST(AppIconQIcon, EachSizeScaleAndModeIsDrawnOnce)
 {
     ApplicationPalette::show(Appearance::light);
-    const QIcon icon = SystemImage::icon(QStringLiteral("magnifyingglass"), QColor(0xFF, 0x95, 0x00));
+    const QIcon icon = AppIcon::icon(QStringLiteral("magnifyingglass"), QColor(0xFF, 0x95, 0x00));
     const QPixmap first = icon.pixmap(QSize(17, 17));
     EXPECT_EQ(icon.pixmap(QSize(17, 17)).cacheKey(), first.cacheKey());
 
@@ -50,14 +50,13 @@ TEST(SystemImageIcon, EachSizeScaleAndModeIsDrawnOnce)
         EXPECT_EQ(drawn.size(), c.device) << c.what;
         EXPECT_EQ(icon.pixmap(c.size, c.scale, c.mode).cacheKey(), drawn.cacheKey()) << c.what;
     }
-    EXPECT_LT(strongestPixel(icon.pixmap(QSize(17, 17), 1.0, QIcon::Disabled)).alpha(),
-              strongestPixel(first).alpha());
+    EXPECT_LT(strongestPixel(icon.pixmap(QSize(17, 17), 1.0, QIcon::Disabled)).alpha(), strongestPixel(first).alpha());
 }
 
-TEST(SystemImageIcon, ANamedColourIsDrawnAgainInTheOtherAppearance)
+TEST(AppIconQIcon, ANamedColourIsDrawnAgainInTheOtherAppearance)
 {
     ApplicationPalette::show(Appearance::light);
-    const QIcon icon = SystemImage::icon(QStringLiteral("magnifyingglass"), paletteQColor(PaletteColor::ink));
+    const QIcon icon = AppIcon::icon(QStringLiteral("magnifyingglass"), paletteQColor(PaletteColor::ink));
     const QColor light = strongestPixel(icon.pixmap(QSize(17, 17)));
     EXPECT_EQ(light.rgb(), paletteQColor(PaletteColor::ink, Appearance::light).rgb());
 
