@@ -13,9 +13,9 @@ struct ModeInfo {
 const ModeInfo& info(BoardViewMode mode)
 {
     static const std::array<ModeInfo, 3> table{{
-        {"canvas", "Canvas", "rectangle.on.rectangle.angled"},
-        {"table", "Table", "tablecells"},
-        {"kanban", "Kanban", "rectangle.split.3x1"},
+        {"canvas", "Canvas", "view-canvas"},
+        {"table", "Table", "view-table"},
+        {"kanban", "Kanban", "view-kanban"},
     }};
     return table[std::size_t(mode)];
 }

@@ -17,7 +17,7 @@ QString boardViewModeRawValue(BoardViewMode mode);
 std::optional<BoardViewMode> boardViewModeFromRawValue(const QString& raw);
 // "Canvas", "Table", "Kanban".
 QString boardViewModeTitle(BoardViewMode mode);
-// "rectangle.on.rectangle.angled", "tablecells", "rectangle.split.3x1".
+// "view-canvas", "view-table", "view-kanban".
 QString boardViewModeSymbol(BoardViewMode mode);
 // The compact switcher's accessibility label: "Board view, Table".
 QString boardViewSwitcherLabel(BoardViewMode mode);

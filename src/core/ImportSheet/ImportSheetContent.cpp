@@ -8,9 +8,9 @@ namespace {
 
 using ResultKind = CaptureImportResult::Status::Kind;
 
-const QString kCheck = QStringLiteral("checkmark.circle.fill");
-const QString kTriangle = QStringLiteral("exclamationmark.triangle.fill");
-const QString kFailed = QStringLiteral("xmark.octagon.fill");
+const QString kCheck = QStringLiteral("check-circle-filled");
+const QString kTriangle = QStringLiteral("dialog-warning-filled");
+const QString kFailed = QStringLiteral("dialog-error");
 
 ImportSheetContent messageContent(QString symbol, ImportTone tone, QString title, QString text)
 {
@@ -43,7 +43,7 @@ ImportSheetContent ImportSheetContent::of(const ImportViewModel::State& state,
     using StateKind = ImportViewModel::State::Kind;
     switch (state.kind) {
     case StateKind::idle:
-        return messageContent(QStringLiteral("square.and.arrow.down"), ImportTone::secondary,
+        return messageContent(QStringLiteral("document-import"), ImportTone::secondary,
                               QStringLiteral("Import a board"),
                               QStringLiteral("Choose a downloaded board folder, or a folder that holds several."));
     case StateKind::importing: {
@@ -66,7 +66,7 @@ ImportSheetContent ImportSheetContent::finished(const CaptureImportSummary& summ
     if (libraryError)
         return messageContent(kFailed, ImportTone::red, QStringLiteral("Not added to your library"), *libraryError);
     if (results.empty())
-        return messageContent(QStringLiteral("questionmark.folder"), ImportTone::orange,
+        return messageContent(QStringLiteral("folder-no-board"), ImportTone::orange,
                               QStringLiteral("Nothing was imported"),
                               QStringLiteral("That folder has no board.json, or meta.json and payload.json."));
     if (results.size() == 1) {

@@ -13,9 +13,8 @@ namespace zuvo {
 enum class BoardIconColor { purple, blue, teal, green, yellow, orange, pink };
 
 inline constexpr std::array<const char*, 11> boardIconSymbols{
-    "lightbulb.fill", "cloud.fill",       "flag.fill", "leaf.fill", "paperplane.fill",
-    "bolt.fill",      "puzzlepiece.fill", "map.fill",  "target",    "square.on.square.fill",
-    "sparkles",
+    "lightbulb", "cloud",           "flag",     "leaf", "paper-plane", "bolt", "puzzle-piece", "map",
+    "target",    "stacked-squares", "sparkles",
 };
 
 inline constexpr std::array<BoardIconColor, 7> boardIconColors{
@@ -44,6 +43,6 @@ struct BoardIconContent {
 };
 BoardIconContent boardIconContent(const QUuid& id, bool isMissing);
 
-inline constexpr const char* missingBoardSymbol = "exclamationmark.triangle.fill";
+inline constexpr const char* missingBoardSymbol = "dialog-warning-filled";
 
 } // namespace zuvo

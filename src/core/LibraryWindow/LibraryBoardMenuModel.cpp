@@ -45,9 +45,9 @@ Item moveSubmenu(const std::vector<SpaceEntry>& spaces)
 
 std::vector<Item> trashItems()
 {
-    Item remove = action("Delete Permanently\u2026", "trash", Action::requestPermanentDelete);
+    Item remove = action("Delete Permanently\u2026", "edit-delete", Action::requestPermanentDelete);
     remove.destructive = true;
-    return {action("Restore", "arrow.uturn.backward", Action::restore), remove};
+    return {action("Restore", "edit-undo", Action::restore), remove};
 }
 
 } // namespace
@@ -84,10 +84,10 @@ std::vector<LibraryBoardMenuItem> libraryBoardMenuItems(const LibraryBoardMenuIn
 
     std::vector<Item> items;
     if (single) {
-        items.push_back(action("Open", "arrow.up.forward.app", Action::open));
-        items.push_back(action("Rename\u2026", "pencil", Action::beginRename));
+        items.push_back(action("Open", "document-open", Action::open));
+        items.push_back(action("Rename\u2026", "edit-rename", Action::beginRename));
     }
-    Item duplicate = action("Duplicate", "plus.square.on.square", Action::duplicate);
+    Item duplicate = action("Duplicate", "edit-duplicate", Action::duplicate);
     duplicate.enabled = !anyMissing;
     items.push_back(duplicate);
     Item star = action("", "star", Action::toggleStar);
@@ -95,9 +95,9 @@ std::vector<LibraryBoardMenuItem> libraryBoardMenuItems(const LibraryBoardMenuIn
     items.push_back(star);
     items.push_back(moveSubmenu(spaces));
     if (single && input.missing.contains(only))
-        items.push_back(action("Remove from Library", "xmark.circle", Action::removeFromLibrary));
+        items.push_back(action("Remove from Library", "list-remove", Action::removeFromLibrary));
     items.push_back(divider());
-    Item trash = action("Move to Trash", "trash", Action::moveToTrash);
+    Item trash = action("Move to Trash", "edit-delete", Action::moveToTrash);
     trash.destructive = true;
     items.push_back(trash);
     return items;

@@ -7,19 +7,19 @@ namespace {
 QString emptyIcon(bool searching, LibrarySection::Kind kind)
 {
     if (searching)
-        return QStringLiteral("magnifyingglass");
+        return QStringLiteral("edit-find");
     switch (kind) {
     case LibrarySection::Kind::recent:
-        return QStringLiteral("clock");
+        return QStringLiteral("document-open-recent");
     case LibrarySection::Kind::starred:
         return QStringLiteral("star");
     case LibrarySection::Kind::trash:
-        return QStringLiteral("trash");
+        return QStringLiteral("user-trash");
     case LibrarySection::Kind::home:
     case LibrarySection::Kind::space:
         break;
     }
-    return QStringLiteral("square.dashed");
+    return QStringLiteral("no-boards");
 }
 
 QString emptyTitle(const QString& term, LibrarySection::Kind kind, bool libraryIsEmpty)

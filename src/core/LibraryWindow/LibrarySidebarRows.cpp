@@ -29,8 +29,8 @@ std::vector<LibrarySidebarRow> librarySidebarRows(const std::vector<SpaceEntry>&
                                                   qint64 trashCount)
 {
     std::vector<LibrarySidebarRow> rows{
-        sectionRow("house", "Home", LibrarySection::home()),
-        sectionRow("clock", "Recent", LibrarySection::recent()),
+        sectionRow("go-home", "Home", LibrarySection::home()),
+        sectionRow("document-open-recent", "Recent", LibrarySection::recent()),
         sectionRow("star", "Starred", LibrarySection::starred()),
         kindRow(LibrarySidebarRow::Kind::divider),
         kindRow(LibrarySidebarRow::Kind::spacesHeader),
@@ -44,7 +44,7 @@ std::vector<LibrarySidebarRow> librarySidebarRows(const std::vector<SpaceEntry>&
         }
     }
     rows.push_back(kindRow(LibrarySidebarRow::Kind::divider));
-    rows.push_back(sectionRow("trash", "Trash", LibrarySection::trash(), trashCount));
+    rows.push_back(sectionRow("user-trash", "Trash", LibrarySection::trash(), trashCount));
     return rows;
 }
 

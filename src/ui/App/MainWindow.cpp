@@ -64,7 +64,7 @@ MainWindow::MainWindow(LibraryViewModel& library, AppSettings& settings, QWidget
     wordmarkBar_->setFloatable(false);
     wordmarkBar_->toggleViewAction()->setEnabled(false);
     // The library's sidebar is always one click away, whatever hid it.
-    sidebarToggle_ = PanelButtonStyle::makeButton(QStringLiteral("sidebar.left"), QStringLiteral("Hide sidebar"),
+    sidebarToggle_ = PanelButtonStyle::makeButton(QStringLiteral("sidebar"), QStringLiteral("Hide sidebar"),
                                                   QStringLiteral("Hide sidebar"), wordmarkBar_);
     wordmarkBar_->addWidget(sidebarToggle_);
     auto* wordmark = new QLabel(QStringLiteral("zuvo"), wordmarkBar_);

@@ -80,8 +80,8 @@ BackupWizardPickView::BackupWizardPickView(BackupWizardViewModel* viewModel, std
     tree_->setItemDelegate(new BoardPickDelegate(pickModel_, tree_));
     area_->addWidget(tree_);
     area_->addWidget(
-        makePlaceholder(QStringLiteral("square.dashed"), QStringLiteral("No boards found in this Miro account")));
-    area_->addWidget(makePlaceholder(QStringLiteral("magnifyingglass"), QStringLiteral("No matching boards")));
+        makePlaceholder(QStringLiteral("no-boards"), QStringLiteral("No boards found in this Miro account")));
+    area_->addWidget(makePlaceholder(QStringLiteral("edit-find"), QStringLiteral("No matching boards")));
     layout->addWidget(area_, 1);
 
     auto* footer = new QHBoxLayout;

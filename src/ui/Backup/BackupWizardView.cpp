@@ -237,7 +237,7 @@ QWidget* BackupWizardView::buildWelcome()
     auto* installed = new QHBoxLayout;
     const bool has = parts_.isMiroInstalled;
     installed->addWidget(
-        backup::symbolLabel(has ? QStringLiteral("checkmark.circle") : QStringLiteral("info.circle"), 14, page));
+        backup::symbolLabel(has ? QStringLiteral("check-circle") : QStringLiteral("dialog-information"), 14, page));
     QLabel* note = plainLabel(has ? QStringLiteral("Miro is installed on this computer")
                                   : QStringLiteral("Miro is not installed. You can still continue."),
                               Typography::caption().font, page);
@@ -313,7 +313,7 @@ QWidget* BackupWizardView::buildLoading()
     auto* failed = new QWidget(loadingState_);
     auto* box = new QVBoxLayout(failed);
     box->addStretch(1);
-    box->addWidget(backup::symbolLabel(QStringLiteral("exclamationmark.triangle"), 40, failed), 0, Qt::AlignHCenter);
+    box->addWidget(backup::symbolLabel(QStringLiteral("dialog-warning"), 40, failed), 0, Qt::AlignHCenter);
     box->addWidget(plainLabel(QStringLiteral("Could not list your boards"), Typography::displayTitle2().font, failed),
                    0, Qt::AlignHCenter);
     loadingError_ = plainLabel(QString(), Typography::body().font, failed);
@@ -389,7 +389,7 @@ QWidget* BackupWizardView::buildDone()
     doneError_ = new QWidget(page);
     auto* errorRow = new QHBoxLayout(doneError_);
     errorRow->setContentsMargins(0, 0, 0, 0);
-    errorRow->addWidget(backup::symbolLabel(QStringLiteral("exclamationmark.triangle"), 16, doneError_));
+    errorRow->addWidget(backup::symbolLabel(QStringLiteral("dialog-warning"), 16, doneError_));
     doneErrorText_ = plainLabel(QString(), QFont(), doneError_);
     doneErrorText_->setWordWrap(true);
     errorRow->addWidget(doneErrorText_, 1);

@@ -36,11 +36,11 @@ QString BoardPickModel::symbolName(TickState state)
 {
     switch (state) {
     case TickState::none:
-        return QStringLiteral("square");
+        return QStringLiteral("checkbox");
     case TickState::some:
-        return QStringLiteral("minus.square.fill");
+        return QStringLiteral("checkbox-mixed");
     case TickState::all:
-        return QStringLiteral("checkmark.square.fill");
+        return QStringLiteral("checkbox-checked");
     }
     return {};
 }

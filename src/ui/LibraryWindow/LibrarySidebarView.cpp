@@ -151,7 +151,7 @@ QWidget* LibrarySidebarView::makeSearchRow()
     layout->setContentsMargins(12, 0, 12, 0);
     layout->setSpacing(8);
     auto* icon = new QLabel(row);
-    AppIcon::showOn(*icon, QStringLiteral("magnifyingglass"), libraryColor(PaletteColor::ink), 16);
+    AppIcon::showOn(*icon, QStringLiteral("edit-find"), libraryColor(PaletteColor::ink), 16);
     layout->addWidget(icon);
 
     search_ = new QLineEdit(row);
@@ -170,7 +170,7 @@ QWidget* LibrarySidebarView::makeSearchRow()
 
     clear_ = new QToolButton(row);
     clear_->setAutoRaise(true);
-    clear_->setIcon(AppIcon::icon(QStringLiteral("xmark.circle.fill"), libraryColor(PaletteColor::inkSecondary), 16));
+    clear_->setIcon(AppIcon::icon(QStringLiteral("edit-clear"), libraryColor(PaletteColor::inkSecondary), 16));
     clear_->setToolTip(QStringLiteral("Clear Search"));
     clear_->setAccessibleName(QStringLiteral("Clear Search"));
     clear_->setFocusPolicy(Qt::NoFocus);

@@ -145,7 +145,7 @@ void paintDiamond(QPainter& painter, const QRectF& rect, const QColor& color, do
 
 } // namespace
 
-bool AppIcon::isPainted(const QString& symbolName) { return symbolName == QLatin1String("diamond"); }
+bool AppIcon::isPainted(const QString& symbolName) { return symbolName == QLatin1String("shape-diamond"); }
 
 bool AppIcon::isFontAvailable() { return !iconFamily().isEmpty(); }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The application's icons: one table maps each icon name the windows
-// use ("magnifyingglass", "star.fill", ...) to a glyph of the Material Icons
+// The application's icons: one table maps each icon name the windows use
+// ("edit-find", "go-home", "sticky-note", ...) to a glyph of the Material Icons
 // font, drawn in any colour and size. A name the table lacks is drawn as a
 // small painted placeholder, so a missing entry shows instead of vanishing.
 // The few shapes the font has no glyph for are drawn with paths.
@@ -31,7 +31,7 @@ struct AppIcon {
     // Every symbol name in the table, in table order.
     static QStringList symbolNames();
     // Whether the symbol is one the font has no fitting glyph for and that is
-    // drawn with paths instead ("diamond": an upright rhombus).
+    // drawn with paths instead ("shape-diamond": an upright rhombus).
     static bool isPainted(const QString& symbolName);
 
     // The icon font at a pixel size (registered on first use); falls back to

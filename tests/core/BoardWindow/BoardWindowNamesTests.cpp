@@ -21,9 +21,9 @@ TEST(BoardWindowNamesTests, ViewModesInSwitcherOrderWithNamesTitlesAndSymbols)
         const char* symbol;
     };
     const Row rows[] = {
-        {BoardViewMode::canvas, "canvas", "Canvas", "rectangle.on.rectangle.angled"},
-        {BoardViewMode::table, "table", "Table", "tablecells"},
-        {BoardViewMode::kanban, "kanban", "Kanban", "rectangle.split.3x1"},
+        {BoardViewMode::canvas, "canvas", "Canvas", "view-canvas"},
+        {BoardViewMode::table, "table", "Table", "view-table"},
+        {BoardViewMode::kanban, "kanban", "Kanban", "view-kanban"},
     };
     ASSERT_EQ(allBoardViewModes().size(), std::size(rows));
     for (std::size_t i = 0; i < std::size(rows); ++i) {

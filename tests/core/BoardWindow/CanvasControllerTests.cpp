@@ -72,12 +72,12 @@ TEST(CanvasToolTests, ToolsHaveTheirTitlesSymbolsAndKeysInRailOrder)
         char key;
     };
     const Row rows[] = {
-        {CanvasTool::select, "Select", "cursorarrow", 'v'},
-        {CanvasTool::frame, "Frame", "rectangle.dashed", 'f'},
-        {CanvasTool::sticker, "Sticky note", "note", 'n'},
-        {CanvasTool::text, "Text", "textformat", 't'},
-        {CanvasTool::shape, "Shape", "square.on.circle", 's'},
-        {CanvasTool::connector, "Connector", "arrow.up.right", 'l'},
+        {CanvasTool::select, "Select", "pointer", 'v'},
+        {CanvasTool::frame, "Frame", "frame", 'f'},
+        {CanvasTool::sticker, "Sticky note", "sticky-note", 'n'},
+        {CanvasTool::text, "Text", "insert-text", 't'},
+        {CanvasTool::shape, "Shape", "shapes", 's'},
+        {CanvasTool::connector, "Connector", "connector", 'l'},
     };
     ASSERT_EQ(allCanvasTools().size(), std::size(rows));
     for (std::size_t i = 0; i < std::size(rows); ++i) {

@@ -46,45 +46,42 @@ TEST(ImportSheetContent, StatusMessages)
         {"idle",
          State::idle(),
          {},
-         {"square.and.arrow.down", ImportTone::secondary, "Import a board",
+         {"document-import", ImportTone::secondary, "Import a board",
           "Choose a downloaded board folder, or a folder that holds several."}},
-        {"failed",
-         State::failed("Disk gone"),
-         {},
-         {"xmark.octagon.fill", ImportTone::red, "Import failed", "Disk gone"}},
+        {"failed", State::failed("Disk gone"), {}, {"dialog-error", ImportTone::red, "Import failed", "Disk gone"}},
         {"library error wins",
          State::finished({{imported("A", 2), imported("B", 1)}}),
          "Store locked",
-         {"xmark.octagon.fill", ImportTone::red, "Not added to your library", "Store locked"}},
+         {"dialog-error", ImportTone::red, "Not added to your library", "Store locked"}},
         {"nothing",
          State::finished({}),
          {},
-         {"questionmark.folder", ImportTone::orange, "Nothing was imported",
+         {"folder-no-board", ImportTone::orange, "Nothing was imported",
           "That folder has no board.json, or meta.json and payload.json."}},
         {"one board of twelve items",
          State::finished({{imported("Roadmap", 12)}}),
          {},
-         {"checkmark.circle.fill", ImportTone::green, open + "Roadmap" + close + " imported",
+         {"check-circle-filled", ImportTone::green, open + "Roadmap" + close + " imported",
           QString::fromUtf8("12 items \u00B7 now in your library")}},
         {"one item",
          State::finished({{imported("One", 1)}}),
          {},
-         {"checkmark.circle.fill", ImportTone::green, open + "One" + close + " imported",
+         {"check-circle-filled", ImportTone::green, open + "One" + close + " imported",
           QString::fromUtf8("1 item \u00B7 now in your library")}},
         {"no items",
          State::finished({{imported("Empty", 0)}}),
          {},
-         {"checkmark.circle.fill", ImportTone::green, open + "Empty" + close + " imported",
+         {"check-circle-filled", ImportTone::green, open + "Empty" + close + " imported",
           QString::fromUtf8("0 items \u00B7 now in your library")}},
         {"no payload",
          State::finished({{notImported("Sprint", Status::noPayload())}}),
          {},
-         {"exclamationmark.triangle.fill", ImportTone::orange, open + "Sprint" + close + " was not imported",
+         {"dialog-warning-filled", ImportTone::orange, open + "Sprint" + close + " was not imported",
           "No payload.json"}},
         {"one failure",
          State::finished({{notImported("X", Status::failed("invalidJSON"))}}),
          {},
-         {"exclamationmark.triangle.fill", ImportTone::orange, open + "X" + close + " was not imported",
+         {"dialog-warning-filled", ImportTone::orange, open + "X" + close + " was not imported",
           "Failed: invalidJSON"}},
     };
     for (const auto& c : cases)
@@ -99,12 +96,12 @@ TEST(ImportSheetContent, ResultListCountsImportedBoards)
     const ImportSheetContent content = ImportSheetContent::of(State::finished(some), std::nullopt);
     ASSERT_EQ(content.kind, ImportSheetContent::Kind::results);
     EXPECT_EQ(content.results.header, QStringLiteral("2 of 3 boards imported"));
-    EXPECT_EQ(content.results.headerSymbol, QStringLiteral("exclamationmark.triangle.fill"));
+    EXPECT_EQ(content.results.headerSymbol, QStringLiteral("dialog-warning-filled"));
     EXPECT_EQ(content.results.headerTone, ImportTone::orange);
     const std::vector<ImportResultRow> rows = {
-        {"checkmark.circle.fill", ImportTone::green, "A", "3 items"},
-        {"exclamationmark.triangle.fill", ImportTone::orange, "B", "Failed: unsupportedVersion(3)"},
-        {"checkmark.circle.fill", ImportTone::green, "C", "1 item"},
+        {"check-circle-filled", ImportTone::green, "A", "3 items"},
+        {"dialog-warning-filled", ImportTone::orange, "B", "Failed: unsupportedVersion(3)"},
+        {"check-circle-filled", ImportTone::green, "C", "1 item"},
     };
     EXPECT_EQ(content.results.rows, rows);
 
@@ -113,7 +110,7 @@ TEST(ImportSheetContent, ResultListCountsImportedBoards)
         five.results.push_back(imported(QString::number(i), i));
     const ImportResultList all = ImportSheetContent::finished(five, std::nullopt).results;
     EXPECT_EQ(all.header, QStringLiteral("5 boards imported"));
-    EXPECT_EQ(all.headerSymbol, QStringLiteral("checkmark.circle.fill"));
+    EXPECT_EQ(all.headerSymbol, QStringLiteral("check-circle-filled"));
     EXPECT_EQ(all.headerTone, ImportTone::green);
 }
 

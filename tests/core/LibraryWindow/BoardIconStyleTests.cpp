@@ -24,10 +24,10 @@ TEST(BoardIconStyle, SymbolFromFirstByteColourFromLast)
         BoardIconColor color;
     } cases[] = {
         {"E621E1F8-C36C-41FC-A9E6-F6E5C2C5D7A1", "sparkles", BoardIconColor::purple},
-        {"0B000000-0000-4000-8000-0000000000FF", "lightbulb.fill", BoardIconColor::green},
-        {"00000000-0000-4000-8000-000000000000", "lightbulb.fill", BoardIconColor::purple},
-        {"FF000000-0000-4000-8000-000000000006", "flag.fill", BoardIconColor::pink},
-        {"07000000-0000-4000-8000-000000000004", "map.fill", BoardIconColor::yellow},
+        {"0B000000-0000-4000-8000-0000000000FF", "lightbulb", BoardIconColor::green},
+        {"00000000-0000-4000-8000-000000000000", "lightbulb", BoardIconColor::purple},
+        {"FF000000-0000-4000-8000-000000000006", "flag", BoardIconColor::pink},
+        {"07000000-0000-4000-8000-000000000004", "map", BoardIconColor::yellow},
     };
     for (const auto& c : cases) {
         const BoardIconStyle style = boardIconStyle(QUuid::fromString(QString::fromLatin1(c.id)));
@@ -39,7 +39,7 @@ TEST(BoardIconStyle, SymbolFromFirstByteColourFromLast)
 TEST(BoardIconStyle, EveryMultipleOfElevenIsTheFirstSymbolAndBytesAreIndependent)
 {
     for (int first = 0; first <= 253; first += 11)
-        EXPECT_EQ(boardIconStyle(idWithBytes(first, 9)).symbol, "lightbulb.fill") << first;
+        EXPECT_EQ(boardIconStyle(idWithBytes(first, 9)).symbol, "lightbulb") << first;
     // Changing the first byte leaves the colour, changing the last leaves the symbol.
     EXPECT_EQ(boardIconStyle(idWithBytes(1, 200)).colorIndex, boardIconStyle(idWithBytes(77, 200)).colorIndex);
     EXPECT_EQ(boardIconStyle(idWithBytes(42, 1)).symbol, boardIconStyle(idWithBytes(42, 250)).symbol);
@@ -49,7 +49,7 @@ TEST(BoardIconStyle, MissingBoardsShowTheOrangeWarningWhateverTheID)
 {
     for (const QUuid& id : {idWithBytes(0, 0), idWithBytes(230, 161), QUuid::createUuid()}) {
         EXPECT_EQ(boardIconContent(id, true),
-                  (BoardIconContent{QStringLiteral("exclamationmark.triangle.fill"), BoardIconColor::orange}));
+                  (BoardIconContent{QStringLiteral("dialog-warning-filled"), BoardIconColor::orange}));
         const BoardIconStyle style = boardIconStyle(id);
         EXPECT_EQ(boardIconContent(id, false), (BoardIconContent{style.symbol, style.color()}));
     }

@@ -34,9 +34,9 @@ TEST(LibrarySidebarRows, SectionsSpacesAndTrash)
     const QUuid work = QUuid::createUuid();
     const std::vector<SpaceEntry> spaces{{work, "Work", {}, 1}, {QUuid::createUuid(), "Ideas", {}, 2}};
     EXPECT_EQ(describe(librarySidebarRows(spaces, true, 3)),
-              "Home(house) Recent(clock) Starred(star) - [Spaces] Work Ideas - Trash(trash) 3");
+              "Home(go-home) Recent(document-open-recent) Starred(star) - [Spaces] Work Ideas - Trash(user-trash) 3");
     EXPECT_EQ(describe(librarySidebarRows(spaces, false, 0)),
-              "Home(house) Recent(clock) Starred(star) - [Spaces] - Trash(trash)");
+              "Home(go-home) Recent(document-open-recent) Starred(star) - [Spaces] - Trash(user-trash)");
     const auto rows = librarySidebarRows(spaces, true, 0);
     EXPECT_TRUE(rows[5].isSpace());
     EXPECT_EQ(rows[5].section, LibrarySection::space(work));

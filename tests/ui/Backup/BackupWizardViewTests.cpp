@@ -433,8 +433,8 @@ TEST_F(BackupWizardViewTest, EverySymbolIsAGlyphOfTheSharedTableInTheIconFont)
     }
     for (TickState state : {TickState::none, TickState::some, TickState::all})
         names << BoardPickModel::symbolName(state);
-    EXPECT_TRUE(names.contains("exclamationmark.triangle"));
-    EXPECT_TRUE(names.contains("square.dashed"));
+    EXPECT_TRUE(names.contains("dialog-warning"));
+    EXPECT_TRUE(names.contains("no-boards"));
     ASSERT_TRUE(AppIcon::isFontAvailable());
     const QRawFont font = QRawFont::fromFont(AppIcon::font(24));
     for (const QString& name : names) {

@@ -55,52 +55,54 @@ TEST(AppIconTest, EveryTableEntryIsAGlyphOfTheIconFont)
 
 TEST(AppIconTest, NamesTheWindowsUseAreInTheTable)
 {
-    QStringList names = {"magnifyingglass",
-                         "chevron.up",
-                         "chevron.down",
-                         "xmark",
-                         "plus",
-                         "minus",
-                         "arrow.uturn.backward",
-                         "arrow.uturn.forward",
-                         "arrow.down.left.and.arrow.up.right.rectangle",
-                         "rectangle",
-                         "rectangle.roundedtop",
-                         "circle",
-                         "diamond",
-                         "arrowshape.right",
-                         "cloud",
-                         "rectangle.on.rectangle.angled",
-                         "tablecells",
-                         "rectangle.split.3x1",
-                         "note",
-                         "sidebar.left",
-                         "ellipsis",
-                         "pencil",
-                         "plus.square.on.square",
+    QStringList names = {"edit-find",
+                         "go-up",
+                         "go-down",
+                         "window-close",
+                         "list-add",
+                         "zoom-in",
+                         "zoom-out",
+                         "edit-undo",
+                         "edit-redo",
+                         "zoom-fit-best",
+                         "shape-rectangle",
+                         "shape-rounded-rectangle",
+                         "shape-oval",
+                         "shape-diamond",
+                         "shape-arrow",
+                         "shape-cloud",
+                         "view-canvas",
+                         "view-table",
+                         "view-kanban",
+                         "sticky-note",
+                         "sidebar",
+                         "view-more",
+                         "edit-rename",
+                         "edit-duplicate",
                          "star",
-                         "star.fill",
-                         "house",
-                         "square.and.arrow.up",
-                         "circle.fill",
-                         "exclamationmark.triangle",
-                         "rectangle.3.group",
-                         "clock",
-                         "lightbulb.fill",
-                         "cloud.fill",
-                         "flag.fill",
-                         "leaf.fill",
-                         "paperplane.fill",
-                         "bolt.fill",
-                         "puzzlepiece.fill",
-                         "map.fill",
+                         "starred",
+                         "go-home",
+                         "document-send",
+                         "dot",
+                         "dialog-warning",
+                         "board-overview",
+                         "document-open-recent",
+                         "lightbulb",
+                         "cloud",
+                         "flag",
+                         "leaf",
+                         "paper-plane",
+                         "bolt",
+                         "puzzle-piece",
+                         "map",
                          "target",
-                         "square.on.square.fill",
+                         "stacked-squares",
                          "sparkles",
-                         "exclamationmark.triangle.fill",
-                         "trash",
+                         "dialog-warning-filled",
+                         "user-trash",
+                         "edit-delete",
                          "folder",
-                         "xmark.circle"};
+                         "list-remove"};
     for (CanvasTool tool : allCanvasTools())
         names << canvasToolSymbol(tool);
     for (const QString& name : names)
@@ -111,8 +113,8 @@ TEST(AppIconTest, NamesTheWindowsUseAreInTheTable)
 TEST(AppIconTest, DrawsInTheGivenColourAndPaintsAPlaceholderForAnUnknownName)
 {
     const auto isRed = [](QColor c) { return c.alpha() > 128 && c.red() > 200 && c.green() < 60 && c.blue() < 60; };
-    const QImage star = AppIcon::pixmap("star.fill", Qt::red, 24).toImage();
-    const QImage cloud = AppIcon::pixmap("cloud.fill", Qt::red, 24).toImage();
+    const QImage star = AppIcon::pixmap("starred", Qt::red, 24).toImage();
+    const QImage cloud = AppIcon::pixmap("cloud", Qt::red, 24).toImage();
     const QImage unknown = AppIcon::pixmap("no.such.symbol", Qt::red, 24).toImage();
     EXPECT_EQ(star.size(), QSize(24, 24));
     EXPECT_GT(countPixels(star, isRed), 40);
@@ -120,12 +122,12 @@ TEST(AppIconTest, DrawsInTheGivenColourAndPaintsAPlaceholderForAnUnknownName)
     EXPECT_NE(star, cloud);
     EXPECT_NE(star, unknown);
     // A painted shape is neither a glyph nor the placeholder.
-    const QImage diamond = AppIcon::pixmap("diamond", Qt::red, 24).toImage();
+    const QImage diamond = AppIcon::pixmap("shape-diamond", Qt::red, 24).toImage();
     EXPECT_GT(countPixels(diamond, isRed), 20);
     EXPECT_NE(diamond, unknown);
     EXPECT_EQ(diamond.pixelColor(12, 12).alpha(), 0); // an outline
     // A pixmap for a high-density screen keeps its logical size.
-    const QPixmap dense = AppIcon::pixmap("star.fill", Qt::red, 24, 2.0);
+    const QPixmap dense = AppIcon::pixmap("starred", Qt::red, 24, 2.0);
     EXPECT_EQ(dense.size(), QSize(48, 48));
     EXPECT_EQ(dense.deviceIndependentSize(), QSizeF(24, 24));
 }
@@ -172,7 +174,7 @@ TEST(ButtonStyleTest, FilledOutlinedAndPanelLooksFollowTheirState)
 TEST(ButtonStyleTest, TextButtonsAre34HighWithPaddingAndStayOnOneLine)
 {
     QPushButton button(QStringLiteral("Create new"));
-    FilledButtonStyle::apply(button, QStringLiteral("plus"));
+    FilledButtonStyle::apply(button, QStringLiteral("list-add"));
     const QFontMetricsF metrics(button.font());
     EXPECT_EQ(button.sizeHint().height(), 34);
     EXPECT_EQ(button.sizeHint().width(), int(std::ceil(metrics.horizontalAdvance("Create new"))) + 16 + 6 + 32);
@@ -220,7 +222,7 @@ TEST(ButtonStyleTest, PanelButtonIsASquareIconButtonShowingItsCheckedStateAsSele
     backdrop.setPalette(palette);
     backdrop.setAutoFillBackground(true);
     backdrop.resize(36, 36);
-    QToolButton* button = PanelButtonStyle::makeButton("plus", "Zoom in", "Zoom in (Ctrl++)", &backdrop);
+    QToolButton* button = PanelButtonStyle::makeButton("zoom-in", "Zoom in", "Zoom in (Ctrl++)", &backdrop);
     EXPECT_EQ(button->size(), QSize(36, 36));
     EXPECT_EQ(button->toolTip(), QStringLiteral("Zoom in (Ctrl++)"));
     EXPECT_EQ(button->accessibleName(), QStringLiteral("Zoom in"));
@@ -401,7 +403,7 @@ TEST(BoardWindowStyleTest, OnlyTheBoardsWindowTurnsLight)
 // use and on dense screens.
 TEST(AppIconTest, GlyphsAreDrawnAsTheIconFontDrawsThem)
 {
-    const QStringList names = {"magnifyingglass", "star.fill", "xmark.circle.fill", "plus", "square.grid.2x2"};
+    const QStringList names = {"edit-find", "starred", "edit-clear", "list-add", "view-grid"};
     for (double ratio : {1.0, 2.0}) {
         for (int px : {12, 14, 16, 17, 18, 24, 32}) {
             for (const QString& name : names) {

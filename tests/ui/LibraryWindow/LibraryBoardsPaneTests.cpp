@@ -119,7 +119,7 @@ TEST_F(LibraryBoardsViewTest, StartPanelAndEmptyStatesBySection)
     EXPECT_FALSE(pane->emptyState().isHidden());
     EXPECT_EQ(pane->shownItemsView(), nullptr);
     EXPECT_EQ(pane->emptyState().titleLabel().text(), QString::fromUtf8("No results for \u201Cnothing like it\u201D"));
-    EXPECT_EQ(pane->emptyState().iconName(), "magnifyingglass");
+    EXPECT_EQ(pane->emptyState().iconName(), "edit-find");
     EXPECT_TRUE(pane->emptyState().actions().isHidden());
     vm().setSearch(QString());
 
@@ -143,7 +143,7 @@ TEST_F(LibraryBoardsViewTest, EmptyLibraryOffersTheFirstBoard)
 {
     show(ViewMode::grid);
     vm().setSection(LibrarySection::trash());
-    EXPECT_EQ(pane->emptyState().iconName(), "trash");
+    EXPECT_EQ(pane->emptyState().iconName(), "user-trash");
     EXPECT_EQ(pane->emptyState().titleLabel().text(), "No boards yet");
     EXPECT_FALSE(pane->emptyState().actions().isHidden());
     pane->emptyState().importButton().click();

@@ -29,7 +29,7 @@ QColor strongestPixel(const QPixmap& pixmap)
 TEST(AppIconQIcon, EachSizeScaleAndModeIsDrawnOnce)
 {
     ApplicationPalette::show(Appearance::light);
-    const QIcon icon = AppIcon::icon(QStringLiteral("magnifyingglass"), QColor(0xFF, 0x95, 0x00));
+    const QIcon icon = AppIcon::icon(QStringLiteral("edit-find"), QColor(0xFF, 0x95, 0x00));
     const QPixmap first = icon.pixmap(QSize(17, 17));
     EXPECT_EQ(icon.pixmap(QSize(17, 17)).cacheKey(), first.cacheKey());
 
@@ -56,7 +56,7 @@ TEST(AppIconQIcon, EachSizeScaleAndModeIsDrawnOnce)
 TEST(AppIconQIcon, ANamedColourIsDrawnAgainInTheOtherAppearance)
 {
     ApplicationPalette::show(Appearance::light);
-    const QIcon icon = AppIcon::icon(QStringLiteral("magnifyingglass"), paletteQColor(PaletteColor::ink));
+    const QIcon icon = AppIcon::icon(QStringLiteral("edit-find"), paletteQColor(PaletteColor::ink));
     const QColor light = strongestPixel(icon.pixmap(QSize(17, 17)));
     EXPECT_EQ(light.rgb(), paletteQColor(PaletteColor::ink, Appearance::light).rgb());
 

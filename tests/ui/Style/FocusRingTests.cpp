@@ -42,7 +42,7 @@ TEST(FocusRing, TheRingOfAFocusedTextButtonStandsOutFromItsFillAndFromWhatIsArou
         const char* name;
         std::function<void(QPushButton&)> style;
     } looks[] = {
-        {"filled (\"Create new\")", [](QPushButton& b) { FilledButtonStyle::apply(b, QStringLiteral("plus")); }},
+        {"filled (\"Create new\")", [](QPushButton& b) { FilledButtonStyle::apply(b, QStringLiteral("list-add")); }},
         {"outlined", [](QPushButton& b) { OutlinedButtonStyle::apply(b); }},
     };
     for (const auto& look : looks) {

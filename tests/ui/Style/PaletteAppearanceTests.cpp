@@ -117,8 +117,8 @@ TEST(PaletteAppearance, SwitchingRepaintsOwnColoursAndIcons)
     QPalette own = label.palette();
     own.setColor(QPalette::WindowText, paletteQColor(PaletteColor::inkSecondary));
     label.setPalette(own);
-    const QIcon icon = AppIcon::icon(QStringLiteral("magnifyingglass"), paletteQColor(PaletteColor::ink));
-    const QIcon orange = AppIcon::icon(QStringLiteral("magnifyingglass"), QColor(0xFF, 0x95, 0x00));
+    const QIcon icon = AppIcon::icon(QStringLiteral("edit-find"), paletteQColor(PaletteColor::ink));
+    const QIcon orange = AppIcon::icon(QStringLiteral("edit-find"), QColor(0xFF, 0x95, 0x00));
 
     ApplicationPalette::show(Appearance::dark);
     EXPECT_EQ(paletteAppearance(), Appearance::dark);
@@ -139,7 +139,7 @@ TEST(PaletteAppearance, ASymbolOnALabelIsDrawnAgainInTheOtherVariant)
     ApplicationPalette::show(Appearance::light);
     QWidget window;
     auto* label = new QLabel(&window);
-    AppIcon::showOn(*label, QStringLiteral("magnifyingglass"), paletteQColor(PaletteColor::ink), 16);
+    AppIcon::showOn(*label, QStringLiteral("edit-find"), paletteQColor(PaletteColor::ink), 16);
     window.show();
     const auto drawnIn = [&](Appearance appearance) {
         const QIcon drawn(label->pixmap());

@@ -13,12 +13,12 @@ struct ToolInfo {
 const ToolInfo& info(CanvasTool tool)
 {
     static const std::array<ToolInfo, 6> table{{
-        {"Select", "cursorarrow", 'v'},
-        {"Frame", "rectangle.dashed", 'f'},
-        {"Sticky note", "note", 'n'},
-        {"Text", "textformat", 't'},
-        {"Shape", "square.on.circle", 's'},
-        {"Connector", "arrow.up.right", 'l'},
+        {"Select", "pointer", 'v'},
+        {"Frame", "frame", 'f'},
+        {"Sticky note", "sticky-note", 'n'},
+        {"Text", "insert-text", 't'},
+        {"Shape", "shapes", 's'},
+        {"Connector", "connector", 'l'},
     }};
     return table[static_cast<std::size_t>(tool)];
 }

@@ -17,7 +17,7 @@ const std::array<CanvasTool, 6>& allCanvasTools();
 
 // "Select", "Frame", "Sticky note", "Text", "Shape", "Connector".
 QString canvasToolTitle(CanvasTool tool);
-// The symbol name shown in the tool rail ("cursorarrow", "rectangle.dashed", ...).
+// The symbol name shown in the tool rail ("pointer", "frame", ...).
 QString canvasToolSymbol(CanvasTool tool);
 // The lower-case shortcut letter: v, f, n, t, s, l.
 QChar canvasToolKey(CanvasTool tool);

@@ -18,7 +18,7 @@ struct BoardOverviewContents {
     static BoardOverviewContent content(const BoardOverviewViewModel& model);
     // The empty state's title; "" for the other contents.
     static QString emptyTitle(BoardOverviewContent content);
-    static QString emptySymbol() { return QStringLiteral("note"); }
+    static QString emptySymbol() { return QStringLiteral("sticky-note"); }
     static QString showCanvasTitle() { return QStringLiteral("Show Canvas"); }
     // The empty state's button: back to the canvas.
     static void showCanvas(BoardOverviewViewModel& model);

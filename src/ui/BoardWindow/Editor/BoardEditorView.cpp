@@ -182,7 +182,7 @@ void BoardEditorView::showViewerState()
     status_->findChild<QProgressBar*>(QStringLiteral("openingProgress"))->setVisible(state.isIdle());
     statusIcon_->setVisible(state.isFailed());
     if (state.isFailed())
-        statusIcon_->setPixmap(AppIcon::pixmap(QStringLiteral("exclamationmark.triangle"),
+        statusIcon_->setPixmap(AppIcon::pixmap(QStringLiteral("dialog-warning"),
                                                paletteQColor(PaletteColor::inkSecondary), 40, devicePixelRatioF()));
     statusTitle_->setText(state.isIdle() ? QStringLiteral("Opening…") : QStringLiteral("Could Not Open Board"));
     statusMessage_->setText(state.isFailed() ? state.message : QString());

@@ -27,7 +27,7 @@ BoardFindBar::BoardFindBar(BoardFindViewModel& model, std::function<void()> onCl
     setContentsMargins(0, 0, 0, 0);
 
     auto* glass = new QLabel(this);
-    glass->setPixmap(AppIcon::pixmap(QStringLiteral("magnifyingglass"), paletteQColor(PaletteColor::inkSecondary), 17,
+    glass->setPixmap(AppIcon::pixmap(QStringLiteral("edit-find"), paletteQColor(PaletteColor::inkSecondary), 17,
                                      devicePixelRatioF()));
     glass->setFixedSize(17, 17);
 
@@ -55,12 +55,12 @@ BoardFindBar::BoardFindBar(BoardFindViewModel& model, std::function<void()> onCl
 
     const QKeySequence findNext(Qt::CTRL | Qt::Key_G);
     const QKeySequence findPrevious(Qt::CTRL | Qt::SHIFT | Qt::Key_G);
-    previous_ = PanelButtonStyle::makeButton(QStringLiteral("chevron.up"), QStringLiteral("Previous result"),
+    previous_ = PanelButtonStyle::makeButton(QStringLiteral("go-up"), QStringLiteral("Previous result"),
                                              BoardWindowText::helpText(QStringLiteral("Previous result"), findPrevious),
                                              this);
-    next_ = PanelButtonStyle::makeButton(QStringLiteral("chevron.down"), QStringLiteral("Next result"),
+    next_ = PanelButtonStyle::makeButton(QStringLiteral("go-down"), QStringLiteral("Next result"),
                                          BoardWindowText::helpText(QStringLiteral("Next result"), findNext), this);
-    close_ = PanelButtonStyle::makeButton(QStringLiteral("xmark"), QStringLiteral("Close find"),
+    close_ = PanelButtonStyle::makeButton(QStringLiteral("window-close"), QStringLiteral("Close find"),
                                           BoardWindowText::helpText(QStringLiteral("Close"), Qt::Key_Escape), this);
 
     row->addWidget(glass);

@@ -44,7 +44,7 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(paletteQColor(PaletteColor::ink));
         painter.drawRoundedRect(QRectF(rect()), 8, 8);
-        AppIcon::paint(painter, QRectF(rect()), QStringLiteral("plus"), paletteQColor(PaletteColor::surface), 18);
+        AppIcon::paint(painter, QRectF(rect()), QStringLiteral("list-add"), paletteQColor(PaletteColor::surface), 18);
     }
 };
 
@@ -71,9 +71,9 @@ BoardSidebarView::BoardSidebarView(LibraryViewModel& library, QWidget* parent) :
     top->setSpacing(4);
     top->addStretch(1);
     search_ = PanelButtonStyle::makeButton(
-        QStringLiteral("magnifyingglass"), QStringLiteral("Search boards"),
+        QStringLiteral("edit-find"), QStringLiteral("Search boards"),
         BoardWindowText::helpText(QStringLiteral("Search boards"), QKeySequence(Qt::CTRL | Qt::Key_F)), this);
-    hide_ = PanelButtonStyle::makeButton(QStringLiteral("xmark"), QStringLiteral("Hide sidebar"),
+    hide_ = PanelButtonStyle::makeButton(QStringLiteral("window-close"), QStringLiteral("Hide sidebar"),
                                          QStringLiteral("Hide sidebar"), this);
     top->addWidget(search_);
     top->addWidget(hide_);
@@ -96,9 +96,9 @@ BoardSidebarView::BoardSidebarView(LibraryViewModel& library, QWidget* parent) :
     auto* navigation = new QVBoxLayout;
     navigation->setSpacing(2);
     const QColor ink = paletteQColor(PaletteColor::ink);
-    overviewRow_ = new SidebarRowButton(AppIcon::icon(QStringLiteral("rectangle.3.group"), ink), QSize(17, 17),
+    overviewRow_ = new SidebarRowButton(AppIcon::icon(QStringLiteral("board-overview"), ink), QSize(17, 17),
                                         QStringLiteral("Overview"), Typography::body().font, false, this);
-    recentRow_ = new SidebarRowButton(AppIcon::icon(QStringLiteral("clock"), ink), QSize(17, 17),
+    recentRow_ = new SidebarRowButton(AppIcon::icon(QStringLiteral("document-open-recent"), ink), QSize(17, 17),
                                       QStringLiteral("Recent"), Typography::body().font, false, this);
     navigation->addWidget(overviewRow_);
     navigation->addWidget(recentRow_);

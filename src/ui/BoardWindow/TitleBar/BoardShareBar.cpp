@@ -34,7 +34,7 @@ public:
     explicit ShareButton(QWidget* parent) : QPushButton(QStringLiteral("Share"), parent)
     {
         setFont(Typography::bodySemibold().font);
-        setIcon(AppIcon::icon(QStringLiteral("square.and.arrow.up"), Qt::white, textButtonIconSize));
+        setIcon(AppIcon::icon(QStringLiteral("document-send"), Qt::white, textButtonIconSize));
         setToolTip(QStringLiteral("Share a copy of this board"));
         setFocusPolicy(Qt::NoFocus);
         setCursor(Qt::PointingHandCursor);

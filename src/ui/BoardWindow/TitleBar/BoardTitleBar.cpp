@@ -74,7 +74,7 @@ protected:
         QPainter painter(this);
         painter.translate(width() / 2.0, height() / 2.0);
         painter.rotate(90);
-        AppIcon::paint(painter, QRectF(-10, -10, 20, 20), QStringLiteral("ellipsis"), paletteQColor(PaletteColor::ink),
+        AppIcon::paint(painter, QRectF(-10, -10, 20, 20), QStringLiteral("view-more"), paletteQColor(PaletteColor::ink),
                        20);
     }
 };
@@ -89,7 +89,7 @@ BoardTitleBar::BoardTitleBar(LibraryViewModel& library, QUuid boardID, QWidget* 
     // The layout's margins carry the shadow margin and the bar's insets.
     setContentsMargins(0, 0, 0, 0);
 
-    showSidebar_ = PanelButtonStyle::makeButton(QStringLiteral("sidebar.left"), QStringLiteral("Show sidebar"),
+    showSidebar_ = PanelButtonStyle::makeButton(QStringLiteral("sidebar"), QStringLiteral("Show sidebar"),
                                                 QStringLiteral("Show sidebar"), this);
     connect(showSidebar_, &QToolButton::clicked, this, &BoardTitleBar::showSidebarRequested);
 
@@ -115,9 +115,9 @@ BoardTitleBar::BoardTitleBar(LibraryViewModel& library, QUuid boardID, QWidget* 
     menuButton_ = new BoardMenuButton(this);
     menu_ = new QMenu(menuButton_);
     const QColor ink = paletteQColor(PaletteColor::ink);
-    menu_->addAction(AppIcon::icon(QStringLiteral("pencil"), ink, 16), QStringLiteral("Rename…"), this,
+    menu_->addAction(AppIcon::icon(QStringLiteral("edit-rename"), ink, 16), QStringLiteral("Rename…"), this,
                      &BoardTitleBar::beginRename);
-    menu_->addAction(AppIcon::icon(QStringLiteral("plus.square.on.square"), ink, 16), QStringLiteral("Duplicate"), this,
+    menu_->addAction(AppIcon::icon(QStringLiteral("edit-duplicate"), ink, 16), QStringLiteral("Duplicate"), this,
                      [this] {
                          if (library_)
                              library_->duplicate({boardID_});
@@ -128,10 +128,11 @@ BoardTitleBar::BoardTitleBar(LibraryViewModel& library, QUuid boardID, QWidget* 
                                            library_->toggleStar({boardID_});
                                    });
     menu_->addSeparator();
-    menu_->addAction(AppIcon::icon(QStringLiteral("house"), ink, 16), QStringLiteral("Back to Library"), this, [this] {
-        if (library_)
-            library_->closeBoard();
-    });
+    menu_->addAction(AppIcon::icon(QStringLiteral("go-home"), ink, 16), QStringLiteral("Back to Library"), this,
+                     [this] {
+                         if (library_)
+                             library_->closeBoard();
+                     });
     connect(menu_, &QMenu::aboutToShow, this, &BoardTitleBar::updateMenu);
     menuButton_->setMenu(menu_);
 

@@ -21,7 +21,7 @@ SaveStatusView::SaveStatusView(BoardDocument& document, QWidget* parent) : QWidg
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
     dot_ = new QLabel(this);
-    dot_->setPixmap(AppIcon::pixmap(QStringLiteral("circle.fill"), CanvasColors::orange(), 6, devicePixelRatioF()));
+    dot_->setPixmap(AppIcon::pixmap(QStringLiteral("dot"), CanvasColors::orange(), 6, devicePixelRatioF()));
     dot_->setFixedSize(6, 6);
     label_ = new QLabel(this);
     label_->setTextFormat(Qt::PlainText);

@@ -64,11 +64,11 @@ CanvasToolRail::CanvasToolRail(CanvasController& controller, QWidget* parent) : 
         toolButtons_[indexOf(tool)] = button;
     }
 
-    undo_ = PanelButtonStyle::makeButton(QStringLiteral("arrow.uturn.backward"), QStringLiteral("Undo"),
+    undo_ = PanelButtonStyle::makeButton(QStringLiteral("edit-undo"), QStringLiteral("Undo"),
                                          BoardWindowText::helpText(QStringLiteral("Undo"), QKeySequence::Undo),
                                          history_);
     redo_ = PanelButtonStyle::makeButton(
-        QStringLiteral("arrow.uturn.forward"), QStringLiteral("Redo"),
+        QStringLiteral("edit-redo"), QStringLiteral("Redo"),
         BoardWindowText::helpText(QStringLiteral("Redo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)), history_);
     history_->layout()->addWidget(undo_);
     history_->layout()->addWidget(redo_);

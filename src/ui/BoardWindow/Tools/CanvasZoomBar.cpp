@@ -44,13 +44,13 @@ CanvasZoomBar::CanvasZoomBar(CanvasController& controller, QWidget* parent)
     setContentsMargins(0, 0, 0, 0);
 
     fit_ = PanelButtonStyle::makeButton(
-        QStringLiteral("arrow.down.left.and.arrow.up.right.rectangle"), QStringLiteral("Zoom to fit"),
+        QStringLiteral("zoom-fit-best"), QStringLiteral("Zoom to fit"),
         BoardWindowText::helpText(QStringLiteral("Zoom to fit"), QKeySequence(Qt::CTRL | Qt::Key_0)), this);
     zoomOut_ = PanelButtonStyle::makeButton(
-        QStringLiteral("minus"), QStringLiteral("Zoom out"),
+        QStringLiteral("zoom-out"), QStringLiteral("Zoom out"),
         BoardWindowText::helpText(QStringLiteral("Zoom out"), QKeySequence(Qt::CTRL | Qt::Key_Minus)), this);
     zoomIn_ = PanelButtonStyle::makeButton(
-        QStringLiteral("plus"), QStringLiteral("Zoom in"),
+        QStringLiteral("zoom-in"), QStringLiteral("Zoom in"),
         BoardWindowText::helpText(QStringLiteral("Zoom in"), QKeySequence(Qt::CTRL | Qt::Key_Plus)), this);
 
     level_ = new ZoomLevelButton(this);

@@ -16,12 +16,12 @@ struct ShapeOption {
 };
 
 inline constexpr std::array<ShapeOption, 6> shapeOptions{{
-    {ShapeKind::rectangle, "Rectangle", "rectangle"},
-    {ShapeKind::roundedRectangle, "Rounded rectangle", "rectangle.roundedtop"},
-    {ShapeKind::ellipse, "Oval", "circle"},
-    {ShapeKind::diamond, "Diamond", "diamond"},
-    {ShapeKind::rightArrow, "Arrow", "arrowshape.right"},
-    {ShapeKind::cloud, "Cloud", "cloud"},
+    {ShapeKind::rectangle, "Rectangle", "shape-rectangle"},
+    {ShapeKind::roundedRectangle, "Rounded rectangle", "shape-rounded-rectangle"},
+    {ShapeKind::ellipse, "Oval", "shape-oval"},
+    {ShapeKind::diamond, "Diamond", "shape-diamond"},
+    {ShapeKind::rightArrow, "Arrow", "shape-arrow"},
+    {ShapeKind::cloud, "Cloud", "shape-cloud"},
 }};
 
 } // namespace zuvo

@@ -106,7 +106,7 @@ void MenuPicker::paintEvent(QPaintEvent*)
     const QColor ink = libraryColor(PaletteColor::ink);
     const QRect content = frame.adjusted(12, 0, -12, 0);
     const QRect chevron(content.right() - 11, content.top(), 12, content.height());
-    AppIcon::paint(painter, chevron, QStringLiteral("chevron.down"), ink, 14);
+    AppIcon::paint(painter, chevron, QStringLiteral("go-down"), ink, 14);
     paintElidedText(painter, content.adjusted(0, 0, -18, 0), currentName(), Typography::body().font, ink);
 }
 

@@ -10,7 +10,7 @@ namespace zuvo {
 void BoardStarButton::paint(QPainter& painter, const QRect& rect, bool isStarred)
 {
     if (isStarred)
-        AppIcon::paint(painter, rect, QStringLiteral("star.fill"), systemYellow(), 17);
+        AppIcon::paint(painter, rect, QStringLiteral("starred"), systemYellow(), 17);
     else
         AppIcon::paint(painter, rect, QStringLiteral("star"), libraryColor(PaletteColor::ink), 17);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The star toggle of grid cards and list rows: "star.fill" in yellow for a
+// The star toggle of grid cards and list rows: "starred" in yellow for a
 // starred board, "star" in ink otherwise, in a 24-pixel square. The cards and
 // rows are painted, so the button is a painted square with its help text and
 // its action; a click stars or unstars that board alone, whatever is selected.

@@ -103,7 +103,7 @@ void LibraryRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->translate(more.center());
     painter->rotate(90);
     painter->translate(-more.center());
-    AppIcon::paint(*painter, more, QStringLiteral("ellipsis"), libraryColor(PaletteColor::ink), 17);
+    AppIcon::paint(*painter, more, QStringLiteral("view-more"), libraryColor(PaletteColor::ink), 17);
     painter->restore();
 }
 

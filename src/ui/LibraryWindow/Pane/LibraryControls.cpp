@@ -127,8 +127,8 @@ LibraryControls::LibraryControls(LibraryViewModel& viewModel, QWidget* parent) :
     sortLabel_->setContentsMargins(16, 0, 0, 0);
     filter_ = new MenuPicker(QStringLiteral("Filter by"), filterNames(), this);
     sort_ = new MenuPicker(QStringLiteral("Sort by"), sortNames(), this);
-    grid_ = new LibraryViewModeButton(QStringLiteral("square.grid.2x2"), QStringLiteral("Grid"), this);
-    list_ = new LibraryViewModeButton(QStringLiteral("list.bullet"), QStringLiteral("List"), this);
+    grid_ = new LibraryViewModeButton(QStringLiteral("view-grid"), QStringLiteral("Grid"), this);
+    list_ = new LibraryViewModeButton(QStringLiteral("view-list"), QStringLiteral("List"), this);
     row->addWidget(filterLabel_);
     row->addWidget(filter_);
     row->addWidget(sortLabel_);

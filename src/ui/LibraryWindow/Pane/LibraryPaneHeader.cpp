@@ -40,7 +40,7 @@ LibraryPaneHeader::LibraryPaneHeader(LibraryViewModel& viewModel, std::function<
     OutlinedButtonStyle::apply(*emptyTrash_);
     OutlinedButtonStyle::apply(*import_);
     OutlinedButtonStyle::apply(*backUp_);
-    FilledButtonStyle::apply(*create_, QStringLiteral("plus"));
+    FilledButtonStyle::apply(*create_, QStringLiteral("list-add"));
     for (QPushButton* button : {emptyTrash_, import_, backUp_, create_})
         keepIdealWidth(*button);
 

@@ -91,9 +91,9 @@ LibraryStartPanel::LibraryStartPanel(LibraryViewModel& viewModel, std::function<
         std::function<void()> action;
     };
     const Tile definitions[] = {
-        {"Blank board", "plus", libraryColor(PaletteColor::ink), [&viewModel] { viewModel.createBoard(); }},
-        {"Import board", "square.and.arrow.down", systemBlue(), importBoard},
-        {"Back Up from Miro", "arrow.down.circle", systemPurple(), backUpFromMiro},
+        {"Blank board", "list-add", libraryColor(PaletteColor::ink), [&viewModel] { viewModel.createBoard(); }},
+        {"Import board", "document-import", systemBlue(), importBoard},
+        {"Back Up from Miro", "miro-backup", systemPurple(), backUpFromMiro},
     };
     for (const Tile& definition : definitions) {
         auto* tile = new LibraryStartTile(QString::fromLatin1(definition.symbol), definition.color,

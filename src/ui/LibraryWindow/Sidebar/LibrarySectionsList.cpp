@@ -223,14 +223,14 @@ void LibrarySectionsList::paintSpacesHeader(QPainter& painter, const QRect& rect
     if (spacesExpanded_)
         painter.rotate(90);
     painter.translate(-chevron.center());
-    AppIcon::paint(painter, chevron, QStringLiteral("chevron.right"), ink, 14);
+    AppIcon::paint(painter, chevron, QStringLiteral("go-next"), ink, 14);
     painter.restore();
     const QRect title(chevron.right() + 1 + 8, rect.top(), disclosureRect().right() - chevron.right() - 8,
                       rect.height());
     paintElidedText(painter, title, QStringLiteral("Spaces"), Typography::bodySemibold().font, ink);
     const QRect plus = newSpaceRect();
     fillRoundedRect(painter, plus, 8, libraryColor(PaletteColor::panel));
-    AppIcon::paint(painter, plus, QStringLiteral("plus"), ink, 16);
+    AppIcon::paint(painter, plus, QStringLiteral("list-add"), ink, 16);
 }
 
 void LibrarySectionsList::paintEvent(QPaintEvent*)
