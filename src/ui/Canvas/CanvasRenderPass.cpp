@@ -632,7 +632,7 @@ void CanvasRenderPass::applyStats(const Stats& next)
         d_.view.onStatsChange(d_.stats);
 }
 
-// MARK: Per-item state
+// ---- Per-item state
 
 CanvasRenderPass::RenderState CanvasRenderPass::renderState(const BoardItem& item, double pixelsOnScreen)
 {
