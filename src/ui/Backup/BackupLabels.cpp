@@ -28,7 +28,9 @@ QLabel* symbolLabel(const QString& symbolName, int size, QWidget* parent)
     auto* label = new QLabel(parent);
     AppIcon::showOn(*label, symbolName, paletteQColor(PaletteColor::ink), size);
     label->setObjectName(QStringLiteral("symbol:") + symbolName);
-    label->setAccessibleName(symbolName);
+    // A decoration beside the text that says the same: a screen reader reads
+    // the text, not the icon's name.
+    label->setAccessibleName(QString());
     return label;
 }
 

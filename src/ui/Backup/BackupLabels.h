@@ -15,7 +15,7 @@ QLabel* plainLabel(const QString& text, const QFont& font, QWidget* parent);
 // Secondary ink for captions and notes.
 void makeSecondary(QLabel& label);
 // A label showing the named icon in ink at the size in pixels; its
-// object name is "symbol:" and the name, its accessible name the name.
+// object name is "symbol:" and the name; a decoration to screen readers.
 QLabel* symbolLabel(const QString& symbolName, int size, QWidget* parent);
 
 } // namespace zuvo::backup

@@ -428,8 +428,10 @@ TEST_F(BackupWizardViewTest, EverySymbolIsAGlyphOfTheSharedTableInTheIconFont)
     for (QLabel* label : view->findChildren<QLabel*>()) {
         if (!label->objectName().startsWith("symbol:"))
             continue;
-        names << label->accessibleName();
-        EXPECT_FALSE(label->pixmap().isNull()) << label->accessibleName().toStdString();
+        const QString name = label->objectName().mid(QStringLiteral("symbol:").size());
+        names << name;
+        EXPECT_FALSE(label->pixmap().isNull()) << name.toStdString();
+        EXPECT_TRUE(label->accessibleName().isEmpty()) << name.toStdString(); // read as decoration
     }
     for (TickState state : {TickState::none, TickState::some, TickState::all})
         names << BoardPickModel::symbolName(state);
