@@ -5,7 +5,10 @@
 // with the engines they laid the labels out with. Every round the cache
 // draws what direct drawing draws; a thread drawing with another's font
 // engines, or bands building a shared path's parts at once, corrupts memory
-// (and fails the sanitizers' runs) sooner or later over the rounds.
+// (and fails the sanitizers' runs) sooner or later over the rounds; and each
+// round, every label this thread draws is drawn with this thread's own font
+// engines, not with those of the worker that laid it out or of the painting
+// thread that drew it last.
 #include "CanvasHarness.h"
 #include "ui/Canvas/CanvasFixtureBoard.h"
 #include "ui/Canvas/CanvasTestSupport.h"
@@ -15,8 +18,12 @@
 #include "ui/Canvas/CanvasRenderer.h"
 #include "ui/Canvas/Render/CanvasWorkers.h"
 #include "ui/Canvas/Text/StickyTextFit.h"
+#include "ui/Canvas/Text/TextLayer.h"
 
 #include <QObject>
+#include <QPainter>
+#include <QtGui/private/qfont_p.h>
+#include <QtGui/private/qtextengine_p.h>
 
 #include <gtest/gtest.h>
 
@@ -35,11 +42,18 @@ std::vector<BoardItem> busyBoard()
         for (int column = 0; column < side; ++column) {
             const std::int64_t id = row * side + column + 1;
             BoardItem note = noteAt(id, 70 + column * 120.0, 70 + row * 120.0);
-            // Many glyphs of their own, so that bands make them together.
-            note.text = QStringLiteral("<p>Note %1: fitted, <b>drawn</b> &amp; <i>quickly</i> %2 jumps %3?</p>")
-                            .arg(id)
-                            .arg(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ").mid(int(id % 20), 6))
-                            .arg(id * 7919 % 1000);
+            // Many glyphs of their own, so that bands make them together; a
+            // third in one format, whose layouts keep the one engine they
+            // were last drawn with (a layout of several runs looks each
+            // run's engine up again as it draws the next).
+            const QString glyphs = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ").mid(int(id % 20), 6);
+            note.text =
+                id % 3 == 0
+                    ? QStringLiteral("<p>Plain note %1 %2 jumps %3</p>").arg(id).arg(glyphs).arg(id * 7919 % 1000)
+                    : QStringLiteral("<p>Note %1: fitted, <b>drawn</b> &amp; <i>quickly</i> %2 jumps %3?</p>")
+                          .arg(id)
+                          .arg(glyphs)
+                          .arg(id * 7919 % 1000);
             items.push_back(std::move(note));
         }
     for (int i = 0; i < 12; ++i) // clouds and other outlines, several of a kind
@@ -103,6 +117,33 @@ void expectBandsDrawWhatDirectDrawingDraws(BoardCanvasView& view)
     EXPECT_EQ(differingPixels(cached, direct, 0), 0);
 }
 
+// Draws every note's label on this thread, then checks that each of their
+// layouts holds the engines this thread's own font cache gives its font: the
+// engines a label is drawn with are those of the thread drawing it.
+void expectLabelsDrawnHereUseThisThreadsEngines(const CanvasRenderer& renderer)
+{
+    QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
+    int checked = 0;
+    for (const auto& [id, layer] : renderer.itemLayers()) {
+        if (!layer->label)
+            continue;
+        {
+            QPainter painter(&image);
+            layer->label->drawContent(painter);
+        }
+        for (const LaidOutLine& line : layer->label->drawnLines()) {
+            const QTextEngine& engine = *line.layout->engine();
+            if (!engine.layoutData || engine.layoutData->items.isEmpty())
+                continue;
+            const QScriptItem& item = engine.layoutData->items.at(0);
+            QFontEngine* own = QFontPrivate::get(engine.font(item))->engineForScript(item.analysis.script);
+            EXPECT_EQ(engine.fontEngine(item), own) << "note " << id;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0);
+}
+
 TEST(CanvasThreadsStress, BandsPansAndBackgroundFitsTogetherForManyRounds)
 {
     if (CanvasPaintThread::threadCount() < 2)
@@ -131,6 +172,7 @@ TEST(CanvasThreadsStress, BandsPansAndBackgroundFitsTogetherForManyRounds)
         h.view.setViewport(Viewport{origin, zoom});
         h.view.render();
         ASSERT_NO_FATAL_FAILURE(expectBandsDrawWhatDirectDrawingDraws(h.view));
+        ASSERT_NO_FATAL_FAILURE(expectLabelsDrawnHereUseThisThreadsEngines(h.view.renderer()));
         // Pans of whole pixels: strips painted.
         for (int pan = 1; pan <= pans; ++pan) {
             SCOPED_TRACE(pan);

@@ -1,6 +1,6 @@
 #pragma once
-// A layer that draws a styled string in its bounds, in the manner of a Core
-// Animation text layer: lines from the top, wrapped at the bounds width or
+// A layer that draws a styled string in its bounds: lines from the top,
+// wrapped at the bounds width or
 // kept on one line each, aligned left, centred or right, and cut at the end
 // with an ellipsis when the text does not fit. Nothing outside the bounds is
 // drawn. The string is laid out in the layer's own units when it is first
@@ -55,6 +55,9 @@ public:
     // The lines that drawing shows (laying the text out when needed), from
     // the top; exposed for checks of the line breaking.
     QStringList visibleLines() const;
+    // The laid-out lines that drawing shows, as `visibleLines`; exposed for
+    // checks of what drawing them on a thread leaves in their layouts.
+    const std::vector<LaidOutLine>& drawnLines() const { return prepared().lines; }
 
 private:
     struct Prepared {
