@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -26,6 +27,20 @@
 
 namespace zuvo {
 namespace {
+
+// Waits on a worker or the test's thread until `condition` holds, which
+// another thread makes true; false after ten seconds, so that a fault fails
+// the test rather than hanging it.
+bool spinUntil(const std::function<bool()>& condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    return true;
+}
 
 TEST(CanvasWorkers, EveryPieceRunsOnceBeforeForEachReturns)
 {
@@ -41,21 +56,31 @@ TEST(CanvasWorkers, EveryPieceRunsOnceBeforeForEachReturns)
     }
 }
 
-TEST(CanvasWorkers, SlowPiecesAreSharedWithOtherThreads)
+TEST(CanvasWorkers, PiecesAreSharedWithOtherThreads)
 {
+    // Each piece holds its thread until the caller and another thread have
+    // both taken part, so that neither does them all alone, however late
+    // the other gets to them.
+    QThread* const caller = QThread::currentThread();
     std::mutex mutex;
     std::set<QThread*> threads;
+    std::atomic<bool> joined{false};
+    std::atomic<bool> gaveUp{false};
     std::atomic<int> done{0};
     CanvasWorkers::forEach(200, [&](std::size_t) {
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
         {
             const std::lock_guard lock(mutex);
             threads.insert(QThread::currentThread());
+            if (threads.size() > 1 && threads.contains(caller))
+                joined = true;
         }
+        if (!spinUntil([&] { return joined.load() || gaveUp.load(); }))
+            gaveUp = true;
         done.fetch_add(1);
     });
     EXPECT_EQ(done.load(), 200);
-    EXPECT_TRUE(threads.contains(QThread::currentThread())); // the caller takes part
+    EXPECT_FALSE(gaveUp.load());
+    EXPECT_TRUE(threads.contains(caller));
     EXPECT_GT(threads.size(), 1u);
 }
 
@@ -94,44 +119,58 @@ TEST(CanvasWorkersLane, PiecesRunOneAtATimeOnThePoolAndHandTheirResultsToTheCont
 
 TEST(CanvasWorkersLane, AJobPostedWhileBackgroundPiecesWaitGoesFirst)
 {
+    // A piece runs until a job is under way; pieces wait behind it. The
+    // job's pieces hold their threads until the piece's thread has chosen
+    // between the job's runs and the next piece, so that runs are left for
+    // it to take whenever it gets there.
+    struct Shared {
+        std::atomic<QThread*> pieceThread{nullptr};
+        std::atomic<bool> jobBegun{false};
+        std::atomic<bool> pieceThreadTookARun{false};
+        std::atomic<bool> nextPieceBegun{false};
+        std::atomic<bool> nextPieceCameFirst{false};
+        std::atomic<bool> gaveUp{false};
+    };
+    const auto shared = std::make_shared<Shared>(); // the pieces may outlive the test's locals
     QObject context;
     CanvasWorkers::Lane lane(context);
-    // Shared with the piece still running after the drop below.
-    struct Counts {
-        std::atomic<int> begun{0};
-        std::atomic<bool> inJob{false};
-        std::atomic<int> begunInJob{0};
-    };
-    const auto counts = std::make_shared<Counts>();
-    for (int i = 0; i < 1000; ++i)
-        lane.post([counts]() -> std::function<void()> {
-            counts->begun.fetch_add(1);
-            if (counts->inJob.load())
-                counts->begunInJob.fetch_add(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    lane.post([shared]() -> std::function<void()> {
+        shared->pieceThread = QThread::currentThread();
+        if (!spinUntil([&] { return shared->jobBegun.load(); }))
+            shared->gaveUp = true;
+        return nullptr;
+    });
+    for (int i = 0; i < 16; ++i)
+        lane.post([shared]() -> std::function<void()> {
+            if (!shared->pieceThreadTookARun.load())
+                shared->nextPieceCameFirst = true;
+            shared->nextPieceBegun = true;
             return nullptr;
         });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return counts->begun.load() > 0; }, 10000)); // one is under way
+    ASSERT_TRUE(spinUntil([&] { return shared->pieceThread.load() != nullptr; }));
 
     std::mutex mutex;
     std::set<QThread*> threads;
     std::atomic<int> done{0};
-    counts->inJob = true;
     CanvasWorkers::forEach(400, [&](std::size_t) {
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        shared->jobBegun = true;
+        if (QThread::currentThread() == shared->pieceThread.load())
+            shared->pieceThreadTookARun = true;
         {
             const std::lock_guard lock(mutex);
             threads.insert(QThread::currentThread());
         }
+        if (!spinUntil([&] {
+                return shared->pieceThreadTookARun.load() || shared->nextPieceBegun.load() || shared->gaveUp.load();
+            }))
+            shared->gaveUp = true;
         done.fetch_add(1);
     });
-    counts->inJob = false;
     EXPECT_EQ(done.load(), 400);
+    EXPECT_FALSE(shared->gaveUp.load());
+    EXPECT_TRUE(shared->pieceThreadTookARun.load());
+    EXPECT_FALSE(shared->nextPieceCameFirst.load());
     EXPECT_GT(threads.size(), 1u);
-    // The thread running pieces took the job's runs once its piece ended:
-    // a piece may begin only once no run is left to take.
-    EXPECT_LE(counts->begunInJob.load(), 2);
-    EXPECT_GT(lane.waiting(), 900u);
     lane.drop();
     EXPECT_EQ(lane.waiting(), 0u);
 }
