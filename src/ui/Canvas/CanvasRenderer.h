@@ -120,7 +120,8 @@ public:
     // A wheel or pinch zoom step to the current viewport: rendered at once, or
     // previewed until the zoom settles on a board whose pass would not fit a frame.
     void zoomStep();
-    // The clock that tells a series of zoom steps from lone ones (tests pace steps on their own).
+    // The clock that tells a series of zoom steps from lone ones, and when
+    // the picture kept for a series lapses (tests pace steps on their own).
     void setZoomClock(std::function<std::int64_t()> clock);
     // Whether the picture from before a lone zoom step is kept for a series
     // that would come back to its zoom.

@@ -215,15 +215,23 @@ TEST(CanvasZoomSettle, ASeriesBackToTheZoomBeforeALoneNotchTakesBackItsPicture)
             expectFreshViewMatches(h.view, c.name);
     }
 
-    // A lone notch that no series follows gives its kept picture back.
+    // A lone notch that no series follows gives its kept picture back once
+    // the clock has passed the series' gap, and not before, however long
+    // the machine takes to get there.
     CanvasHarness h(spreadNotes());
     h.view.zoomToFit();
     paintView(h.view);
     CanvasRenderer& renderer = h.view.renderer();
+    std::int64_t now = 1000;
+    renderer.setZoomClock([&] { return now; });
     wheel(h.view, {500, 400}, {0, 120}, {}, Qt::ControlModifier);
     paintView(h.view);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !renderer.isPreviewingZoom(); }, 5000));
+    paintView(h.view);
+    now += ZoomPreview::seriesMilliseconds - 1;
+    test::runEventsFor(2 * ZoomPreview::seriesMilliseconds); // however often the expiry wakes meanwhile
     EXPECT_TRUE(renderer.holdsReturnPicture());
+    now += 1;
     EXPECT_TRUE(QTest::qWaitFor([&] { return !renderer.holdsReturnPicture(); }, 5000));
 }
 

@@ -56,14 +56,15 @@ TEST(ZoomPreview, ALoneStepSettlesOnceItsPreviewIsDrawnAndASeriesAtItsPause)
 }
 
 // A lone step's settle may hold the event loop for longer than a series'
-// gap: the steps that waited for it continue the series, later ones do not.
+// gap: the steps that waited for it continue the series, later ones do not;
+// until the next step, the series is told to be open for exactly those.
 TEST(ZoomPreview, TheTimeASettleTakesDoesNotEndTheSeries)
 {
     struct Case {
         const char* name;
-        int settleTakes;                // the pass, in milliseconds
-        std::optional<int> frameAfter;  // its frame, after the pass
-        int nextAfter;                  // the next step, after the frame (or the pass)
+        int settleTakes;               // the pass, in milliseconds
+        std::optional<int> frameAfter; // its frame, after the pass
+        int nextAfter;                 // the next step, after the frame (or the pass)
         bool continues;
     };
     const int series = ZoomPreview::seriesMilliseconds;
@@ -97,6 +98,7 @@ TEST(ZoomPreview, TheTimeASettleTakesDoesNotEndTheSeries)
         now += c.nextAfter;
         if (c.frameAfter)
             preview.settledShown(); // a later frame (an expose) counts for nothing
+        EXPECT_EQ(preview.seriesLeft() > 0, c.continues);
         preview.step();
         EXPECT_EQ(preview.continuesSeries(), c.continues);
     }

@@ -21,7 +21,14 @@ CanvasZoomSettle::CanvasZoomSettle(std::function<void()> settle, QObject& contex
     expiry_.setSingleShot(true);
     expiry_.setInterval(ZoomPreview::seriesMilliseconds);
     expiry_.callOnTimeout(&context, [this] {
-        if (!preview_.isActive()) // else the settle of the series lets it go
+        if (preview_.isActive()) // the settle of the series lets it go
+            return;
+        // The timer only wakes this up: the preview's clock tells whether a
+        // step may still continue the series, as the step itself will ask.
+        // A settle pass longer than a series' gap thus does not end it.
+        if (const std::int64_t left = preview_.seriesLeft(); left > 0)
+            expiry_.start(int(left));
+        else
             drop();
     });
 }

@@ -80,7 +80,7 @@ private:
 
     ZoomPreview preview_;
     std::optional<ReturnPicture> picture_;
-    QTimer expiry_; // a lone step that no series follows lets it go
+    QTimer expiry_; // lets the picture go once no step could continue its series
 };
 
 } // namespace zuvo

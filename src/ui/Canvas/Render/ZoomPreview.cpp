@@ -1,5 +1,6 @@
 #include "ui/Canvas/Render/ZoomPreview.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <utility>
@@ -37,6 +38,14 @@ void ZoomPreview::step(bool cheap)
     lastStep_ = now;
     active_ = true;
     settle_.start(settleMilliseconds); // until its preview is drawn, or the series pauses
+}
+
+std::int64_t ZoomPreview::seriesLeft() const
+{
+    // The rule of `step`: the gap to the latest step, less the settle's time.
+    if (!lastStep_)
+        return 0;
+    return std::max<std::int64_t>(0, *lastStep_ + busy_ + seriesMilliseconds - clock_());
 }
 
 void ZoomPreview::shown()

@@ -58,6 +58,9 @@ public:
     bool isActive() const { return active_; }
     // Whether the latest step came soon after the one before.
     bool continuesSeries() const { return inSeries_; }
+    // How long, on the clock, a step may still come and continue the
+    // latest step's series; 0 once none would (or before any step).
+    std::int64_t seriesLeft() const;
     // The clock that tells a series from lone steps (tests pace steps on their own).
     void setClock(Clock clock);
     // The wait before the settle, in milliseconds; none while inactive.
@@ -75,7 +78,7 @@ public:
 private:
     QTimer settle_;
     Clock clock_;
-    std::optional<std::int64_t> lastStep_; // on `clock_`
+    std::optional<std::int64_t> lastStep_;  // on `clock_`
     std::optional<std::int64_t> settledAt_; // the start of the settle after the latest step
     std::int64_t busy_ = 0;                 // the time that settle took, up to its frame
     bool settledShown_ = false;
