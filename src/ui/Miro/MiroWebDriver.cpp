@@ -11,6 +11,7 @@
 #include "ui/Miro/MiroWebPage.h"
 #include "ui/Miro/MiroWebProfile.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -200,6 +201,21 @@ QCoro::Task<std::optional<MiroCopyResult>> MiroWebDriver::copySelection()
     co_return copyResultFromScript(value);
 }
 
+QCoro::Task<void> MiroWebDriver::loadEnded(std::shared_ptr<MiroCancellation> cancellation)
+{
+    QElapsedTimer waiting;
+    waiting.start();
+    while (webView_ && loading_) {
+        // As a load of the driver's own is at its timeout (load), so is one
+        // the page or the user started.
+        if (waiting.hasExpired(timing_.loadTimeout.count())) {
+            page()->triggerAction(QWebEnginePage::Stop);
+            waiting.restart();
+        }
+        co_await waitCancellably(timing_.dashboardPoll, cancellation);
+    }
+}
+
 QCoro::Task<std::vector<MiroBoardSummary>> MiroWebDriver::listBoards(std::shared_ptr<MiroCancellation> cancellation)
 {
     if (!webView_)
@@ -213,6 +229,9 @@ QCoro::Task<std::vector<MiroBoardSummary>> MiroWebDriver::listBoards(std::shared
             co_await waitCancellably(timing_.dashboardPoll, cancellation);
         }
     }
+    // The listing reads the page as it stands once its load is over: a script
+    // run while the next page is on its way goes with the document it ran in.
+    co_await loadEnded(cancellation);
     if (!webView_)
         throw MiroBackupError::noAccess();
     if (pageEnded_) // while it loaded the dashboard

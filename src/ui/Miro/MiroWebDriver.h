@@ -90,6 +90,8 @@ private:
     QWebEnginePage* openPopup();
     void popupClosed(QWidget* window);
     QCoro::Task<std::optional<MiroCopyResult>> copySelection();
+    // Until the view's page load under way, if any, has ended.
+    QCoro::Task<void> loadEnded(std::shared_ptr<MiroCancellation> cancellation);
 
     MiroService service_;
     MiroListingHosts hosts_;

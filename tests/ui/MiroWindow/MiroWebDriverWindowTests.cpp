@@ -166,6 +166,25 @@ TEST_F(MiroWebDriverTest, ListsTheFakeAccountGroupedByTeamAndSpaceNewestFirst)
     EXPECT_TRUE(server.requestsTo("/app/dashboard/").empty());
 }
 
+// A listing away from the dashboard loads it, and lists once that load is
+// over, however long it outlasts the dashboard checks.
+TEST_F(MiroWebDriverTest, AListingWaitsForTheDashboardsLoadToEnd)
+{
+    MiroWebDriver& d = makeDriver();
+    MiroDriverTiming timing = d.timing();
+    timing.attempts = 3;
+    d.setTiming(timing);
+    signIn(d);
+    d.page()->load(service.url("/app/board/b1/"));
+    ASSERT_TRUE(waitForContent(d.page(), "<h1>Board</h1>"));
+    FakeAnswer slow = FakeAnswer::ok(
+        "<html><head><title>Dashboard</title></head><body><h1>Dashboard</h1></body></html>",
+        "text/html; charset=utf-8");
+    slow.delayMs = 1500; // past the checks
+    server.answer(FakeMiroPages::orgDashboardPath(), {slow});
+    EXPECT_EQ(describe(outcomeOf(d.listBoards(nullptr))).toStdString(), "listed b1,b2,b3,c1");
+}
+
 TEST_F(MiroWebDriverTest, ListingFailuresGiveTheirMessages)
 {
     struct Case {
@@ -193,11 +212,6 @@ TEST_F(MiroWebDriverTest, ListingFailuresGiveTheirMessages)
         // however long a loaded machine takes.
         if (c.endless)
             timing.listingScript.timeout = std::chrono::seconds(4);
-        // The listing runs once the dashboard checks are over, on the page as
-        // it stands: the login page is to have loaded by then, not to be
-        // still on its way (which fails with another message).
-        if (!c.signedIn)
-            timing.attempts = 40; // 4 s of checks
         d.setTiming(timing);
         pages->loginShowsForm = !c.signedIn;
         pages->usersFail = c.usersFail;
