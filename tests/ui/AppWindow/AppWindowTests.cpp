@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 using namespace zuvo;
 using namespace zuvo::test;
@@ -84,24 +85,13 @@ protected:
         return found;
     }
 
-    // Clicks into a window's blank bottom-right area, so that its keys reach
-    // it once the application has taken the keyboard focus for it. A window
-    // just shown may still be taking its final size and place, and a click
-    // beside it is lost, so the click is repeated at the window's current
-    // frame until the focus arrives.
-    void focus(const XTestDriver::TopLevel& window)
+    // Clicks into a blank spot of a window (by default its bottom-right
+    // area), so that its keys reach it once the application has taken the
+    // keyboard focus for it.
+    void focus(const XTestDriver::TopLevel& window, std::optional<QPoint> blank = std::nullopt)
     {
-        const auto clickInto = [&](const QRect& frame) {
-            x.click(frame.topLeft() + QPoint(frame.width() - 40, frame.height() - 30));
-        };
-        clickInto(window.frame);
-        bool focused = waitUntil([&] { return x.hasInputFocus(window); }, 2000);
-        for (int retry = 0; !focused && retry < 9; ++retry) {
-            if (const auto now = x.window(window.title))
-                clickInto(now->frame);
-            focused = waitUntil([&] { return x.hasInputFocus(window); }, 2000);
-        }
-        EXPECT_TRUE(focused) << window.title.toStdString();
+        x.click(window.frame.topLeft() + blank.value_or(QPoint(window.frame.width() - 40, window.frame.height() - 30)));
+        EXPECT_TRUE(waitUntil([&] { return x.hasInputFocus(window); })) << window.title.toStdString();
     }
 
     // Gives the other process time to act on the last input where it shows
@@ -354,7 +344,9 @@ TEST_F(AppWindowTest, AStoreThatCannotBeOpenedIsReportedAndLeftAlone)
     const auto dialog = waitForWindow(QStringLiteral("Zuvo"));
     ASSERT_TRUE(dialog) << "no dialog";
     screenshot("8-store-cannot-be-opened");
-    focus(*dialog);
+    // The lower left corner: in the lower right is the OK button, which a
+    // click would press, ending the program before its focus could be seen.
+    focus(*dialog, QPoint(12, dialog->frame.height() - 12));
     x.key(kKeyReturn);
     ASSERT_TRUE(exits(*app));
     EXPECT_EQ(app->exitCode(), 1);
