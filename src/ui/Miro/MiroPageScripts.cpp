@@ -29,7 +29,11 @@ QString clipboardHook()
 
 QString copyScript(std::chrono::milliseconds wait)
 {
-    return QStringLiteral(R"JS(
+    // The hook first: the engine injects it as each document is created,
+    // but under load a document can come up without it, and no copy from
+    // that page would then ever be seen.
+    return clipboardHook()
+           + QStringLiteral(R"JS(
   window.__zuvoHtml = null;
   const data = new DataTransfer();
   const event = new ClipboardEvent("copy", {clipboardData: data, bubbles: true, cancelable: true});
@@ -54,7 +58,7 @@ QString copyScript(std::chrono::milliseconds wait)
   const objects = payload && payload.data ? payload.data.objects : undefined;
   return {html: html, count: Array.isArray(objects) ? objects.length : 0};
 )JS")
-        .arg(wait.count());
+                 .arg(wait.count());
 }
 
 QString listingScript(const MiroService& service, const MiroListingHosts& hosts, ListingLimits limits)

@@ -17,9 +17,9 @@ namespace zuvo::MiroPageScripts {
 // window.__zuvoHtml; installs at most once per window.
 QString clipboardHook();
 
-// Dispatches a copy event with fresh clipboard data, waits, and returns
-// {html, count} or null; throws when the block is not strict base64 or the
-// payload not JSON.
+// Installs the clipboard hook where the document lacks it, dispatches a copy
+// event with fresh clipboard data, waits, and returns {html, count} or null;
+// throws when the block is not strict base64 or the payload not JSON.
 QString copyScript(std::chrono::milliseconds wait);
 
 // The bytes of Miro's answers one listing reads at most: far above any real

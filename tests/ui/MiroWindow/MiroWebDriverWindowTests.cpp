@@ -16,6 +16,8 @@
 
 #include <QSignalSpy>
 #include <QTimer>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 
 #include <csignal>
 
@@ -394,6 +396,22 @@ TEST_F(MiroWebDriverTest, CapturesWhenTwoCopiesInARowAgree)
     EXPECT_EQ(evaluate(d.page(), "zuvoFake.copies").toInt(), 3);
     EXPECT_FALSE(d.webView()->isLocked());
     EXPECT_FALSE(d.webView()->hasFocus());
+}
+
+// A board page whose document came up without the clipboard hook (the
+// engine's injection missed it) is captured all the same.
+TEST_F(MiroWebDriverTest, CapturesABoardPageTheClipboardHookMissed)
+{
+    MiroWebDriver& d = makeDriver();
+    signIn(d);
+    for (const QWebEngineScript& hook : d.page()->scripts().find(QStringLiteral("zuvo-clipboard-hook")))
+        d.page()->scripts().remove(hook);
+    pages->counts["b12"] = {12, 12};
+    const auto outcome = outcomeOf(d.captureBoard(QStringLiteral("b12"), nullptr));
+    ASSERT_TRUE(std::holds_alternative<QString>(outcome));
+    EXPECT_EQ(decodeMiroPayload(extractMiroPayload(std::get<QString>(outcome)), QString()).items.size(), 12u);
+    EXPECT_FALSE(evaluate(d.page(), "document.getElementById('frame').contentWindow.hasOwnProperty('__zuvoHtml')")
+                     .toBool()); // the page as the engine left it: no frame has the hook
 }
 
 TEST_F(MiroWebDriverTest, CaptureFailuresEndUnlocked)
