@@ -212,7 +212,7 @@ void zoomGesture(benchmark::State& state, int inward, int notches = 40, bool cro
         state.counters["fitted_ahead_ms"] = double(fittedAhead);
     FrameClock frames;
     view.installEventFilter(&frames);
-    bool coldTimed = false; // the first gesture finds no text fitted at its zoom
+    bool coldTimed = false;   // the first gesture finds no text fitted at its zoom
     std::vector<double> warm; // the times of the gestures after it, in ms
     for (auto _ : state) {
         view.zoomToFit(); // each gesture starts from fit (not timed: the time is set by hand)

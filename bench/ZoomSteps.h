@@ -18,8 +18,8 @@ struct ZoomStepTimes {
     double paintMilliseconds = 0;
 };
 
-inline ZoomStepTimes timeZoomSteps(benchmark::State& state, BoardCanvasView& view, const Viewport start,
-                                   double factor, QImage& image)
+inline ZoomStepTimes timeZoomSteps(benchmark::State& state, BoardCanvasView& view, const Viewport start, double factor,
+                                   QImage& image)
 {
     int step = 0;
     QElapsedTimer clock;

@@ -339,8 +339,7 @@ void reportPositions(const char* when, const PanWatch& watch, int steps)
     std::sort(sizes.begin(), sizes.end());
     int notch = sizes[0], most = 0;
     for (std::size_t i = 0, j = 0; i < sizes.size(); i = j) {
-        for (j = i; j < sizes.size() && sizes[j] == sizes[i]; ++j) {
-        }
+        for (j = i; j < sizes.size() && sizes[j] == sizes[i]; ++j) {}
         if (int(j - i) > most) {
             most = int(j - i);
             notch = sizes[i];
@@ -373,7 +372,9 @@ void reportPositions(const char* when, const PanWatch& watch, int steps)
     for (std::size_t i = 1; i < moved.size(); ++i)
         gaps.push_back(moved[i] - moved[i - 1]);
     std::sort(gaps.begin(), gaps.end());
-    const auto at = [&](double share) { return gaps.empty() ? 0.0 : gaps[std::size_t(share * double(gaps.size() - 1))]; };
+    const auto at = [&](double share) {
+        return gaps.empty() ? 0.0 : gaps[std::size_t(share * double(gaps.size() - 1))];
+    };
     std::printf("%s: pan positions drawn %d of %d (%zu frames moved the board, a notch %d px); gaps between them "
                 "median %.0f ms, p90 %.0f ms, longest %.0f ms\n",
                 when, drawn, steps, moved.size(), notch, at(0.5), at(0.9), gaps.empty() ? 0.0 : gaps.back());

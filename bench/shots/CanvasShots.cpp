@@ -53,7 +53,7 @@ int write(const QString& dir)
     QDir().mkpath(dir);
     // The tests' smoke run (ZUVO_BENCH_SMOKE set) draws the smaller board only.
     const std::vector<int> boards = qEnvironmentVariableIsSet("ZUVO_BENCH_SMOKE") ? std::vector<int>{2000}
-                                                                                   : std::vector<int>{2000, 20000};
+                                                                                  : std::vector<int>{2000, 20000};
     for (const int items : boards) {
         BoardDocument document(generateBoard(items, 11), std::nullopt, BoardDocument::Writer{});
         const Rect content = document.layout().bounds();

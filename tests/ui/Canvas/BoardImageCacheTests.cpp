@@ -456,8 +456,7 @@ TEST_F(BoardImageCacheTests, DecodesRunOnHalfTheCoresWhileAViewMoves)
         for (int i = 0; i < jobs; ++i)
             ImageDecodePool::start([&] {
                 const int now = ++running;
-                for (int seen = most.load(); seen < now && !most.compare_exchange_weak(seen, now);) {
-                }
+                for (int seen = most.load(); seen < now && !most.compare_exchange_weak(seen, now);) {}
                 if (::getpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid))) > ownNice)
                     ++lowered;
                 gate.acquire();

@@ -21,10 +21,10 @@ TEST(CanvasCacheBands, BandsCoverTheRowsOnceInOrder)
     const Case cases[] = {
         {QRect(0, 0, 1600, 1000), 1600 * 1000, 7, 7},
         {QRect(10, 37, 300, 1001), plenty, 8, 8},
-        {QRect(0, 0, 1600, 2 * rows - 1), plenty, 8, 1}, // too short to split
-        {QRect(0, 5, 1600, 3 * rows), plenty, 8, 3},      // as many as are tall enough
+        {QRect(0, 0, 1600, 2 * rows - 1), plenty, 8, 1},                        // too short to split
+        {QRect(0, 5, 1600, 3 * rows), plenty, 8, 3},                            // as many as are tall enough
         {QRect(0, 0, 1600, 1000), 3 * CanvasCacheBands::leastPixels + 1, 8, 3}, // as many as have enough to paint
-        {QRect(0, 0, 20, 1000), 20 * 1000, 8, 1},                              // a pan's strip
+        {QRect(0, 0, 20, 1000), 20 * 1000, 8, 1},                               // a pan's strip
         {QRect(0, 0, 1600, 1000), plenty, 1, 1},
     };
     for (const Case& c : cases) {

@@ -176,7 +176,8 @@ TEST(CanvasLayoutZoom, LayersBackInViewAreNotMeasuredAgain)
     }
     EXPECT_EQ(view.renderer().extentMeasureCount(), measured);
     for (const double ratio : {1.0, 2.0})
-        EXPECT_EQ(mismatch(view.renderer().drawFrame(ratio, false), view.renderer().drawFrame(ratio, true)), 0) << ratio;
+        EXPECT_EQ(mismatch(view.renderer().drawFrame(ratio, false), view.renderer().drawFrame(ratio, true)), 0)
+            << ratio;
 }
 
 // Shapes in two rows, all in view at 0.3; at 0.6, past the next power of
@@ -187,8 +188,8 @@ TEST(CanvasLayoutZoom, LayersThatLeftAcrossAPowerOfTwoComeBackAsTheyWereBuilt)
 {
     Board board;
     for (int i = 0; i < 16; ++i)
-        board.items.push_back(shapeItem(100 + i, (i % 8) * 500.0, (i / 8) * 400.0, 160, 100, i % 2 ? 3 : 4,
-                                        0x3060C0 + i));
+        board.items.push_back(
+            shapeItem(100 + i, (i % 8) * 500.0, (i / 8) * 400.0, 160, 100, i % 2 ? 3 : 4, 0x3060C0 + i));
     const FixtureBundle fixture(std::move(board));
 
     BoardCanvasView view;
@@ -286,8 +287,7 @@ TEST(CanvasLayoutZoom, AFrameKeepsItsBodyAndItsTitleItsSizeOnScreen)
         BoardCanvasView fresh;
         open(fresh, fixture, zoom);
         for (const double ratio : {1.0, 2.0}) {
-            EXPECT_LT(mismatch(view.renderer().drawFrame(ratio, false), fresh.renderer().drawFrame(ratio, false)),
-                      1e-5)
+            EXPECT_LT(mismatch(view.renderer().drawFrame(ratio, false), fresh.renderer().drawFrame(ratio, false)), 1e-5)
                 << ratio;
         }
     }
