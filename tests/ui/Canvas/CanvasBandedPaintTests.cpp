@@ -37,11 +37,7 @@ TEST(CanvasBandedPaint, EveryKindOfItemDrawsInBandsWhatDirectDrawingDraws)
     for (const double zoom : {0.2, 0.35, 0.5}) {
         SCOPED_TRACE(zoom);
         BoardCanvasView view;
-        view.resize(1400, 900);
-        view.load(fixture.document.get(), fixture.assets);
-        const Rect content = fixture.document->layout().bounds();
-        view.setViewport(Viewport{{content.midX() - 700 / zoom, content.midY() - 450 / zoom}, zoom});
-        view.render();
+        fixture.showIn(view, zoom);
         ASSERT_TRUE(waitForDecodes(view));
         view.render();
         expectBandsDrawWhatDirectDrawingDraws(view, 1);

@@ -13,6 +13,7 @@
 #include "support/BoardBuilders.h"
 #include "support/TempDir.h"
 #include "core/Import/Kanban/KanbanLayout.h"
+#include "ui/Canvas/BoardCanvasView.h"
 #include "ui/Canvas/ExifJPEG.h"
 #include "core/Import/Kanban/KanbanContent.h"
 
@@ -165,6 +166,16 @@ struct FixtureBundle {
             ++writes;
             writeBoardJSON(b, folder);
         });
+    }
+
+    // Shows the fixture in a 1400 × 900 view, centred on its content at `zoom`.
+    void showIn(BoardCanvasView& view, double zoom) const
+    {
+        view.resize(1400, 900);
+        view.load(document.get(), assets);
+        const Rect content = document->layout().bounds();
+        view.setViewport(Viewport{{content.midX() - 700 / zoom, content.midY() - 450 / zoom}, zoom});
+        view.render();
     }
 };
 

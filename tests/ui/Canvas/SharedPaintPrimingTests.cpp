@@ -183,11 +183,7 @@ TEST(SharedPaintPriming, EveryPathABoardsLayersPaintIsPrimed)
     for (const double zoom : {0.35, 1.0}) {
         SCOPED_TRACE(zoom);
         BoardCanvasView view;
-        view.resize(1400, 900);
-        view.load(fixture.document.get(), fixture.assets);
-        const Rect content = fixture.document->layout().bounds();
-        view.setViewport(Viewport{{content.midX() - 700 / zoom, content.midY() - 450 / zoom}, zoom});
-        view.render();
+        fixture.showIn(view, zoom);
         const CanvasRenderer& renderer = view.renderer();
         const Reached reached = primedAndPainted(renderer.boardLayer()); // in its parent's place
         EXPECT_GT(reached.paths, 10);
