@@ -10,12 +10,16 @@
 // about the view's centre, each the pass and the frame that settle it, as
 // the window's thread runs them; the time is the longest notch, where the
 // notes' text first becomes legible and is laid out and drawn
-// ("longest_notch" says which).
+// ("longest_notch" says which). BM_ReadHostileText reads one note's text as
+// far as its box can show it, as the canvas does for every note it loads.
 #include "HostileBoards.h"
 
 #include "core/Document/BoardDocument.h"
+#include "core/Model/Items/ResolvedStyle.h"
+#include "core/Model/RichText/RichText.h"
 #include "ui/Canvas/BoardCanvasView.h"
 #include "ui/Canvas/Editing/CanvasNavigation.h"
+#include "ui/Canvas/Render/ShownTextCharacters.h"
 #include "ui/Canvas/Text/TextLayoutStats.h"
 
 #include <QElapsedTimer>
@@ -55,6 +59,22 @@ void BM_OpenHostileText_Plain(benchmark::State& state) { openHostileText(state, 
 void BM_OpenHostileText_LongWord(benchmark::State& state) { openHostileText(state, longWord()); }
 void BM_OpenHostileText_LongProse(benchmark::State& state) { openHostileText(state, longProse()); }
 void BM_OpenHostileText_StyleRuns(benchmark::State& state) { openHostileText(state, styleRuns()); }
+
+void readHostileText(benchmark::State& state, const QString& html)
+{
+    const BoardItem note = hostileNoteBoard(html).items.front();
+    ItemLayout layout;
+    layout.size = Size{note.size->width, note.size->height};
+    const qsizetype shown = shownTextCharacters(note.kind, layout, ResolvedStyle::resolve(note, nullptr));
+    const QString source = *note.text;
+    for (auto _ : state) {
+        RichText::Prefix read = RichText::leadingRuns(source, shown);
+        benchmark::DoNotOptimize(read);
+    }
+}
+
+void BM_ReadHostileText_LongProse(benchmark::State& state) { readHostileText(state, longProse()); }
+void BM_ReadHostileText_StyleRuns(benchmark::State& state) { readHostileText(state, styleRuns()); }
 
 // The view's viewport zoomed by `factor` about its centre.
 Viewport zoomedAboutCentre(const Viewport& viewport, double factor)
@@ -104,6 +124,8 @@ BENCHMARK(BM_OpenHostileText_Plain)->Name("BM_OpenHostileText/Plain")->Unit(benc
 BENCHMARK(BM_OpenHostileText_LongWord)->Name("BM_OpenHostileText/LongWord")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenHostileText_LongProse)->Name("BM_OpenHostileText/LongProse")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenHostileText_StyleRuns)->Name("BM_OpenHostileText/StyleRuns")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadHostileText_LongProse)->Name("BM_ReadHostileText/LongProse")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadHostileText_StyleRuns)->Name("BM_ReadHostileText/StyleRuns")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HostileTextNotch_Plain)->Name("BM_HostileTextNotch/Plain")->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_HostileTextNotch_LongWord)
     ->Name("BM_HostileTextNotch/LongWord")
