@@ -20,15 +20,49 @@ namespace {
 // The inline tags that save and restore the current style.
 enum class InlineTag { strong, b, em, i, u, s, strike, a, span, count };
 
-std::optional<InlineTag> inlineTag(QStringView name)
+// What a tag the reader knows does: break a line, end a paragraph, open or
+// close a list or a list item, or save and restore the style.
+enum class TagRole { lineBreak, paragraph, list, listItem, inlineStyle };
+
+struct KnownTag {
+    QLatin1StringView name;
+    TagRole role;
+    InlineTag tag = InlineTag::count;
+};
+
+// The tag of a lower-cased name, compared in place: a text of many short
+// styled runs is mostly tags.
+std::optional<KnownTag> knownTag(QStringView name)
 {
-    static constexpr std::array<QLatin1StringView, static_cast<std::size_t>(InlineTag::count)> names{
-        QLatin1StringView("strong"), QLatin1StringView("b"), QLatin1StringView("em"),
-        QLatin1StringView("i"),      QLatin1StringView("u"), QLatin1StringView("s"),
-        QLatin1StringView("strike"), QLatin1StringView("a"), QLatin1StringView("span")};
-    for (std::size_t k = 0; k < names.size(); ++k) {
-        if (name == names[k])
-            return static_cast<InlineTag>(k);
+    static constexpr std::array<KnownTag, 15> tags{{
+        {QLatin1StringView("br"), TagRole::lineBreak},
+        {QLatin1StringView("p"), TagRole::paragraph},
+        {QLatin1StringView("div"), TagRole::paragraph},
+        {QLatin1StringView("ul"), TagRole::list},
+        {QLatin1StringView("ol"), TagRole::list},
+        {QLatin1StringView("li"), TagRole::listItem},
+        {QLatin1StringView("strong"), TagRole::inlineStyle, InlineTag::strong},
+        {QLatin1StringView("b"), TagRole::inlineStyle, InlineTag::b},
+        {QLatin1StringView("em"), TagRole::inlineStyle, InlineTag::em},
+        {QLatin1StringView("i"), TagRole::inlineStyle, InlineTag::i},
+        {QLatin1StringView("u"), TagRole::inlineStyle, InlineTag::u},
+        {QLatin1StringView("s"), TagRole::inlineStyle, InlineTag::s},
+        {QLatin1StringView("strike"), TagRole::inlineStyle, InlineTag::strike},
+        {QLatin1StringView("a"), TagRole::inlineStyle, InlineTag::a},
+        {QLatin1StringView("span"), TagRole::inlineStyle, InlineTag::span},
+    }};
+    const auto matches = [&](QLatin1StringView known) {
+        if (known.size() != name.size())
+            return false;
+        for (qsizetype i = 0; i < name.size(); ++i) {
+            if (name[i].unicode() != char16_t(known[i].unicode()))
+                return false;
+        }
+        return true;
+    };
+    for (const KnownTag& known : tags) {
+        if (matches(known.name))
+            return known;
     }
     return std::nullopt;
 }
@@ -98,6 +132,9 @@ public:
     GraphemeWindow(const QString& text, qsizetype window) : text_(text) { grow(std::max<qsizetype>(window, 1)); }
 
     qsizetype size() const { return window_; }
+    // Where the stretch from the text's start in which every code unit is a
+    // character of its own ends, as far as the window reaches (0 if none).
+    qsizetype simpleEnd() const { return simple_ ? window_ : 0; }
 
     bool isAtBoundary(qsizetype index)
     {
@@ -243,7 +280,11 @@ void RichText::Parser::feed(const QString& html)
             return foundAt;
         searchedFrom = from;
         foundAt = -1;
+        // Every ">" where each code unit is a character stands alone.
         qsizetype q = from;
+        const qsizetype simple = graphemes.simpleEnd() - 1;
+        while (q < simple && source[q] != u'>')
+            ++q;
         for (; q < size; ++q) {
             if (source[q] == u'>' && graphemes.isAtBoundary(q) && graphemes.isAtBoundary(q + 1)) {
                 foundAt = q;
@@ -257,6 +298,20 @@ void RichText::Parser::feed(const QString& html)
     qsizetype pending = 0; // start of ordinary text not yet appended
     qsizetype pos = 0;
     while (pos < size && !continues) {
+        // Where each code unit is a character, the ordinary text up to the
+        // next "<" or "&" (or the next hand-over) is passed at once.
+        qsizetype plainEnd = std::min(graphemes.simpleEnd() - 1, size);
+        if (bounded)
+            plainEnd = std::min(plainEnd, pending + 4096);
+        if (pos < plainEnd && source[pos] != u'<' && source[pos] != u'&') {
+            while (pos < plainEnd && source[pos] != u'<' && source[pos] != u'&')
+                ++pos;
+            if (bounded && pos - pending >= 4096) {
+                appendText(source.sliced(pending, pos - pending));
+                pending = pos;
+            }
+            continue;
+        }
         const qsizetype next = graphemes.nextBoundary(pos);
         const bool single = next == pos + 1;
         if (single && source[pos] == u'<') {
@@ -299,55 +354,64 @@ void RichText::Parser::handleTag(QStringView tagText)
     const QStringView name = tagName.view();
     const QStringView lineFeed = u"\n";
 
-    if (name == QLatin1StringView("br")) {
+    const std::optional<KnownTag> known = knownTag(name);
+    if (!known)
+        return;
+    switch (known->role) {
+    case TagRole::lineBreak:
         if (!closing)
             appendText(lineFeed);
-    } else if (name == QLatin1StringView("p") || name == QLatin1StringView("div")) {
+        return;
+    case TagRole::paragraph:
         if (closing)
             appendText(lineFeed);
-    } else if (name == QLatin1StringView("ul") || name == QLatin1StringView("ol")) {
+        return;
+    case TagRole::list:
         if (!closing)
             lists.push_back({name == QLatin1StringView("ol"), 0});
         else if (!lists.empty())
             lists.pop_back();
-    } else if (name == QLatin1StringView("li")) {
+        return;
+    case TagRole::listItem:
         appendText(closing ? lineFeed : listItemMarker(text));
-    } else if (const auto tag = inlineTag(name)) {
-        if (closing) {
-            restore(*tag);
-            return;
-        }
-        save(*tag);
-        switch (*tag) {
-        case InlineTag::strong:
-        case InlineTag::b:
-            current.bold = true;
-            break;
-        case InlineTag::em:
-        case InlineTag::i:
-            current.italic = true;
-            break;
-        case InlineTag::u:
-            current.underline = true;
-            break;
-        case InlineTag::s:
-        case InlineTag::strike:
-            current.strikethrough = true;
-            break;
-        case InlineTag::a:
-            current.underline = true;
-            if (const auto href = attributeValue(text, u"href"))
-                current.link = RichText::decodeAttributeEntities(*href);
-            else
-                current.link.reset();
-            break;
-        case InlineTag::span:
-            if (const auto style = attributeValue(text, u"style"))
-                applyStyleAttribute(*style);
-            break;
-        case InlineTag::count:
-            break;
-        }
+        return;
+    case TagRole::inlineStyle:
+        break;
+    }
+    if (closing) {
+        restore(known->tag);
+        return;
+    }
+    save(known->tag);
+    switch (known->tag) {
+    case InlineTag::strong:
+    case InlineTag::b:
+        current.bold = true;
+        break;
+    case InlineTag::em:
+    case InlineTag::i:
+        current.italic = true;
+        break;
+    case InlineTag::u:
+        current.underline = true;
+        break;
+    case InlineTag::s:
+    case InlineTag::strike:
+        current.strikethrough = true;
+        break;
+    case InlineTag::a:
+        current.underline = true;
+        if (const auto href = attributeValue(text, u"href"))
+            current.link = RichText::decodeAttributeEntities(*href);
+        else
+            current.link.reset();
+        break;
+    case InlineTag::span:
+        if (const auto style = attributeValue(text, u"style"))
+            applyStyleAttribute(*style);
+        break;
+    case InlineTag::count:
+        break;
     }
 }
 
