@@ -10,7 +10,11 @@
 // about the view's centre, each the pass and the frame that settle it, as
 // the window's thread runs them; the time is the longest notch, where the
 // notes' text first becomes legible and is laid out and drawn
-// ("longest_notch" says which). BM_ReadHostileText reads one note's text as
+// ("longest_notch" says which). BM_HostileTextNotchShown does the same in a
+// view shown at a device ratio of 1, as in a window on most screens, where
+// the notes' text is too small to read at fit and becomes legible a few
+// notches in; it zooms once the view's background work (the notes fitted
+// ahead) has ended after opening. BM_ReadHostileText reads one note's text as
 // far as its box can show it, as the canvas does for every note it loads.
 #include "HostileBoards.h"
 
@@ -18,12 +22,15 @@
 #include "core/Model/Items/ResolvedStyle.h"
 #include "core/Model/RichText/RichText.h"
 #include "ui/Canvas/BoardCanvasView.h"
+#include "ui/Canvas/CanvasRenderer.h"
 #include "ui/Canvas/Editing/CanvasNavigation.h"
 #include "ui/Canvas/Render/ShownTextCharacters.h"
 #include "ui/Canvas/Text/TextLayoutStats.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImage>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -86,7 +93,19 @@ Viewport zoomedAboutCentre(const Viewport& viewport, double factor)
     return next;
 }
 
-void hostileTextNotch(benchmark::State& state, const QString& html)
+// Lets the view's events run until its notes are fitted ahead (a minute at most).
+void waitForFitsAhead(const BoardCanvasView& view)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (view.renderer().isFittingAhead() && waited.elapsed() < 60000) {
+        QEventLoop loop;
+        QTimer::singleShot(10, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+}
+
+void hostileTextNotch(benchmark::State& state, const QString& html, bool shown = false)
 {
     constexpr int notches = 8;
     const Board board = hostileNoteBoard(html);
@@ -96,8 +115,12 @@ void hostileTextNotch(benchmark::State& state, const QString& html)
         BoardDocument document(board, std::nullopt, BoardDocument::Writer{});
         BoardCanvasView view;
         view.resize(viewWidth, viewHeight);
+        if (shown)
+            view.show();
         view.load(&document, {});
         view.render(&image);
+        if (shown)
+            waitForFitsAhead(view);
         double longest = 0;
         for (int notch = 1; notch <= notches; ++notch) {
             view.setViewport(zoomedAboutCentre(view.viewport(), wheelZoomPerNotch));
@@ -119,6 +142,10 @@ void BM_HostileTextNotch_Plain(benchmark::State& state) { hostileTextNotch(state
 void BM_HostileTextNotch_LongWord(benchmark::State& state) { hostileTextNotch(state, longWord()); }
 void BM_HostileTextNotch_LongProse(benchmark::State& state) { hostileTextNotch(state, longProse()); }
 void BM_HostileTextNotch_StyleRuns(benchmark::State& state) { hostileTextNotch(state, styleRuns()); }
+void BM_HostileTextNotchShown_Plain(benchmark::State& state) { hostileTextNotch(state, {}, true); }
+void BM_HostileTextNotchShown_LongWord(benchmark::State& state) { hostileTextNotch(state, longWord(), true); }
+void BM_HostileTextNotchShown_LongProse(benchmark::State& state) { hostileTextNotch(state, longProse(), true); }
+void BM_HostileTextNotchShown_StyleRuns(benchmark::State& state) { hostileTextNotch(state, styleRuns(), true); }
 
 BENCHMARK(BM_OpenHostileText_Plain)->Name("BM_OpenHostileText/Plain")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenHostileText_LongWord)->Name("BM_OpenHostileText/LongWord")->Unit(benchmark::kMillisecond);
@@ -137,6 +164,22 @@ BENCHMARK(BM_HostileTextNotch_LongProse)
     ->UseManualTime();
 BENCHMARK(BM_HostileTextNotch_StyleRuns)
     ->Name("BM_HostileTextNotch/StyleRuns")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK(BM_HostileTextNotchShown_Plain)
+    ->Name("BM_HostileTextNotchShown/Plain")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK(BM_HostileTextNotchShown_LongWord)
+    ->Name("BM_HostileTextNotchShown/LongWord")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK(BM_HostileTextNotchShown_LongProse)
+    ->Name("BM_HostileTextNotchShown/LongProse")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK(BM_HostileTextNotchShown_StyleRuns)
+    ->Name("BM_HostileTextNotchShown/StyleRuns")
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 
