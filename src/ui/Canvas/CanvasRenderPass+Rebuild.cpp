@@ -12,9 +12,11 @@
 #include "ui/Canvas/BoardCanvasViewPrivate.h"
 
 #include "ui/Canvas/Render/CanvasCachePainter.h"
+#include "ui/Canvas/Render/CanvasItemLooks.h"
 #include "ui/Canvas/Render/CanvasLayerTree.h"
 #include "ui/Canvas/Render/CanvasWorkers.h"
 #include "ui/Canvas/Layers/LayerPainter.h"
+#include "ui/Canvas/Text/TextLayer.h"
 
 #include <QTimer>
 
@@ -42,6 +44,7 @@ void CanvasRenderPass::rebuildItemLayers(const std::vector<ItemRebuild>& rebuild
         layer.updateBody(layer.content, rebuild.width, rebuild.height, rebuild.zoom, scale, rebuild.shown);
         layer.layoutLabel(layer.content, rebuild.width, rebuild.height, rebuild.zoom, scale, rebuild.shown);
     });
+    noteLabelTexts(rebuilds);
     for (const ItemRebuild& rebuild : rebuilds) {
         ItemLayer& layer = *rebuild.layer;
         const int fades = layer.imageArrivedFades;
@@ -55,6 +58,22 @@ void CanvasRenderPass::rebuildItemLayers(const std::vector<ItemRebuild>& rebuild
     CanvasWorkers::forEach(rebuilds.size(), [&](std::size_t i) { extents[i] = drawnExtent(*rebuilds[i].layer); });
     for (std::size_t i = 0; i < rebuilds.size(); ++i)
         cachePainter_->traceLayer(rebuilds[i].id, *rebuilds[i].layer, true, &extents[i]);
+}
+
+void CanvasRenderPass::noteLabelTexts(const std::vector<ItemRebuild>& rebuilds)
+{
+    // A label shown has its text: what was laid out ahead for it goes (the
+    // label holds its own copy now). A costly one too small to read waits
+    // for its text to be laid out ahead of the zoom that shows it.
+    LabelTextCache& ahead = looks_->labelTexts();
+    for (const ItemRebuild& rebuild : rebuilds) {
+        const ItemLayer& layer = *rebuild.layer;
+        if (!layer.label->hidden)
+            ahead.erase(rebuild.id);
+        else if (!layer.textKey && layer.waitsToBeLegible() && ItemLayer::textIsCostly(layer.content)
+                 && ItemLayer::noteText(layer.content))
+            ahead.wait(rebuild.id);
+    }
 }
 
 } // namespace zuvo

@@ -415,6 +415,7 @@ bool CanvasRenderPass::renderItem(const BoardItem& item, const ItemLayout& layou
         if (!layer) {
             layer = std::make_shared<ItemLayer>();
             layer->stickyFits = &looks_->stickyFits();
+            layer->labelTexts = &looks_->labelTexts();
         } else if (trace && trace->layer == layer.get()) {
             // Back from the park: what it covered is drawn again, and its
             // trace stands while its place and drawing do.

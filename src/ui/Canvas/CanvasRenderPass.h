@@ -143,6 +143,9 @@ private:
     // Makes the bodies and labels of the layers and traces them
     // (CanvasRenderPass+Rebuild.cpp).
     void rebuildItemLayers(const std::vector<ItemRebuild>& rebuilds, double scale);
+    // Drops the texts laid out ahead that the rebuilt labels no longer wait
+    // for, and notes those that wait to be legible.
+    void noteLabelTexts(const std::vector<ItemRebuild>& rebuilds);
     // A connector layer whose line and heads a pass builds afresh, from its
     // placement, traced once built.
     struct ConnectorRebuild {

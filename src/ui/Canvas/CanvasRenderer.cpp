@@ -94,6 +94,8 @@ std::uint64_t CanvasRenderer::renderPassCount() const { return pass_->renderPass
 
 const StickyFitCache& CanvasRenderer::stickyFits() const { return pass_->looks().stickyFits(); }
 
+const LabelTextCache& CanvasRenderer::labelTexts() const { return pass_->looks().labelTexts(); }
+
 bool CanvasRenderer::isFittingAhead() const { return pass_->fitAhead().isFitting(); }
 
 std::size_t CanvasRenderer::fitAheadPiecesWaiting() const { return pass_->fitAhead().piecesWaiting(); }

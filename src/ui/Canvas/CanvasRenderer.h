@@ -36,6 +36,7 @@ class CanvasGridLayer;
 class CanvasLayer;
 class CanvasRenderPass;
 class ConnectorLayer;
+class LabelTextCache;
 class ShapeLayer;
 class SharedTextRuns;
 class StickyFitCache;
@@ -129,8 +130,10 @@ public:
     // Render passes run so far (passes without a document do not count).
     std::uint64_t renderPassCount() const;
     const StickyFitCache& stickyFits() const;
-    // Whether sticky notes' text is still being fitted ahead of need, in the
-    // background (Render/CanvasFitAhead.h).
+    // The notes' costly texts laid out ahead of the zoom that shows them.
+    const LabelTextCache& labelTexts() const;
+    // Whether sticky notes' text is still being fitted (or laid out) ahead of
+    // need, in the background (Render/CanvasFitAhead.h).
     bool isFittingAhead() const;
     // Pieces of that work waiting for a worker.
     std::size_t fitAheadPiecesWaiting() const;

@@ -2,6 +2,7 @@
 // laying its text out again only when what it shows has changed.
 #include "ui/Canvas/Layers/ItemLayer.h"
 
+#include "ui/Canvas/Layers/LabelTextCache.h"
 #include "ui/Canvas/Text/AttributedText.h"
 #include "ui/Canvas/Text/BoundedText.h"
 #include "ui/Canvas/Text/FontSize.h"
@@ -35,6 +36,35 @@ qsizetype frameTitleCharacters(double width, double points)
 // Hundredths of a point, rounded half away from zero (std::round), so that sizes
 // within 1/100 point share a key.
 double hundredths(double points) { return std::round(points * 100); }
+
+// A text whose string holds this many style runs, or this many characters,
+// costs its label a millisecond or so to lay out.
+constexpr std::size_t costlyTextRuns = 32;
+constexpr qsizetype costlyTextCharacters = 2048;
+
+// The label's box in text points, `s` layer points each, for a layer of
+// `width` by `height`: the item's box, its text's insets and the room
+// they leave.
+struct LabelBox {
+    double width = 0;
+    double height = 0;
+    TextInsets inset;
+    double textWidth = 0;
+    double available = 0;
+};
+
+LabelBox labelBox(const ItemLayer::Content& content, bool isFrame, double width, double height, double s)
+{
+    LabelBox box;
+    box.width = width / s;
+    box.height = height / s;
+    box.inset = isFrame ? TextInsets{} : textInsets(content.item.kind, content.style, Size{box.width, box.height});
+    const double boxW = box.width - box.inset.left - box.inset.right;
+    const double boxH = box.height - box.inset.top - box.inset.bottom;
+    box.textWidth = boxW > 1 ? boxW : 1;
+    box.available = boxH > 1 ? boxH : 1;
+    return box;
+}
 
 } // namespace
 
@@ -90,13 +120,11 @@ void ItemLayer::layoutLabel(const Content& content, double width, double height,
     const double s = *scale;
     label->hidden = false;
 
-    const double boxWidth = width / s;
-    const double boxHeight = height / s;
-    const TextInsets inset = isFrame ? TextInsets{} : textInsets(content.item.kind, style, Size{boxWidth, boxHeight});
-    const double boxW = boxWidth - inset.left - inset.right;
-    const double boxH = boxHeight - inset.top - inset.bottom;
-    const double textWidth = boxW > 1 ? boxW : 1;
-    const double available = boxH > 1 ? boxH : 1;
+    const LabelBox box = labelBox(content, isFrame, width, height, s);
+    const double boxHeight = box.height;
+    const TextInsets& inset = box.inset;
+    const double textWidth = box.textWidth;
+    const double available = box.available;
 
     // A sticky note's text fitted far below its largest size can be as
     // illegible: it is neither laid out nor drawn either.
@@ -201,6 +229,44 @@ void ItemLayer::storeStickyFit(const Content& content, double fontSize)
         stickyFits->store(content.item.id, {content.layout, content.style, content.text, content.runs}, fontSize);
 }
 
+bool ItemLayer::waitsToBeLegible() const { return label->hidden && std::isfinite(legibleFrom_); }
+
+bool ItemLayer::textIsCostly(const Content& content)
+{
+    return content.runs.size() >= costlyTextRuns || content.text.size() >= costlyTextCharacters;
+}
+
+std::optional<ItemLayer::NoteText> ItemLayer::noteText(const Content& content)
+{
+    // As laid out at zoom 1: a layer at any other (a power of two) has its
+    // box scaled exactly, so that its box in text points is the same.
+    const double width = content.layout.size.width;
+    const double height = content.layout.size.height;
+    const std::optional<double> scale = labelScale(content, width, height, 1, 1, std::nullopt);
+    if (!fitsSticker(content, false) || !scale)
+        return std::nullopt;
+    const LabelBox box = labelBox(content, false, width, height, *scale);
+    return NoteText{textKeyOf(content, box.textWidth, box.height), box.textWidth, box.available};
+}
+
+BoundedText ItemLayer::layOutText(const Content& content, double points, double textWidth, double heightLimit)
+{
+    // The string goes on past the lines that the label can show, so that
+    // the label cuts its last line where the text goes on.
+    return layoutBoundedText(content.text, content.runs, content.isPlaceholder, content.style, points, textWidth,
+                             heightLimit, content.runs.continues(), ScriptFallbacks::asNeeded);
+}
+
+const BoundedText* ItemLayer::textLaidOutAhead(const Content& content, const TextKey& key, double textWidth,
+                                               double points, double heightLimit) const
+{
+    const LabelTextCache::Entry* ahead = labelTexts ? labelTexts->find(content.item.id) : nullptr;
+    if (!ahead || ahead->points != points || ahead->width != textWidth || ahead->heightLimit != heightLimit
+        || !(ahead->key == key))
+        return nullptr;
+    return &ahead->text;
+}
+
 ItemLayer::TextKey ItemLayer::textKeyOf(const Content& content, double textWidth, double boxHeight)
 {
     const bool plain = content.isPlaceholder || content.runs.empty();
@@ -237,10 +303,8 @@ void ItemLayer::updateText(const Content& content, bool isFrame, TextKey key, do
         textHeight = style.fontSize * 1.6;
         return;
     }
-    // The string goes on past the lines that the label can show, so that
-    // the label cuts its last line where the text goes on.
-    BoundedText text = layoutBoundedText(content.text, content.runs, content.isPlaceholder, style, points, textWidth,
-                                         heightLimit, content.runs.continues(), ScriptFallbacks::asNeeded);
+    const BoundedText* ahead = textLaidOutAhead(content, *textKey, textWidth, points, heightLimit);
+    BoundedText text = ahead ? *ahead : layOutText(content, points, textWidth, heightLimit);
     label->setAlignmentMode(style.horizontal);
     label->setString(text.string, text.lines, textWidth);
     textHeight = std::ceil(text.lines.height()) + 2; // as measureTextHeight gives it

@@ -27,9 +27,11 @@
 namespace zuvo {
 
 class DownloadProgressLayer;
+class LabelTextCache;
 class StickyFitCache;
 class KanbanContentLayer;
 class TextLayer;
+struct BoundedText;
 struct KanbanContent;
 
 class ItemLayer final : public CanvasLayer {
@@ -103,6 +105,8 @@ public:
     Content content;
     // The canvas's fitted sticky-note sizes; the layer fits on its own without.
     StickyFitCache* stickyFits = nullptr;
+    // The canvas's note texts laid out ahead; the layer lays its own out without.
+    const LabelTextCache* labelTexts = nullptr;
 
     // What the canvas's render pass last handed this layer, so that a pass in
     // which nothing but the position changed does no more than move it.
@@ -159,6 +163,24 @@ public:
                         std::optional<BoardScale> board = std::nullopt) const;
     static double measureStickyFit(const Content& content);
     void storeStickyFit(const Content& content, double fontSize);
+
+    // Whether the label is hidden as too small to read, to be laid out once
+    // a zoom makes it legible.
+    bool waitsToBeLegible() const;
+    // Whether the content's text costs a label much to lay out: many style
+    // runs (each shaped and drawn on its own) or many characters.
+    static bool textIsCostly(const Content& content);
+    // What a sticky note's label lays its text out from at every zoom that
+    // shows it (the box in text points does not change with the zoom).
+    struct NoteText {
+        TextKey key;
+        double width = 0;       // of the lines, in text points
+        double heightLimit = 0; // down to which they are laid out
+    };
+    static std::optional<NoteText> noteText(const Content& content);
+    // The content's text laid out at `points` as its label lays it out
+    // (a note's or a shape's, not a frame's title); pure, for any thread.
+    static BoundedText layOutText(const Content& content, double points, double textWidth, double heightLimit);
     void updateLoading(const Content& content, double width, double height);
     void showKanban(const KanbanContent& widget, double width, double height, double backingScale);
 
@@ -195,9 +217,12 @@ private:
     // in the layer at `shown` (always for other items).
     bool titleKeepsItsScaleAt(double shown) const;
     static TextKey textKeyOf(const Content& content, double textWidth, double boxHeight);
-    // Lays the text out for `key` at `points`.
+    // Lays the text out for `key` at `points`, or takes it as laid out ahead.
     void updateText(const Content& content, bool isFrame, TextKey key, double textWidth, double points,
                     double heightLimit);
+    // The text laid out ahead for exactly these inputs, if any.
+    const BoundedText* textLaidOutAhead(const Content& content, const TextKey& key, double textWidth, double points,
+                                        double heightLimit) const;
     // The largest font size (text points) the item's text can be drawn at.
     static double largestFontSize(const Content& content, bool isFrame);
     void setBodyPath(PathKey key);

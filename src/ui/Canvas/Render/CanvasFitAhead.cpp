@@ -12,10 +12,16 @@
 // main thread takes as well (the canvas's and the window's around it): so
 // the pieces go out only while the view is still, never during a pan or a
 // zoom, nor while pictures arrive.
+//
+// A note's text is laid out again at no zoom once it is, but the first zoom
+// that makes a note of many style runs legible lays it out, a millisecond a
+// note: such notes whose labels a pass found too small to read have their
+// text laid out in pieces of one after the fits, and the zoom takes it.
 #include "ui/Canvas/Render/CanvasFitAhead.h"
 
 #include "core/Document/BoardDocument.h"
 #include "ui/Canvas/Images/BoardImageCache.h"
+#include "ui/Canvas/Layers/ItemLayer.h"
 #include "ui/Canvas/Render/CanvasItemLooks.h"
 #include "ui/Canvas/Text/StickyTextFit.h"
 
@@ -63,7 +69,8 @@ CanvasFitAhead::CanvasFitAhead(const QPointer<BoardDocument>& document, CanvasIt
 
 void CanvasFitAhead::passEnded()
 {
-    if (fitted_ != document_.data() || revision_ != document_->revision())
+    if (fitted_ != document_.data() || revision_ != document_->revision()
+        || waitsSeen_ != looks_.labelTexts().waitsAdded())
         queue();
     lastPass_.start();
 }
@@ -91,6 +98,8 @@ void CanvasFitAhead::drop()
     scanned_ = 0;
     notes_.clear();
     posted_ = 0;
+    labels_.clear();
+    labelsPosted_ = 0;
     fitted_ = nullptr;
     revision_ = -1;
 }
@@ -107,6 +116,7 @@ void CanvasFitAhead::start()
         return;
     fitted_ = document_.data();
     revision_ = document_->revision();
+    waitsSeen_ = looks_.labelTexts().waitsAdded();
     scanning_ = true;
     scan(round_);
 }
@@ -141,7 +151,16 @@ void CanvasFitAhead::scan(std::uint64_t round)
         const Point at = placed->second.center;
         notes_.emplace_back(std::hypot(at.x - centre.x, at.y - centre.y), item.id);
     }
+    const LabelTextCache& texts = looks_.labelTexts();
+    for (const std::int64_t id : texts.waiting()) {
+        const auto placed = layouts.find(id);
+        if (placed == layouts.end() || texts.find(id))
+            continue;
+        const Point at = placed->second.center;
+        labels_.emplace_back(std::hypot(at.x - centre.x, at.y - centre.y), id);
+    }
     std::stable_sort(notes_.begin(), notes_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(labels_.begin(), labels_.end());
     post();
 }
 
@@ -187,6 +206,55 @@ void CanvasFitAhead::post()
             return [this, round, piece = std::move(piece)] { store(round, piece); };
         });
     }
+    if (posted_ == notes_.size())
+        postLabels();
+}
+
+void CanvasFitAhead::postLabels()
+{
+    const auto& layouts = document_->layout().layouts;
+    const std::uint64_t round = round_;
+    while (pieces_ < piecesAtWorkers && labelsPosted_ < labels_.size() && !looks_.labelTexts().isFull()) {
+        const std::int64_t id = labels_[labelsPosted_++].second;
+        const BoardItem* item = document_->item(id);
+        if (!item || item->kind != ItemKind::sticker || !layouts.contains(id))
+            continue;
+        // The note's content as a pass hands it to its layer, for its label's text.
+        ItemLayer::Content note;
+        note.item.id = id;
+        note.item.kind = item->kind;
+        note.layout = layouts.at(id);
+        note.style = looks_.resolvedStyle(*item);
+        note.runs = looks_.textRuns(*item);
+        note.text = note.runs.text();
+        const std::optional<double> fitted = looks_.stickyFits().known(id,
+                                                                       fitInputs(note.layout, note.style, note.runs));
+        ++pieces_;
+        lane_.post([this, round, note = std::move(note), fitted]() -> std::function<void()> {
+            LabelTextCache::Entry entry;
+            if (const std::optional<ItemLayer::NoteText> text = ItemLayer::noteText(note)) {
+                entry.key = text->key;
+                entry.points = fitted ? *fitted : ItemLayer::measureStickyFit(note);
+                entry.width = text->width;
+                entry.heightLimit = text->heightLimit;
+                entry.text = ItemLayer::layOutText(note, entry.points, entry.width, entry.heightLimit);
+            }
+            return [this, round, id = note.item.id, entry = std::move(entry)] { storeLabel(round, id, entry); };
+        });
+    }
+}
+
+void CanvasFitAhead::storeLabel(std::uint64_t round, std::int64_t id, LabelTextCache::Entry entry)
+{
+    if (round != round_)
+        return;
+    if (pieces_ > 0)
+        --pieces_;
+    // An entry serves only a label of the inputs it was laid out for: a note
+    // changed meanwhile does not take it.
+    if (document_ && !entry.text.string.isEmpty())
+        looks_.labelTexts().store(id, std::move(entry));
+    post();
 }
 
 void CanvasFitAhead::store(std::uint64_t round, const std::vector<Note>& notes)

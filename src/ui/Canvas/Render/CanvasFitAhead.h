@@ -2,10 +2,13 @@
 // Fitting the sticky notes' text ahead of need, in the background: after a
 // document is loaded or its notes changed, each note whose fit the item looks
 // lack, nearest the view first, on the canvas workers while no picture is
-// being decoded and the view is still (CanvasFitAhead.cpp says why).
+// being decoded and the view is still (CanvasFitAhead.cpp says why). Then
+// the costly texts of the notes whose labels wait to be legible are laid
+// out the same way, into the looks' label texts.
 #include "core/Document/Layout/ItemLayout.h"
 #include "core/Model/Geometry/Point.h"
 #include "core/Model/Items/ResolvedStyle.h"
+#include "ui/Canvas/Layers/LabelTextCache.h"
 #include "ui/Canvas/Render/CanvasWorkers.h"
 #include "ui/Canvas/Text/SharedTextRuns.h"
 
@@ -67,6 +70,9 @@ private:
     // How long fitting is to wait before it posts again (0: not at all).
     int pause() const;
     void store(std::uint64_t round, const std::vector<Note>& notes);
+    // Keeps posting pieces that lay out the texts of the labels waiting.
+    void postLabels();
+    void storeLabel(std::uint64_t round, std::int64_t id, LabelTextCache::Entry entry);
     // Whether the document is still the one scanned, at the same revision.
     bool current() const;
 
@@ -87,6 +93,10 @@ private:
     // sorted once the scan is over, and how many of them are posted.
     std::vector<std::pair<double, std::int64_t>> notes_;
     std::size_t posted_ = 0;
+    // The same for the labels waiting for their text, once the notes are posted.
+    std::vector<std::pair<double, std::int64_t>> labels_;
+    std::size_t labelsPosted_ = 0;
+    std::uint64_t waitsSeen_ = 0; // the label texts' waits added, at the last scan
     // What the fits found comes back to this object of its own: results
     // still queued go with it. The lane, declared after it, is gone first,
     // so that no piece hands anything back once the fitting is going.

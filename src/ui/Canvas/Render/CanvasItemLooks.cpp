@@ -37,6 +37,7 @@ void CanvasItemLooks::reset(const BoardDocument* document)
     runs_.clear();
     runSources_.clear();
     stickyFits_.clear();
+    labelTexts_.clear();
     if (!document)
         return;
     const std::vector<BoardItem>& items = document->board().items;

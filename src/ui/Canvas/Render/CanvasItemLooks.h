@@ -1,11 +1,12 @@
 #pragma once
 // What the renderer reads of each item before it draws it: its resolved
 // style, cached by id while its Miro id is unchanged, its text runs, read
-// again only when its rich-text source changes or its box grows, and the
-// sticky notes' fitted text sizes. Filled for all items at once when a
+// again only when its rich-text source changes or its box grows, the
+// sticky notes' fitted text sizes and their costly texts laid out ahead. Filled for all items at once when a
 // document is loaded; main thread only.
 #include "core/Model/BoardItem.h"
 #include "core/Model/Items/ResolvedStyle.h"
+#include "ui/Canvas/Layers/LabelTextCache.h"
 #include "ui/Canvas/Render/CanvasStyleMap.h"
 #include "ui/Canvas/Text/SharedTextRuns.h"
 #include "ui/Canvas/Text/StickyFitCache.h"
@@ -34,6 +35,8 @@ public:
     const ResolvedStyle& resolvedStyle(const BoardItem& item);
     StickyFitCache& stickyFits() { return stickyFits_; }
     const StickyFitCache& stickyFits() const { return stickyFits_; }
+    LabelTextCache& labelTexts() { return labelTexts_; }
+    const LabelTextCache& labelTexts() const { return labelTexts_; }
     // The runs of an item without text.
     static const SharedTextRuns& noRuns();
     // Rich-text sources parsed so far.
@@ -49,6 +52,7 @@ private:
     std::unordered_map<std::int64_t, CachedStyle> styles_;
     std::unordered_map<std::int64_t, SharedTextRuns> runs_;
     StickyFitCache stickyFits_; // the sticky notes' fitted text sizes
+    LabelTextCache labelTexts_; // their costly texts laid out ahead
     std::unordered_map<std::int64_t, ReadText> runSources_;
     std::uint64_t textParses_ = 0;
 };
