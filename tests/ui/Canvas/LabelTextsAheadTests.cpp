@@ -9,6 +9,7 @@
 #include "ui/Canvas/CanvasRenderer.h"
 #include "ui/Canvas/Layers/ItemLayer.h"
 #include "ui/Canvas/Layers/LabelTextCache.h"
+#include "ui/Canvas/Scene/QtInternals.h"
 #include "ui/Canvas/Text/TextLayer.h"
 #include "ui/Canvas/Text/TextLayoutStats.h"
 
@@ -101,6 +102,19 @@ void expectShownAsLaidOutByAPass(CanvasHarness& h, std::vector<BoardItem> items)
 }
 
 } // namespace
+
+TEST(LabelTextsAhead, UnderAnotherQtNoTextIsLaidOutAhead)
+{
+    // Text laid out on a worker could not be drawn on the main thread with
+    // engines of its own: each label lays its text out where it is drawn.
+    const QtInternals::Unusable otherQt;
+    CanvasHarness h(notes(), farOut);
+    ASSERT_TRUE(waitForTheBackground(h));
+    for (std::int64_t id = 1; id <= ordinary; ++id)
+        EXPECT_EQ(h.view.renderer().labelTexts().find(id), nullptr) << id;
+    linesLaidOutShowing(h, close);
+    expectShownAsLaidOutByAPass(h, notes());
+}
 
 TEST(LabelTextsAhead, TheZoomThatMakesCostlyNotesLegibleOnlyCutsTheirLastLines)
 {

@@ -23,6 +23,7 @@
 #include "ui/Canvas/Images/BoardImageCache.h"
 #include "ui/Canvas/Layers/ItemLayer.h"
 #include "ui/Canvas/Render/CanvasItemLooks.h"
+#include "ui/Canvas/Scene/QtInternals.h"
 #include "ui/Canvas/Text/StickyTextFit.h"
 
 #include <QElapsedTimer>
@@ -212,6 +213,11 @@ void CanvasFitAhead::post()
 
 void CanvasFitAhead::postLabels()
 {
+    // Text laid out here is drawn on the main thread with engines of its
+    // own only while Qt's internals may be used (drawTextLine); otherwise a
+    // label lays its text out on the thread that draws it.
+    if (!QtInternals::usable())
+        return;
     const auto& layouts = document_->layout().layouts;
     const std::uint64_t round = round_;
     while (pieces_ < piecesAtWorkers && labelsPosted_ < labels_.size() && !looks_.labelTexts().isFull()) {
