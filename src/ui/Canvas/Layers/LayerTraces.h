@@ -33,6 +33,9 @@ struct LayerTrace {
     LayerPlace place;
     QRectF extent;
     const CanvasLayer* layer = nullptr;
+    // Primed for painting on several threads since it was traced: a layer
+    // whose drawing changes is traced again, and primed afresh.
+    bool primed = false;
 };
 
 class LayerTraces {
@@ -51,6 +54,8 @@ public:
     void clear();
     std::size_t size() const { return traces_.size(); }
     const std::vector<LayerTrace>& all() const { return traces_; }
+    // The trace at `index` in `all()` has been primed.
+    void setPrimed(std::size_t index) { traces_[index].primed = true; }
     // The extents of `all()`, in the same order.
     const std::vector<QRectF>& extents() const { return extents_; }
     // The indexes in `all()` of the traces whose extent meets a rectangle of

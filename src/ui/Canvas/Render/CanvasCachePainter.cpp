@@ -385,7 +385,8 @@ void CanvasCachePainter::paintIntoCache(const QRegion& deviceRegion, double devi
     const std::vector<QRect> rects(deviceRegion.begin(), deviceRegion.end());
     lastPaint_.rects.insert(lastPaint_.rects.end(), rects.begin(), rects.end());
     const std::vector<QRectF> area = boardArea(rects, devicePixelRatio);
-    const auto layers = cacheLayersMeeting(area);
+    std::vector<std::size_t> unprimed;
+    const auto layers = cacheLayersMeeting(area, &unprimed);
     lastPaint_.layers += layers.size() + 1; // and the grid
 
     QImage target = cache_.view();
@@ -410,14 +411,18 @@ void CanvasCachePainter::paintIntoCache(const QRegion& deviceRegion, double devi
     }
     // Each band paints every layer that meets it, so a layer across bands is
     // painted by several threads at once: what painting would build in it
-    // on first use is built first, the threads sharing out the layers.
+    // on first use is built first, the threads sharing out the layers. A
+    // layer primed for an earlier repaint and traced since with the same
+    // drawing still holds what was built: only the others are primed.
     const int threads = std::min(int(bands.size()), CanvasPaintThread::threadCount());
     CanvasPaintThread::runEach(threads, [&](int part) {
         if (part == 0)
             primeForSharedPainting(grid_);
-        for (std::size_t i = std::size_t(part); i < layers.size(); i += std::size_t(threads))
-            primeForSharedPainting(*layers[i].first);
+        for (std::size_t i = std::size_t(part); i < unprimed.size(); i += std::size_t(threads))
+            primeForSharedPainting(*traces_.all()[unprimed[i]].layer);
     });
+    for (const std::size_t index : unprimed)
+        traces_.setPrimed(index);
     uchar* const bits = target.bits(); // once: bits() writes into the image
     CanvasPaintThread::runEach(int(bands.size()), [&](int b) {
         const QRect& band = bands[std::size_t(b)];
@@ -496,7 +501,8 @@ void CanvasCachePainter::paintCacheLayers(QPainter& painter, const CacheLayers& 
     painter.restore();
 }
 
-CanvasCachePainter::CacheLayers CanvasCachePainter::cacheLayersMeeting(const std::vector<QRectF>& area) const
+CanvasCachePainter::CacheLayers CanvasCachePainter::cacheLayersMeeting(const std::vector<QRectF>& area,
+                                                                       std::vector<std::size_t>* unprimed) const
 {
     // The traced layers (every item's and connector's) that meet the area; few
     // of the board's layers meet a pan's strips, and only those are sorted
@@ -509,8 +515,11 @@ CanvasCachePainter::CacheLayers CanvasCachePainter::cacheLayersMeeting(const std
     std::sort(order.begin(), order.end());
     CacheLayers layers;
     layers.reserve(order.size());
-    for (const auto& [z, i] : order)
+    for (const auto& [z, i] : order) {
         layers.emplace_back(traces_.all()[i].layer, traces_.extents()[i]);
+        if (unprimed && !traces_.all()[i].primed)
+            unprimed->push_back(i);
+    }
     return layers;
 }
 

@@ -83,9 +83,10 @@ private:
     void repairDeferred(QSize pixels, double devicePixelRatio, int budgetMicroseconds);
     void paintIntoCache(const QRegion& deviceRegion, double devicePixelRatio);
     // The board layer's children that may draw into `area` (the board
-    // layer's points), in drawing order, each with what it covers.
+    // layer's points), in drawing order, each with what it covers; with
+    // `unprimed`, the indexes of their traces not primed since traced.
     using CacheLayers = std::vector<std::pair<const CanvasLayer*, QRectF>>;
-    CacheLayers cacheLayersMeeting(const std::vector<QRectF>& area) const;
+    CacheLayers cacheLayersMeeting(const std::vector<QRectF>& area, std::vector<std::size_t>* unprimed = nullptr) const;
     // The device rectangles in the board layer's points.
     std::vector<QRectF> boardArea(const std::vector<QRect>& deviceRects, double devicePixelRatio) const;
     // Paints `layers` (and the grid) into the device region of `target`,
