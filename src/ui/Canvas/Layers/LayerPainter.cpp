@@ -65,6 +65,13 @@ QPointF shadowOffsetInLayer(const CanvasLayer& layer)
 
 void drawShadow(QPainter& painter, const CanvasLayer& layer)
 {
+    // A shadow under an item a few pixels across cannot be seen: told from
+    // the shape's size, which its offset leaves as it is, before a moved
+    // copy of its path is made (most layers of a board seen whole).
+    const QRectF shape = layer.shadowPath ? layer.shadowPath->controlPointRect() : layer.bounds.normalized();
+    const double deviceScale = std::sqrt(std::abs(painter.worldTransform().determinant()));
+    if (std::max(shape.width(), shape.height()) * deviceScale < minimumShadowPixels)
+        return;
     QPainterPath path;
     if (layer.shadowPath)
         path = *layer.shadowPath;
@@ -77,10 +84,6 @@ void drawShadow(QPainter& painter, const CanvasLayer& layer)
     // A soft edge from a few widening strokes of falling alpha: cheap and
     // close enough to a blurred shadow at canvas sizes. Under a device pixel
     // the edge cannot be seen, so only the offset fill is drawn.
-    const double deviceScale = std::sqrt(std::abs(painter.worldTransform().determinant()));
-    // A shadow under an item a few pixels across cannot be seen.
-    if (std::max(path.controlPointRect().width(), path.controlPointRect().height()) * deviceScale < minimumShadowPixels)
-        return;
     const double deviceRadius = layer.shadowRadius * deviceScale;
     const int steps = deviceRadius < 1 ? 0 : (layer.shadowRadius > 0.5 ? 3 : 1);
     for (int i = steps; i >= 1; --i) {
