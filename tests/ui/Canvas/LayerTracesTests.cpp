@@ -67,5 +67,49 @@ TEST(LayerTraces, FindsWhatAScanFindsAcrossChanges)
     EXPECT_TRUE(traces.meeting(areas[2]).empty());
 }
 
+// Dropping many at once (a zoom in) or a few: each trace of an id dropped
+// is handed back once, the rest stay found as a scan finds them, and ids
+// without a trace are passed over.
+TEST(LayerTraces, DropsManyAtOnceAsOneByOne)
+{
+    struct Case {
+        const char* name;
+        int every; // the ids dropped: every n-th
+    };
+    const std::vector<Case> cases{{"most", 1}, {"half", 2}, {"a few", 40}};
+    const std::vector<QRectF> view{QRectF(-1000, -600, 1920, 1080)};
+    const std::vector<QRectF> strip{QRectF(-1000, -600, 12, 1080)};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LayerTraces traces;
+        for (std::int64_t id = 1; id <= 2000; ++id) {
+            const double x = double(id % 50) * 37 - 900, y = double(id / 50) * 29 - 580;
+            const double side = id % 97 == 0 ? 4000 : 20; // some wider than the cells filed
+            traces.put(LayerTrace{id, {}, QRectF(x, y, side, side), nullptr});
+        }
+        std::vector<std::int64_t> gone;
+        for (std::int64_t id = 1; id <= 2100; id += c.every) // past the last: ids without a trace
+            gone.push_back(id);
+        std::set<std::int64_t> handed;
+        traces.erase(gone, [&](const LayerTrace& trace) { EXPECT_TRUE(handed.insert(trace.id).second); });
+        std::set<std::int64_t> expected;
+        for (const std::int64_t id : gone)
+            if (id <= 2000)
+                expected.insert(id);
+        EXPECT_EQ(handed, expected);
+        EXPECT_EQ(traces.size(), 2000 - expected.size());
+        for (const std::int64_t id : gone)
+            EXPECT_EQ(traces.find(id), nullptr) << id;
+        for (const LayerTrace& trace : traces.all())
+            ASSERT_EQ(traces.find(trace.id), &trace);
+        EXPECT_EQ(searched(traces, view), scanned(traces, view));
+        EXPECT_EQ(searched(traces, strip), scanned(traces, strip));
+        // Filed as they stand: later changes keep the search right.
+        traces.put(LayerTrace{5000, {}, QRectF(-995, -595, 10, 10), nullptr});
+        traces.erase(std::int64_t(2));
+        EXPECT_EQ(searched(traces, strip), scanned(traces, strip));
+    }
+}
+
 } // namespace
 } // namespace zuvo

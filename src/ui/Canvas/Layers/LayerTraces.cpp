@@ -97,6 +97,57 @@ std::optional<QRectF> LayerTraces::erase(std::int64_t id)
     return extent;
 }
 
+void LayerTraces::erase(const std::vector<std::int64_t>& ids, const std::function<void(const LayerTrace&)>& erased)
+{
+    // One at a time, each costs a walk of its cells' lists and of those of
+    // the trace that fills its gap; a sweep costs filing what stays once.
+    constexpr std::size_t sweepShare = 8;
+    if (ids.size() * sweepShare < traces_.size()) {
+        for (const std::int64_t id : ids) {
+            const auto slot = slots_.find(id);
+            if (slot == slots_.end())
+                continue;
+            const LayerTrace trace = traces_[slot->second];
+            erase(id);
+            erased(trace);
+        }
+        return;
+    }
+    std::vector<bool> leaving(traces_.size(), false);
+    for (const std::int64_t id : ids) {
+        const auto slot = slots_.find(id);
+        if (slot == slots_.end())
+            continue;
+        leaving[slot->second] = true;
+        erased(traces_[slot->second]);
+        slots_.erase(slot);
+    }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < traces_.size(); ++i) {
+        if (leaving[i])
+            continue;
+        if (kept != i) {
+            traces_[kept] = std::move(traces_[i]);
+            extents_[kept] = extents_[i];
+            slots_[traces_[kept].id] = kept;
+        }
+        ++kept;
+    }
+    traces_.resize(kept);
+    extents_.resize(kept);
+    fileAll();
+}
+
+void LayerTraces::fileAll()
+{
+    cells_.clear();
+    wide_.clear();
+    seen_.assign(traces_.size(), 0);
+    search_ = 0;
+    for (std::size_t i = 0; i < traces_.size(); ++i)
+        file(i);
+}
+
 void LayerTraces::clear()
 {
     traces_.clear();

@@ -10,6 +10,7 @@
 #include <QTransform>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -51,6 +52,10 @@ public:
     void put(const LayerTrace& trace);
     // Drops the trace of the id and gives its extent, if there was one.
     std::optional<QRectF> erase(std::int64_t id);
+    // Drops the traces of the ids, handing each one dropped to `erased`. A
+    // large share of the traces (a zoom in drops thousands) leaves in one
+    // sweep, the rest filed again, rather than each unfiled on its own.
+    void erase(const std::vector<std::int64_t>& ids, const std::function<void(const LayerTrace&)>& erased);
     void clear();
     std::size_t size() const { return traces_.size(); }
     const std::vector<LayerTrace>& all() const { return traces_; }
@@ -74,6 +79,8 @@ private:
     void unfile(std::size_t index);
     // The trace filed as `from` now sits at `to`.
     void refile(std::size_t from, std::size_t to);
+    // Every trace filed afresh.
+    void fileAll();
 
     std::vector<LayerTrace> traces_;
     std::vector<QRectF> extents_;

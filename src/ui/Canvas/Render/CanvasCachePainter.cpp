@@ -208,11 +208,9 @@ void CanvasCachePainter::traceLayer(std::int64_t id, const CanvasLayer& layer, b
 
 void CanvasCachePainter::endTrace(const std::vector<std::int64_t>& gone)
 {
-    for (const std::int64_t id : gone) {
-        if (const std::optional<QRectF> extent = traces_.erase(id))
-            markTraced(id, *extent);
+    traces_.erase(gone, [this](const LayerTrace& trace) { markTraced(trace.id, trace.extent); });
+    for (const std::int64_t id : gone)
         tracePieces_.erase(id);
-    }
 }
 
 void CanvasCachePainter::clearTraces()
