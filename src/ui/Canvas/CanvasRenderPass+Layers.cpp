@@ -55,10 +55,15 @@ CanvasRenderPass::~CanvasRenderPass()
 }
 
 // The root and the decoration layers cover the view.
-void CanvasRenderPass::placeFixedLayers() { tree_->placeFixedLayers(QRectF(0, 0, d_.view.width(), d_.view.height())); }
+void CanvasRenderPass::placeFixedLayers()
+{
+    cachePainter_->waitForAhead(); // the root is painted with the board
+    tree_->placeFixedLayers(QRectF(0, 0, d_.view.width(), d_.view.height()));
+}
 
 void CanvasRenderPass::reset(const BoardDocument* document)
 {
+    cachePainter_->dropAhead();
     looks_->reset(document);
     fitAhead_->drop(); // the next pass fits the new document's notes ahead
 
@@ -77,6 +82,7 @@ void CanvasRenderPass::reset(const BoardDocument* document)
 
 void CanvasRenderPass::clearLayers()
 {
+    cachePainter_->dropAhead();
     tree_->clear();
     cullingWindow_.clear();
     lastVisible_.clear();

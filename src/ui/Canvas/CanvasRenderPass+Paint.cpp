@@ -33,6 +33,7 @@ void CanvasRenderPass::paint(QPainter& painter, const QRegion& region, RepairBud
             cachePainter_->lastPaint() = CanvasCachePaint{};
             paintZoomPreview(painter, region);
             zoomSettle_->preview().shown(); // the settle starts once this frame is out
+            queueSettleAhead();             // or, where it waits, its work
             return;
         }
         painting_ = true; // a picture made for another screen: render for real now
@@ -66,6 +67,7 @@ void CanvasRenderPass::paint(QPainter& painter, const QRegion& region, RepairBud
 
 void CanvasRenderPass::zoomStep()
 {
+    cachePainter_->dropAhead(); // what was painted for the step before
     // Until the view has drawn a frame there is nothing to scale.
     if (!d_.document || !ZoomPreview::previews(tree_->items.size() + tree_->connectors.size())
         || cachePainter_->cache().zoom <= 0 || d_.text.editor()) {
@@ -112,6 +114,7 @@ void CanvasRenderPass::paintDecorations(QPainter& painter) const
 
 QImage CanvasRenderPass::drawFrame(double devicePixelRatio, bool direct, RepairBudget budget)
 {
+    cachePainter_->waitForAhead(); // the layers are drawn here
     if (!direct) {
         bringCacheUpToDate(devicePixelRatio, budget);
         QImage frame =

@@ -24,8 +24,10 @@ namespace zuvo {
 void CanvasRenderPass::updateChangedPictures()
 {
     const std::vector<QString> keys = imageCache_.takeChangedKeys();
+    // The pass that ends a zoom draws every picture.
     if (!d_.document || zoomSettle_->preview().isActive())
-        return; // the pass that ends the zoom draws every picture
+        return;
+    cachePainter_->waitForAhead(); // the layers are this thread's again
     // Where the next pass draws everything anyway (an edit, a drag, a new
     // size), that pass shows them.
     if (!d_.dragIDs.empty() || !lastPassKey_ || !(*lastPassKey_ == passKey())) {
@@ -75,6 +77,7 @@ void CanvasRenderPass::startArrivalFade(std::int64_t id, const std::shared_ptr<I
 
 void CanvasRenderPass::stepArrivalFades()
 {
+    cachePainter_->waitForAhead(); // the layers are this thread's again
     const QScopedValueRollback deferring(cachePainter_->deferDamage, true);
     pictures_->stepFades(tree_->items, [this](std::int64_t id, const ItemLayer* inView) {
         zoomSettle_->noteRedrawn(id);

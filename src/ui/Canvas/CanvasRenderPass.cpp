@@ -23,6 +23,8 @@
 #include "ui/Canvas/Layers/ShapeLayer.h"
 #include "ui/Canvas/Render/PanCulling.h"
 
+#include <QTimer>
+
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -83,9 +85,11 @@ void CanvasRenderPass::render()
 {
     if (!d_.document)
         return;
-    d_.renderPending = false; // this pass draws every change so far
+    cachePainter_->waitForAhead(); // the layers are this thread's again
+    d_.renderPending = false;      // this pass draws every change so far
     ++renderPasses_;
-    zoomSettle_->preview().end();
+    if (!paintingAhead_)
+        zoomSettle_->preview().end();
     renderedViewport_ = d_.viewport;
     // The view's size, also of a hidden view, which hears of no resize until shown.
     placeFixedLayers();
@@ -136,8 +140,9 @@ void CanvasRenderPass::render()
     d_.pointer.drawSelection(); // outlines and handles follow every change
     drawFindHighlights();
     // An open text edit is committed where the viewport changes, never here:
-    // ending it renders, and a pass must not run inside another.
-    if (!painting_)
+    // ending it renders, and a pass must not run inside another. A pass
+    // painted ahead leaves the preview's frames as they are.
+    if (!painting_ && !paintingAhead_)
         d_.view.update();
     fitAhead_->passEnded();
 }
@@ -346,6 +351,7 @@ double CanvasRenderPass::layoutZoom(double zoom)
 
 void CanvasRenderPass::settleZoom()
 {
+    cachePainter_->waitForAhead(); // what is kept reads the traces
     // A lone step settles at once, and its pass repaints the cache: the
     // picture from before it is kept for a series that may follow. The end
     // of a series back at that picture's zoom stands on its pixels.
@@ -360,7 +366,15 @@ void CanvasRenderPass::settleZoom()
     if (!kept || settled.zoom != kept->drawn.zoom)
         settled = ZoomPreview::settledViewport(d_.viewport, {cache.origin, cache.zoom}, cache.devicePixelRatio);
     d_.viewport = settled;
-    render();
+    if (!lone && aheadPass_ == renderPasses_ && renderedViewport_ == settled && lastPassKey_
+        && *lastPassKey_ == passKey()) {
+        // This settle's pass ran while the series paused, and nothing has
+        // changed since: the frame shows what it made.
+        zoomSettle_->preview().end();
+        d_.view.update();
+    } else {
+        render();
+    }
     if (lone)
         return;
     // The kept picture back into the cache, where the pass stands where it was drawn.
@@ -369,6 +383,44 @@ void CanvasRenderPass::settleZoom()
     for (const QRectF& rect :
          zoomSettle_->takeBack(cachePainter_->cache(), lastPassKey_, ratio, pixels, cachePainter_->traces()))
         cachePainter_->markDirty(rect);
+}
+
+void CanvasRenderPass::queueSettleAhead()
+{
+    if (std::exchange(settleAheadQueued_, true))
+        return;
+    QTimer::singleShot(0, &d_.view, [this] {
+        settleAheadQueued_ = false;
+        settleAhead();
+    });
+}
+
+void CanvasRenderPass::settleAhead()
+{
+    // Only a step that waits for its series to pause; one that stands back
+    // on a picture's pixels moves them when it settles, and a view on
+    // another screen renders for real at its next frame.
+    const ZoomPreview& preview = zoomSettle_->preview();
+    if (!d_.document || !preview.isActive() || !(preview.settleDelay().value_or(0) > 0) || d_.text.editor())
+        return;
+    if (aheadPass_ == renderPasses_ && renderedViewport_ == d_.viewport && cachePainter_->hasAhead())
+        return; // under way or done already: a frame drawn again (an expose)
+    const CanvasBoardCache& cache = cachePainter_->cache();
+    const double ratio = d_.view.devicePixelRatioF();
+    if (cache.devicePixelRatio != ratio
+        || ZoomPreview::settledViewport(d_.viewport, {cache.origin, cache.zoom}, ratio).zoom == cache.zoom)
+        return;
+    if (const CanvasZoomSettle::ReturnPicture* kept = zoomSettle_->picture())
+        if (ZoomPreview::settledViewport(d_.viewport, kept->drawn, kept->devicePixelRatio).zoom == kept->drawn.zoom)
+            return;
+    // The pass the settle would run, now: the frames go on showing the
+    // cache scaled while the repaint is painted beside them, and the
+    // settle's own pass finds nothing more to do.
+    paintingAhead_ = true;
+    render();
+    paintingAhead_ = false;
+    aheadPass_ = renderPasses_;
+    cachePainter_->paintAhead(d_.viewport, d_.view.size(), ratio);
 }
 
 bool CanvasRenderPass::returnPictureFits() const

@@ -193,6 +193,11 @@ private:
     // The pass that ends a zoom gesture, on whole pixels where it settles at
     // the zoom the cache, or the picture kept from before it, was drawn at.
     void settleZoom();
+    // While a step of a series waits for the series to pause, its settle's
+    // pass runs at once and the repaint at its zoom is painted in the
+    // background (Render/CanvasCachePainter.h); the next step cancels it.
+    void queueSettleAhead();
+    void settleAhead();
 
     // Whether a pass at the current viewport would take the picture kept
     // from before a lone zoom step back (Render/CanvasZoomSettle.h).
@@ -221,6 +226,9 @@ private:
     // The pictures shown and those arriving, with their fades.
     std::unique_ptr<CanvasPictureArrivals> pictures_;
     bool painting_ = false;
+    bool paintingAhead_ = false; // the pass of a settle painted ahead: the preview goes on
+    bool settleAheadQueued_ = false;
+    std::uint64_t aheadPass_ = 0; // the number of the last pass run ahead of its settle
     std::uint64_t renderPasses_ = 0;
     std::uint64_t connectorPathBuilds_ = 0;
     std::uint64_t connectorRoutes_ = 0;

@@ -41,21 +41,36 @@ ResolvedStyle CanvasRenderer::styleForItem(std::int64_t id) { return pass_->styl
 
 Point CanvasRenderer::displayCenter(std::int64_t id, Point center) const { return pass_->displayCenter(id, center); }
 
+// What hands out the layers takes them back from a repaint painted ahead first.
 const std::unordered_map<std::int64_t, std::shared_ptr<ItemLayer>>& CanvasRenderer::itemLayers() const
 {
+    pass_->cachePainter().waitForAhead();
     return pass_->tree().items;
 }
 
 const std::unordered_map<std::int64_t, std::shared_ptr<ConnectorLayer>>& CanvasRenderer::connectorLayers() const
 {
+    pass_->cachePainter().waitForAhead();
     return pass_->tree().connectors;
 }
 
-const CanvasLayer& CanvasRenderer::rootLayer() const { return pass_->tree().root(); }
+const CanvasLayer& CanvasRenderer::rootLayer() const
+{
+    pass_->cachePainter().waitForAhead();
+    return pass_->tree().root();
+}
 
-const CanvasLayer& CanvasRenderer::boardLayer() const { return pass_->tree().board(); }
+const CanvasLayer& CanvasRenderer::boardLayer() const
+{
+    pass_->cachePainter().waitForAhead();
+    return pass_->tree().board();
+}
 
-const CanvasGridLayer& CanvasRenderer::gridLayer() const { return pass_->tree().grid(); }
+const CanvasGridLayer& CanvasRenderer::gridLayer() const
+{
+    pass_->cachePainter().waitForAhead();
+    return pass_->tree().grid();
+}
 
 ShapeLayer& CanvasRenderer::selectionLayer() const { return pass_->tree().selection(); }
 

@@ -235,6 +235,63 @@ TEST(CanvasZoomSettle, ASeriesBackToTheZoomBeforeALoneNotchTakesBackItsPicture)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !renderer.holdsReturnPicture(); }, 5000));
 }
 
+// A step of a series that waits for the series to pause runs its settle's
+// pass at once and has the repaint at its zoom painted meanwhile, while
+// the frames still show the preview; the settle shows that repaint, with
+// what changed during the pause drawn over it, and a step during the pause
+// cancels it for one at the step's own zoom.
+TEST(CanvasZoomSettle, APausingSeriesHasItsRepaintPaintedAheadOfItsSettle)
+{
+    struct Case {
+        const char* name;
+        std::function<void(CanvasHarness&)> duringPause;
+        bool edited = false;
+    };
+    const std::vector<Case> cases{
+        {"nothing", [](CanvasHarness&) {}},
+        {"an edit",
+         [](CanvasHarness& h) {
+             ASSERT_TRUE(h.doc().moveItems({1830}, false, {200, 130}));
+         },
+         true},
+        {"another notch",
+         [](CanvasHarness& h) {
+             wheel(h.view, {520, 380}, {0, 120}, {}, Qt::ControlModifier);
+             paintView(h.view);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CanvasHarness h(spreadNotes());
+        h.view.zoomToFit();
+        paintView(h.view);
+        CanvasRenderer& renderer = h.view.renderer();
+        std::int64_t now = 1000;
+        renderer.setZoomClock([&] { return now; });
+        // A lone notch, settled, then one that continues its series.
+        std::uint64_t passes = renderer.renderPassCount();
+        wheel(h.view, {500, 400}, {0, 120}, {}, Qt::ControlModifier);
+        paintView(h.view);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return renderer.renderPassCount() > passes; }, 5000));
+        paintView(h.view);
+        now += 30;
+        wheel(h.view, {500, 400}, {0, 120}, {}, Qt::ControlModifier);
+        paintView(h.view);
+        ASSERT_EQ(renderer.zoomPreview().settleDelay(), ZoomPreview::settleMilliseconds);
+        passes = renderer.renderPassCount();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return renderer.renderPassCount() > passes; }, 5000));
+        EXPECT_TRUE(renderer.isPreviewingZoom()); // the pass ran ahead of the settle
+        now += 30;
+        c.duringPause(h);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !renderer.isPreviewingZoom(); }, 5000));
+        paintView(h.view);
+        if (c.edited)
+            EXPECT_EQ(mismatch(renderer.drawFrame(1, false), renderer.drawFrame(1, true)), 0);
+        else
+            expectFreshViewMatches(h.view, c.name);
+    }
+}
+
 // Pictures that arrive after the lone notch has kept the picture from before
 // it are drawn into that picture when the series takes it back.
 TEST(CanvasZoomSettle, PicturesArrivingDuringTheSeriesAreDrawnIntoThePictureTakenBack)

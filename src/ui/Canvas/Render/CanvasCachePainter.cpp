@@ -11,7 +11,11 @@
 // while the view pans: each frame of the pan draws only as much of it as a
 // small budget allows, so that the pan keeps its pace while hundreds of
 // pictures come in, and the frames after it draw the rest (a few at once,
-// many over a few frames).
+// many over a few frames). A series of zoom steps that pauses before it
+// settles has the whole repaint at its zoom painted in the meantime, beside
+// the main thread and into a picture of its own: the frames of the pause
+// show the cache as it was, scaled, and the settle takes the picture, with
+// what changed during the pause drawn over it; the next step cancels it.
 #include "ui/Canvas/Render/CanvasCachePainter.h"
 
 #include "ui/Canvas/Images/BoardImageCache.h"
@@ -31,6 +35,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace zuvo {
@@ -185,6 +190,7 @@ CanvasCachePainter::CanvasCachePainter(const CanvasLayer& root, const CanvasLaye
 void CanvasCachePainter::traceLayer(std::int64_t id, const CanvasLayer& layer, bool drawingChanged,
                                     const QRectF* measured)
 {
+    waitForAhead();
     // The board layer's own coordinates are those of the traces.
     const LayerPlace place{layer.position, layer.bounds, layer.zValue, layer.localTransform, layer.pixelRatio};
     const LayerTrace* found = traces_.find(id);
@@ -208,6 +214,7 @@ void CanvasCachePainter::traceLayer(std::int64_t id, const CanvasLayer& layer, b
 
 void CanvasCachePainter::endTrace(const std::vector<std::int64_t>& gone)
 {
+    waitForAhead();
     traces_.erase(gone, [this](const LayerTrace& trace) { markTraced(trace.id, trace.extent); });
     for (const std::int64_t id : gone)
         tracePieces_.erase(id);
@@ -215,6 +222,7 @@ void CanvasCachePainter::endTrace(const std::vector<std::int64_t>& gone)
 
 void CanvasCachePainter::clearTraces()
 {
+    dropAhead(); // it painted what they traced
     traces_.clear();
     tracePieces_.clear();
 }
@@ -232,22 +240,34 @@ void CanvasCachePainter::markTraced(std::int64_t id, const QRectF& extent)
 
 void CanvasCachePainter::markDirty(const QRectF& anchored)
 {
-    if (cache_.whole || anchored.isEmpty())
+    if (anchored.isEmpty())
         return;
-    std::vector<QRectF>& dirty = deferDamage ? cache_.deferred : cache_.dirty;
+    // A repaint painted ahead shows the layers as they stood when it began.
+    if (aheadPicture_ && !addDamage(aheadDirty_, aheadDeferred_, anchored))
+        dropAhead();
+    if (cache_.whole)
+        return;
+    if (!addDamage(cache_.dirty, cache_.deferred, anchored))
+        invalidate();
+}
+
+bool CanvasCachePainter::addDamage(std::vector<QRectF>& dirty, std::vector<QRectF>& deferred,
+                                   const QRectF& anchored) const
+{
+    std::vector<QRectF>& list = deferDamage ? deferred : dirty;
     // A fading picture marks its place on every step of the fade: once
     // waiting is enough, and it keeps its turn.
-    if (deferDamage && std::find(dirty.begin(), dirty.end(), anchored) != dirty.end())
-        return;
-    if (dirty.size() >= manyDirtyRects) {
-        invalidate();
-        return;
-    }
-    dirty.push_back(anchored);
+    if (deferDamage && std::find(list.begin(), list.end(), anchored) != list.end())
+        return true;
+    if (list.size() >= manyDirtyRects)
+        return false;
+    list.push_back(anchored);
+    return true;
 }
 
 void CanvasCachePainter::invalidate()
 {
+    dropAhead();
     cache_.whole = true;
     cache_.dirty.clear();
     cache_.deferred.clear();
@@ -270,6 +290,7 @@ void CanvasCachePainter::bringUpToDate(const Viewport& viewport, QSize viewSize,
         cache_.reset(pixels);
         pictures_.setBackingBytes(bytes()); // the pictures share the budget with it
     }
+    const bool tookAhead = takeAhead(viewport, pixels, devicePixelRatio);
     const double zoom = viewport.zoom;
     if (cache_.zoom == zoom && !(cache_.origin == viewport.origin))
         lastPan_.start();
@@ -308,7 +329,7 @@ void CanvasCachePainter::bringUpToDate(const Viewport& viewport, QSize viewSize,
         paintIntoCache(region, devicePixelRatio);
     if (!cache_.deferred.empty())
         repairDeferred(pixels, devicePixelRatio, pans ? panBudget : idleBudget);
-    lastPaint_.whole = cache_.whole;
+    lastPaint_.whole = cache_.whole || tookAhead;
     cache_.devicePixelRatio = devicePixelRatio;
     cache_.zoom = zoom;
     cache_.origin = viewport.origin;
@@ -378,22 +399,85 @@ void CanvasCachePainter::queueRepairFrame()
     });
 }
 
+void CanvasCachePainter::paintAhead(const Viewport& viewport, QSize viewSize, double devicePixelRatio)
+{
+    dropAhead();
+    const QSize pixels(int(std::ceil(viewSize.width() * devicePixelRatio)),
+                       int(std::ceil(viewSize.height() * devicePixelRatio)));
+    auto picture = std::make_unique<AheadPicture>(
+        AheadPicture{QImage(pixels, QImage::Format_RGB32), viewport, devicePixelRatio, {}});
+    if (picture->pixels.isNull())
+        return;
+    aheadPicture_ = std::move(picture);
+    // Handed to the work with the layers and the traces until it has ended.
+    ahead_.start([this, picture = aheadPicture_.get()] {
+        // Read by this work's painting threads alone: the flag is gone
+        // from the cache painter when it ends, however it ends.
+        cancelled_ = &ahead_.cancelFlag();
+        const std::unique_ptr<const std::atomic<bool>*, void (*)(const std::atomic<bool>**)> reset(
+            &cancelled_, [](const std::atomic<bool>** flag) { *flag = nullptr; });
+        picture->paint.whole = true;
+        paintInto(picture->pixels, QRegion(QRect(QPoint(0, 0), picture->pixels.size())), picture->devicePixelRatio,
+                  picture->paint, true);
+    });
+}
+
+void CanvasCachePainter::dropAhead()
+{
+    ahead_.cancel();
+    ahead_.wait();
+    aheadPicture_.reset();
+    aheadDirty_.clear();
+    aheadDeferred_.clear();
+}
+
+bool CanvasCachePainter::takeAhead(const Viewport& viewport, QSize pixels, double devicePixelRatio)
+{
+    if (!aheadPicture_)
+        return false;
+    ahead_.wait();
+    const AheadPicture& picture = *aheadPicture_;
+    const bool fits = !ahead_.cancelled() && picture.drawn == viewport && picture.devicePixelRatio == devicePixelRatio
+                      && picture.pixels.size() == pixels && cache_.size == pixels
+                      && picture.pixels.bytesPerLine() == qsizetype(pixels.width()) * 4;
+    if (fits) {
+        std::memcpy(cache_.pixels.data() + cache_.start, picture.pixels.constBits(),
+                    std::size_t(picture.pixels.sizeInBytes()));
+        cache_.devicePixelRatio = devicePixelRatio;
+        cache_.zoom = viewport.zoom;
+        cache_.origin = viewport.origin;
+        cache_.whole = false;
+        cache_.dirty = std::move(aheadDirty_);
+        cache_.deferred = std::move(aheadDeferred_);
+        lastPaint_ = picture.paint;
+    }
+    dropAhead();
+    return fits;
+}
+
 void CanvasCachePainter::paintIntoCache(const QRegion& deviceRegion, double devicePixelRatio)
 {
+    QImage target = cache_.view();
+    paintInto(target, deviceRegion, devicePixelRatio, lastPaint_, false);
+}
+
+void CanvasCachePainter::paintInto(QImage& target, const QRegion& deviceRegion, double devicePixelRatio,
+                                   CanvasCachePaint& record, bool onPaintingThreads)
+{
     const std::vector<QRect> rects(deviceRegion.begin(), deviceRegion.end());
-    lastPaint_.rects.insert(lastPaint_.rects.end(), rects.begin(), rects.end());
+    record.rects.insert(record.rects.end(), rects.begin(), rects.end());
     const std::vector<QRectF> area = boardArea(rects, devicePixelRatio);
     std::vector<std::size_t> unprimed;
     const auto layers = cacheLayersMeeting(area, &unprimed);
-    lastPaint_.layers += layers.size() + 1; // and the grid
+    record.layers += layers.size() + 1; // and the grid
 
-    QImage target = cache_.view();
     const auto paint = [&] { paintCacheRegion(target, deviceRegion, layers, devicePixelRatio); };
     // Large fills on the painting threads, where the raster engine fills them
     // inline; the layers and the cache are left alone meanwhile (this thread
     // waits for them).
     const QTransform toView = board_.transformToParent();
-    if (!paintsOnPaintingThread(layers, area, std::hypot(toView.m12(), toView.m22()) * devicePixelRatio)) {
+    if (!onPaintingThreads
+        && !paintsOnPaintingThread(layers, area, std::hypot(toView.m12(), toView.m22()) * devicePixelRatio)) {
         paint();
         return;
     }
@@ -402,7 +486,7 @@ void CanvasCachePainter::paintIntoCache(const QRegion& deviceRegion, double devi
         pixels += qint64(rect.width()) * rect.height();
     const std::vector<QRect> bands = CanvasCacheBands::split(deviceRegion.boundingRect(), pixels,
                                                              CanvasPaintThread::threadCount());
-    lastPaint_.bands = std::max(lastPaint_.bands, bands.size());
+    record.bands = std::max(record.bands, bands.size());
     if (bands.size() <= 1) {
         CanvasPaintThread::run(paint);
         return;
@@ -493,9 +577,15 @@ void CanvasCachePainter::paintCacheLayers(QPainter& painter, const CacheLayers& 
         painter.setClipRect(root_.bounds, Qt::IntersectClip);
     paintLayer(painter, grid_); // below every board layer, wherever the view is
     painter.setTransform(board_.transformToParent(), true);
-    for (const auto& [layer, extent] : layers)
+    // A repaint painted ahead stops soon after it is cancelled.
+    constexpr std::size_t cancelCheck = 64;
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        if (cancelled_ && i % cancelCheck == 0 && cancelled_->load(std::memory_order_relaxed))
+            break;
+        const auto& [layer, extent] = layers[i];
         if ((!only || extent.intersects(*only)) && (!share || extent.intersects(*share)))
             paintLayer(painter, *layer);
+    }
     painter.restore();
 }
 

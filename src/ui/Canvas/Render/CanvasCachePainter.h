@@ -5,11 +5,14 @@
 // what it covers (its trace), and what changed is marked dirty; a paint
 // brings the cache up to date, moving its pixels for a pan and drawing the
 // strips uncovered and the dirty tiles, over several painting threads in
-// bands for large fills (CanvasCachePainter.cpp says how).
+// bands for large fills (CanvasCachePainter.cpp says how). The whole
+// repaint at the zoom a series of zoom steps pauses at may be painted ahead,
+// beside the main thread (CanvasPaintAhead), for the settle to take.
 #include "core/Document/Layout/Viewport.h"
 #include "ui/Canvas/Layers/LayerTraces.h"
 #include "ui/Canvas/Render/CanvasBoardCache.h"
 #include "ui/Canvas/Render/CanvasCachePaint.h"
+#include "ui/Canvas/Render/CanvasPaintAhead.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -18,8 +21,10 @@
 #include <QRegion>
 #include <QSize>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -43,7 +48,11 @@ public:
 
     CanvasBoardCache& cache() { return cache_; }
     const CanvasBoardCache& cache() const { return cache_; }
-    LayerTraces& traces() { return traces_; }
+    LayerTraces& traces()
+    {
+        waitForAhead();
+        return traces_;
+    }
     const LayerTraces& traces() const { return traces_; }
     CanvasCachePaint& lastPaint() { return lastPaint_; }
     const CanvasCachePaint& lastPaint() const { return lastPaint_; }
@@ -68,6 +77,18 @@ public:
                        int idleBudget);
     // Asks for a frame soon (places left for later).
     void queueRepairFrame();
+    // Paints the whole cache for a view of `viewSize` points at `viewport`
+    // in the background, while the layers and traces stand as they are; the
+    // next `bringUpToDate` at that viewport takes it, with what was marked
+    // dirty meanwhile drawn over it.
+    void paintAhead(const Viewport& viewport, QSize viewSize, double devicePixelRatio);
+    // Cancels a repaint painted ahead, waits for it and lets it go.
+    void dropAhead();
+    // Whether a repaint painted ahead waits to be taken (or is under way).
+    bool hasAhead() const { return aheadPicture_ != nullptr; }
+    // Waits for a repaint painted ahead to end: the layers and the traces
+    // are this thread's again.
+    void waitForAhead() const { ahead_.wait(); }
     // Draws the cache with its view pixel (0, 0) at the painter's device origin.
     void draw(QPainter& painter) const;
     // The bytes the cache holds.
@@ -82,6 +103,17 @@ private:
     // Draws the deferred places, oldest first, for at most `budget` (at least one).
     void repairDeferred(QSize pixels, double devicePixelRatio, int budgetMicroseconds);
     void paintIntoCache(const QRegion& deviceRegion, double devicePixelRatio);
+    // Paints the device region of `target` as the cache's, recording it in
+    // `record`; `onPaintingThreads` keeps even a small paint off the
+    // calling thread.
+    void paintInto(QImage& target, const QRegion& deviceRegion, double devicePixelRatio, CanvasCachePaint& record,
+                   bool onPaintingThreads);
+    // Adds a changed place to `dirty`, or to `deferred` while the damage
+    // waits; false where too many are marked to be worth drawing apart.
+    bool addDamage(std::vector<QRectF>& dirty, std::vector<QRectF>& deferred, const QRectF& anchored) const;
+    // The repaint painted ahead into the cache, where it was painted at
+    // `viewport` on `pixels` device pixels of `devicePixelRatio`.
+    bool takeAhead(const Viewport& viewport, QSize pixels, double devicePixelRatio);
     // The board layer's children that may draw into `area` (the board
     // layer's points), in drawing order, each with what it covers; with
     // `unprimed`, the indexes of their traces not primed since traced.
@@ -112,9 +144,25 @@ private:
     std::unordered_map<std::int64_t, std::vector<QRectF>> tracePieces_;
     CanvasBoardCache cache_;
     CanvasCachePaint lastPaint_;
+    // A whole repaint painted ahead: the picture and what it drew are the
+    // background work's until it has ended; what changed since it began is
+    // this thread's.
+    struct AheadPicture {
+        QImage pixels;
+        Viewport drawn;
+        double devicePixelRatio = 0;
+        CanvasCachePaint paint;
+    };
+    std::unique_ptr<AheadPicture> aheadPicture_;
+    std::vector<QRectF> aheadDirty_;
+    std::vector<QRectF> aheadDeferred_;
+    // The running repaint's cancel flag, read by its painting threads.
+    const std::atomic<bool>* cancelled_ = nullptr;
     QElapsedTimer lastPan_; // since the latest frame that moved the cache
     bool repairFrameQueued_ = false;
     std::uint64_t extentMeasures_ = 0;
+    // Last: its destructor cancels and waits for the work before the rest goes.
+    mutable CanvasPaintAhead ahead_;
 };
 
 } // namespace zuvo
