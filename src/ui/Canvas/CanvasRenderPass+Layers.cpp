@@ -147,9 +147,12 @@ bool CanvasRenderPass::updateCaptions(ConnectorLayer& layer, std::int64_t id, co
     placed.captionShownFrom = from;
     // While the caption is edited only the editor shows it.
     const bool hidden = text.isEmpty() || editedID() == id || !middle || !legible;
-    CanvasLayerTree::CaptionKey key{hidden ? QString() : text, hidden ? std::nullopt : middle, zoom * scale};
+    CanvasLayerTree::CaptionKey key{hidden ? QString() : text, hidden ? std::nullopt : middle, zoom * scale, text,
+                                    middle};
     auto [known, isNew] = tree_->captionKeys.try_emplace(id, key);
     const bool changed = isNew || !(known->second == key);
+    connectorRedrawn_ = connectorRedrawn_ || isNew || known->second.source != key.source
+                        || known->second.sourceMiddle != key.sourceMiddle;
     known->second = std::move(key);
     if (hidden) {
         ConnectorCaptions::removeLabel(layer);

@@ -61,6 +61,8 @@ void CanvasRenderPass::paint(QPainter& painter, const QRegion& region, RepairBud
     }
     painter.setRenderHint(QPainter::Antialiasing);
     paintDecorations(painter);
+    if (!tree_->asideParks.empty() && !zoomSettle_->picture())
+        letGoAsideParks(); // their picture is gone
     tree_->queueRelease(); // the layers the frame's pass dropped
     zoomSettle_->preview().settledShown();
 }
@@ -69,8 +71,8 @@ void CanvasRenderPass::zoomStep()
 {
     cachePainter_->dropAhead(); // what was painted for the step before
     // Until the view has drawn a frame there is nothing to scale.
-    if (!d_.document || !ZoomPreview::previews(tree_->items.size() + tree_->connectors.size())
-        || cachePainter_->cache().zoom <= 0 || d_.text.editor()) {
+    if (!d_.document || !ZoomPreview::previews(settledLayers_) || cachePainter_->cache().zoom <= 0
+        || d_.text.editor()) {
         render();
         return;
     }

@@ -119,10 +119,11 @@ void CanvasRenderPass::render()
     const double boardScale = zoom / layoutZoom_;
     tree_->board().position = QPointF(-d_.viewport.origin.x * zoom, -d_.viewport.origin.y * zoom);
     tree_->board().localTransform = boardScale == 1 ? QTransform() : QTransform::fromScale(boardScale, boardScale);
+    // A picture kept for a zoom series to come back to keeps its own copy of
+    // the traces, and the layers it shows stay parked for its layout zoom.
     if (layoutZoom_ != traceZoom_) {
         cachePainter_->invalidate();
         cachePainter_->clearTraces();
-        zoomSettle_->drop(); // its traces are gone
         traceZoom_ = layoutZoom_;
     }
     const Rect visible = map.visibleWorldRect();
@@ -133,6 +134,8 @@ void CanvasRenderPass::render()
     else
         renderAll(visible);
     lastVisibleRect_ = visible;
+    if (!paintingAhead_) // a series goes on as it began while its passes run ahead
+        settledLayers_ = tree_->items.size() + tree_->connectors.size();
     // A pass during a drag places the dragged layers by more than the origin,
     // and so does the pass after it.
     lastPassKey_ = d_.dragIDs.empty() ? std::optional(key) : std::nullopt;
@@ -161,30 +164,51 @@ void CanvasRenderPass::renderAll(const Rect& visible)
     // its park, kept aside, and the park of this layout zoom comes back if it
     // was the one before. Parked layers made at any other layout zoom are let
     // go after the frame, like those leaving a longer jump, and so are the
-    // parked connectors.
+    // parked connectors, unless a zoom series may come back to a picture of
+    // theirs (Render/CanvasZoomSettle.h): those of its layout zoom are set
+    // aside and come back with it, and the connectors stay parked.
     if (tree_->parkedZoom == layoutZoom_) {
-        tree_->parked.setCapacity(2 * tree_->items.size());
+        sizePark(tree_->parked, gone.size());
         tree_->remove(gone, &tree_->parked, &cachePainter_->traces());
     } else {
-        const auto letGo = [this](ParkedItemLayers& park) {
-            std::vector<std::shared_ptr<ItemLayer>> parked = park.takeAll();
-            tree_->retire({std::make_move_iterator(parked.begin()), std::make_move_iterator(parked.end())});
+        const bool kept = zoomSettle_->picture() != nullptr;
+        if (!kept)
+            letGoAsideParks();
+        // Whether the park of `zoom`, to be let go, was set aside instead.
+        const auto letGoOrSetAside = [&](ParkedItemLayers& park, double zoom) {
+            if (kept && zoom > 0 && !tree_->asideParks.contains(zoom)) {
+                tree_->asideParks[zoom] = std::exchange(park, ParkedItemLayers{});
+                return true;
+            }
+            letGo(park);
+            return false;
         };
         if (layoutZoom_ == 2 * tree_->parkedZoom || 2 * layoutZoom_ == tree_->parkedZoom) {
             std::swap(tree_->parked, tree_->previousParked);
             std::swap(tree_->parkedZoom, tree_->previousParkedZoom);
             if (tree_->parkedZoom != layoutZoom_)
-                letGo(tree_->parked);
-            tree_->previousParked.setCapacity(2 * tree_->items.size());
+                letGoOrSetAside(tree_->parked, tree_->parkedZoom);
+            sizePark(tree_->previousParked, gone.size());
             tree_->remove(gone, &tree_->previousParked, &cachePainter_->traces());
         } else {
-            letGo(tree_->parked);
-            letGo(tree_->previousParked);
+            const bool setAside = letGoOrSetAside(tree_->parked, tree_->parkedZoom);
+            letGoOrSetAside(tree_->previousParked, tree_->previousParkedZoom);
             tree_->previousParkedZoom = 0;
-            tree_->remove(gone);
+            const double lastZoom = tree_->parkedZoom;
+            if (setAside) // those leaving were built at that layout zoom
+                tree_->remove(gone, &tree_->asideParks[lastZoom], &cachePainter_->traces());
+            else
+                tree_->remove(gone);
         }
         tree_->parkedZoom = layoutZoom_;
-        tree_->clearParkedConnectors();
+        // Back at a layout zoom left behind: its park comes back.
+        if (const auto aside = tree_->asideParks.find(layoutZoom_); aside != tree_->asideParks.end()) {
+            letGo(tree_->parked);
+            tree_->parked = std::move(aside->second);
+            tree_->asideParks.erase(aside);
+        }
+        if (!kept)
+            tree_->clearParkedConnectors();
     }
     shown_ = Stats{};
     pictures_->clearShown();
@@ -200,6 +224,28 @@ void CanvasRenderPass::renderAll(const Rect& visible)
     lastVisible_ = std::move(ids);
 }
 
+void CanvasRenderPass::letGo(ParkedItemLayers& park)
+{
+    std::vector<std::shared_ptr<ItemLayer>> parked = park.takeAll();
+    tree_->retire({std::make_move_iterator(parked.begin()), std::make_move_iterator(parked.end())});
+}
+
+void CanvasRenderPass::sizePark(ParkedItemLayers& park, std::size_t leaving)
+{
+    // Room for twice the layers in view: a pan back and forth builds no
+    // layer twice. While a picture is kept for a zoom series to come back
+    // to, none that it shows is let go.
+    const std::size_t room = 2 * tree_->items.size();
+    park.setCapacity(zoomSettle_->picture() ? std::max(room, park.size() + leaving) : room);
+}
+
+void CanvasRenderPass::letGoAsideParks()
+{
+    for (auto& [zoom, park] : tree_->asideParks)
+        letGo(park);
+    tree_->asideParks.clear();
+}
+
 void CanvasRenderPass::renderPan(const Rect& visible)
 {
     ImageDecodePool::viewMoved(); // the pan's frames keep half the cores
@@ -213,7 +259,7 @@ void CanvasRenderPass::renderPan(const Rect& visible)
     uncount(change->leaving);
     // Room for twice the layers in view: a pan back and forth at fit, with
     // most of the board in view, builds no layer twice.
-    tree_->parked.setCapacity(2 * tree_->items.size());
+    sizePark(tree_->parked, change->leaving.size());
     tree_->remove(change->leaving, &tree_->parked, &cachePainter_->traces());
     // The pictures that stay are still drawn: kept, and planned for.
     pictures_->forget(change->leaving);
@@ -244,7 +290,7 @@ void CanvasRenderPass::renderZoom(const Rect& visible)
     VisibleIDs ids = idsToDraw(visible);
     const PanChange change = idChange(lastVisible_, ids);
     uncount(change.leaving);
-    tree_->parked.setCapacity(2 * tree_->items.size());
+    sizePark(tree_->parked, change.leaving.size());
     tree_->remove(change.leaving, &tree_->parked, &cachePainter_->traces());
 
     const double shown = d_.viewport.zoom / layoutZoom_;
@@ -312,8 +358,11 @@ void CanvasRenderPass::renderID(std::int64_t id, const std::vector<std::int64_t>
     }
     if (const auto path = layout.connectorPaths.find(id); path != layout.connectorPaths.end()) {
         const std::size_t rebuilt = connectorRebuilds_.size();
+        connectorRedrawn_ = false;
         const bool changed = renderConnector(id, path->second, z, following);
-        if (changed)
+        // Built again at another layout zoom alone, it draws at the same
+        // zoom what it drew there.
+        if (changed && connectorRedrawn_)
             zoomSettle_->noteRedrawn(id);
         if (connectorRebuilds_.size() != rebuilt) // traced once built
             connectorRebuilds_.back().changed = changed;
@@ -416,9 +465,11 @@ void CanvasRenderPass::settleAhead()
     // The pass the settle would run, now: the frames go on showing the
     // cache scaled while the repaint is painted beside them, and the
     // settle's own pass finds nothing more to do.
+    const std::int64_t start = zoomSettle_->preview().now();
     paintingAhead_ = true;
     render();
     paintingAhead_ = false;
+    zoomSettle_->preview().workedSince(start); // a step held up by it still continues the series
     aheadPass_ = renderPasses_;
     cachePainter_->paintAhead(d_.viewport, d_.view.size(), ratio);
 }
@@ -464,6 +515,8 @@ bool CanvasRenderPass::renderItem(const BoardItem& item, const ItemLayout& layou
     if (!layer) {
         std::optional<LayerTrace> trace;
         layer = tree_->parked.take(item.id, &trace);
+        if (!layer)
+            layer = tree_->takeParkedElsewhere(item.id); // built again below
         if (!layer) {
             layer = std::make_shared<ItemLayer>();
             layer->stickyFits = &looks_->stickyFits();
@@ -642,7 +695,11 @@ bool CanvasRenderPass::updateConnectorLayer(const BoardItem* item, const std::ve
     const ResolvedStyle& style = resolvedStyle(*item);
     bool changed = false;
     if (made || placed.zoom != zoom || placed.path != path || !(placed.style == style)) {
-        placed = CanvasLayerTree::ConnectorPlacement{path, style, zoom, d_.viewport.origin, {}};
+        connectorRedrawn_ = connectorRedrawn_ || made || placed.path != path || !(placed.style == style);
+        // While a zoom series may come back to a picture kept of it, a
+        // layer keeps its anchor, so that it stands there again as drawn.
+        const Point anchor = !made && placed.zoom > 0 && zoomSettle_->picture() ? placed.anchor : d_.viewport.origin;
+        placed = CanvasLayerTree::ConnectorPlacement{path, style, zoom, anchor, {}};
         // Its line and heads are built with the pass's others, on the workers.
         connectorRebuilds_.push_back({item->id, layer.get(), &placed, shown});
         ++connectorPathBuilds_;

@@ -129,6 +129,12 @@ private:
     void renderPan(const Rect& visible);
     // A pass whose zoom alone changed, within the same layout zoom.
     void renderZoom(const Rect& visible);
+    // The park's layers let go after the frame; the same for the layers set
+    // aside for a kept zoom picture (Render/CanvasLayerTree.h).
+    void letGo(ParkedItemLayers& park);
+    void letGoAsideParks();
+    // Makes room in the park for `leaving` layers more (CanvasRenderPass.cpp).
+    void sizePark(ParkedItemLayers& park, std::size_t leaving);
     // Takes what the item layers of the ids count out of the statistics.
     void uncount(const std::vector<std::int64_t>& ids);
     // Brings the layer of one id in view up to date and traces it, or adds
@@ -228,7 +234,10 @@ private:
     bool painting_ = false;
     bool paintingAhead_ = false; // the pass of a settle painted ahead: the preview goes on
     bool settleAheadQueued_ = false;
-    std::uint64_t aheadPass_ = 0; // the number of the last pass run ahead of its settle
+    std::uint64_t aheadPass_ = 0;   // the number of the last pass run ahead of its settle
+    std::size_t settledLayers_ = 0; // the layers of the last pass not run ahead
+    // The connector being rendered changed for more than the layout zoom.
+    bool connectorRedrawn_ = false;
     std::uint64_t renderPasses_ = 0;
     std::uint64_t connectorPathBuilds_ = 0;
     std::uint64_t connectorRoutes_ = 0;

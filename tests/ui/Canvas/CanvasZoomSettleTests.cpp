@@ -292,6 +292,46 @@ TEST(CanvasZoomSettle, APausingSeriesHasItsRepaintPaintedAheadOfItsSettle)
     }
 }
 
+// A series that goes several powers of two in from a lone notch and comes
+// back to the zoom before it takes the picture kept from before that notch
+// back as it was, with nothing to draw again: the layers it shows stood
+// aside while the series was away, though passes ran at every step.
+TEST(CanvasZoomSettle, ASeriesBackFromFarAwayTakesBackItsPictureWhole)
+{
+    CanvasHarness h(spreadNotes());
+    h.view.zoomToFit();
+    paintView(h.view);
+    CanvasRenderer& renderer = h.view.renderer();
+    std::int64_t now = 1000;
+    renderer.setZoomClock([&] { return now; });
+    const auto notch = [&](int direction) {
+        wheel(h.view, {500, 400}, {0, 120 * direction}, {}, Qt::ControlModifier);
+        paintView(h.view);
+        // The pass run ahead of the step's settle, and its repaint, if any.
+        QTest::qWait(1);
+    };
+    const std::uint64_t passes = renderer.renderPassCount();
+    notch(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return renderer.renderPassCount() > passes; }, 5000));
+    paintView(h.view);
+    ASSERT_TRUE(renderer.holdsReturnPicture());
+    const double before = CanvasRenderer::layoutZoom(h.view.viewport().zoom);
+    for (int step = 0; step < 12; ++step) {
+        now += 30;
+        notch(1);
+    }
+    EXPECT_GE(CanvasRenderer::layoutZoom(h.view.viewport().zoom), 4 * before);
+    for (int step = 0; step < 13; ++step) {
+        now += 30;
+        notch(-1);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !renderer.isPreviewingZoom(); }, 5000));
+    paintView(h.view);
+    EXPECT_FALSE(renderer.lastCachePaint().whole);
+    EXPECT_TRUE(renderer.lastCachePaint().rects.empty()) << renderer.lastCachePaint().rects.size();
+    expectFreshViewMatches(h.view, "back at fit");
+}
+
 // Pictures that arrive after the lone notch has kept the picture from before
 // it are drawn into that picture when the series takes it back.
 TEST(CanvasZoomSettle, PicturesArrivingDuringTheSeriesAreDrawnIntoThePictureTakenBack)

@@ -500,9 +500,11 @@ void CanvasCachePainter::paintInto(QImage& target, const QRegion& deviceRegion, 
     CanvasPaintThread::runEach(threads, [&](int part) {
         if (part == 0)
             primeForSharedPainting(grid_);
-        for (std::size_t i = std::size_t(part); i < unprimed.size(); i += std::size_t(threads))
+        for (std::size_t i = std::size_t(part); i < unprimed.size() && !cancelled(); i += std::size_t(threads))
             primeForSharedPainting(*traces_.all()[unprimed[i]].layer);
     });
+    if (cancelled())
+        return; // the layers not primed yet are primed the next time
     for (const std::size_t index : unprimed)
         traces_.setPrimed(index);
     uchar* const bits = target.bits(); // once: bits() writes into the image
@@ -578,9 +580,9 @@ void CanvasCachePainter::paintCacheLayers(QPainter& painter, const CacheLayers& 
     paintLayer(painter, grid_); // below every board layer, wherever the view is
     painter.setTransform(board_.transformToParent(), true);
     // A repaint painted ahead stops soon after it is cancelled.
-    constexpr std::size_t cancelCheck = 64;
+    constexpr std::size_t cancelCheck = 16;
     for (std::size_t i = 0; i < layers.size(); ++i) {
-        if (cancelled_ && i % cancelCheck == 0 && cancelled_->load(std::memory_order_relaxed))
+        if (i % cancelCheck == 0 && cancelled())
             break;
         const auto& [layer, extent] = layers[i];
         if ((!only || extent.intersects(*only)) && (!share || extent.intersects(*share)))

@@ -158,6 +158,7 @@ private:
     std::vector<QRectF> aheadDeferred_;
     // The running repaint's cancel flag, read by its painting threads.
     const std::atomic<bool>* cancelled_ = nullptr;
+    bool cancelled() const { return cancelled_ && cancelled_->load(std::memory_order_relaxed); }
     QElapsedTimer lastPan_; // since the latest frame that moved the cache
     bool repairFrameQueued_ = false;
     std::uint64_t extentMeasures_ = 0;

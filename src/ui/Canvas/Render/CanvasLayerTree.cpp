@@ -126,6 +126,16 @@ void CanvasLayerTree::remove(const std::vector<std::int64_t>& gone, ParkedItemLa
         clearParkedConnectors(); // a long pan one way
 }
 
+std::shared_ptr<ItemLayer> CanvasLayerTree::takeParkedElsewhere(std::int64_t id)
+{
+    if (auto layer = previousParked.take(id))
+        return layer;
+    for (auto& [zoom, park] : asideParks)
+        if (auto layer = park.take(id))
+            return layer;
+    return nullptr;
+}
+
 void CanvasLayerTree::clearParkedConnectors()
 {
     std::vector<std::shared_ptr<CanvasLayer>> letGo;
@@ -186,6 +196,7 @@ void CanvasLayerTree::clear()
     remove(all);
     parked.clear();
     previousParked.clear();
+    asideParks.clear();
     parkedConnectors.clear();
     placements.clear();
     captionKeys.clear();

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -63,7 +64,14 @@ public:
         QString text;
         std::optional<Point> middle;
         double zoom = 0;
-        bool operator==(const CaptionKey&) const = default;
+        // The caption and its place whether shown or not: what changes
+        // besides the zoom.
+        QString source;
+        std::optional<Point> sourceMiddle;
+        bool operator==(const CaptionKey& other) const
+        {
+            return text == other.text && middle == other.middle && zoom == other.zoom;
+        }
     };
 
     // `shown` tells whether the view shows frames; the layers that leave
@@ -122,6 +130,14 @@ public:
     // of two and back out takes them back as they were.
     ParkedItemLayers previousParked;
     double previousParkedZoom = 0;
+    // While a picture is kept for a zoom series to come back to, the parks
+    // of the layout zooms the series leaves behind, by layout zoom: the
+    // layers the picture shows stand again when it comes back, however far
+    // it went. Let go with the picture.
+    std::map<double, ParkedItemLayers> asideParks;
+    // The id's layer parked at another layout zoom than the current, no
+    // longer parked, or null: built for that zoom, it is built again.
+    std::shared_ptr<ItemLayer> takeParkedElsewhere(std::int64_t id);
 
 private:
     void styleDecorationLayers();

@@ -32,9 +32,10 @@ void ZoomPreview::step(bool cheap)
 {
     cheap_ = cheap;
     const std::int64_t now = clock_();
-    inSeries_ = lastStep_ && now - *lastStep_ - busy_ < seriesMilliseconds;
+    inSeries_ = lastStep_ && now - *lastStep_ - busy_ - worked_ < seriesMilliseconds;
     settledAt_.reset();
     busy_ = 0;
+    worked_ = 0;
     lastStep_ = now;
     active_ = true;
     settle_.start(settleMilliseconds); // until its preview is drawn, or the series pauses
@@ -62,6 +63,8 @@ void ZoomPreview::settledShown()
         return;
     busy_ = clock_() - *settledAt_;
 }
+
+void ZoomPreview::workedSince(std::int64_t start) { worked_ += clock_() - start; }
 
 void ZoomPreview::end()
 {

@@ -53,6 +53,12 @@ public:
     // start to here does not count between the step and the next: steps that
     // waited for it (a wheel turned on while it ran) continue the series.
     void settledShown();
+    // Work for the latest step ran while it waited (its settle's pass, run
+    // ahead) from `start` on the clock until now: like the settle's own
+    // time, it does not count between the step and the next.
+    void workedSince(std::int64_t start);
+    // The clock's reading now.
+    std::int64_t now() const { return clock_(); }
     // The real render pass has run: frames show the cache again.
     void end();
     bool isActive() const { return active_; }
@@ -81,6 +87,7 @@ private:
     std::optional<std::int64_t> lastStep_;  // on `clock_`
     std::optional<std::int64_t> settledAt_; // the start of the settle after the latest step
     std::int64_t busy_ = 0;                 // the time that settle took, up to its frame
+    std::int64_t worked_ = 0;               // the time work run ahead for the latest step took
     bool settledShown_ = false;
     bool active_ = false;
     bool inSeries_ = false; // the latest step came soon after the one before
