@@ -235,6 +235,22 @@ TEST(CanvasZoomSettle, ASeriesBackToTheZoomBeforeALoneNotchTakesBackItsPicture)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !renderer.holdsReturnPicture(); }, 5000));
 }
 
+// A lone notch in at (500, 400) on the view at fit, settled (its picture
+// from before kept); the steps after it are paced by `now`.
+void settleALoneNotch(CanvasHarness& h, const std::int64_t& now)
+{
+    h.view.zoomToFit();
+    paintView(h.view);
+    CanvasRenderer& renderer = h.view.renderer();
+    renderer.setZoomClock([&now] { return now; });
+    const std::uint64_t passes = renderer.renderPassCount();
+    wheel(h.view, {500, 400}, {0, 120}, {}, Qt::ControlModifier);
+    paintView(h.view);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return renderer.renderPassCount() > passes; }, 5000));
+    paintView(h.view);
+    ASSERT_TRUE(renderer.holdsReturnPicture());
+}
+
 // A step of a series that waits for the series to pause runs its settle's
 // pass at once and has the repaint at its zoom painted meanwhile, while
 // the frames still show the preview; the settle shows that repaint, with
@@ -262,23 +278,15 @@ TEST(CanvasZoomSettle, APausingSeriesHasItsRepaintPaintedAheadOfItsSettle)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CanvasHarness h(spreadNotes());
-        h.view.zoomToFit();
-        paintView(h.view);
-        CanvasRenderer& renderer = h.view.renderer();
         std::int64_t now = 1000;
-        renderer.setZoomClock([&] { return now; });
-        // A lone notch, settled, then one that continues its series.
-        std::uint64_t passes = renderer.renderPassCount();
-        wheel(h.view, {500, 400}, {0, 120}, {}, Qt::ControlModifier);
-        paintView(h.view);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return renderer.renderPassCount() > passes; }, 5000));
-        paintView(h.view);
-        now += 30;
+        CanvasHarness h(spreadNotes());
+        settleALoneNotch(h, now);
+        CanvasRenderer& renderer = h.view.renderer();
+        now += 30; // a step that continues its series
         wheel(h.view, {500, 400}, {0, 120}, {}, Qt::ControlModifier);
         paintView(h.view);
         ASSERT_EQ(renderer.zoomPreview().settleDelay(), ZoomPreview::settleMilliseconds);
-        passes = renderer.renderPassCount();
+        const std::uint64_t passes = renderer.renderPassCount();
         ASSERT_TRUE(QTest::qWaitFor([&] { return renderer.renderPassCount() > passes; }, 5000));
         EXPECT_TRUE(renderer.isPreviewingZoom()); // the pass ran ahead of the settle
         now += 30;
@@ -298,24 +306,18 @@ TEST(CanvasZoomSettle, APausingSeriesHasItsRepaintPaintedAheadOfItsSettle)
 // aside while the series was away, though passes ran at every step.
 TEST(CanvasZoomSettle, ASeriesBackFromFarAwayTakesBackItsPictureWhole)
 {
-    CanvasHarness h(spreadNotes());
-    h.view.zoomToFit();
-    paintView(h.view);
-    CanvasRenderer& renderer = h.view.renderer();
     std::int64_t now = 1000;
-    renderer.setZoomClock([&] { return now; });
+    CanvasHarness h(spreadNotes());
+    settleALoneNotch(h, now);
+    CanvasRenderer& renderer = h.view.renderer();
+    const double before = CanvasRenderer::layoutZoom(h.view.viewport().zoom);
     const auto notch = [&](int direction) {
         wheel(h.view, {500, 400}, {0, 120 * direction}, {}, Qt::ControlModifier);
         paintView(h.view);
-        // The pass run ahead of the step's settle, and its repaint, if any.
-        QTest::qWait(1);
+        // The pass run ahead of the step's settle (queued once its preview
+        // is drawn), with no timer let in: the series goes on.
+        QCoreApplication::sendPostedEvents();
     };
-    const std::uint64_t passes = renderer.renderPassCount();
-    notch(1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return renderer.renderPassCount() > passes; }, 5000));
-    paintView(h.view);
-    ASSERT_TRUE(renderer.holdsReturnPicture());
-    const double before = CanvasRenderer::layoutZoom(h.view.viewport().zoom);
     for (int step = 0; step < 12; ++step) {
         now += 30;
         notch(1);
