@@ -6,8 +6,8 @@
 // last frame, back to its first zoom and away from it, a burst of 10 notches
 // 30 ms apart, and a notch on its own
 // timed the same way, also where it crosses a power of two (also a second
-// after the board was opened); and a frame of 300 large photographs in view at the
-// memory budget.
+// after the board was opened); the fit after such a burst; and a frame of
+// 300 large photographs in view at the memory budget.
 #include "BenchSmoke.h"
 #include "BoardGenerator.h"
 #include "PictureBundle.h"
@@ -299,6 +299,47 @@ void BM_ZoomBurst(benchmark::State& state)
     zoomGesture(state, notches, notches, false, 0, 30);
 }
 BENCHMARK(BM_ZoomBurst)->Args({20000, 10})->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The fit (Ctrl+0, the zoom bar's button) after a burst of ten notches in:
+// from the fit to its sharp frame, the preview's frame and the pass at the
+// fit's power of two, two below the burst's, included.
+void BM_ZoomFitAfterBurst(benchmark::State& state)
+{
+    auto document = generatedDocument(static_cast<int>(state.range(0)));
+    BoardCanvasView view;
+    view.resize(viewWidth, viewHeight);
+    view.show();
+    view.load(document.get(), {});
+    QCoreApplication::processEvents();
+    FrameClock frames;
+    view.installEventFilter(&frames);
+    for (auto _ : state) {
+        view.zoomToFit();
+        settleAlone(view);
+        for (int notch = 0; notch < 10; ++notch) {
+            sendNotch(view, 1);
+            QElapsedTimer gap;
+            gap.start();
+            while (gap.elapsed() < 30)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        settleAlone(view);
+        frames.clock.start();
+        frames.lastFrameEnd = -1;
+        view.zoomToFit();
+        // Until the fit's sharp frame has been shown.
+        while (view.renderer().isPreviewingZoom() || frames.lastFrameEnd < 0
+               || frames.passesShown != view.renderer().renderPassCount())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        state.SetIterationTime(double(frames.lastFrameEnd) / 1e9);
+    }
+    view.removeEventFilter(&frames);
+}
+BENCHMARK(BM_ZoomFitAfterBurst)
+    ->Arg(20000)
+    ->UseManualTime()
+    ->Iterations(zuvo::bench::iterations(5))
+    ->Unit(benchmark::kMillisecond);
 
 // One notch in from fit on its own, as a user turns the wheel once: from
 // the notch to its sharp frame, the wait before the real pass included.
