@@ -61,7 +61,7 @@ void CanvasRenderPass::paint(QPainter& painter, const QRegion& region, RepairBud
     }
     painter.setRenderHint(QPainter::Antialiasing);
     paintDecorations(painter);
-    if (!tree_->asideParks.empty() && !zoomSettle_->picture())
+    if (tree_->asideParks.size() > tree_->asideParks.count(homeZoom_) && !zoomSettle_->picture())
         letGoAsideParks(); // their picture is gone
     tree_->queueRelease(); // the layers the frame's pass dropped
     zoomSettle_->preview().settledShown();

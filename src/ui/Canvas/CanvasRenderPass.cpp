@@ -241,9 +241,16 @@ void CanvasRenderPass::sizePark(ParkedItemLayers& park, std::size_t leaving)
 
 void CanvasRenderPass::letGoAsideParks()
 {
-    for (auto& [zoom, park] : tree_->asideParks)
-        letGo(park);
-    tree_->asideParks.clear();
+    // The park of the layout zoom the latest series began at stays: a fit
+    // or a series back there finds its layers.
+    for (auto aside = tree_->asideParks.begin(); aside != tree_->asideParks.end();) {
+        if (aside->first == homeZoom_) {
+            ++aside;
+            continue;
+        }
+        letGo(aside->second);
+        aside = tree_->asideParks.erase(aside);
+    }
 }
 
 void CanvasRenderPass::renderPan(const Rect& visible)
@@ -407,6 +414,8 @@ void CanvasRenderPass::settleZoom()
     const bool lone = !zoomSettle_->preview().continuesSeries();
     if (lone)
         zoomSettle_->keep(cachePainter_->cache(), lastPassKey_, cachePainter_->traces());
+    if (const CanvasZoomSettle::ReturnPicture* kept = zoomSettle_->picture(); lone && kept)
+        homeZoom_ = layoutZoom(kept->drawn.zoom);
     const CanvasZoomSettle::ReturnPicture* kept = zoomSettle_->picture();
     const CanvasBoardCache& cache = cachePainter_->cache();
     Viewport settled = d_.viewport;

@@ -130,7 +130,8 @@ private:
     // A pass whose zoom alone changed, within the same layout zoom.
     void renderZoom(const Rect& visible);
     // The park's layers let go after the frame; the same for the layers set
-    // aside for a kept zoom picture (Render/CanvasLayerTree.h).
+    // aside for a kept zoom picture (Render/CanvasLayerTree.h), but for
+    // those of the layout zoom the latest series began at.
     void letGo(ParkedItemLayers& park);
     void letGoAsideParks();
     // Makes room in the park for `leaving` layers more (CanvasRenderPass.cpp).
@@ -236,6 +237,7 @@ private:
     bool settleAheadQueued_ = false;
     std::uint64_t aheadPass_ = 0;   // the number of the last pass run ahead of its settle
     std::size_t settledLayers_ = 0; // the layers of the last pass not run ahead
+    double homeZoom_ = 0;           // the layout zoom the latest zoom series began at
     // The connector being rendered changed for more than the layout zoom.
     bool connectorRedrawn_ = false;
     std::uint64_t renderPasses_ = 0;

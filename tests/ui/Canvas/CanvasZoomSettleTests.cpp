@@ -334,6 +334,40 @@ TEST(CanvasZoomSettle, ASeriesBackFromFarAwayTakesBackItsPictureWhole)
     expectFreshViewMatches(h.view, "back at fit");
 }
 
+// The fit after a series that went several powers of two in from fit finds
+// the layers of the zoom the series began at as they were, not made again.
+TEST(CanvasZoomSettle, TheFitAfterASeriesFarInFindsTheLayersItBeganWith)
+{
+    std::int64_t now = 1000;
+    CanvasHarness h(spreadNotes());
+    h.view.zoomToFit();
+    paintView(h.view);
+    CanvasRenderer& renderer = h.view.renderer();
+    const std::int64_t corner = 1; // a note at the board's corner: out of view once zoomed in
+    ASSERT_TRUE(renderer.itemLayers().contains(corner));
+    // Held here, so that no layer made later can take its place in memory.
+    const std::shared_ptr<ItemLayer> atFit = renderer.itemLayers().at(corner);
+    settleALoneNotch(h, now);
+    const double before = CanvasRenderer::layoutZoom(h.view.viewport().zoom);
+    for (int step = 0; step < 12; ++step) {
+        now += 30;
+        wheel(h.view, {500, 400}, {0, 120}, {}, Qt::ControlModifier);
+        paintView(h.view);
+        QCoreApplication::sendPostedEvents(); // the pass run ahead, no settle timer
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !renderer.isPreviewingZoom(); }, 5000));
+    paintView(h.view);
+    EXPECT_GE(CanvasRenderer::layoutZoom(h.view.viewport().zoom), 4 * before);
+    EXPECT_FALSE(renderer.itemLayers().contains(corner));
+    now += 1000;
+    h.view.zoomToFit();
+    paintView(h.view);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !renderer.isPreviewingZoom(); }, 5000));
+    ASSERT_TRUE(renderer.itemLayers().contains(corner));
+    EXPECT_EQ(renderer.itemLayers().at(corner), atFit);
+    expectFreshViewMatches(h.view, "back at fit");
+}
+
 // Pictures that arrive after the lone notch has kept the picture from before
 // it are drawn into that picture when the series takes it back.
 TEST(CanvasZoomSettle, PicturesArrivingDuringTheSeriesAreDrawnIntoThePictureTakenBack)
