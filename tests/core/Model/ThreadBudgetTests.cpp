@@ -30,10 +30,10 @@ struct Machine {
     int bundleReads;
 };
 
-// Odd counts round the halves: up for the moving decoders, down for the painters.
+// Odd counts round the moving decoders' half up.
 constexpr std::array machines{
-    Machine{1, 1, 1, 1, 1, 1, 1},    Machine{2, 2, 1, 1, 1, 2, 2},   Machine{4, 4, 2, 3, 2, 4, 4},
-    Machine{8, 8, 4, 7, 4, 8, 4},    Machine{15, 15, 8, 7, 7, 8, 4}, Machine{16, 16, 8, 7, 8, 8, 4},
+    Machine{1, 1, 1, 1, 1, 1, 1},    Machine{2, 2, 1, 1, 2, 2, 2},   Machine{4, 4, 2, 3, 4, 4, 4},
+    Machine{8, 8, 4, 7, 8, 8, 4},    Machine{15, 15, 8, 7, 8, 8, 4}, Machine{16, 16, 8, 7, 8, 8, 4},
     Machine{64, 64, 32, 7, 8, 8, 4},
 };
 

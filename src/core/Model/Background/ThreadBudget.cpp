@@ -33,9 +33,9 @@ int ThreadBudget::threads(ThreadSet set) const
     case ThreadSet::FitAhead:
         return fitAheadThreads;
     case ThreadSet::CanvasPainting:
-        // Half the cores (at most eight): while a view moves, the decoders
-        // take the other half.
-        return std::clamp(cores_ / 2, 1, 8);
+        // Every core (at most eight): the main thread waits for a repaint;
+        // one painted ahead while it goes on takes half of them.
+        return std::clamp(cores_, 1, 8);
     case ThreadSet::SharedPool:
         // Qt's own default: the raster engine's parallel fills and the
         // import of a folder share it.

@@ -5,7 +5,9 @@
 // The canvas's frame threads take turns: a render pass spreads its work over
 // the main thread and the workers, a repaint of the board cache over the
 // painting threads while the main thread waits, so no more than the cores
-// (two on a single core) draw at once. The picture decoders run beside them,
+// (two on a single core) draw at once; only a repaint painted ahead while a
+// zoom pauses runs beside the main thread, on half the painting threads, and
+// the next zoom step cancels it. The picture decoders run beside them,
 // lowered below their priority: half the cores while a view moves, every
 // core while the views are still. So the canvas keeps at most one and a half
 // times the cores busy while a view moves, and twice while still. The other

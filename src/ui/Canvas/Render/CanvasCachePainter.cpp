@@ -462,7 +462,7 @@ void CanvasCachePainter::paintIntoCache(const QRegion& deviceRegion, double devi
 }
 
 void CanvasCachePainter::paintInto(QImage& target, const QRegion& deviceRegion, double devicePixelRatio,
-                                   CanvasCachePaint& record, bool onPaintingThreads)
+                                   CanvasCachePaint& record, bool ahead)
 {
     const std::vector<QRect> rects(deviceRegion.begin(), deviceRegion.end());
     record.rects.insert(record.rects.end(), rects.begin(), rects.end());
@@ -476,16 +476,17 @@ void CanvasCachePainter::paintInto(QImage& target, const QRegion& deviceRegion, 
     // inline; the layers and the cache are left alone meanwhile (this thread
     // waits for them).
     const QTransform toView = board_.transformToParent();
-    if (!onPaintingThreads
-        && !paintsOnPaintingThread(layers, area, std::hypot(toView.m12(), toView.m22()) * devicePixelRatio)) {
+    if (!ahead && !paintsOnPaintingThread(layers, area, std::hypot(toView.m12(), toView.m22()) * devicePixelRatio)) {
         paint();
         return;
     }
     qint64 pixels = 0;
     for (const QRect& rect : rects)
         pixels += qint64(rect.width()) * rect.height();
-    const std::vector<QRect> bands = CanvasCacheBands::split(deviceRegion.boundingRect(), pixels,
-                                                             CanvasPaintThread::threadCount());
+    // A repaint painted ahead leaves half the cores to the main thread,
+    // which goes on meanwhile; one it waits for takes them all.
+    const int threads = ahead ? std::max(1, CanvasPaintThread::threadCount() / 2) : CanvasPaintThread::threadCount();
+    const std::vector<QRect> bands = CanvasCacheBands::split(deviceRegion.boundingRect(), pixels, threads);
     record.bands = std::max(record.bands, bands.size());
     if (bands.size() <= 1) {
         CanvasPaintThread::run(paint);
@@ -496,11 +497,11 @@ void CanvasCachePainter::paintInto(QImage& target, const QRegion& deviceRegion, 
     // on first use is built first, the threads sharing out the layers. A
     // layer primed for an earlier repaint and traced since with the same
     // drawing still holds what was built: only the others are primed.
-    const int threads = std::min(int(bands.size()), CanvasPaintThread::threadCount());
-    CanvasPaintThread::runEach(threads, [&](int part) {
+    const int priming = std::min(int(bands.size()), threads);
+    CanvasPaintThread::runEach(priming, [&](int part) {
         if (part == 0)
             primeForSharedPainting(grid_);
-        for (std::size_t i = std::size_t(part); i < unprimed.size() && !cancelled(); i += std::size_t(threads))
+        for (std::size_t i = std::size_t(part); i < unprimed.size() && !cancelled(); i += std::size_t(priming))
             primeForSharedPainting(*traces_.all()[unprimed[i]].layer);
     });
     if (cancelled())

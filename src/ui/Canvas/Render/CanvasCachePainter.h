@@ -104,10 +104,10 @@ private:
     void repairDeferred(QSize pixels, double devicePixelRatio, int budgetMicroseconds);
     void paintIntoCache(const QRegion& deviceRegion, double devicePixelRatio);
     // Paints the device region of `target` as the cache's, recording it in
-    // `record`; `onPaintingThreads` keeps even a small paint off the
-    // calling thread.
+    // `record`; a repaint painted `ahead` goes to the painting threads
+    // however small, and takes half of them.
     void paintInto(QImage& target, const QRegion& deviceRegion, double devicePixelRatio, CanvasCachePaint& record,
-                   bool onPaintingThreads);
+                   bool ahead);
     // Adds a changed place to `dirty`, or to `deferred` while the damage
     // waits; false where too many are marked to be worth drawing apart.
     bool addDamage(std::vector<QRectF>& dirty, std::vector<QRectF>& deferred, const QRectF& anchored) const;

@@ -33,6 +33,8 @@ public:
         return *threads;
     }
 
+    // A repaint's caller waits for it, and one painted ahead takes half of
+    // them (CanvasCachePainter.cpp).
     static int count() { return ThreadBudget::machine().threads(ThreadSet::CanvasPainting); }
 
     void runEach(int parts, const std::function<void(int)>& work)
