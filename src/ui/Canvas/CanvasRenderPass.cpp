@@ -455,22 +455,25 @@ void CanvasRenderPass::queueSettleAhead()
 
 void CanvasRenderPass::settleAhead()
 {
-    // Only a step that waits for its series to pause; one that stands back
-    // on a picture's pixels moves them when it settles, and a view on
-    // another screen renders for real at its next frame.
+    // Only a step that waits for its series to pause, on the screen the
+    // cache was drawn for (a view on another renders for real at its next
+    // frame). One that stands back on the kept picture's pixels settles at
+    // once and moves them.
     const ZoomPreview& preview = zoomSettle_->preview();
-    if (!d_.document || !preview.isActive() || !(preview.settleDelay().value_or(0) > 0) || d_.text.editor())
-        return;
-    if (aheadPass_ == renderPasses_ && renderedViewport_ == d_.viewport && cachePainter_->hasAhead())
-        return; // under way or done already: a frame drawn again (an expose)
     const CanvasBoardCache& cache = cachePainter_->cache();
     const double ratio = d_.view.devicePixelRatioF();
-    if (cache.devicePixelRatio != ratio
-        || ZoomPreview::settledViewport(d_.viewport, {cache.origin, cache.zoom}, ratio).zoom == cache.zoom)
+    if (!d_.document || !preview.isActive() || !(preview.settleDelay().value_or(0) > 0) || d_.text.editor()
+        || cache.devicePixelRatio != ratio)
         return;
     if (const CanvasZoomSettle::ReturnPicture* kept = zoomSettle_->picture())
         if (ZoomPreview::settledViewport(d_.viewport, kept->drawn, kept->devicePixelRatio).zoom == kept->drawn.zoom)
             return;
+    // Back at the cache's own zoom the settle moves its pixels: the pass
+    // runs ahead, nothing is painted.
+    const bool onCachePixels = ZoomPreview::settledViewport(d_.viewport, {cache.origin, cache.zoom}, ratio).zoom
+                               == cache.zoom;
+    if (aheadPass_ == renderPasses_ && renderedViewport_ == d_.viewport && (onCachePixels || cachePainter_->hasAhead()))
+        return; // under way or done already: a frame drawn again (an expose)
     // The pass the settle would run, now: the frames go on showing the
     // cache scaled while the repaint is painted beside them, and the
     // settle's own pass finds nothing more to do.
@@ -480,7 +483,8 @@ void CanvasRenderPass::settleAhead()
     paintingAhead_ = false;
     zoomSettle_->preview().workedSince(start); // a step held up by it still continues the series
     aheadPass_ = renderPasses_;
-    cachePainter_->paintAhead(d_.viewport, d_.view.size(), ratio);
+    if (!onCachePixels)
+        cachePainter_->paintAhead(d_.viewport, d_.view.size(), ratio);
 }
 
 bool CanvasRenderPass::returnPictureFits() const
