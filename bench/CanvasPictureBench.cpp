@@ -167,6 +167,15 @@ private:
     bool inside_ = false;
 };
 
+// The view shown with the document loaded and its first events handled.
+void showLoaded(BoardCanvasView& view, BoardDocument* document)
+{
+    view.resize(viewWidth, viewHeight);
+    view.show();
+    view.load(document, {});
+    QCoreApplication::processEvents();
+}
+
 // Until a zoom previewed on `view` has settled and a step after it would
 // begin a series of its own.
 void settleAlone(BoardCanvasView& view)
@@ -196,10 +205,7 @@ void zoomGesture(benchmark::State& state, int inward, int notches = 40, bool cro
 {
     auto document = generatedDocument(static_cast<int>(state.range(0)));
     BoardCanvasView view;
-    view.resize(viewWidth, viewHeight);
-    view.show();
-    view.load(document.get(), {});
-    QCoreApplication::processEvents();
+    showLoaded(view, document.get());
     QElapsedTimer open;
     open.start();
     qint64 fittedAhead = -1; // when the notes' text was fitted in the background
@@ -307,10 +313,7 @@ void BM_ZoomFitAfterBurst(benchmark::State& state)
 {
     auto document = generatedDocument(static_cast<int>(state.range(0)));
     BoardCanvasView view;
-    view.resize(viewWidth, viewHeight);
-    view.show();
-    view.load(document.get(), {});
-    QCoreApplication::processEvents();
+    showLoaded(view, document.get());
     FrameClock frames;
     view.installEventFilter(&frames);
     for (auto _ : state) {
