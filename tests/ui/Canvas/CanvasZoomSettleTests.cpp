@@ -287,7 +287,10 @@ TEST(CanvasZoomSettle, APausingSeriesHasItsRepaintPaintedAheadOfItsSettle)
         paintView(h.view);
         ASSERT_EQ(renderer.zoomPreview().settleDelay(), ZoomPreview::settleMilliseconds);
         const std::uint64_t passes = renderer.renderPassCount();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return renderer.renderPassCount() > passes; }, 5000));
+        // The pass run ahead, queued once the preview was drawn; no timer is
+        // let in, so that the settle waits however slow the machine.
+        QCoreApplication::sendPostedEvents();
+        ASSERT_GT(renderer.renderPassCount(), passes);
         EXPECT_TRUE(renderer.isPreviewingZoom()); // the pass ran ahead of the settle
         now += 30;
         c.duringPause(h);
