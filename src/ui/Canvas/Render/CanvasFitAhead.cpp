@@ -135,13 +135,16 @@ void CanvasFitAhead::scan(std::uint64_t round)
     const Point centre = viewCentre_();
     QElapsedTimer step;
     step.start();
+    const std::size_t first = scanned_;
     while (scanned_ < items.size()) {
-        const BoardItem& item = items[scanned_++];
-        if (scanned_ % itemsPerClockLook == 0 && step.nsecsElapsed() > scanStepNanoseconds) {
+        // The clock is read before an item is taken, so that the next step
+        // begins with the item this one left.
+        if (scanned_ > first && scanned_ % itemsPerClockLook == 0 && step.nsecsElapsed() > scanStepNanoseconds) {
             scanning_ = true;
             QTimer::singleShot(0, &context_, [this, round] { scan(round); });
             return;
         }
+        const BoardItem& item = items[scanned_++];
         if (item.kind != ItemKind::sticker)
             continue;
         const auto placed = layouts.find(item.id);
