@@ -10,14 +10,6 @@ namespace zuvo {
 
 namespace {
 
-char32_t codePointAt(QStringView text, qsizetype index)
-{
-    const QChar c = text[index];
-    if (c.isHighSurrogate() && index + 1 < text.size() && text[index + 1].isLowSurrogate())
-        return QChar::surrogateToUcs4(c, text[index + 1]);
-    return c.unicode();
-}
-
 // A code point that makes its character an emoji: a pictograph, a regional
 // indicator, a skin tone, the keycap mark or a presentation selector.
 bool isEmojiPart(char32_t c)

@@ -45,4 +45,12 @@ qsizetype characterBoundaryAtOrBefore(QStringView text, qsizetype position)
     return before == icu::BreakIterator::DONE ? 0 : before;
 }
 
+char32_t codePointAt(QStringView text, qsizetype index)
+{
+    const QChar c = text[index];
+    if (c.isHighSurrogate() && index + 1 < text.size() && text[index + 1].isLowSurrogate())
+        return QChar::surrogateToUcs4(c, text[index + 1]);
+    return c.unicode();
+}
+
 } // namespace zuvo

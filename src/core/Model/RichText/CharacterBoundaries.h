@@ -13,4 +13,8 @@ namespace zuvo {
 // text): `position` itself when a character starts there, 0 at the latest.
 qsizetype characterBoundaryAtOrBefore(QStringView text, qsizetype position);
 
+// The code point that starts at `index`: a surrogate pair read whole, a lone
+// surrogate as itself.
+char32_t codePointAt(QStringView text, qsizetype index);
+
 } // namespace zuvo

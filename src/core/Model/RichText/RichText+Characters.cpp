@@ -1,5 +1,7 @@
 #include "core/Model/RichText/RichText+Characters.h"
 
+#include "core/Model/RichText/CharacterBoundaries.h"
+
 #include <QChar>
 #include <QString>
 #include <QTextBoundaryFinder>
@@ -11,14 +13,6 @@
 namespace zuvo::richtext {
 
 namespace {
-
-char32_t codePointAt(QStringView text, qsizetype index)
-{
-    const QChar c = text[index];
-    if (c.isHighSurrogate() && index + 1 < text.size() && text[index + 1].isLowSurrogate())
-        return QChar::surrogateToUcs4(c, text[index + 1]);
-    return c.unicode();
-}
 
 // Two code units below U+0300 are two characters (but CR LF), so most text
 // needs no grapheme scan.
