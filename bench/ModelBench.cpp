@@ -1,11 +1,15 @@
-// Reading, writing and copying whole boards of 10,000 items.
+// Reading, writing and copying whole boards of 10,000 items; reading and
+// decoding the board.json of 100 notes of 100,000 style runs each (200 MB,
+// BM_OpenHostileText's), against a read of the file into memory made ready.
 #include "BoardGenerator.h"
+#include "HostileBoards.h"
 
 #include "core/Model/Files/AtomicFile.h"
 #include "core/Model/Files/BoardBundle.h"
 #include "core/Model/JSON/BoardCodec.h"
 #include "core/Model/Files/FileBoardStore.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -13,6 +17,10 @@
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -147,8 +155,79 @@ void BM_ImportBundle(benchmark::State& state)
     }
 }
 
+// The board.json of the style-runs board, written once to a file of its own.
+const QString& hostileBoardFile()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString file = dir.filePath(QStringLiteral("board.json"));
+        zuvo::writeFileAtomically(file, zuvo::encodeBoard(zuvo::bench::hostileNoteBoard(zuvo::bench::styleRuns())));
+        return file;
+    }();
+    return path;
+}
+
+void BM_ReadWholeFile(benchmark::State& state)
+{
+    const QString& path = hostileBoardFile();
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        const QByteArray read = zuvo::readWholeFile(path);
+        bytes += read.size();
+        benchmark::DoNotOptimize(read.constData());
+    }
+    state.SetBytesProcessed(bytes);
+}
+
+// The floor: the same file read in one call into a buffer of its size,
+// allocated and touched before.
+void BM_ReadFileFloor(benchmark::State& state)
+{
+    const QByteArray path = hostileBoardFile().toLocal8Bit();
+    const std::size_t size = std::size_t(QFileInfo(hostileBoardFile()).size()) + 1;
+    const std::unique_ptr<char[]> buffer(new char[size]);
+    std::fill(buffer.get(), buffer.get() + size, 1);
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+        const ssize_t n = fd < 0 ? -1 : ::read(fd, buffer.get(), size);
+        if (fd >= 0)
+            ::close(fd);
+        if (n <= 0) {
+            state.SkipWithError("read failed");
+            break;
+        }
+        bytes += n;
+        benchmark::DoNotOptimize(buffer.get());
+    }
+    state.SetBytesProcessed(bytes);
+}
+
+// Decoding the file's bytes as read (in place), or from a padded copy as
+// bytes from anywhere else are.
+void decodeHostileBoard(benchmark::State& state, bool inPlace)
+{
+    const QByteArray bytes = zuvo::readWholeFile(hostileBoardFile());
+    for (auto _ : state) {
+        auto board = std::make_unique<zuvo::Board>(inPlace ? zuvo::decodeBoardFile(bytes)
+                                                           : zuvo::decodeBoard(QByteArrayView(bytes)));
+        benchmark::DoNotOptimize(board);
+        state.PauseTiming();
+        board.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
+void BM_DecodeHostileBoardCopied(benchmark::State& state) { decodeHostileBoard(state, false); }
+void BM_DecodeHostileBoardInPlace(benchmark::State& state) { decodeHostileBoard(state, true); }
+
 } // namespace
 
+BENCHMARK(BM_ReadWholeFile)->Name("BM_ReadWholeFile/StyleRuns")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadFileFloor)->Name("BM_ReadFileFloor/StyleRuns")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeHostileBoardCopied)->Name("BM_DecodeHostileBoard/StyleRuns/Copied")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeHostileBoardInPlace)->Name("BM_DecodeHostileBoard/StyleRuns/InPlace")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteFileAtomically)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteWithQSaveFile)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportBundle)->Arg(50)->Unit(benchmark::kMillisecond);

@@ -37,7 +37,7 @@ std::vector<ImageResource> imagesOf(const Board& board, const QString& boardID)
 std::optional<Board> bundleBoard(const QString& bundle)
 {
     try {
-        return decodeBoard(readWholeFile(bundle + QStringLiteral("/board.json")));
+        return decodeBoardFile(readWholeFile(bundle + QStringLiteral("/board.json")));
     } catch (const Error&) {
         return std::nullopt;
     }

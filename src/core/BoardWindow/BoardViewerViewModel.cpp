@@ -27,7 +27,7 @@ QString lastPathComponent(const QString& url)
 Board readBundleBoard(const QString& bundlePath)
 {
     const QByteArray bytes = readWholeFile(QDir(bundlePath).filePath(kBoardFileName));
-    return decodeBoard(bytes);
+    return decodeBoardFile(bytes);
 }
 
 } // namespace

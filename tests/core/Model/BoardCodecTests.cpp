@@ -1,14 +1,19 @@
 #include "SampleBoards.h"
 #include "support/ItemKindPrinting.h"
 
+#include "core/Model/Files/AtomicFile.h"
 #include "core/Model/JSON/BoardCodec.h"
 #include "core/Model/JSON/JSONReader.h"
+#include "core/Model/JSON/OnDemandReader.h"
+#include "support/TempDir.h"
 
 #include <QFile>
 
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -207,6 +212,42 @@ TEST(BoardCodec, ReaderFailuresNameTheirPath)
             EXPECT_FALSE(e.description().isEmpty());
         }
     }
+}
+
+// What decoding gives: the board, or the fault with its kind, path and message.
+std::string outcome(const std::function<Board()>& decode)
+{
+    try {
+        return "board: " + encodeBoard(decode()).toStdString();
+    } catch (const DecodingError& e) {
+        return "fault " + std::to_string(int(e.kind())) + " at " + e.path().toStdString() + ": "
+               + e.message().toStdString();
+    }
+}
+
+TEST(BoardCodec, AFileReadWholeIsDecodedInPlaceAsItsCopyIs)
+{
+    test::TempDir tmp;
+    std::vector<std::pair<std::string, QByteArray>> texts = {{"golden", readGolden()},
+                                                             {"trailing space", readGolden() + "  \n\t "},
+                                                             {"a top-level null", "null \n"},
+                                                             {"an array", "[1, 2] "}};
+    for (const FailureCase& c : failureCases())
+        texts.emplace_back(c.name, c.json);
+    for (const auto& [name, text] : texts) {
+        SCOPED_TRACE(name);
+        const QString path = tmp.write(QStringLiteral("board.json"), text);
+        const QByteArray read = readWholeFile(path);
+        ASSERT_EQ(read, text);
+        const bool container = !text.trimmed().isEmpty()
+                               && (text.trimmed().endsWith('}') || text.trimmed().endsWith(']'));
+        EXPECT_EQ(json::OnDemandDocument::readsInPlace(read), container);
+        EXPECT_EQ(outcome([&] { return decodeBoardFile(read); }),
+                  outcome([&] { return decodeBoard(QByteArrayView(text)); }));
+    }
+    // Bytes not read from a file are copied first, and decoded the same.
+    EXPECT_FALSE(json::OnDemandDocument::readsInPlace(QByteArray("{}")));
+    EXPECT_EQ(outcome([] { return decodeBoardFile(readGolden()); }), outcome([] { return decodeBoard(readGolden()); }));
 }
 
 TEST(BoardCodec, NestingLimitCountsEveryLevelOfTheFile)

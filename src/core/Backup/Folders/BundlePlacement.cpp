@@ -29,7 +29,7 @@ Holder holderOf(const QString& path, const QString& boardID)
     if (info.isSymLink() || !info.isDir())
         return Holder::otherBoard;
     try {
-        const Board board = decodeBoard(readWholeFile(path + QStringLiteral("/board.json")));
+        const Board board = decodeBoardFile(readWholeFile(path + QStringLiteral("/board.json")));
         return board.sourceBoardID == boardID ? Holder::board : Holder::otherBoard;
     } catch (const Error&) {
         return Holder::unknown;

@@ -12,7 +12,9 @@ namespace zuvo {
 // Throws FileError; the previous file, if any, is left intact on failure.
 void writeFileAtomically(const QString& path, const QByteArray& bytes);
 // Reads a regular file whole; anything else (a pipe, a device) is refused at
-// once. Throws FileError.
+// once. Throws FileError. The array's spare room holds at least
+// kWholeFileSlack zero bytes past its end.
 QByteArray readWholeFile(const QString& path);
+inline constexpr qsizetype kWholeFileSlack = 64;
 
 } // namespace zuvo

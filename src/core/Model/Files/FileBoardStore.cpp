@@ -27,7 +27,7 @@ const QString kPartialSuffix = QStringLiteral(".partial");
 const QString kRetitleSuffix = QStringLiteral(".retitle");
 const QString kDeletingSuffix = QStringLiteral(".deleting");
 
-Board readBoard(const QString& bundle) { return decodeBoard(readWholeFile(QDir(bundle).filePath(kBoardFileName))); }
+Board readBoard(const QString& bundle) { return decodeBoardFile(readWholeFile(QDir(bundle).filePath(kBoardFileName))); }
 
 void retitleBundle(const QString& bundle, const QString& title)
 {
@@ -127,7 +127,7 @@ QString FileBoardStore::importBundle(const QString& folder, const QUuid& id)
         // a pipe or device in its place is refused by the read without waiting.
         if (QFileInfo(boardFile).isSymLink())
             throw FileError(boardFile, QStringLiteral("The board file is a link"));
-        board = decodeBoard(readWholeFile(boardFile));
+        board = decodeBoardFile(readWholeFile(boardFile));
     } catch (const Error&) {
         throw LibraryError::notABoardBundle(folderName(source));
     }

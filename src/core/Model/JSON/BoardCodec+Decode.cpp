@@ -381,13 +381,28 @@ private:
 
 } // namespace
 
-Board decodeBoard(QByteArrayView bytes)
+namespace {
+
+Board decodeDocument(json::OnDemandDocument& document, qsizetype size)
 {
-    json::OnDemandDocument document(bytes);
-    BoardDecoder decoder(static_cast<std::size_t>(bytes.size()));
+    BoardDecoder decoder(static_cast<std::size_t>(size));
     Board board = decoder.board(document.root());
     document.expectEnd();
     return board;
+}
+
+} // namespace
+
+Board decodeBoard(QByteArrayView bytes)
+{
+    json::OnDemandDocument document(bytes);
+    return decodeDocument(document, bytes.size());
+}
+
+Board decodeBoardFile(const QByteArray& bytes)
+{
+    json::OnDemandDocument document(bytes);
+    return decodeDocument(document, bytes.size());
 }
 
 } // namespace zuvo

@@ -5,6 +5,7 @@
 #include "core/Model/JSON/CodingError.h"
 
 #include <QByteArray>
+#include <QByteArray>
 #include <QByteArrayView>
 
 namespace zuvo {
@@ -13,5 +14,8 @@ namespace zuvo {
 QByteArray encodeBoard(const Board& board);
 // Throws DecodingError naming the path of the fault; never returns part of a board.
 Board decodeBoard(QByteArrayView bytes);
+// The same for a file's bytes as readWholeFile returns them, which are read in
+// place rather than copied first (any bytes are read right).
+Board decodeBoardFile(const QByteArray& bytes);
 
 } // namespace zuvo

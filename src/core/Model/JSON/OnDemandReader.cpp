@@ -172,8 +172,28 @@ thread_local OnDemandDocument::Workspace threadWorkspace;
 
 } // namespace
 
-OnDemandDocument::OnDemandDocument(QByteArrayView bytes) : length_(lengthWithoutTrailingSpace(bytes))
+OnDemandDocument::OnDemandDocument(QByteArrayView bytes) { open(bytes, false); }
+
+OnDemandDocument::OnDemandDocument(const QByteArray& bytes) { open(bytes, readsInPlace(bytes)); }
+
+bool OnDemandDocument::readsInPlace(const QByteArray& bytes)
 {
+    // The padding the parser may read past the text, zeroed, as in the copy;
+    // past the text's trailing white space, which simdjson misreads only
+    // after a scalar at the top level, never after a closing bracket.
+    constexpr qsizetype padding = simdjson::SIMDJSON_PADDING;
+    if (bytes.capacity() - bytes.size() < padding)
+        return false;
+    const char* const end = bytes.constData() + bytes.size();
+    if (std::any_of(end, end + padding, [](char c) { return c != 0; }))
+        return false;
+    const std::size_t length = lengthWithoutTrailingSpace(bytes);
+    return length > 0 && (bytes[qsizetype(length) - 1] == '}' || bytes[qsizetype(length) - 1] == ']');
+}
+
+void OnDemandDocument::open(QByteArrayView bytes, bool inPlace)
+{
+    length_ = lengthWithoutTrailingSpace(bytes);
     if (threadWorkspace.busy) {
         own_ = std::make_unique<Workspace>();
         workspace_ = own_.get();
@@ -182,15 +202,20 @@ OnDemandDocument::OnDemandDocument(QByteArrayView bytes) : length_(lengthWithout
     }
     workspace_->busy = true;
     try {
-        if (!workspace_->text || workspace_->capacity < length_) {
-            workspace_->text.reset(new char[length_ + simdjson::SIMDJSON_PADDING]);
-            workspace_->capacity = length_;
+        if (inPlace) {
+            text_ = bytes.data();
+        } else {
+            if (!workspace_->text || workspace_->capacity < length_) {
+                workspace_->text.reset(new char[length_ + simdjson::SIMDJSON_PADDING]);
+                workspace_->capacity = length_;
+            }
+            char* text = workspace_->text.get();
+            if (length_ > 0)
+                std::memcpy(text, bytes.data(), length_);
+            std::memset(text + length_, 0, simdjson::SIMDJSON_PADDING);
+            text_ = text;
         }
-        char* text = workspace_->text.get();
-        if (length_ > 0)
-            std::memcpy(text, bytes.data(), length_);
-        std::memset(text + length_, 0, simdjson::SIMDJSON_PADDING);
-        const simdjson::padded_string_view view(text, length_, length_ + simdjson::SIMDJSON_PADDING);
+        const simdjson::padded_string_view view(text_, length_, length_ + simdjson::SIMDJSON_PADDING);
         if (auto e = workspace_->parser.iterate(view).get(document_))
             failSyntax(e, JSONPath());
     } catch (...) {
@@ -223,10 +248,7 @@ void OnDemandDocument::expectEnd()
     failSyntax(simdjson::TRAILING_CONTENT, JSONPath());
 }
 
-bool OnDemandDocument::endsWith(std::string_view token) const
-{
-    return token.data() + token.size() == workspace_->text.get() + length_;
-}
+bool OnDemandDocument::endsWith(std::string_view token) const { return token.data() + token.size() == text_ + length_; }
 
 // ---- Numbers
 

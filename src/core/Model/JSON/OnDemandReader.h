@@ -45,11 +45,19 @@ QString typeName(od::json_type type);
 // The parser and the padded copy are kept per thread between documents of up to
 // kKeptTextSize bytes, so that reading a board again neither allocates nor
 // touches fresh memory; larger ones are released once read.
+//
+// An array whose spare room past its end holds the parser's padding, zeroed
+// (as readWholeFile leaves it), is read in place where it holds an object or
+// an array: a file of hundreds of megabytes is not copied again. It must
+// outlive the document.
 class OnDemandDocument {
 public:
     static constexpr std::size_t kKeptTextSize = std::size_t(16) << 20;
 
     explicit OnDemandDocument(QByteArrayView bytes); // throws DecodingError
+    explicit OnDemandDocument(const QByteArray& bytes);
+    // Whether `bytes` would be read in place.
+    static bool readsInPlace(const QByteArray& bytes);
     ~OnDemandDocument();
     OnDemandDocument(const OnDemandDocument&) = delete;
     OnDemandDocument& operator=(const OnDemandDocument&) = delete;
@@ -63,11 +71,14 @@ public:
     struct Workspace;
 
 private:
+    // Parses `bytes`, in place or from the padded copy.
+    void open(QByteArrayView bytes, bool inPlace);
     void release() noexcept;
 
     std::unique_ptr<Workspace> own_; // when the thread's workspace is in use
     Workspace* workspace_ = nullptr;
     std::size_t length_ = 0;
+    const char* text_ = nullptr; // what is parsed: the copy or the bytes
     od::document document_;
 };
 
