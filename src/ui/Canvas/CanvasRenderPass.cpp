@@ -414,9 +414,9 @@ void CanvasRenderPass::settleZoom()
     const bool lone = !zoomSettle_->preview().continuesSeries();
     if (lone)
         zoomSettle_->keep(cachePainter_->cache(), lastPassKey_, cachePainter_->traces());
-    if (const CanvasZoomSettle::ReturnPicture* kept = zoomSettle_->picture(); lone && kept)
-        homeZoom_ = layoutZoom(kept->drawn.zoom);
     const CanvasZoomSettle::ReturnPicture* kept = zoomSettle_->picture();
+    if (lone && kept)
+        homeZoom_ = layoutZoom(kept->drawn.zoom);
     const CanvasBoardCache& cache = cachePainter_->cache();
     Viewport settled = d_.viewport;
     if (!lone && kept)

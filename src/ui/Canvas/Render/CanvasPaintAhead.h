@@ -28,8 +28,6 @@ public:
     void cancel() { cancelled_.store(true, std::memory_order_relaxed); }
     // Returns once the work has ended (at once when none was started).
     void wait();
-    // Whether work was started and not yet waited for.
-    bool started() const { return worker_.joinable(); }
     // Whether the work was asked to stop, or failed.
     bool cancelled() const { return cancelled_.load(std::memory_order_relaxed); }
     // The flag the work's threads read.
