@@ -5,7 +5,8 @@
 // costs what its box can show, so every variant should open within about
 // twice the time of the ordinary board. The board is built as values (its
 // decoding from board.json is measured elsewhere): the time is the document,
-// the view's load, the fit of every note's text and the first frame.
+// the view's load, the fit of every note's text and the first frame; closing
+// the view and the document after it is timed apart ("close_ms").
 // BM_HostileTextNotch then zooms the opened board in by eight wheel notches
 // about the view's centre, each the pass and the frame that settle it, as
 // the window's thread runs them; the time is the longest notch, where the
@@ -32,6 +33,8 @@
 #include <QImage>
 #include <QTimer>
 
+#include <memory>
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -48,16 +51,26 @@ void openHostileText(benchmark::State& state, const QString& html)
     QImage image(viewWidth, viewHeight, QImage::Format_ARGB32_Premultiplied);
     const auto lines = TextLayoutStats::lineCount();
     const auto characters = TextLayoutStats::characterCount();
+    QElapsedTimer clock;
+    double closing = 0;
     for (auto _ : state) {
-        BoardDocument document(board, std::nullopt, BoardDocument::Writer{});
-        BoardCanvasView view;
-        view.resize(viewWidth, viewHeight);
-        view.load(&document, {});
-        view.render(&image);
+        auto document = std::make_unique<BoardDocument>(board, std::nullopt, BoardDocument::Writer{});
+        auto view = std::make_unique<BoardCanvasView>();
+        view->resize(viewWidth, viewHeight);
+        view->load(document.get(), {});
+        view->render(&image);
         benchmark::DoNotOptimize(image.constBits());
-        state.counters["zoom"] = view.viewport().zoom;
+        state.counters["zoom"] = view->viewport().zoom;
+        // Closing the board is not part of its open: timed apart.
+        state.PauseTiming();
+        clock.start();
+        view.reset();
+        document.reset();
+        closing += double(clock.nsecsElapsed()) / 1e6;
+        state.ResumeTiming();
     }
     const double opens = double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["close_ms"] = closing / opens;
     state.counters["lines/open"] = double(TextLayoutStats::lineCount() - lines) / opens;
     state.counters["chars/open"] = double(TextLayoutStats::characterCount() - characters) / opens;
 }
