@@ -8,6 +8,8 @@
 #include "ui/Canvas/Text/FontSize.h"
 #include "ui/Canvas/Text/StickyFitCache.h"
 #include "ui/Canvas/Text/StickyTextFit.h"
+#include "ui/Canvas/Text/TextBars.h"
+#include "ui/Canvas/Text/TextBarsLayer.h"
 #include "ui/Canvas/Text/TextInsets.h"
 #include "ui/Canvas/Text/TextLayer.h"
 #include "ui/Canvas/Text/TextMeasurement.h"
@@ -110,6 +112,7 @@ void ItemLayer::layoutLabel(const Content& content, double width, double height,
     const bool isFrame = content.item.kind == ItemKind::frame;
     legibleFrom_ = std::numeric_limits<double>::infinity();
     labelShownFrom_ = 0;
+    hideTextBars();
     frameWidth_ = isFrame ? width : 0;
     titleShown_ = board ? board->shown : 1;
     const std::optional<double> scale = labelScale(content, width, height, zoom, backingScale, board, &legibleFrom_);
@@ -141,13 +144,24 @@ void ItemLayer::layoutLabel(const Content& content, double width, double height,
     if (board)
         labelShownFrom_ = minimumLegiblePixels / (s * points * backingScale);
     const bool overflows = isFrame || content.item.kind == ItemKind::text;
-    // Text is measured only as far as it can be shown: the box, or a text
-    // item's box and the overflow below it.
-    if (!laidOut)
-        updateText(content, isFrame, std::move(key), textWidth, points,
-                   overflows ? available + textOverflowPoints : available);
+    const double heightLimit = overflows ? available + textOverflowPoints : available;
+    // Costly text too small to read shows the bars of its lines until a zoom
+    // makes it legible: its thousands of style runs laid out and drawn would
+    // make a smudge of a few pixels, at the cost of a board's open.
+    const bool barred = !isFrame && textIsCostly(content)
+                        && s * points * backingScale * shown < costlyTextLegiblePixels;
+    double shownHeight = textHeight;
+    if (barred) {
+        legibleFrom_ = costlyTextLegiblePixels / (s * points * backingScale);
+        shownHeight = showTextBars(content, textWidth, points, heightLimit);
+    } else if (!laidOut) {
+        // Text is measured only as far as it can be shown: the box, or a text
+        // item's box and the overflow below it.
+        updateText(content, isFrame, std::move(key), textWidth, points, heightLimit);
+        shownHeight = textHeight;
+    }
 
-    const double t = overflows ? textHeight : std::min(available, textHeight);
+    const double t = overflows ? shownHeight : std::min(available, shownHeight);
 
     // The top of the label in text points from the box's top edge. A frame's
     // title rests on the frame's upper edge, outside the frame.
@@ -168,6 +182,11 @@ void ItemLayer::layoutLabel(const Content& content, double width, double height,
         }
     }
 
+    if (barred) {
+        label->hidden = true;
+        placeTextBars(QRectF(0, 0, textWidth, t), QPointF(inset.left * s, top * s), s);
+        return;
+    }
     label->bounds = QRectF(0, 0, textWidth, t);
     label->position = QPointF(inset.left * s, top * s);
     label->localTransform = QTransform::fromScale(s, s);
@@ -227,6 +246,39 @@ void ItemLayer::storeStickyFit(const Content& content, double fontSize)
 {
     if (stickyFits)
         stickyFits->store(content.item.id, {content.layout, content.style, content.text, content.runs}, fontSize);
+}
+
+double ItemLayer::showTextBars(const Content& content, double width, double points, double heightLimit)
+{
+    if (!textBars) {
+        textBars = std::make_shared<TextBarsLayer>();
+        textBars->transformOrigin = QPointF(0, 0);
+        addChild(textBars);
+    }
+    const TextBarMetrics metrics = textBarMetrics(content.style, points);
+    const TextBars bars = zuvo::textBars(content.text, metrics, width, heightLimit, content.style.horizontal);
+    textBars->bars = bars.bars;
+    // Glyphs this small cover about a third of their lines' band.
+    const auto unit = [](double c) { return float(std::isfinite(c) ? std::clamp(c, 0.0, 1.0) : 0.0); };
+    const RGBA& ink = content.style.textColor;
+    textBars->color = QColor::fromRgbF(unit(ink.red), unit(ink.green), unit(ink.blue), 0.35f * unit(ink.alpha));
+    barred_ = true;
+    return std::ceil(bars.height(metrics)) + 2; // as the laid-out text's height is rounded
+}
+
+void ItemLayer::placeTextBars(const QRectF& bounds, const QPointF& position, double scale)
+{
+    textBars->bounds = bounds;
+    textBars->position = position;
+    textBars->localTransform = QTransform::fromScale(scale, scale);
+    textBars->hidden = false;
+}
+
+void ItemLayer::hideTextBars()
+{
+    barred_ = false;
+    if (textBars)
+        textBars->hidden = true;
 }
 
 bool ItemLayer::waitsToBeLegible() const { return label->hidden && std::isfinite(legibleFrom_); }

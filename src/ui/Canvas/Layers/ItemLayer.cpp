@@ -6,6 +6,7 @@
 #include "ui/Canvas/Layers/DownloadProgressLayer.h"
 #include "ui/Canvas/Layers/ShapeOutlineCache.h"
 #include "ui/Canvas/Scene/ShapePaths.h"
+#include "ui/Canvas/Text/TextBarsLayer.h"
 #include "ui/Canvas/Text/TextLayer.h"
 
 #include <algorithm>
@@ -239,7 +240,8 @@ bool ItemLayer::setShown(double shown)
     if (labelShownFrom_ <= 0)
         return false;
     const bool hidden = !(shown >= labelShownFrom_);
-    return std::exchange(label->hidden, hidden) != hidden;
+    CanvasLayer& text = barred_ ? static_cast<CanvasLayer&>(*textBars) : *label;
+    return std::exchange(text.hidden, hidden) != hidden;
 }
 
 void ItemLayer::updateLoading(const Content& content, double width, double height)
@@ -266,6 +268,7 @@ void ItemLayer::showKanban(const KanbanContent& widget, double width, double hei
 {
     clearBodyPath();
     label->hidden = true;
+    hideTextBars();
     legibleFrom_ = std::numeric_limits<double>::infinity();
     contents = QImage();
     shadowOpacity = 0;

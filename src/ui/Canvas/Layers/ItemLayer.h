@@ -30,6 +30,7 @@ class DownloadProgressLayer;
 class LabelTextCache;
 class StickyFitCache;
 class KanbanContentLayer;
+class TextBarsLayer;
 class TextLayer;
 struct BoundedText;
 struct KanbanContent;
@@ -79,6 +80,10 @@ public:
     // Labels whose largest possible text would be smaller than this on screen
     // (in device pixels) are hidden and not laid out.
     static constexpr double minimumLegiblePixels = 3;
+    // Costly text (textIsCostly) smaller than this on screen shows as the
+    // bars of its lines (TextBars), not laid out until a zoom makes it
+    // this large.
+    static constexpr double costlyTextLegiblePixels = 6;
     // How far below its box a text item's text is laid out and shown, in
     // text points: the text beyond costs nothing however long it is.
     static constexpr double textOverflowPoints = 10000;
@@ -96,6 +101,7 @@ public:
     std::shared_ptr<TextLayer> label;                   // second child: anchored at its top-left
     std::shared_ptr<DownloadProgressLayer> progressBar; // only while a download is shown
     std::shared_ptr<KanbanContentLayer> kanbanLayer;    // made on the first kanban update, then kept
+    std::shared_ptr<TextBarsLayer> textBars;            // made when costly text first shows as bars, then kept
     bool wasLoading = false;
     std::optional<TextKey> textKey;
     double textHeight = 0; // of the laid-out text, in text points
@@ -164,9 +170,11 @@ public:
     static double measureStickyFit(const Content& content);
     void storeStickyFit(const Content& content, double fontSize);
 
-    // Whether the label is hidden as too small to read, to be laid out once
-    // a zoom makes it legible.
+    // Whether the label is hidden as too small to read (or shown as bars),
+    // to be laid out once a zoom makes it legible.
     bool waitsToBeLegible() const;
+    // Whether the label's text shows as the bars of its lines.
+    bool showsTextBars() const { return barred_; }
     // Whether the content's text costs a label much to lay out: many style
     // runs (each shaped and drawn on its own) or many characters.
     static bool textIsCostly(const Content& content);
@@ -223,6 +231,13 @@ private:
     // The text laid out ahead for exactly these inputs, if any.
     const BoundedText* textLaidOutAhead(const Content& content, const TextKey& key, double textWidth, double points,
                                         double heightLimit) const;
+    // Shows the content's text as bars in place of the label, in a box
+    // `width` points wide down to `heightLimit` at `points`; the height
+    // they take, in text points.
+    double showTextBars(const Content& content, double width, double points, double heightLimit);
+    // Puts the bars where the label would lie, as it would.
+    void placeTextBars(const QRectF& bounds, const QPointF& position, double scale);
+    void hideTextBars();
     // The largest font size (text points) the item's text can be drawn at.
     static double largestFontSize(const Content& content, bool isFrame);
     void setBodyPath(PathKey key);
@@ -235,6 +250,7 @@ private:
     // The shown scale from which a label laid out is large enough to read
     // (0: its layout says).
     double labelShownFrom_ = 0;
+    bool barred_ = false;       // the label's text shows as bars (textBars)
     double frameWidth_ = 0;     // of a frame's layer at its last label layout; 0 for other items
     double titleShown_ = 1;     // the shown scale of that layout
     bool builtAsBox_ = false;   // the body is its box: a small filled shape
