@@ -60,8 +60,12 @@ std::optional<KnownTag> knownTag(QStringView name)
         }
         return true;
     };
+    // Every known name is a lower-case ASCII letter and at most five more:
+    // other names are compared with none of them.
+    if (name.isEmpty() || name.size() > 6 || name[0].unicode() < u'a' || name[0].unicode() > u'z')
+        return std::nullopt;
     for (const KnownTag& known : tags) {
-        if (matches(known.name))
+        if (known.name[0].unicode() == name[0].unicode() && matches(known.name))
             return known;
     }
     return std::nullopt;
