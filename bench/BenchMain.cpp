@@ -34,13 +34,17 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    int result = 0;
     if (!zuvo::bench::smokeRun()) {
         benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-        return 0;
+    } else {
+        ErrorCountingReporter reporter;
+        const std::size_t ran = benchmark::RunSpecifiedBenchmarks(&reporter);
+        result = ran > 0 && reporter.errors == 0 ? 0 : 1;
     }
-    ErrorCountingReporter reporter;
-    const std::size_t ran = benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    return ran > 0 && reporter.errors == 0 ? 0 : 1;
+    // What the benchmarks let go with deleteLater() outside an event loop (a
+    // network manager, whose destructor stops its thread) goes before the exit.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return result;
 }

@@ -41,5 +41,10 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
 #endif
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // Objects a test let go with deleteLater() outside any event loop (a
+    // network manager, whose destructor stops its thread) go now: a thread
+    // of theirs left running would meet the exit's teardown.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return result;
 }
