@@ -259,9 +259,9 @@ double ItemLayer::showTextBars(const Content& content, double width, double poin
     const TextBars bars = zuvo::textBars(content.text, metrics, width, heightLimit, content.style.horizontal);
     textBars->bars = bars.bars;
     // Glyphs this small cover about a third of their lines' band.
-    const auto unit = [](double c) { return float(std::isfinite(c) ? std::clamp(c, 0.0, 1.0) : 0.0); };
-    const RGBA& ink = content.style.textColor;
-    textBars->color = QColor::fromRgbF(unit(ink.red), unit(ink.green), unit(ink.blue), 0.35f * unit(ink.alpha));
+    QColor ink = colorOf(content.style.textColor);
+    ink.setAlphaF(0.35f * ink.alphaF());
+    textBars->color = ink;
     barred_ = true;
     return std::ceil(bars.height(metrics)) + 2; // as the laid-out text's height is rounded
 }

@@ -21,10 +21,6 @@ namespace {
 
 std::atomic<std::uint64_t> pathBuilds{0};
 
-float unit(double component) { return std::isfinite(component) ? float(std::clamp(component, 0.0, 1.0)) : 0.0f; }
-
-QColor qtColor(const RGBA& c) { return QColor::fromRgbF(unit(c.red), unit(c.green), unit(c.blue), unit(c.alpha)); }
-
 const QColor& placeholderFill()
 {
     static const QColor color = QColor::fromRgbF(0.92f, 0.92f, 0.94f, 1.0f);
@@ -137,7 +133,7 @@ void ItemLayer::updateBody(const Content& content, double width, double height, 
     if (const std::optional<PaintStroke> stroke = paintStroke(content.item)) {
         setBodyPath({PathKey::Kind::stroke, ShapeKind::rectangle, width, height, 0, stroke->points, stroke->width, 0});
         shape->fillColor.reset();
-        shape->strokeColor = qtColor(style.lineColor);
+        shape->strokeColor = colorOf(style.lineColor);
         shape->lineWidth = finite(stroke->width * zoom * scale);
         shape->lineCap = Qt::RoundCap;
         shape->lineJoin = Qt::RoundJoin;
@@ -167,7 +163,7 @@ void ItemLayer::updateBody(const Content& content, double width, double height, 
     if (content.isPlaceholder)
         shape->fillColor = placeholderFill();
     else if (style.fill)
-        shape->fillColor = qtColor(*style.fill);
+        shape->fillColor = colorOf(*style.fill);
     else
         shape->fillColor.reset();
 
@@ -187,7 +183,7 @@ void ItemLayer::updateBody(const Content& content, double width, double height, 
         shape->lineWidth = 0;
         shape->dashPattern.clear();
     } else {
-        shape->strokeColor = qtColor(*style.borderColor);
+        shape->strokeColor = colorOf(*style.borderColor);
         floored(0.25);
         shape->dashPattern.clear();
     }
@@ -206,6 +202,12 @@ void ItemLayer::updateBody(const Content& content, double width, double height, 
         shadowPath = shape->path;
     else
         shadowPath.reset();
+}
+
+QColor ItemLayer::colorOf(const RGBA& color)
+{
+    const auto unit = [](double c) { return std::isfinite(c) ? float(std::clamp(c, 0.0, 1.0)) : 0.0f; };
+    return QColor::fromRgbF(unit(color.red), unit(color.green), unit(color.blue), unit(color.alpha));
 }
 
 double ItemLayer::imageArrivedOpacity(double seconds)

@@ -238,6 +238,8 @@ private:
     // Puts the bars where the label would lie, as it would.
     void placeTextBars(const QRectF& bounds, const QPointF& position, double scale);
     void hideTextBars();
+    // A style's colour, each component clamped to 0…1 (one not finite is 0).
+    static QColor colorOf(const RGBA& color);
     // The largest font size (text points) the item's text can be drawn at.
     static double largestFontSize(const Content& content, bool isFrame);
     void setBodyPath(PathKey key);

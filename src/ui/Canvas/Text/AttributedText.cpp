@@ -34,14 +34,8 @@ CanvasFont::Key fontKey(const TextRun& run, const ResolvedStyle& style)
 QTextCharFormat runFormat(const TextRun& run, const ResolvedStyle& style, double size, const QColor& baseColor,
                           bool fallbacks)
 {
-    const CanvasFont::Key key = fontKey(run, style);
-    QFont font = fallbacks ? CanvasFont::baseFont(key) : CanvasFont::primaryFont(key);
-    font.setPointSizeF(size);
-    // Unhinted outlines and advances: the canvas scales laid-out text freely.
-    font.setHintingPreference(QFont::PreferNoHinting);
-
     QTextCharFormat format;
-    format.setFont(font, QTextCharFormat::FontPropertiesSpecifiedOnly);
+    format.setFont(runFont(fontKey(run, style), size, fallbacks), QTextCharFormat::FontPropertiesSpecifiedOnly);
     // Only runs that have a decoration carry its property, so a reader of the
     // string can tell the format is on by its presence (a system font may
     // bring explicit "off" values along).
@@ -161,6 +155,15 @@ qsizetype attributedTextLength(const QString& text, const std::vector<TextRun>& 
     for (const TextRun& run : runs)
         length += run.text.size();
     return length;
+}
+
+QFont runFont(const CanvasFont::Key& key, double size, bool fallbacks)
+{
+    QFont font = fallbacks ? CanvasFont::baseFont(key) : CanvasFont::primaryFont(key);
+    font.setPointSizeF(size);
+    // Unhinted outlines and advances: the canvas scales laid-out text freely.
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
 }
 
 Qt::Alignment qtAlignment(HorizontalAlignment horizontal)

@@ -2,6 +2,7 @@
 // Builds the styled string of an item's text: its runs under the item's
 // resolved style, at a font size the caller chooses. The item layer's label,
 // the in-place editor and sticky-note fitting all draw or measure this string.
+#include "ui/Canvas/Text/CanvasFont.h"
 #include "ui/Canvas/Text/StyledText.h"
 
 #include "core/Model/Items/ResolvedStyle.h"
@@ -33,6 +34,10 @@ StyledText attributedText(const QString& text, const std::vector<TextRun>& runs,
                           const ResolvedStyle& style, double fontSize,
                           qsizetype characterLimit = std::numeric_limits<qsizetype>::max(),
                           ScriptFallbacks fallbacks = ScriptFallbacks::always);
+
+// The font `attributedText` sets a run of `key` in at `size` points: its
+// base font (with the script fallbacks behind it, or without), unhinted.
+QFont runFont(const CanvasFont::Key& key, double size, bool fallbacks);
 
 // The characters `attributedText` gives without a limit.
 qsizetype attributedTextLength(const QString& text, const std::vector<TextRun>& runs, bool isPlaceholder);

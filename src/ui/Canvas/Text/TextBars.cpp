@@ -1,6 +1,6 @@
 #include "ui/Canvas/Text/TextBars.h"
 
-#include "ui/Canvas/Text/CanvasFont.h"
+#include "ui/Canvas/Text/AttributedText.h"
 #include "ui/Canvas/Text/TextMeasurement.h"
 
 #include <QFontMetricsF>
@@ -12,10 +12,8 @@ namespace zuvo {
 
 TextBarMetrics textBarMetrics(const ResolvedStyle& style, double points)
 {
-    QFont font = CanvasFont::primaryFont({style.fontFamily, style.bold, style.italic});
-    font.setPointSizeF(points);
-    font.setHintingPreference(QFont::PreferNoHinting);
-    const QFontMetricsF metrics(font, textMetricsDevice());
+    const QFontMetricsF metrics(runFont({style.fontFamily, style.bold, style.italic}, points, false),
+                                textMetricsDevice());
     return {metrics.lineSpacing(), metrics.ascent(), metrics.xHeight(), metrics.averageCharWidth()};
 }
 
