@@ -4,7 +4,8 @@
 // threads: the sticky notes' text fits, which a zoom to where notes become
 // legible measures by the thousand, the body outlines and the labels' text
 // layout (each label's strings, fonts and layouts are its own, and the fits
-// they read are stored before), and the measures of what each layer covers.
+// they read are stored before), and the measures of what each layer covers
+// and paints while small.
 // The rest (the loading bar, the traces) stays on this thread. Layers that
 // leave the tree are let go after the frame.
 #include "ui/Canvas/CanvasRenderPass.h"
@@ -54,10 +55,10 @@ void CanvasRenderPass::rebuildItemLayers(const std::vector<ItemRebuild>& rebuild
     }
     // What each layer covers now, measured from its own children and paths
     // (none shared with another layer's), then traced here in order.
-    std::vector<QRectF> extents(rebuilds.size());
-    CanvasWorkers::forEach(rebuilds.size(), [&](std::size_t i) { extents[i] = drawnExtent(*rebuilds[i].layer); });
+    std::vector<LayerMeasures> measures(rebuilds.size());
+    CanvasWorkers::forEach(rebuilds.size(), [&](std::size_t i) { measures[i] = measureLayer(*rebuilds[i].layer); });
     for (std::size_t i = 0; i < rebuilds.size(); ++i)
-        cachePainter_->traceLayer(rebuilds[i].id, *rebuilds[i].layer, true, &extents[i]);
+        cachePainter_->traceLayer(rebuilds[i].id, *rebuilds[i].layer, true, &measures[i]);
 }
 
 void CanvasRenderPass::noteLabelTexts(const std::vector<ItemRebuild>& rebuilds)

@@ -96,6 +96,8 @@ public:
 
     ItemLayer();
     ~ItemLayer() override;
+    // Its body's box while small, where nothing else of it shows.
+    std::optional<FlatPaint> flatPaint() const override { return flatPaintOfGroup(); }
 
     std::shared_ptr<ShapeLayer> shape;                  // first child: outline or freehand stroke
     std::shared_ptr<TextLayer> label;                   // second child: anchored at its top-left

@@ -47,9 +47,6 @@ void drawContents(QPainter& painter, const CanvasLayer& layer)
     painter.restore();
 }
 
-// Items fewer device pixels across than this cast no shadow.
-constexpr double minimumShadowPixels = 8;
-
 // The shadow offset, given in the parent's coordinates, turned back through
 // the layer's own transform into its local coordinates.
 QPointF shadowOffsetInLayer(const CanvasLayer& layer)
@@ -70,7 +67,7 @@ void drawShadow(QPainter& painter, const CanvasLayer& layer)
     // copy of its path is made (most layers of a board seen whole).
     const QRectF shape = layer.shadowPath ? layer.shadowPath->controlPointRect() : layer.bounds.normalized();
     const double deviceScale = std::sqrt(std::abs(painter.worldTransform().determinant()));
-    if (std::max(shape.width(), shape.height()) * deviceScale < minimumShadowPixels)
+    if (std::max(shape.width(), shape.height()) * deviceScale < CanvasLayer::minimumShadowPixels)
         return;
     QPainterPath path;
     if (layer.shadowPath)
@@ -204,5 +201,7 @@ QRectF drawnExtent(const CanvasLayer& layer)
         return {};
     return layer.transformToParent().mapRect(local);
 }
+
+LayerMeasures measureLayer(const CanvasLayer& layer) { return {drawnExtent(layer), layer.flatPaint()}; }
 
 } // namespace zuvo

@@ -25,4 +25,12 @@ std::vector<const CanvasLayer*> childrenInDrawingOrder(const CanvasLayer& layer)
 // a hidden layer.
 QRectF drawnExtent(const CanvasLayer& layer);
 
+// What a layer's trace reads from it: its drawn extent and what it paints
+// while small (CanvasLayer::flatPaint).
+struct LayerMeasures {
+    QRectF extent;
+    std::optional<FlatPaint> flat;
+};
+LayerMeasures measureLayer(const CanvasLayer& layer);
+
 } // namespace zuvo

@@ -5,6 +5,8 @@
 // same layout zoom changes them. The traces sit in one array, and each is also filed under the
 // square cells of the plane its extent meets, so that finding the traces that
 // meet a pan's strips reads the cells of the strips, not every trace.
+#include "ui/Canvas/Scene/FlatPaint.h"
+
 #include <QPointF>
 #include <QRectF>
 #include <QTransform>
@@ -37,6 +39,9 @@ struct LayerTrace {
     // Primed for painting on several threads since it was traced: a layer
     // whose drawing changes is traced again, and primed afresh.
     bool primed = false;
+    // What the layer paints while small, read when it was traced, for the
+    // same reason.
+    std::optional<FlatPaint> flat;
 };
 
 class LayerTraces {

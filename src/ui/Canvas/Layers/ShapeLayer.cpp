@@ -99,14 +99,6 @@ std::optional<QRectF> visibleArea(const QPainter& painter, double margin)
 // Device pixels per local point of the painter's current transform.
 double deviceScale(const QPainter& painter) { return std::sqrt(std::abs(painter.worldTransform().determinant())); }
 
-// The device pixels a fill without antialiasing covers: Qt rounds each edge.
-QRect wholePixels(const QRectF& device)
-{
-    const QRectF r = device.normalized();
-    const int left = clampedInt(std::round(r.left())), top = clampedInt(std::round(r.top()));
-    return QRect(left, top, clampedInt(std::round(r.right())) - left, clampedInt(std::round(r.bottom())) - top);
-}
-
 // Fills the rectangle without antialiasing, leaving the painter as it was.
 // Under a scale, those whole pixels are filled with antialiasing on, which
 // covers them exactly: switching antialiasing off and on under a clip (a
@@ -115,7 +107,7 @@ void fillBox(QPainter& painter, const QRectF& box, const QColor& color)
 {
     const QTransform transform = painter.worldTransform();
     if (transform.type() <= QTransform::TxScale) {
-        const QRect pixels = wholePixels(transform.mapRect(box));
+        const QRect pixels = ShapeLayer::wholePixels(transform.mapRect(box));
         if (pixels.isEmpty())
             return;
         painter.setWorldTransform(QTransform());
@@ -131,6 +123,13 @@ void fillBox(QPainter& painter, const QRectF& box, const QColor& color)
 
 } // namespace
 
+QRect ShapeLayer::wholePixels(const QRectF& device)
+{
+    const QRectF r = device.normalized();
+    const int left = clampedInt(std::round(r.left())), top = clampedInt(std::round(r.top()));
+    return QRect(left, top, clampedInt(std::round(r.right())) - left, clampedInt(std::round(r.bottom())) - top);
+}
+
 ShapeLayer::CutArea::CutArea(const QRectF& deviceArea) : previous_(std::exchange(cutArea, deviceArea)) {}
 
 ShapeLayer::CutArea::~CutArea() { cutArea = previous_; }
@@ -141,6 +140,39 @@ void ShapeLayer::primeSharedParts(SharedPaintPriming& priming) const
     priming.path(path);
     if (strokePath)
         priming.path(*strokePath);
+}
+
+std::optional<FlatPaint> ShapeLayer::flatPaint() const
+{
+    // The same choices as drawContent's below, at the shape's own scale.
+    if (unpainted())
+        return FlatPaint::nothing();
+    if (opacity != 1 || clipToBounds || backgroundColor || !contents.isNull() || shadowOpacity > 0
+        || !children().empty())
+        return std::nullopt;
+    if (path.isEmpty())
+        return FlatPaint::nothing();
+    const bool fills = fillColor && fillColor->alpha() > 0;
+    const bool mayStroke = strokeColor && strokeColor->alpha() > 0;
+    const QRectF box = path.controlPointRect();
+    const double side = std::max(box.width(), box.height());
+    FlatPaint local;
+    if (fills) {
+        // Its box while small, its line left out while under a pixel wide.
+        local.box = box;
+        local.color = *fillColor;
+        local.addTest(side, smallShapePixels, 0);
+        if (mayStroke) {
+            if (!dashPattern.isEmpty())
+                return std::nullopt;
+            local.line = onScreen
+                             ? FlatPaint::Line{0, onScreen->naturalWidth, onScreen->minimumWidth, &onScreen->shown, 0}
+                             : FlatPaint::Line{lineWidth, 0, 0, nullptr, 0};
+        }
+    } else if (mayStroke) {
+        local.addTest(side, 1, 0); // a line under a pixel long draws nothing
+    }
+    return local.under(transformToParent());
 }
 
 void ShapeLayer::drawContent(QPainter& painter) const

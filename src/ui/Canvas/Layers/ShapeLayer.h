@@ -37,6 +37,10 @@ public:
 
     void drawContent(QPainter& painter) const override;
     void primeSharedParts(SharedPaintPriming& priming) const override;
+    // A filled shape while it is drawn as its box, and a line while it is
+    // too short to draw; none where it has a shadow, children, a background
+    // or a dashed line.
+    std::optional<FlatPaint> flatPaint() const override;
 
     // While one lives on a thread, the lines that shape layers paint there
     // are cut to `deviceArea` (device pixels) instead of the painter's clip:
@@ -57,6 +61,9 @@ public:
     // Filled shapes fewer device pixels across than this are drawn as their
     // box, without antialiasing.
     static constexpr double smallShapePixels = 8;
+    // The device pixels a fill of `device` without antialiasing covers: Qt
+    // rounds each edge.
+    static QRect wholePixels(const QRectF& device);
 };
 
 } // namespace zuvo

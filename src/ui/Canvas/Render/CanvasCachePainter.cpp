@@ -19,6 +19,7 @@
 #include "ui/Canvas/Render/CanvasCachePainter.h"
 
 #include "ui/Canvas/Images/BoardImageCache.h"
+#include "ui/Canvas/Layers/FlatPainter.h"
 #include "ui/Canvas/Render/CanvasCacheBands.h"
 #include "ui/Canvas/Render/CanvasPaintThread.h"
 #include "ui/Canvas/Scene/CanvasColors.h"
@@ -155,8 +156,8 @@ constexpr std::size_t fewRects = 4;
 constexpr double tallFillPixels = 64;
 constexpr double largePicturePixels = 256 * 256;
 
-bool paintsOnPaintingThread(const std::vector<std::pair<const CanvasLayer*, QRectF>>& layers,
-                            const std::vector<QRectF>& area, double pixelsPerPoint)
+bool paintsOnPaintingThread(const CanvasCachePainter::CacheLayers& layers, const std::vector<QRectF>& area,
+                            double pixelsPerPoint)
 {
     std::vector<QRectF> parts = area;
     if (parts.size() > fewRects) {
@@ -167,7 +168,7 @@ bool paintsOnPaintingThread(const std::vector<std::pair<const CanvasLayer*, QRec
     }
     bool tall = false;
     for (const QRectF& part : parts) {
-        for (const auto& [layer, extent] : layers) {
+        for (const auto& [layer, extent, flat] : layers) {
             const QRectF drawn = extent & part;
             const double height = drawn.height() * pixelsPerPoint;
             if (!layer->contents.isNull() && height * drawn.width() * pixelsPerPoint >= largePicturePixels)
@@ -188,7 +189,7 @@ CanvasCachePainter::CanvasCachePainter(const CanvasLayer& root, const CanvasLaye
 }
 
 void CanvasCachePainter::traceLayer(std::int64_t id, const CanvasLayer& layer, bool drawingChanged,
-                                    const QRectF* measured)
+                                    const LayerMeasures* measured)
 {
     waitForAhead();
     // The board layer's own coordinates are those of the traces.
@@ -196,7 +197,8 @@ void CanvasCachePainter::traceLayer(std::int64_t id, const CanvasLayer& layer, b
     const LayerTrace* found = traces_.find(id);
     if (found && !drawingChanged && found->layer == &layer && found->place.sameAs(place))
         return;
-    const QRectF extent = measured ? *measured : drawnExtent(layer);
+    LayerMeasures measures = measured ? *measured : measureLayer(layer);
+    const QRectF extent = measures.extent;
     ++extentMeasures_;
     if (found)
         markTraced(id, found->extent);
@@ -209,7 +211,7 @@ void CanvasCachePainter::traceLayer(std::int64_t id, const CanvasLayer& layer, b
             markDirty(piece);
         tracePieces_[id] = std::move(pieces);
     }
-    traces_.put(LayerTrace{id, place, extent, &layer});
+    traces_.put(LayerTrace{id, place, extent, &layer, false, std::move(measures.flat)});
 }
 
 void CanvasCachePainter::endTrace(const std::vector<std::int64_t>& gone)
@@ -580,14 +582,23 @@ void CanvasCachePainter::paintCacheLayers(QPainter& painter, const CacheLayers& 
         painter.setClipRect(root_.bounds, Qt::IntersectClip);
     paintLayer(painter, grid_); // below every board layer, wherever the view is
     painter.setTransform(board_.transformToParent(), true);
-    // A repaint painted ahead stops soon after it is cancelled.
-    constexpr std::size_t cancelCheck = 16;
-    for (std::size_t i = 0; i < layers.size(); ++i) {
-        if (i % cancelCheck == 0 && cancelled())
-            break;
-        const auto& [layer, extent] = layers[i];
-        if ((!only || extent.intersects(*only)) && (!share || extent.intersects(*share)))
-            paintLayer(painter, *layer);
+    {
+        // Most layers of a board seen whole are boxes a few pixels across,
+        // filled from their traces alone.
+        FlatPainter flat(painter);
+        // A repaint painted ahead stops soon after it is cancelled.
+        constexpr std::size_t cancelCheck = 16;
+        for (std::size_t i = 0; i < layers.size(); ++i) {
+            if (i % cancelCheck == 0 && cancelled())
+                break;
+            const CacheLayer& layer = layers[i];
+            if ((only && !layer.extent.intersects(*only)) || (share && !layer.extent.intersects(*share)))
+                continue;
+            if (layer.flat && flat.paint(*layer.flat))
+                continue;
+            flat.resume();
+            paintLayer(painter, *layer.layer);
+        }
     }
     painter.restore();
 }
@@ -607,7 +618,8 @@ CanvasCachePainter::CacheLayers CanvasCachePainter::cacheLayersMeeting(const std
     CacheLayers layers;
     layers.reserve(order.size());
     for (const auto& [z, i] : order) {
-        layers.emplace_back(traces_.all()[i].layer, traces_.extents()[i]);
+        const LayerTrace& trace = traces_.all()[i];
+        layers.push_back({trace.layer, traces_.extents()[i], trace.flat ? &*trace.flat : nullptr});
         if (unprimed && !traces_.all()[i].primed)
             unprimed->push_back(i);
     }

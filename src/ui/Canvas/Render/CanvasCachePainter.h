@@ -9,6 +9,7 @@
 // repaint at the zoom a series of zoom steps pauses at may be painted ahead,
 // beside the main thread (CanvasPaintAhead), for the settle to take.
 #include "core/Document/Layout/Viewport.h"
+#include "ui/Canvas/Layers/LayerPainter.h"
 #include "ui/Canvas/Layers/LayerTraces.h"
 #include "ui/Canvas/Render/CanvasBoardCache.h"
 #include "ui/Canvas/Render/CanvasCachePaint.h"
@@ -62,8 +63,9 @@ public:
     bool deferDamage = false;
 
     // Records where the drawn layer stands and marks what changed as dirty;
-    // `extent`, when given, is the layer's drawn extent as it stands.
-    void traceLayer(std::int64_t id, const CanvasLayer& layer, bool drawingChanged, const QRectF* extent = nullptr);
+    // `measured`, when given, is what measureLayer gives for it as it stands.
+    void traceLayer(std::int64_t id, const CanvasLayer& layer, bool drawingChanged,
+                    const LayerMeasures* measured = nullptr);
     // Drops the traces of the ids that left the view.
     void endTrace(const std::vector<std::int64_t>& gone);
     // Drops every trace, with the pieces of the long connectors.
@@ -94,6 +96,14 @@ public:
     // The bytes the cache holds.
     qint64 bytes() const;
 
+    // A layer to paint into the cache, with what its trace holds of it.
+    struct CacheLayer {
+        const CanvasLayer* layer;
+        QRectF extent;
+        const FlatPaint* flat;
+    };
+    using CacheLayers = std::vector<CacheLayer>;
+
 private:
     // Marks what the traced layer of the id covered: its extent, or the
     // pieces of a long connector's.
@@ -115,9 +125,9 @@ private:
     // `viewport` on `pixels` device pixels of `devicePixelRatio`.
     bool takeAhead(const Viewport& viewport, QSize pixels, double devicePixelRatio);
     // The board layer's children that may draw into `area` (the board
-    // layer's points), in drawing order, each with what it covers; with
-    // `unprimed`, the indexes of their traces not primed since traced.
-    using CacheLayers = std::vector<std::pair<const CanvasLayer*, QRectF>>;
+    // layer's points), in drawing order, each with what it covers and what
+    // it paints while small (CacheLayer); with `unprimed`, the indexes of
+    // their traces not primed since traced.
     CacheLayers cacheLayersMeeting(const std::vector<QRectF>& area, std::vector<std::size_t>* unprimed = nullptr) const;
     // The device rectangles in the board layer's points.
     std::vector<QRectF> boardArea(const std::vector<QRect>& deviceRects, double devicePixelRatio) const;

@@ -107,6 +107,40 @@ void CanvasLayer::renumberChildren(std::size_t from)
 
 void CanvasLayer::drawContent(QPainter&) const {}
 
+std::optional<FlatPaint> CanvasLayer::flatPaint() const
+{
+    if (unpainted())
+        return FlatPaint::nothing();
+    return std::nullopt;
+}
+
+std::optional<FlatPaint> CanvasLayer::flatPaintOfGroup() const
+{
+    // What LayerPainter paints for the layer itself, then its children.
+    if (unpainted())
+        return FlatPaint::nothing();
+    if (opacity != 1 || clipToBounds || backgroundColor || !contents.isNull() || drawsContent() || drawsOwnChildren())
+        return std::nullopt;
+    std::optional<FlatPaint> local = FlatPaint::nothing();
+    for (const auto& sub : children_) {
+        std::optional<FlatPaint> flat = sub->flatPaint();
+        if (!flat)
+            return std::nullopt;
+        if (flat->paintsNothingAtAnySize())
+            continue;
+        // One child's, whose tests read its own transforms.
+        if (!local->paintsNothingAtAnySize())
+            return std::nullopt;
+        local = std::move(flat);
+    }
+    if (shadowOpacity > 0) {
+        const QRectF shape = shadowPath ? shadowPath->controlPointRect() : bounds.normalized();
+        if (!local->addTest(std::max(shape.width(), shape.height()), minimumShadowPixels, 0))
+            return std::nullopt;
+    }
+    return local->under(transformToParent());
+}
+
 void CanvasLayer::primeSharedParts(SharedPaintPriming& priming) const
 {
     if (shadowPath)

@@ -31,6 +31,10 @@
 // - primeSharedParts(): what that painting would build on first use in
 //   objects it shares, named so that it is built before several threads
 //   paint the layer at once (SharedPaintPriming).
+// - flatPaint(): what the layer paints while small on screen, where that is
+//   one box or nothing (FlatPaint).
+#include "ui/Canvas/Scene/FlatPaint.h"
+
 #include <QColor>
 #include <QImage>
 #include <QPainterPath>
@@ -84,6 +88,8 @@ public:
     // parent's coordinates, so a turned layer casts its shadow the same way
     // on screen as an upright one (light comes from one direction).
     double shadowOpacity = 0;
+    // Layers fewer device pixels across than this cast no shadow.
+    static constexpr double minimumShadowPixels = 8;
     double shadowRadius = 3;
     QPointF shadowOffset{0, 3};
     QColor shadowColor = Qt::black;
@@ -124,6 +130,18 @@ public:
     // (children are primed on their own). Here the shadow's path: a layer
     // whose `drawContent` reads more overrides it, and calls this one.
     virtual void primeSharedParts(SharedPaintPriming& priming) const;
+    // What the layer and its children paint while small on screen, in its
+    // parent's coordinates: none where that may be more than one box. Here
+    // nothing for a layer not painted, else none: a layer that paints no
+    // more than a box while small says so by overriding it.
+    virtual std::optional<FlatPaint> flatPaint() const;
+
+protected:
+    // For a layer that draws nothing itself: its children's box, where one
+    // child at most paints one, and its shadow's size.
+    std::optional<FlatPaint> flatPaintOfGroup() const;
+    // Not painted at all.
+    bool unpainted() const { return hidden || opacity <= 0; }
 
 private:
     // Numbers the children from their list's index on.
