@@ -127,6 +127,8 @@ void CanvasRenderPass::render()
         traceZoom_ = layoutZoom_;
     }
     const Rect visible = map.visibleWorldRect();
+    if (!zoomOnly)
+        returnOutOfView(!panOnly);
     if (panOnly)
         renderPan(visible);
     else if (zoomOnly)
@@ -297,8 +299,21 @@ void CanvasRenderPass::renderZoom(const Rect& visible)
     VisibleIDs ids = idsToDraw(visible);
     const PanChange change = idChange(lastVisible_, ids);
     uncount(change.leaving);
-    sizePark(tree_->parked, change.leaving.size());
-    tree_->remove(change.leaving, &tree_->parked, &cachePainter_->traces());
+    // Item layers leaving stand where they are, traced, for a zoom back out
+    // to take back; those of a picture, which holds memory and decodes for
+    // its size on screen, and the connectors are parked.
+    std::vector<std::int64_t> parking;
+    for (const std::int64_t id : change.leaving) {
+        const auto layer = tree_->items.find(id);
+        if (layer == tree_->items.end() || !layer->second->content.image.isNull() || layer->second->content.loading) {
+            parking.push_back(id);
+            continue;
+        }
+        tree_->outOfView.insert_or_assign(id, std::move(layer->second));
+        tree_->items.erase(layer);
+    }
+    sizePark(tree_->parked, parking.size());
+    tree_->remove(parking, &tree_->parked, &cachePainter_->traces());
 
     const double shown = d_.viewport.zoom / layoutZoom_;
     std::vector<std::int64_t> again;
@@ -335,8 +350,26 @@ void CanvasRenderPass::renderZoom(const Rect& visible)
         renderID(id, {}, scale, rebuilds);
     rebuildItemLayers(rebuilds, scale);
     rebuildConnectorLines();
-    cachePainter_->endTrace(change.leaving);
+    cachePainter_->endTrace(parking);
     lastVisible_ = std::move(ids);
+}
+
+void CanvasRenderPass::returnOutOfView(bool compared)
+{
+    if (tree_->outOfView.empty())
+        return;
+    const VisibleIDs back = tree_->returnOutOfView();
+    if (compared) {
+        // The pass finds them gone from its view and parks them as it parks those.
+        VisibleIDs ids;
+        ids.reserve(lastVisible_.size() + back.size());
+        std::merge(lastVisible_.begin(), lastVisible_.end(), back.begin(), back.end(), std::back_inserter(ids));
+        lastVisible_ = std::move(ids);
+        return;
+    }
+    sizePark(tree_->parked, back.size());
+    tree_->remove(back, &tree_->parked, &cachePainter_->traces());
+    cachePainter_->endTrace(back);
 }
 
 void CanvasRenderPass::uncount(const std::vector<std::int64_t>& ids)
@@ -525,6 +558,13 @@ bool CanvasRenderPass::renderItem(const BoardItem& item, const ItemLayout& layou
                                   Stats& counts, std::vector<ItemRebuild>& rebuilds)
 {
     std::shared_ptr<ItemLayer>& layer = tree_->items[item.id];
+    if (!layer) {
+        // Back from out of view: it stands, traced, in the board layer.
+        if (const auto away = tree_->outOfView.find(item.id); away != tree_->outOfView.end()) {
+            layer = std::move(away->second);
+            tree_->outOfView.erase(away);
+        }
+    }
     if (!layer) {
         std::optional<LayerTrace> trace;
         layer = tree_->parked.take(item.id, &trace);

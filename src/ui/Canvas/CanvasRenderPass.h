@@ -113,6 +113,9 @@ private:
     RenderState renderState(const BoardItem& item, double pixelsOnScreen = BoardImageCache::maxPixelSize);
     RenderState imageRenderState(const BoardItem& item, double pixelsOnScreen);
     VisibleIDs idsToDraw(const Rect& visible) const;
+    // The layers left out of view by zooms in, back among those of the last
+    // pass for a pass that compares the views (`compared`), else parked.
+    void returnOutOfView(bool compared);
     // An item layer a pass draws afresh at its on-screen size.
     struct ItemRebuild {
         std::int64_t id = 0;

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
@@ -178,6 +179,79 @@ TEST(CanvasLayoutZoom, LayersBackInViewAreNotMeasuredAgain)
     for (const double ratio : {1.0, 2.0})
         EXPECT_EQ(mismatch(view.renderer().drawFrame(ratio, false), view.renderer().drawFrame(ratio, true)), 0)
             << ratio;
+}
+
+// Layers a zoom in takes out of view stand where they are for the zoom
+// back out; whatever comes between (an edit that deletes one of them, a pan,
+// a zoom past the next power of two) lets them go as it lets the others go,
+// and the view back out holds and draws what a fresh view there does.
+TEST(CanvasLayoutZoom, LayersAZoomInLeavesStandUntilAnotherKindOfPass)
+{
+    const auto board = [] {
+        Board shapes;
+        for (int i = 0; i < 12; ++i)
+            shapes.items.push_back(shapeItem(100 + i, 20000 + (i % 4) * 1200.0, 15000 + (i / 4) * 500.0, 160, 100,
+                                             i % 2 ? 3 : 4, 0x3060C0 + i));
+        return shapes;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(BoardCanvasView&, const FixtureBundle&)> between;
+    };
+    const std::vector<Case> cases{
+        {"nothing", nullptr},
+        {"a layer out of view deleted",
+         [](BoardCanvasView& view, const FixtureBundle& fixture) {
+             ASSERT_FALSE(view.renderer().itemLayers().contains(100));
+             fixture.document->setSelection({100});
+             fixture.document->deleteSelection();
+             view.render();
+         }},
+        {"a pan",
+         [](BoardCanvasView& view, const FixtureBundle&) {
+             Viewport moved = view.viewport();
+             moved.origin = moved.origin + Point{-300, 40};
+             view.setViewport(moved);
+             view.render();
+         }},
+        {"a zoom past the power of two",
+         [](BoardCanvasView& view, const FixtureBundle& fixture) {
+             view.setViewport(centredOn(*fixture.document, 0.6));
+             view.render();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FixtureBundle fixture(board());
+        BoardCanvasView view;
+        open(view, fixture, 0.26);
+        paintView(view);
+        ASSERT_EQ(view.renderer().itemLayers().size(), 12u);
+        view.setViewport(centredOn(*fixture.document, 0.49));
+        view.render();
+        paintView(view);
+        ASSERT_LT(view.renderer().itemLayers().size(), 12u);
+        // After what comes between, and back out.
+        const auto asFresh = [&] {
+            BoardCanvasView fresh;
+            fresh.resize(viewWidth, viewHeight);
+            fresh.load(fixture.document.get(), fixture.assets);
+            fresh.setViewport(view.viewport());
+            fresh.render();
+            EXPECT_EQ(layerIDs(view), layerIDs(fresh));
+            EXPECT_EQ(view.stats().visibleItems, fresh.stats().visibleItems);
+            const QImage frame = view.renderer().drawFrame(1, false);
+            EXPECT_EQ(mismatch(frame, fresh.renderer().drawFrame(1, false)), 0);
+            EXPECT_EQ(mismatch(frame, view.renderer().drawFrame(1, true)), 0);
+        };
+        if (c.between) {
+            c.between(view, fixture);
+            asFresh();
+        }
+        view.setViewport(centredOn(*fixture.document, 0.26));
+        view.render();
+        asFresh();
+    }
 }
 
 // Shapes in two rows, all in view at 0.3; at 0.6, past the next power of

@@ -185,8 +185,22 @@ void CanvasLayerTree::releaseRetired()
     queueRelease();
 }
 
+std::vector<std::int64_t> CanvasLayerTree::returnOutOfView()
+{
+    std::vector<std::int64_t> ids;
+    ids.reserve(outOfView.size());
+    for (auto& [id, layer] : outOfView) {
+        ids.push_back(id);
+        items.emplace(id, std::move(layer));
+    }
+    outOfView.clear();
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
 void CanvasLayerTree::clear()
 {
+    returnOutOfView();
     std::vector<std::int64_t> all;
     all.reserve(items.size() + connectors.size());
     for (const auto& entry : items)

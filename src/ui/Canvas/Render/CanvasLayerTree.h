@@ -120,6 +120,12 @@ public:
     std::unordered_map<std::int64_t, ConnectorPlacement> placements;
     std::unordered_map<std::int64_t, CaptionKey> captionKeys;
     ParkedItemLayers parked; // item layers that left the view in a pan
+    // Item layers that left the view in a zoom in within the layout zoom:
+    // still children of the board layer and traced, as they stand, for a
+    // zoom back out to take back.
+    std::unordered_map<std::int64_t, std::shared_ptr<ItemLayer>> outOfView;
+    // Those layers back among `items`; their ids, ascending.
+    std::vector<std::int64_t> returnOutOfView();
     // Connector layers that left the view in a pan; their placements and
     // caption keys stay.
     std::unordered_map<std::int64_t, std::shared_ptr<ConnectorLayer>> parkedConnectors;
