@@ -309,8 +309,7 @@ void CanvasRenderPass::renderZoom(const Rect& visible)
             parking.push_back(id);
             continue;
         }
-        tree_->outOfView.insert_or_assign(id, std::move(layer->second));
-        tree_->items.erase(layer);
+        tree_->outOfView.insert(tree_->items.extract(layer)); // the map's node moves, unmade
     }
     sizePark(tree_->parked, parking.size());
     tree_->remove(parking, &tree_->parked, &cachePainter_->traces());
@@ -557,14 +556,11 @@ CanvasRenderPass::VisibleIDs CanvasRenderPass::idsToDraw(const Rect& visible) co
 bool CanvasRenderPass::renderItem(const BoardItem& item, const ItemLayout& layout, double z, double scale,
                                   Stats& counts, std::vector<ItemRebuild>& rebuilds)
 {
+    // Back from out of view, a layer stands, traced, in the board layer.
+    if (!tree_->outOfView.empty())
+        if (const auto away = tree_->outOfView.find(item.id); away != tree_->outOfView.end())
+            tree_->items.insert(tree_->outOfView.extract(away));
     std::shared_ptr<ItemLayer>& layer = tree_->items[item.id];
-    if (!layer) {
-        // Back from out of view: it stands, traced, in the board layer.
-        if (const auto away = tree_->outOfView.find(item.id); away != tree_->outOfView.end()) {
-            layer = std::move(away->second);
-            tree_->outOfView.erase(away);
-        }
-    }
     if (!layer) {
         std::optional<LayerTrace> trace;
         layer = tree_->parked.take(item.id, &trace);

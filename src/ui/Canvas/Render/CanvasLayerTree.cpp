@@ -189,10 +189,9 @@ std::vector<std::int64_t> CanvasLayerTree::returnOutOfView()
 {
     std::vector<std::int64_t> ids;
     ids.reserve(outOfView.size());
-    for (auto& [id, layer] : outOfView) {
-        ids.push_back(id);
-        items.emplace(id, std::move(layer));
-    }
+    for (const auto& entry : outOfView)
+        ids.push_back(entry.first);
+    items.merge(outOfView); // no id is in both
     outOfView.clear();
     std::sort(ids.begin(), ids.end());
     return ids;
