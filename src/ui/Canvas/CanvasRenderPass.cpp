@@ -301,11 +301,15 @@ void CanvasRenderPass::renderZoom(const Rect& visible)
     uncount(change.leaving);
     // Item layers leaving stand where they are, traced, for a zoom back out
     // to take back; those of a picture, which holds memory and decodes for
-    // its size on screen, and the connectors are parked.
+    // its size on screen, and the connectors are parked. So are those past
+    // as many as stay in view: the pass of another kind that parks the ones
+    // standing (a notch across the power of two) then does no more for them
+    // than it does for the layers in view.
     std::vector<std::int64_t> parking;
     for (const std::int64_t id : change.leaving) {
         const auto layer = tree_->items.find(id);
-        if (layer == tree_->items.end() || !layer->second->content.image.isNull() || layer->second->content.loading) {
+        if (layer == tree_->items.end() || !layer->second->content.image.isNull() || layer->second->content.loading
+            || tree_->outOfView.size() >= ids.size()) {
             parking.push_back(id);
             continue;
         }
