@@ -317,6 +317,20 @@ void CanvasRenderPass::renderZoom(const Rect& visible)
     }
     sizePark(tree_->parked, parking.size());
     tree_->remove(parking, &tree_->parked, &cachePainter_->traces());
+    // Those coming back are as they stood, and are shown at this zoom below
+    // as the layers that stayed are; the others entering are drawn in full.
+    std::vector<std::int64_t> entering;
+    entering.reserve(change.entering.size());
+    for (const std::int64_t id : change.entering) {
+        const auto away = tree_->outOfView.empty() ? tree_->outOfView.end() : tree_->outOfView.find(id);
+        if (away == tree_->outOfView.end()) {
+            entering.push_back(id);
+            continue;
+        }
+        shown_.placeholderItems += away->second->content.isPlaceholder ? 1 : 0;
+        shown_.missingImages += away->second->rendered.countsAsMissing ? 1 : 0;
+        tree_->items.insert(tree_->outOfView.extract(away));
+    }
 
     const double shown = d_.viewport.zoom / layoutZoom_;
     std::vector<std::int64_t> again;
@@ -349,7 +363,7 @@ void CanvasRenderPass::renderZoom(const Rect& visible)
     std::vector<ItemRebuild> rebuilds;
     for (const std::int64_t id : again)
         renderID(id, {}, scale, rebuilds);
-    for (const std::int64_t id : change.entering)
+    for (const std::int64_t id : entering)
         renderID(id, {}, scale, rebuilds);
     rebuildItemLayers(rebuilds, scale);
     rebuildConnectorLines();

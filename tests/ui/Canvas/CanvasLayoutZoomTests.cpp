@@ -254,6 +254,46 @@ TEST(CanvasLayoutZoom, LayersAZoomInLeavesStandUntilAnotherKindOfPass)
     }
 }
 
+// Shapes with a line of text just past the view's sides (within the margin
+// a pass draws), its label legible at 0.12 and not at 0.1, within the same
+// power of two: out of the pass at 0.1245 and back at 0.1, each shows its
+// label as a fresh view there shows it.
+TEST(CanvasLayoutZoom, ALayerBackInViewTakesTheLookOfTheZoomItComesBackAt)
+{
+    Board board;
+    for (int i = 0; i < 8; ++i) // in view throughout
+        board.items.push_back(shapeItem(90 + i, 19600 + 110 * i, 15000, 90, 90, 3, 0x3060C0 + i));
+    for (const double side : {-1.0, 1.0}) {
+        BoardItem item = shapeItem(side < 0 ? 100 : 101, 20000 + side * 6250, 15000, 20, 20, 3, 0xC03060);
+        item.text = QStringLiteral("<p>Hi</p>");
+        board.items.push_back(item);
+    }
+    const FixtureBundle fixture(std::move(board));
+    const auto labelHidden = [](const BoardCanvasView& view, std::int64_t id) {
+        return view.renderer().itemLayers().at(id)->label->hidden;
+    };
+    BoardCanvasView legible;
+    open(legible, fixture, 0.12);
+    BoardCanvasView fresh;
+    open(fresh, fixture, 0.1);
+    ASSERT_FALSE(labelHidden(legible, 100));
+    ASSERT_TRUE(labelHidden(fresh, 100));
+
+    BoardCanvasView view;
+    open(view, fixture, 0.12);
+    paintView(view);
+    view.setViewport(centredOn(*fixture.document, 0.1245));
+    view.render();
+    ASSERT_FALSE(view.renderer().itemLayers().contains(100));
+    ASSERT_FALSE(view.renderer().itemLayers().contains(101));
+    view.setViewport(centredOn(*fixture.document, 0.1));
+    view.render();
+    ASSERT_EQ(layerIDs(view), layerIDs(fresh));
+    EXPECT_TRUE(labelHidden(view, 100));
+    EXPECT_TRUE(labelHidden(view, 101));
+    EXPECT_EQ(mismatch(view.renderer().drawFrame(1, false), fresh.renderer().drawFrame(1, false)), 0);
+}
+
 // Shapes in two rows, all in view at 0.3; at 0.6, past the next power of
 // two, only the middle of the board is. Back at 0.3, the layers that left
 // the view at 0.6 come back as they were built at 0.25 (the same layers,
