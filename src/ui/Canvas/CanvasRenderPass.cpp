@@ -574,10 +574,6 @@ CanvasRenderPass::VisibleIDs CanvasRenderPass::idsToDraw(const Rect& visible) co
 bool CanvasRenderPass::renderItem(const BoardItem& item, const ItemLayout& layout, double z, double scale,
                                   Stats& counts, std::vector<ItemRebuild>& rebuilds)
 {
-    // Back from out of view, a layer stands, traced, in the board layer.
-    if (!tree_->outOfView.empty())
-        if (const auto away = tree_->outOfView.find(item.id); away != tree_->outOfView.end())
-            tree_->items.insert(tree_->outOfView.extract(away));
     std::shared_ptr<ItemLayer>& layer = tree_->items[item.id];
     if (!layer) {
         std::optional<LayerTrace> trace;

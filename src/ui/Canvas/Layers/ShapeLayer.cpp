@@ -147,8 +147,7 @@ std::optional<FlatPaint> ShapeLayer::flatPaint() const
     // The same choices as drawContent's below, at the shape's own scale.
     if (unpainted())
         return FlatPaint::nothing();
-    if (opacity != 1 || clipToBounds || backgroundColor || !contents.isNull() || shadowOpacity > 0
-        || !children().empty())
+    if (!plainlyPainted() || shadowOpacity > 0 || !children().empty())
         return std::nullopt;
     if (path.isEmpty())
         return FlatPaint::nothing();

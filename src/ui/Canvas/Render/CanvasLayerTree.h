@@ -122,7 +122,8 @@ public:
     ParkedItemLayers parked; // item layers that left the view in a pan
     // Item layers that left the view in a zoom in within the layout zoom:
     // still children of the board layer and traced, as they stand, for a
-    // zoom back out to take back.
+    // zoom back out to take back (the only pass that does: any other gives
+    // them back first).
     std::unordered_map<std::int64_t, std::shared_ptr<ItemLayer>> outOfView;
     // Those layers back among `items`; their ids, ascending.
     std::vector<std::int64_t> returnOutOfView();

@@ -119,7 +119,7 @@ std::optional<FlatPaint> CanvasLayer::flatPaintOfGroup() const
     // What LayerPainter paints for the layer itself, then its children.
     if (unpainted())
         return FlatPaint::nothing();
-    if (opacity != 1 || clipToBounds || backgroundColor || !contents.isNull() || drawsContent() || drawsOwnChildren())
+    if (!plainlyPainted() || drawsContent() || drawsOwnChildren())
         return std::nullopt;
     std::optional<FlatPaint> local = FlatPaint::nothing();
     for (const auto& sub : children_) {

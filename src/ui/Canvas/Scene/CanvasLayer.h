@@ -142,6 +142,9 @@ protected:
     std::optional<FlatPaint> flatPaintOfGroup() const;
     // Not painted at all.
     bool unpainted() const { return hidden || opacity <= 0; }
+    // Painted whole, unclipped, with no background or picture of its own:
+    // what it and its children draw is all it paints.
+    bool plainlyPainted() const { return opacity == 1 && !clipToBounds && !backgroundColor && contents.isNull(); }
 
 private:
     // Numbers the children from their list's index on.
